@@ -1,0 +1,66 @@
+#include "foundation/core/String.h"
+
+namespace tolv {
+
+String::String() noexcept : m_string(nullString()) {}
+
+String::String(P<IString> string) noexcept
+    : m_string(string ? P<const IString>(std::move(string)) : P<const IString>(nullString())) {}
+
+String::String(P<const IString> string) noexcept
+    : m_string(string ? std::move(string) : P<const IString>(nullString())) {}
+
+// A moved-from String still holds a string: the shared null one.
+String::String(String&& other) noexcept : m_string(other.m_string) {}
+
+String& String::operator=(String&& other) noexcept {
+    m_string = other.m_string;
+    return *this;
+}
+
+String String::empty() noexcept {
+    return String(emptyString());
+}
+
+String& String::operator+=(const String& text) {
+    *this = String(m_string->append(*text));
+    return *this;
+}
+
+String String::substring(StringPosition start, StringPosition end) const {
+    return String(m_string->substring(start, end));
+}
+
+String String::mid(int startIndex, int endIndex) const {
+    return String(m_string->substring(startIndex, endIndex));
+}
+
+String String::replaceRange(StringPosition start, int count, const String& text) const {
+    return String(m_string->replaceRange(start, count, *text));
+}
+
+String String::removeRange(StringPosition start, int count) const {
+    return String(m_string->replaceRange(start, count, L""));
+}
+
+String String::concat(const wchar_t* prefix) const {
+    return String(m_string->prepend(prefix));
+}
+
+String operator+(const String& first, const String& second) {
+    return String(first->append(*second));
+}
+
+String concat(const String& first, const wchar_t* second) {
+    return String(first->append(second));
+}
+
+String replaceAll(const String& text, const char* pattern, const char* replacement) {
+    return String(text->replaceAll(pattern, replacement));
+}
+
+String replaceAll(const String& text, const String& pattern, const String& replacement) {
+    return String(text->replaceAll(*pattern, *replacement));
+}
+
+}  // namespace tolv

@@ -1,0 +1,130 @@
+// The one string implementation and the kinds that fix its encoding.
+#pragma once
+
+#include "foundation/core/String.h"
+
+namespace tolv {
+
+enum class BufferMode {
+    Copy,       // a new buffer with a terminator; the string owns it
+    Adopt,      // the caller's heap buffer becomes the string's
+    Reference,  // the caller keeps the bytes alive and unchanged for the string's lifetime
+};
+
+class CString : public CObject, public IString {
+public:
+    // How an adopted buffer is given back: each adopting factory knows the element type its
+    // caller allocated with new[].
+    using Deleter = void (*)(const Byte*);
+
+    // A byte size of -1 means the text is NUL-terminated; a length of -1 means the encoding
+    // counts the characters.
+    CString(const void* data, int byteSize, int length, bool terminated,
+            P<ICharEncoding> encoding, BufferMode mode, Deleter deleter = nullptr);
+    ~CString() override;
+
+    int compare(const IBase& other) const override;
+    StringPosition getPosition(int index) const override;
+    int hashCode() const override;
+    int compare(const IString& text, StringPosition start, int count) const override;
+
+    P<IString> substring(StringPosition start, StringPosition end) const override;
+    P<IString> substring(int startIndex, int endIndex) const override;
+    P<IString> append(const wchar_t* text) const override;
+    P<IString> append(const char* text) const override;
+    P<IString> append(const IString& text) const override;
+    P<IString> prepend(const wchar_t* text) const override;
+    P<IString> prepend(const char* text) const override;
+    P<IString> prepend(const IString& text) const override;
+    P<IString> replaceRange(StringPosition start, int count, const wchar_t* text) const override;
+    P<IString> replaceRange(int start, int count, const wchar_t* text) const override;
+    P<IString> replaceRange(StringPosition start, int count, const char* text) const override;
+    P<IString> replaceRange(int start, int count, const char* text) const override;
+    P<IString> replaceRange(StringPosition start, int count, const IString& text) const override;
+    P<IString> replaceRange(int start, int count, const IString& text) const override;
+    P<IString> replaceAll(const wchar_t* pattern, const wchar_t* replacement) const override;
+    P<IString> replaceAll(const char* pattern, const char* replacement) const override;
+    P<IString> replaceAll(const IString& pattern, const IString& replacement) const override;
+    P<IString> replaceAll(std::int32_t pattern, std::int32_t replacement) const override;
+
+    bool isNull() const override { return false; }
+    std::uint32_t getEncodingId() const override;
+    bool hasEncoding(std::uint32_t id) const override;
+    P<ICharEncoding> getEncoding() const override { return m_encoding; }
+    int getLength() const override { return m_length; }
+    bool isEmpty() const override { return m_length == 0; }
+    bool isTerminated() const override { return m_terminated; }
+    P<IString> toTerminated() const override;
+    const Byte* getData() const override { return m_data; }
+    int getByteSize() const override { return m_byteSize; }
+
+    // The encoding without a reference added, for the algorithms.
+    const ICharEncoding& encoding() const { return *m_encoding; }
+
+private:
+    const Byte* m_data = nullptr;
+    int m_byteSize = 0;
+    bool m_terminated = false;
+    bool m_ownsData = false;
+    P<ICharEncoding> m_encoding;
+    int m_length = 0;
+    Deleter m_deleter = nullptr;
+};
+
+// The kinds only fix the encoding and the element type of their data.
+class CUTF8String : public CString {
+public:
+    CUTF8String(const unsigned char* data, int byteSize, int length, bool terminated,
+                BufferMode mode, Deleter deleter = nullptr);
+};
+
+class CUTF16String : public CString {
+public:
+    CUTF16String(const char16_t* data, int byteSize, int length, bool terminated,
+                 BufferMode mode, Deleter deleter = nullptr);
+};
+
+// Wide text: wchar_t is 32 bits on this platform, so wide strings are UTF-32.
+class CWCharString : public CString {
+public:
+    CWCharString(const wchar_t* data, int byteSize, int length, bool terminated,
+                 BufferMode mode, Deleter deleter = nullptr);
+};
+
+class CUTF32String : public CString {
+public:
+    // Takes a length in characters (-1: NUL-terminated) and always copies.
+    CUTF32String(const char32_t* data, int length);
+};
+
+class CLatin1String : public CString {
+public:
+    CLatin1String(const char* data, int byteSize, int length, bool terminated, BufferMode mode,
+                  Deleter deleter = nullptr);
+};
+
+class CCPString : public CString {
+public:
+    CCPString(const unsigned char* data, int byteSize, int length, bool terminated,
+              BufferMode mode, Deleter deleter = nullptr);
+};
+
+// The empty text of a kind, told apart from it only by isNull.
+template <class Element, class Kind>
+class TNullString : public Kind {
+public:
+    template <class... Args>
+    explicit TNullString(Args&&... args) : Kind(std::forward<Args>(args)...) {}
+    bool isNull() const override { return true; }
+};
+
+// A range of bytes inside another string; keeps the other string alive.
+class CStringSlice : public CString {
+public:
+    CStringSlice(P<const IString> owner, StringPosition start, StringPosition end);
+
+private:
+    P<const IString> m_owner;
+};
+
+}  // namespace tolv
