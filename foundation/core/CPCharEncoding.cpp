@@ -3,6 +3,7 @@
 #include "foundation/core/CharEncodings.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/core/String.h"
 
 namespace tolv {
 
@@ -13,8 +14,7 @@ String CCPCharEncoding::getName() const {
     return String("CodePage");
 }
 
-int CCPCharEncoding::encode(std::int32_t codePoint, Byte* buffer, int capacity,
-                            int offset) const {
+int CCPCharEncoding::encode(std::int32_t codePoint, Byte* buffer, int capacity, int offset) const {
     return CUTF8CharEncoding::encodeUTF8(codePoint, buffer, capacity, offset);
 }
 

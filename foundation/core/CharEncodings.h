@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "foundation/core/CharEncoding.h"
-#include "foundation/core/String.h"
 
 namespace tolv {
 
@@ -39,8 +38,7 @@ protected:
 private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
     // decodeNext that also tells where the character it found starts.
-    int nextChar(std::int32_t& codePoint, const Byte* data, int size, int offset,
-                 int& start) const;
+    int nextChar(std::int32_t& codePoint, const Byte* data, int size, int offset, int& start) const;
 };
 
 class CUTF8CharEncoding final : public TCharEncoding<CUTF8CharEncoding> {
@@ -143,12 +141,11 @@ public:
     bool canStepBack() const override { return false; }
     int findPreviousOffset(const Byte* data, int size, int offset) const override;
     int decodePreviousStrict(std::int32_t& codePoint, const Byte* data, int size,
-                                          int offset) const override;
+                             int offset) const override;
     int decodePrevious(std::int32_t& codePoint, const Byte* data, int size,
-                                    int offset) const override;
-    int decodeRunBackwards(std::int32_t* codePoints, int maxCount, int& count,
-                                        const Byte* data, int size, int start,
-                                        int* offsets) const override;
+                       int offset) const override;
+    int decodeRunBackwards(std::int32_t* codePoints, int maxCount, int& count, const Byte* data,
+                           int size, int start, int* offsets) const override;
 };
 
 template <class Derived>
@@ -228,8 +225,7 @@ int TCharEncoding<Derived>::findPreviousOffset(const Byte* data, int size, int o
 
 template <class Derived>
 int TCharEncoding<Derived>::decodeRun(std::int32_t* codePoints, int maxCount, int& count,
-                                      const Byte* data, int size, int start,
-                                      int* offsets) const {
+                                      const Byte* data, int size, int start, int* offsets) const {
     count = 0;
     int offset = start;
     while (count < maxCount) {
@@ -248,8 +244,7 @@ int TCharEncoding<Derived>::decodeRunBackwards(std::int32_t* codePoints, int max
     count = 0;
     int offset = start;
     while (count < maxCount) {
-        const int previous =
-            TCharEncoding::decodePrevious(codePoints[count], data, size, offset);
+        const int previous = TCharEncoding::decodePrevious(codePoints[count], data, size, offset);
         if (previous < 0) break;
         offsets[count++] = offset = previous;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/core/CharEncodings.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/core/String.h"
 
 namespace tolv {
 
@@ -27,8 +28,7 @@ int CUTF8CharEncoding::encodedSizeUTF8(std::int32_t codePoint) {
     return 0;
 }
 
-int CUTF8CharEncoding::encodeUTF8(std::int32_t codePoint, Byte* buffer, int capacity,
-                                  int offset) {
+int CUTF8CharEncoding::encodeUTF8(std::int32_t codePoint, Byte* buffer, int capacity, int offset) {
     const int length = encodedSizeUTF8(codePoint);
     if (length == 0 || !remainsAtLeast(capacity, offset, length)) return offset;
     const auto value = static_cast<std::uint32_t>(codePoint);
@@ -56,8 +56,7 @@ int CUTF8CharEncoding::encodeUTF8(std::int32_t codePoint, Byte* buffer, int capa
     return offset + length;
 }
 
-int CUTF8CharEncoding::decodeUTF8(std::int32_t& codePoint, const Byte* data, int size,
-                                  int offset) {
+int CUTF8CharEncoding::decodeUTF8(std::int32_t& codePoint, const Byte* data, int size, int offset) {
     if (offset < 0 || offset >= size) return -1;
     const Byte lead = data[offset];
     if (lead < 0x80) {
