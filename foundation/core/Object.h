@@ -163,7 +163,8 @@ public:
     PFrail(T* object, bool holding) noexcept : m_ptr(object), m_holding(holding) {
         if (m_ptr && m_holding) m_ptr->addRef();
     }
-    explicit PFrail(const P<T>& object) noexcept : PFrail(object.get(), true) {}
+    PFrail(const P<T>& object) noexcept : PFrail(object.get(), true) {}
+    PFrail(std::nullptr_t) noexcept {}
     PFrail(const PFrail& other) noexcept : PFrail(other.m_ptr, other.m_holding) {}
     PFrail(PFrail&& other) noexcept
         : m_ptr(std::exchange(other.m_ptr, nullptr)), m_holding(other.m_holding) {}

@@ -27,6 +27,26 @@ String& String::operator+=(const String& text) {
     return *this;
 }
 
+StringPosition String::advance(StringPosition position, int count) const {
+    return m_string->advance(position, count);
+}
+
+std::int32_t String::charAt(StringPosition position) const {
+    return m_string->charAt(position);
+}
+
+bool String::startsWithAt(const char* text, StringPosition start) const {
+    return m_string->startsWith(text, start);
+}
+
+StringPosition String::find(const char* text, StringPosition start) const {
+    return m_string->find(text, start);
+}
+
+StringPosition String::findChar(std::int32_t character, StringPosition start) const {
+    return m_string->find(character, start);
+}
+
 String String::substring(StringPosition start, StringPosition end) const {
     return String(m_string->substring(start, end));
 }
@@ -53,6 +73,10 @@ String operator+(const String& first, const String& second) {
 
 String concat(const String& first, const wchar_t* second) {
     return String(first->append(second));
+}
+
+String trim(const String& text, const Latin1CharSet& set) {
+    return String(text->trim(set));
 }
 
 String replaceAll(const String& text, const char* pattern, const char* replacement) {

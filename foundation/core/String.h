@@ -62,6 +62,16 @@ public:
     }
 
     // Thin helpers over single string operations.
+    // The position moved by a number of characters (backwards when negative).
+    StringPosition advance(StringPosition position, int count) const;
+    // The character at a position; 0 outside the string.
+    std::int32_t charAt(StringPosition position) const;
+    // Whether the string, from a position, begins with the narrow text.
+    bool startsWithAt(const char* text, StringPosition start) const;
+    // The first position of the narrow text, or of the character, at or after the start;
+    // (-1, -1) when there is none.
+    StringPosition find(const char* text, StringPosition start) const;
+    StringPosition findChar(std::int32_t character, StringPosition start) const;
     String substring(StringPosition start, StringPosition end) const;
     // The slice from a character index to an end index (-1 for the end).
     String mid(int startIndex, int endIndex = -1) const;
@@ -98,6 +108,9 @@ String concat(const String& first, const wchar_t* second);
 // ("%URI%", "%TEXT%", ...) are filled.
 String replaceAll(const String& text, const char* pattern, const char* replacement);
 String replaceAll(const String& text, const String& pattern, const String& replacement);
+
+// The text without spaces, tabs or whatever else the set holds at either end.
+String trim(const String& text, const Latin1CharSet& set);
 
 // Factories. The copying ones answer a null pointer with the null string of their kind.
 String makeLatin1StringCopy(const char* text);

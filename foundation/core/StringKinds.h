@@ -24,28 +24,8 @@ public:
     ~CString() override;
 
     int compare(const IBase& other) const override;
-    StringPosition getPosition(int index) const override;
-    int hashCode() const override;
-    int compare(const IString& text, StringPosition start, int count) const override;
-
-    P<IString> substring(StringPosition start, StringPosition end) const override;
-    P<IString> substring(int startIndex, int endIndex) const override;
-    P<IString> append(const wchar_t* text) const override;
-    P<IString> append(const char* text) const override;
-    P<IString> append(const IString& text) const override;
-    P<IString> prepend(const wchar_t* text) const override;
-    P<IString> prepend(const char* text) const override;
-    P<IString> prepend(const IString& text) const override;
-    P<IString> replaceRange(StringPosition start, int count, const wchar_t* text) const override;
-    P<IString> replaceRange(int start, int count, const wchar_t* text) const override;
-    P<IString> replaceRange(StringPosition start, int count, const char* text) const override;
-    P<IString> replaceRange(int start, int count, const char* text) const override;
-    P<IString> replaceRange(StringPosition start, int count, const IString& text) const override;
-    P<IString> replaceRange(int start, int count, const IString& text) const override;
-    P<IString> replaceAll(const wchar_t* pattern, const wchar_t* replacement) const override;
-    P<IString> replaceAll(const char* pattern, const char* replacement) const override;
-    P<IString> replaceAll(const IString& pattern, const IString& replacement) const override;
-    P<IString> replaceAll(std::int32_t pattern, std::int32_t replacement) const override;
+    using IString::compare;
+    TOLV_STRING_OPERATIONS(override)
 
     bool isNull() const override { return false; }
     std::uint32_t getEncodingId() const override;

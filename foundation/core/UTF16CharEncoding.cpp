@@ -2,6 +2,7 @@
 
 #include "foundation/core/CharEncodings.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/core/String.h"
 
 namespace tolv {
 

@@ -1,0 +1,306 @@
+#include "foundation/core/NumberText.h"
+
+#include <locale.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/core/Exception.h"
+#include "foundation/core/StringLocalizer.h"
+
+namespace tolv {
+
+namespace {
+
+[[noreturn]] void throwIntegerError() {
+    throw CParseError(String("Error parsing integer."));
+}
+
+[[noreturn]] void throwHexError() {
+    throw CParseError(String("Error parsing hex data."));
+}
+
+[[noreturn]] void throwDoubleError() {
+    throw CParseError(Translate(String("tolv.CDouble.parseError"),
+                                String("Error parsing floating point value.")));
+}
+
+// Every encoding of the library stores an ASCII character in one code unit that is never part
+// of another character, and numbers are ASCII. So number text is read unit by unit without
+// decoding, and up to the first non-ASCII unit a unit index is a character index.
+template <class Unit>
+struct Units {
+    const Byte* data;
+    int size;
+
+    std::uint32_t operator[](int i) const {
+        Unit unit;
+        std::memcpy(&unit, data + static_cast<std::size_t>(i) * sizeof(Unit), sizeof unit);
+        return static_cast<std::uint32_t>(unit);
+    }
+};
+
+template <class F>
+decltype(auto) withUnits(const String& text, F&& f) {
+    const IString& s = *text;
+    switch (s.getEncodingId()) {
+        case EncodingLatin1:
+        case EncodingUTF8:
+        case EncodingCodePage:
+            return f(Units<std::uint8_t>{s.getData(), s.getByteSize()});
+        case EncodingUTF16:
+            return f(Units<char16_t>{s.getData(), s.getByteSize() / 2});
+        case EncodingUTF32:
+            return f(Units<char32_t>{s.getData(), s.getByteSize() / 4});
+        default: {
+            const String utf32 = toUTF32String(text);
+            return f(Units<char32_t>{utf32->getData(), utf32->getByteSize() / 4});
+        }
+    }
+}
+
+bool isDigit(std::uint32_t c) {
+    return c - '0' <= 9;
+}
+
+// Reads decimal digits from `start` into `value`, raising the integer error when there is none
+// or when the value passes `limit` (at least 2^31 - 1 and at most 2^32, so nine digits always
+// fit and the arithmetic cannot overflow). Answers the index behind the digits.
+template <class Unit>
+int scanDigits(const Units<Unit>& text, int start, std::uint64_t limit, std::uint64_t& value) {
+    value = 0;
+    int i = start;
+    const int checkFrom = text.size - start > 9 ? start + 9 : text.size;
+    for (std::uint32_t digit; i < checkFrom && (digit = text[i] - '0') <= 9; ++i) {
+        value = value * 10 + digit;
+    }
+    if (i == checkFrom) {
+        for (std::uint32_t digit; i < text.size && (digit = text[i] - '0') <= 9; ++i) {
+            value = value * 10 + digit;
+            if (value > limit) throwIntegerError();
+        }
+    }
+    if (i == start) throwIntegerError();
+    return i;
+}
+
+template <class Unit>
+std::int32_t scanInt(const Units<Unit>& text, int& used) {
+    const bool negative = text.size > 0 && text[0] == '-';
+    const int start = text.size > 0 && (negative || text[0] == '+') ? 1 : 0;
+    std::uint64_t magnitude = 0;
+    used = scanDigits(text, start, negative ? 0x80000000u : 0x7FFFFFFFu, magnitude);
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+template <class Unit>
+std::uint32_t scanUInt(const Units<Unit>& text, int& used) {
+    std::uint64_t value = 0;
+    used = scanDigits(text, 0, 0xFFFFFFFFu, value);
+    return static_cast<std::uint32_t>(value);
+}
+
+bool isExponentMark(std::uint32_t c) {
+    return c == 'e' || c == 'E' || c == 'd' || c == 'D';
+}
+
+// The value of number text that the scanner has checked, in the C locale's notation.
+double convertDouble(const char* first, const char* last) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone; strtod gives the infinity or the tiny value.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+        const std::string text(first, last);
+        value = strtod_l(text.c_str(), nullptr, cLocale);
+    }
+    return value;
+}
+
+// An optional sign, digits with an optional point and a digit on at least one side, then an
+// exponent mark with an optional sign, counted only when at least one digit follows it. The
+// value is read from exactly the characters counted.
+template <class Unit>
+double scanDouble(const Units<Unit>& text, int& used) {
+    if constexpr (sizeof(Unit) == 1) {
+        // Most text is read by from_chars alone: its grammar is this one without "+" and the
+        // "d" exponent marks, plus "inf" and "nan", which cannot start with a digit or ".".
+        const auto* first = reinterpret_cast<const char*>(text.data);
+        const char* last = first + text.size;
+        const char* body = first < last && *first == '-' ? first + 1 : first;
+        if (body < last && (isDigit(static_cast<unsigned char>(*body)) || *body == '.')) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(first, last, value);
+            if (error == std::errc() && (end == last || (*end != 'd' && *end != 'D'))) {
+                used = static_cast<int>(end - first);
+                return value;
+            }
+        }
+    }
+    const int n = text.size;
+    int i = 0;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    int digits = 0;
+    while (i < n && isDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) throwDoubleError();
+    bool plainExponent = true;
+    if (i < n && isExponentMark(text[i])) {
+        int j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+        int k = j;
+        while (k < n && isDigit(text[k])) ++k;
+        if (k > j) {
+            plainExponent = text[i] == 'e' || text[i] == 'E';
+            i = k;
+        }
+    }
+    used = i;
+
+    const bool leadingPlus = text[0] == '+';
+    if constexpr (sizeof(Unit) == 1) {
+        if (!leadingPlus && plainExponent) {
+            const auto* first = reinterpret_cast<const char*>(text.data);
+            return convertDouble(first, first + used);
+        }
+    }
+    // from_chars takes no leading "+" and knows only "e" as the exponent mark.
+    char local[128];
+    std::string large;
+    char* buffer = local;
+    if (used >= static_cast<int>(sizeof local)) {
+        large.resize(static_cast<std::size_t>(used));
+        buffer = large.data();
+    }
+    int length = 0;
+    for (int k = leadingPlus ? 1 : 0; k < used; ++k) {
+        const std::uint32_t c = text[k];
+        buffer[length++] = (c == 'd' || c == 'D') ? 'e' : static_cast<char>(c);
+    }
+    return convertDouble(buffer, buffer + length);
+}
+
+String wideFromAscii(const char* text, std::size_t length) {
+    wchar_t wide[32];
+    for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<wchar_t>(text[i]);
+    return makeWCharString(wide, static_cast<int>(length));
+}
+
+template <class T>
+String integerToString(T value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return wideFromAscii(digits, static_cast<std::size_t>(result.ptr - digits));
+}
+
+// Runs scan(units, used) over the text; `count`, when given, receives the characters used.
+template <class Scan>
+auto parsePrefix(const String& text, std::int32_t* count, Scan scan) {
+    return withUnits(text, [&](const auto& units) {
+        int used = 0;
+        const auto value = scan(units, used);
+        if (count) *count = used;
+        return value;
+    });
+}
+
+// The same, where the number must be the whole text.
+template <class Scan>
+auto parseWhole(const String& text, void (*fail)(), Scan scan) {
+    return withUnits(text, [&](const auto& units) {
+        int used = 0;
+        const auto value = scan(units, used);
+        if (used != units.size) fail();
+        return value;
+    });
+}
+
+int hexValue(std::uint32_t c) {
+    if (c - '0' <= 9) return static_cast<int>(c - '0');
+    if (c - 'a' <= 5) return static_cast<int>(c - 'a' + 10);
+    if (c - 'A' <= 5) return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
+
+}  // namespace
+
+String intToString(std::int32_t value) {
+    return integerToString(value);
+}
+
+String int64ToString(std::int64_t value) {
+    return integerToString(value);
+}
+
+String doubleToString(double value) {
+    char text[32];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return wideFromAscii(text, static_cast<std::size_t>(result.ptr - text));
+}
+
+std::int32_t parseIntPrefix(const String& text, std::int32_t* count) {
+    return parsePrefix(text, count,
+                       [](const auto& units, int& used) { return scanInt(units, used); });
+}
+
+std::uint32_t parseDigitsPrefix(const String& text, std::int32_t* count) {
+    return parsePrefix(text, count,
+                       [](const auto& units, int& used) { return scanUInt(units, used); });
+}
+
+std::int32_t parseInt(const String& text) {
+    return parseWhole(text, throwIntegerError,
+                      [](const auto& units, int& used) { return scanInt(units, used); });
+}
+
+std::uint32_t parseUInt(const String& text) {
+    return parseWhole(text, throwIntegerError,
+                      [](const auto& units, int& used) { return scanUInt(units, used); });
+}
+
+double parseDoublePrefix(const String& text, std::int32_t* count) {
+    return parsePrefix(text, count,
+                       [](const auto& units, int& used) { return scanDouble(units, used); });
+}
+
+double parseDouble(const String& text) {
+    return parseWhole(text, throwDoubleError,
+                      [](const auto& units, int& used) { return scanDouble(units, used); });
+}
+
+String bytesToHex(std::int32_t count, const void* bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+    char* buffer = new char[2 * n + 1];
+    const auto* in = static_cast<const Byte*>(bytes);
+    for (std::size_t i = 0; i < n; ++i) {
+        buffer[2 * i] = digits[in[i] >> 4];
+        buffer[2 * i + 1] = digits[in[i] & 0x0F];
+    }
+    buffer[2 * n] = '\0';
+    return adoptLatin1String(buffer);
+}
+
+void hexToBytes(IMemoryBlock& block, const String& text) {
+    const int pairs = text->getLength() / 2;
+    block.setSize(pairs + 2);
+    Byte* out = block.getData();
+    withUnits(text, [&](const auto& units) {
+        if (2 * pairs > units.size) throwHexError();
+        for (int i = 0; i < pairs; ++i) {
+            const int high = hexValue(units[2 * i]);
+            const int low = hexValue(units[2 * i + 1]);
+            if (high < 0 || low < 0) throwHexError();
+            out[2 + i] = static_cast<Byte>(high * 16 + low);
+        }
+    });
+}
+
+}  // namespace tolv

@@ -1,0 +1,48 @@
+// Linux error numbers as the platform error codes the library reports and tests for, and the
+// system's description of a code. Callers above this layer see only the codes, so the messages and
+// decisions written against them (2 and 3 mean "not found", 10061 "connection refused", ...) hold.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tolv::os {
+
+inline constexpr std::uint32_t ErrorSuccess = 0;
+inline constexpr std::uint32_t ErrorFileNotFound = 2;
+inline constexpr std::uint32_t ErrorPathNotFound = 3;
+inline constexpr std::uint32_t ErrorAccessDenied = 5;
+inline constexpr std::uint32_t ErrorSharingViolation = 32;
+inline constexpr std::uint32_t ErrorFileExists = 80;
+inline constexpr std::uint32_t ErrorAlreadyExists = 183;
+inline constexpr std::uint32_t ErrorNetworkReset = 10052;
+inline constexpr std::uint32_t ErrorConnectionAborted = 10053;
+inline constexpr std::uint32_t ErrorConnectionReset = 10054;
+inline constexpr std::uint32_t ErrorTimedOut = 10060;
+inline constexpr std::uint32_t ErrorConnectionRefused = 10061;
+inline constexpr std::uint32_t ErrorHostDown = 10064;
+inline constexpr std::uint32_t ErrorHostUnreachable = 10065;
+
+// An error number without a code of its own travels as this bit plus the number. The bit marks
+// codes that the platform leaves to applications, so such a code never means one of the codes
+// above, and the number's description is still found.
+inline constexpr std::uint32_t ErrnoCodeFlag = 0x20000000;
+
+// The code of an error number; 0 for 0. EEXIST becomes `existsCode`: 80 where a file was to be
+// created, 183 where a folder or another object was.
+std::uint32_t systemErrorCode(int errnoValue, std::uint32_t existsCode = ErrorFileExists);
+
+// The code of the calling thread's errno.
+std::uint32_t lastSystemErrorCode();
+
+// The error number a code stands for; 0 when it stands for none.
+int errnoOfSystemCode(std::uint32_t code);
+
+// The system's description of a code (in the locale's language), without a final line end; empty
+// when the system has none.
+std::string systemErrorText(std::uint32_t code);
+
+// The text without one final "\r\n", or else one final "\n".
+std::string withoutFinalLineEnd(std::string text);
+
+}  // namespace tolv::os

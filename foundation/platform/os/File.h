@@ -1,0 +1,64 @@
+// Files as the disk streams need them: opened with an access, a share mode and a creation mode,
+// read and written in full, positioned with 64-bit offsets. Every operation answers a platform
+// error code (os/Errors.h), 0 on success.
+//
+// Share modes follow the platform the library was written for: an opener says what it does
+// (read, write) and what it lets others do meanwhile (ShareRead, ShareWrite), and an open fails
+// with ErrorSharingViolation when it does something that an open file's share mode excludes, or
+// excludes something that an open file does. The modes are kept with open file description
+// locks, so they hold between processes as well as within one; programs that take no such locks
+// are not kept out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tolv::os {
+
+class File {
+public:
+    // Access bits.
+    static constexpr int Read = 1;
+    static constexpr int Write = 2;
+    // Share bits; any other bit is ignored.
+    static constexpr int ShareRead = 1;
+    static constexpr int ShareWrite = 2;
+
+    enum class Creation { OpenExisting, CreateOrTruncate, OpenOrCreate };
+    enum class Origin { Begin, Current, End };
+
+    File() noexcept = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File() { close(); }
+
+    // Opens the file at the path; a file of this object that is still open is closed first. The
+    // position starts at 0 in every mode. A folder is not a file: opening one fails (with the
+    // code of EISDIR, whose description says what happened). CreateOrTruncate empties the file
+    // only once the share mode has been granted, so a refused open leaves the data alone.
+    std::uint32_t open(const std::string& path, int access, int share, Creation creation);
+    bool isOpen() const noexcept { return m_descriptor >= 0; }
+    void close() noexcept;
+
+    // Reads until `count` bytes are read or the data ends; `done` tells how many were. An error
+    // after some bytes were read gives those bytes; the next read reports it.
+    std::uint32_t read(void* buffer, std::size_t count, std::size_t& done);
+    // Writes every byte or fails; a write the system takes only in part is continued.
+    std::uint32_t write(const void* buffer, std::size_t count);
+    // Pushes the written data and the file's metadata to the device.
+    std::uint32_t sync();
+    // Moves the position; `position` receives the new one.
+    std::uint32_t seek(std::int64_t distance, Origin origin, std::int64_t& position);
+    std::uint32_t getPosition(std::int64_t& position) { return seek(0, Origin::Current, position); }
+    std::uint32_t getSize(std::int64_t& size) const;
+
+private:
+    // Takes the locks that announce this opener's access and share mode, after checking that no
+    // other open file conflicts with them.
+    std::uint32_t claimShareMode(int access, int share);
+
+    int m_descriptor = -1;
+};
+
+}  // namespace tolv::os

@@ -1,0 +1,156 @@
+#include "foundation/platform/win32/DiskStream.h"
+
+#include "foundation/core/QueryInterface.h"
+#include "foundation/platform/StreamErrors.h"
+#include "foundation/platform/StreamFactory.h"
+#include "foundation/platform/URIError.h"
+#include "foundation/platform/Win32Error.h"
+
+namespace tolv::win32 {
+
+namespace {
+
+os::File::Creation creationOf(std::int32_t creationMode) {
+    switch (creationMode) {
+        case OpenExisting:
+            return os::File::Creation::OpenExisting;
+        case CreateOrTruncate:
+            return os::File::Creation::CreateOrTruncate;
+        case OpenOrCreate:
+            return os::File::Creation::OpenOrCreate;
+        default:
+            throw CInvalidArgError(String(), String());
+    }
+}
+
+// Counts come as signed 32-bit numbers; a negative one would become a huge unsigned length.
+std::size_t lengthOf(std::int32_t count, const char* method) {
+    if (count < 0) throw CInvalidArgError("count", method);
+    return static_cast<std::size_t>(count);
+}
+
+void check(std::uint32_t code) {
+    if (code != 0) ThrowWin32Error(code);
+}
+
+}  // namespace
+
+CDiskIOStream::CDiskIOStream(const IURI& uri, std::int32_t shareFlags, std::int32_t creationMode,
+                             std::int32_t accessFlags)
+    : m_uri(uri.clone()) {
+    // A path holding a NUL has no path form: no file can have that name.
+    const auto path = uriPathToPOSIXPath(uri);
+    if (!isFileURI(uri) || !uri.hasPath() || !path) throw CFileNotFoundError(m_uri);
+    const os::File::Creation creation = creationOf(creationMode);
+    int access = 0;
+    if (accessFlags & AccessRead) access |= os::File::Read;
+    if (accessFlags & AccessWrite) access |= os::File::Write;
+    int share = 0;
+    if (shareFlags & ShareRead) share |= os::File::ShareRead;
+    if (shareFlags & ShareWrite) share |= os::File::ShareWrite;
+    // Codes 2 and 3 find the URI in the context and name it in CFileNotFoundError.
+    if (const std::uint32_t code = m_file.open(*path, access, share, creation)) {
+        ThrowWin32Error(code, String(), m_uri.get());
+    }
+    m_mutex = createMutex();
+}
+
+template <class Call>
+auto CDiskIOStream::whileOpen(Call call) {
+    CMutexLock lock(m_mutex.get());
+    if (!m_file.isOpen()) throw CStreamClosedError();
+    return call();
+}
+
+std::int64_t CDiskIOStream::getPosition() {
+    return whileOpen([this] {
+        std::int64_t position = 0;
+        check(m_file.getPosition(position));
+        return position;
+    });
+}
+
+std::int64_t CDiskIOStream::getSize() {
+    return whileOpen([this] {
+        std::int64_t size = 0;
+        check(m_file.getSize(size));
+        return size;
+    });
+}
+
+void CDiskIOStream::close() {
+    CMutexLock lock(m_mutex.get());
+    m_file.close();
+}
+
+std::int32_t CDiskIOStream::read(void* buffer, std::int32_t count) {
+    return whileOpen([&] {
+        std::size_t done = 0;
+        check(m_file.read(buffer, lengthOf(count, "read"), done));
+        return static_cast<std::int32_t>(done);
+    });
+}
+
+void CDiskIOStream::readExactly(void* buffer, std::int32_t count) {
+    if (read(buffer, count) != count) throw CEndOfStreamError();
+}
+
+std::int32_t CDiskIOStream::skip(std::int32_t count) {
+    CMutexLock lock(m_mutex.get());
+    const std::int64_t size = getSize();
+    const std::int64_t position = getPosition();
+    const std::int32_t n =
+        position + count <= size ? count : static_cast<std::int32_t>(size - position);
+    seekFromCurrent(n);
+    return n;
+}
+
+void CDiskIOStream::write(const void* buffer, std::int32_t count) {
+    whileOpen([&] { check(m_file.write(buffer, lengthOf(count, "write"))); });
+}
+
+std::int32_t CDiskIOStream::writeSome(const void* buffer, std::int32_t count) {
+    write(buffer, count);
+    return count;
+}
+
+void CDiskIOStream::flush() {
+    whileOpen([this] { check(m_file.sync()); });
+}
+
+P<IStreamMarker> CDiskIOStream::createMarker() {
+    return newObject<CMarker>(getPosition());
+}
+
+void CDiskIOStream::resetToMarker(IStreamMarker* marker) {
+    P<IMarker> diskMarker = queryInterface<IMarker>(marker);
+    if (!diskMarker) throw CCastError(typeid(IMarker), marker);
+    seekFromBegin(diskMarker->getPosition());
+}
+
+void CDiskIOStream::seek(std::int64_t distance, os::File::Origin origin) {
+    whileOpen([&] {
+        std::int64_t position = 0;
+        check(m_file.seek(distance, origin, position));
+    });
+}
+
+void CDiskIOStream::seekFromBegin(std::int64_t offset) {
+    seek(offset, os::File::Origin::Begin);
+}
+
+void CDiskIOStream::seekFromEnd(std::int64_t offset) {
+    seek(offset, os::File::Origin::End);
+}
+
+void CDiskIOStream::seekFromCurrent(std::int64_t distance) {
+    seek(distance, os::File::Origin::Current);
+}
+
+CDiskInStream::CDiskInStream(const IURI& uri, std::int32_t shareFlags)
+    : TDiskStreamFront(uri, shareFlags, OpenExisting, CDiskIOStream::AccessRead) {}
+
+CDiskOutStream::CDiskOutStream(const IURI& uri, std::int32_t shareFlags, std::int32_t creationMode)
+    : TDiskStreamFront(uri, shareFlags, creationMode, CDiskIOStream::AccessWrite) {}
+
+}  // namespace tolv::win32

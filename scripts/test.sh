@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks are built, not
+# run), builds the fuzz targets with clang and runs each briefly on its corpus, then runs every
+# CTest test. CTest's summary is the last line of test output; any failure makes the exit non-zero.
+#   VELLUMOR_FUZZ_SECONDS  time per fuzz target (default 20)
+#   VELLUMOR_BUILD_ROOT    where the build trees go (default: <source root>/build)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_ROOT=${VELLUMOR_BUILD_ROOT:-$ROOT/build}
+JOBS=$(nproc)
+FUZZ_SECONDS=${VELLUMOR_FUZZ_SECONDS:-20}
+
+# The toolkit's libraries keep allocations until exit (tests/lsan.supp names them); the
+# CTest tests carry the same setting, this covers test discovery and the fuzzers.
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+phase_start=$SECONDS
+phase_done() {
+  echo "== test.sh: $1 ($((SECONDS - phase_start)) s)"
+  phase_start=$SECONDS
+}
+
+bash "$ROOT/scripts/install-deps.sh"
+phase_done "dependencies present"
+
+bash "$ROOT/scripts/build.sh" test
+phase_done "test build (sanitizers, tests, benchmarks) built"
+
+bash "$ROOT/scripts/build.sh" fuzz
+phase_done "fuzz targets built"
+
+# The sanitizer's or libFuzzer's report from a fuzzer log (from its first error line, without the
+# shadow-memory legend), else the log's end.
+fuzz_report() {
+  local start
+  start=$(grep -n -m1 -E '^==[0-9]+==( )?ERROR|runtime error:|deadly signal|^ALARM:' "$1" |
+    cut -d: -f1)
+  sed -n "${start:-1},\$p" "$1" | sed '/^Shadow bytes around/,/^==[0-9]*==ABORTING/d' | tail -n 100
+}
+
+# Runs one fuzz target on a scratch copy of its corpus, so the fuzzer's new inputs never land in
+# the source tree. Leaves a one-line report (with the end of the fuzzer's log on failure) and, only
+# when the target passed, a file "passed".
+run_fuzzer() {
+  local name=$1
+  local exe=$BUILD_ROOT/fuzz/fuzz/fuzz_$name
+  local seeds=$ROOT/fuzz/corpus/$name
+  local work=$BUILD_ROOT/fuzz/run/$name
+  local dirs=("$work/corpus")
+  rm -rf "$work"
+  mkdir -p "$work/corpus"
+  {
+    if [[ -d $seeds ]]; then
+      dirs+=("$seeds")
+    else
+      echo "fuzz_$name: warning: no seed corpus in fuzz/corpus/$name/, starting from nothing"
+    fi
+    if "$exe" -max_total_time="$FUZZ_SECONDS" -timeout=25 -rss_limit_mb=2048 \
+        -artifact_prefix="$work/" "${dirs[@]}" >"$work/log" 2>&1; then
+      local runs
+      runs=$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$work/log" || echo done)
+      echo "fuzz_$name: ok, $runs"
+      touch "$work/passed"
+    else
+      echo "fuzz_$name: FAILED; from $work/log:"
+      fuzz_report "$work/log" | sed 's/^/    /'
+    fi
+  } >"$work/report" 2>&1
+}
+
+# The targets run side by side, up to one per core; their reports follow in order.
+fuzz_failed=0
+shopt -s nullglob
+fuzz_names=()
+for src in "$ROOT"/fuzz/fuzz_*.cpp; do
+  name=$(basename "$src" .cpp)
+  fuzz_names+=("${name#fuzz_}")
+done
+shopt -u nullglob
+for name in "${fuzz_names[@]}"; do
+  while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
+  run_fuzzer "$name" &
+done
+wait
+for name in "${fuzz_names[@]}"; do
+  cat "$BUILD_ROOT/fuzz/run/$name/report" 2>/dev/null || echo "fuzz_$name: FAILED to run"
+  [[ -e $BUILD_ROOT/fuzz/run/$name/passed ]] || fuzz_failed=1
+done
+if ((${#fuzz_names[@]})); then
+  phase_done "${#fuzz_names[@]} fuzz target(s) run for ${FUZZ_SECONDS} s each"
+else
+  phase_done "no fuzz targets in fuzz/ yet"
+fi
+
+# --no-label-summary keeps CTest's pass/fail summary at the end of its output; when CTest lists
+# skipped or failed tests after it, the summary is repeated so that it stays the last test line.
+ctest_log=$BUILD_ROOT/test/ctest.log
+ctest_status=0
+ctest --test-dir "$BUILD_ROOT/test" -j "$JOBS" --timeout 300 --output-on-failure \
+  --no-tests=error --no-label-summary 2>&1 | tee "$ctest_log" || ctest_status=$?
+summary=$(grep -E '^[0-9]+% tests passed' "$ctest_log" | tail -n 1 || true)
+if [[ -n $summary ]] && ! tail -n 2 "$ctest_log" | grep -q '^Total Test time'; then
+  echo
+  echo "$summary"
+fi
+
+if ((fuzz_failed)); then
+  echo "test.sh: a fuzz target failed (see its log above)" >&2
+  exit 1
+fi
+exit "$ctest_status"
