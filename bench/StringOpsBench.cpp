@@ -23,9 +23,26 @@ using namespace tolv;
 constexpr std::int64_t sizes[] = {1 << 10, 1 << 20};
 
 const char16_t* const words[] = {
-    u"the",  u"quick",   u"brown", u"fox",     u"jumps", u"over",    u"lazy",  u"dog",
-    u"and",  u"Caf\u00e9", u"na\u00efve", u"\u00c6r\u00f8", u"Stra\u00dfe", u"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1",
-    u"\u041f\u0440\u0438\u0432\u0435\u0442", u"Tolv",  u"string", u"Search", u"WITH", u"some",
+    u"the",
+    u"quick",
+    u"brown",
+    u"fox",
+    u"jumps",
+    u"over",
+    u"lazy",
+    u"dog",
+    u"and",
+    u"Caf\u00e9",
+    u"na\u00efve",
+    u"\u00c6r\u00f8",
+    u"Stra\u00dfe",
+    u"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1",
+    u"\u041f\u0440\u0438\u0432\u0435\u0442",
+    u"Tolv",
+    u"string",
+    u"Search",
+    u"WITH",
+    u"some",
 };
 
 // About `units` UTF-16 units of words separated by spaces, the same for every run.
@@ -98,7 +115,8 @@ std::string haystack(std::int64_t size) {
     std::string bytes = utf8Of(makeUTF16String(text.c_str(), static_cast<int>(text.size())));
     bytes.resize(static_cast<std::size_t>(size) - needle.size());
     // Never cut a character in two.
-    while (!bytes.empty() && (static_cast<unsigned char>(bytes.back()) & 0xC0) == 0x80) bytes.pop_back();
+    while (!bytes.empty() && (static_cast<unsigned char>(bytes.back()) & 0xC0) == 0x80)
+        bytes.pop_back();
     if (!bytes.empty() && static_cast<unsigned char>(bytes.back()) >= 0xC0) bytes.pop_back();
     return bytes + std::string(needle);
 }

@@ -2,7 +2,7 @@
 // Parsing here keeps every component escaped and decoded and splits the path into file name,
 // name, extension and folder; g_uri_parse is measured both keeping components escaped
 // (G_URI_FLAGS_ENCODED) and decoding them (G_URI_FLAGS_NONE).
-// GLib's side is built when the program is linked with GLib and VELLUMOR_HAVE_GLIB is defined.
+// GLib's side is built when URIBench.cmake links GLib and defines VELLUMOR_HAVE_GLIB.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,7 @@ using namespace tolv;
 // The kinds of URI the program handles: files, registry keys, network endpoints, HTTP requests.
 const char* const Texts[] = {
     "file:///home/user/Projects/Disc%20Labels/summer%20mix.jlp",
-    "http://user:secret@freedb.example.org:8080/~cddb/cddb.cgi?cmd=cddb+query&hello=a+b+c&proto=6",
+    "http://user:secret@discs.example.org:8080/~db/query.cgi?cmd=disc+query&hello=a+b+c&proto=6",
     "registry://HKEY_CURRENT_USER/Software/Quoravel/Vellumor/Settings/lastFolder",
     "tcp://192.168.10.20:8880",
     "file:///media/cdrom/Musique/Caf%C3%A9%20del%20Mar/01%20-%20Intro.mp3",

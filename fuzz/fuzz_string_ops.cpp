@@ -1,7 +1,7 @@
-// Checks find, findLast, count, replaceAll and the trims against a plain std::u32string model, on
-// receivers of every kind, with patterns in every argument form. Receivers are made either from
-// characters or from raw bytes (which may hold no valid character); the model is then the
-// characters the receiver reads as.
+// Checks find, findLast, count, replaceAll, the trims and case mapping against a plain
+// std::u32string model, on receivers of every kind, with patterns in every argument form.
+// Receivers are made either from characters or from raw bytes (which may hold no valid
+// character); the model is then the characters the receiver reads as.
 //
 // Input: six header bytes, then the pattern, the replacement, the trim set and the receiver.
 //   0: receiver kind (bits 0-2), raw bytes (bit 3), pattern form (bits 4-5), ignore case (bit 6)
@@ -25,8 +25,8 @@ using namespace tolv;
 
 // Few characters, so that occurrences are frequent: case pairs, Latin-1, the BMP beyond it and
 // beyond the BMP.
-constexpr char32_t alphabet[] = {U'a',      U'b',      U'A',      U'B',      U' ',
-                                 U'\u00e9', U'\u00c9', U'\u00ff', U'\u0130', U'i',
+constexpr char32_t alphabet[] = {U'a',      U'b',          U'A',          U'B',         U' ',
+                                 U'\u00e9', U'\u00c9',     U'\u00ff',     U'\u0130',    U'i',
                                  U'\u20ac', U'\U0001F600', U'\U00010400', U'\U00010428'};
 constexpr int latin1Letters = 8;  // the first eight fit Latin-1
 
@@ -82,7 +82,8 @@ String makeString(Kind kind, const std::u32string& text) {
             return makeUTF16String(units.data(), static_cast<int>(units.size()));
         }
         case UTF32:
-            return String(P<IString>(newObject<CUTF32String>(text.data(), static_cast<int>(text.size()))));
+            return String(
+                P<IString>(newObject<CUTF32String>(text.data(), static_cast<int>(text.size()))));
         case Latin1: {
             std::string bytes;
             for (char32_t c : text) bytes += static_cast<char>(c);
@@ -90,9 +91,9 @@ String makeString(Kind kind, const std::u32string& text) {
         }
         case CodePage: {
             const std::string bytes = utf8Of(text);
-            return String(P<IString>(newObject<CCPString>(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                          static_cast<int>(bytes.size()), -1, false,
-                                                          BufferMode::Copy)));
+            return String(P<IString>(
+                newObject<CCPString>(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     static_cast<int>(bytes.size()), -1, false, BufferMode::Copy)));
         }
         default: {
             const std::string bytes = utf8Of(text);
@@ -133,7 +134,8 @@ std::u32string charsOf(const IString& text) {
 }
 
 std::u32string folded(std::u32string text) {
-    for (char32_t& c : text) c = static_cast<char32_t>(UnicodeToLower(static_cast<std::int32_t>(c)));
+    for (char32_t& c : text)
+        c = static_cast<char32_t>(UnicodeToLower(static_cast<std::int32_t>(c)));
     return text;
 }
 
@@ -192,8 +194,7 @@ void checkSearches(const IString& receiver, const std::u32string& model, const S
     checkPosition(receiver, model,
                   ignoreCase ? receiver.findLastIgnoreCase(sought, lastStart)
                              : receiver.findLast(sought, lastStart),
-                  modelFindLast(haystack, needle, lastStart),
-                  "findLast");
+                  modelFindLast(haystack, needle, lastStart), "findLast");
     const std::vector<std::size_t> occurrences = modelOccurrences(haystack, needle);
     check((ignoreCase ? receiver.countIgnoreCase(sought) : receiver.count(sought)) ==
               static_cast<int>(occurrences.size()),
@@ -206,8 +207,8 @@ template <class Sought, class Replacement>
 void checkReplaceAll(const IString& receiver, const std::u32string& model, const Sought& sought,
                      const std::u32string& soughtModel, const Replacement& replacement,
                      const std::u32string& replacementModel, bool ignoreCase, bool raw) {
-    const std::vector<std::size_t> occurrences =
-        modelOccurrences(ignoreCase ? folded(model) : model, ignoreCase ? folded(soughtModel) : soughtModel);
+    const std::vector<std::size_t> occurrences = modelOccurrences(
+        ignoreCase ? folded(model) : model, ignoreCase ? folded(soughtModel) : soughtModel);
     std::u32string expected;
     std::size_t from = 0;
     for (std::size_t at : occurrences) {
@@ -249,7 +250,8 @@ void checkTrims(const IString& receiver, const std::u32string& model, const std:
     const std::u32string both = model.substr(first, end - first);
     std::size_t startOnly = model.size();
     while (startOnly > 0 && inSet(model[startOnly - 1])) --startOnly;
-    const P<IString> trimmed = ignoreCase ? receiver.trimIgnoreCase(members) : receiver.trim(members);
+    const P<IString> trimmed =
+        ignoreCase ? receiver.trimIgnoreCase(members) : receiver.trim(members);
     const P<IString> trimmedStart =
         ignoreCase ? receiver.trimStartIgnoreCase(members) : receiver.trimStart(members);
     const P<IString> trimmedEnd =
@@ -258,6 +260,26 @@ void checkTrims(const IString& receiver, const std::u32string& model, const std:
           "trim");
     check(charsOf(*trimmedStart) == model.substr(first), "trimStart");
     check(charsOf(*trimmedEnd) == model.substr(0, startOnly), "trimEnd");
+}
+
+// Case mapping maps every character on its own; nothing changed gives the receiver itself.
+void checkCase(const IString& receiver, const std::u32string& model) {
+    for (const bool upper : {false, true}) {
+        std::u32string expected = model;
+        for (char32_t& c : expected) {
+            const auto cp = static_cast<std::int32_t>(c);
+            c = static_cast<char32_t>(upper ? UnicodeToUpper(cp) : UnicodeToLower(cp));
+        }
+        const P<IString> result = upper ? receiver.toUpperCase() : receiver.toLowerCase();
+        if (expected == model) {
+            check(result.get() == &receiver, "case mapping without a change gives the receiver");
+            continue;
+        }
+        check(charsOf(*result) == expected, "case mapping");
+        check(result->getLength() ==
+                  result->getEncoding()->countChars(result->getData(), result->getByteSize(), 0),
+              "case mapping length");
+    }
 }
 
 }  // namespace
@@ -279,8 +301,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u32string replacement = in.chars(replacementLength, latin1Only);
     const std::u32string set = in.chars(setSize, false);
 
-    const String receiver = raw ? makeRaw(kind, data + in.at, size - in.at)
-                                : makeString(kind, in.chars(static_cast<int>(size - in.at), kind == Latin1));
+    const String receiver =
+        raw ? makeRaw(kind, data + in.at, size - in.at)
+            : makeString(kind, in.chars(static_cast<int>(size - in.at), kind == Latin1));
     const std::u32string model = charsOf(*receiver);
     check(receiver->getLength() == static_cast<int>(model.size()), "length");
     const int from = findStart == 255 ? -1 : findStart % (static_cast<int>(model.size()) + 2);
@@ -325,5 +348,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     checkTrims(*receiver, model, set, ignoreCase);
+    checkCase(*receiver, model);
     return 0;
 }

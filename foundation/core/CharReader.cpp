@@ -110,11 +110,11 @@ bool CharReader::refill() {
     const int wanted = m_allowed > 0 && m_allowed < BatchSize ? m_allowed : BatchSize;
     int count = 0;
     if (forwards) {
-        m_resume = m_encoding->decodeRun(m_codePoints, wanted, count, m_data, m_byteSize,
-                                         m_resume, m_offsets);
+        m_resume = m_encoding->decodeRun(m_codePoints, wanted, count, m_data, m_byteSize, m_resume,
+                                         m_offsets);
     } else {
-        m_resume = m_encoding->decodeRunBackwards(m_codePoints, wanted, count, m_data,
-                                                  m_byteSize, m_resume, m_offsets);
+        m_resume = m_encoding->decodeRunBackwards(m_codePoints, wanted, count, m_data, m_byteSize,
+                                                  m_resume, m_offsets);
     }
     if (count == 0) {
         // The text has ended: an open limit is now known.

@@ -98,8 +98,7 @@ int forEachOccurrence(const CString& self, const Pattern& pattern, CaseMode mode
     if (pattern.isVoid()) return 0;
     int count = 0;
     Match match;
-    for (StringPosition from{0, 0}; pattern.findFirst(self, from, mode, match);
-         from = match.end) {
+    for (StringPosition from{0, 0}; pattern.findFirst(self, from, mode, match); from = match.end) {
         f(match);
         ++count;
     }
@@ -113,10 +112,10 @@ int forEachOccurrence(const CString& self, const Pattern& pattern, CaseMode mode
 #define TOLV_TEXT_FORMS(X, ...) \
     X(const wchar_t*, __VA_ARGS__) X(const char*, __VA_ARGS__) X(const IString&, __VA_ARGS__)
 #define TOLV_SOUGHT_FORMS(X, ...) X(std::int32_t, __VA_ARGS__) TOLV_TEXT_FORMS(X, __VA_ARGS__)
-#define TOLV_SET_FORMS(X, ...) \
+#define TOLV_SET_FORMS(X, ...)         \
     X(const WideCharSet&, __VA_ARGS__) \
     X(const Latin1CharSet&, __VA_ARGS__) X(const UTF32CharSet&, __VA_ARGS__)
-#define TOLV_ANY_OF_FORMS(X, ...)                                                     \
-    X(const WideStringList&, __VA_ARGS__)                                            \
-    X(const NarrowStringList&, __VA_ARGS__) X(const StringList&, __VA_ARGS__)        \
-    TOLV_SET_FORMS(X, __VA_ARGS__)
+#define TOLV_ANY_OF_FORMS(X, ...)           \
+    X(const WideStringList&, __VA_ARGS__)   \
+    X(const NarrowStringList&, __VA_ARGS__) \
+    X(const StringList&, __VA_ARGS__) TOLV_SET_FORMS(X, __VA_ARGS__)

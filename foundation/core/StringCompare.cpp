@@ -40,6 +40,11 @@ int compareFrom(const CString& self, const TextView& text, StringPosition start,
     return 0;
 }
 
+int compareCounted(const CString& self, const TextView& text, StringPosition start, int count,
+                   CaseMode mode) {
+    return compareFrom(self, text, start, count, mode, TextEnd::MustEnd);
+}
+
 // The characters this string has from the start on.
 int charactersFrom(const CString& self, StringPosition start) {
     return self.getLength() - clampStart(self, start).index;
@@ -90,6 +95,7 @@ int collateStrings(const IString& self, const IString& text) {
 StringPosition CString::getPosition(int index) const {
     if (index == -1) return StringPosition::end();
     if (index == m_length) return endOf(*this);
+    if (index == 0) return {0, 0};
     if (index < 0 || index > m_length) return {index, -1};
     return {index, m_encoding->getOffsetOfChar(m_data, m_byteSize, index)};
 }
@@ -100,8 +106,8 @@ StringPosition CString::advance(StringPosition position, int count) const {
     if (count < 0) return getPosition(position.index + count);
     // From another string's position there is no offset to give, nor past the end.
     if (!isWithin(*this, position)) return {position.index + count, -1};
-    const int behind = m_encoding->getOffsetOfChar(m_data + position.offset,
-                                                   m_byteSize - position.offset, count);
+    const int behind =
+        m_encoding->getOffsetOfChar(m_data + position.offset, m_byteSize - position.offset, count);
     return {position.index + count, behind < 0 ? -1 : position.offset + behind};
 }
 
@@ -165,7 +171,8 @@ int CString::hashCode() const {
 }
 
 int CString::compare(const IBase& other) const {
-    if (P<IString> text = providerCast<IString>(&other)) return compare(*text, StringPosition(), -1);
+    if (P<IString> text = providerCast<IString>(&other))
+        return compare(*text, StringPosition(), -1);
     return 1;
 }
 
@@ -209,15 +216,10 @@ int CString::collateIgnoreCase(const IString& text) const {
     bool CString::name(Form text, int start) const {                   \
         return name(text, getPosition(start));                         \
     }
-#define TOLV_SUFFIX(Form, name, mode) \
-    bool CString::name(Form text) const { return endsWithText(*this, TextView::of(text), mode); }
-
-namespace {
-int compareCounted(const CString& self, const TextView& text, StringPosition start, int count,
-                   CaseMode mode) {
-    return compareFrom(self, text, start, count, mode, TextEnd::MustEnd);
-}
-}  // namespace
+#define TOLV_SUFFIX(Form, name, mode)                         \
+    bool CString::name(Form text) const {                     \
+        return endsWithText(*this, TextView::of(text), mode); \
+    }
 
 TOLV_TEXT_FORMS(TOLV_COUNTED, int, compare, compareCounted, CaseMode::Exact)
 TOLV_TEXT_FORMS(TOLV_COUNTED, int, compareIgnoreCase, compareCounted, CaseMode::Fold)

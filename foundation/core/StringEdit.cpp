@@ -372,52 +372,54 @@ P<IString> CString::toUpperCase() const {
 }
 
 // Each family's overloads at once; a start index is converted with getPosition.
-#define TOLV_APPEND(Form, unused)                                                 \
-    P<IString> CString::append(Form text) const {                                 \
+#define TOLV_APPEND(Form, unused)                                                   \
+    P<IString> CString::append(Form text) const {                                   \
         return replaceRangeIn(*this, StringPosition::end(), 0, TextView::of(text)); \
-    }                                                                             \
-    P<IString> CString::prepend(Form text) const {                                \
-        return replaceRangeIn(*this, {0, 0}, 0, TextView::of(text));              \
+    }                                                                               \
+    P<IString> CString::prepend(Form text) const {                                  \
+        return replaceRangeIn(*this, {0, 0}, 0, TextView::of(text));                \
     }
-#define TOLV_REPLACE_RANGE(Form, unused)                                                   \
-    P<IString> CString::replaceRange(StringPosition start, int count, Form text) const {   \
-        return replaceRangeIn(*this, start, count, TextView::of(text));                    \
-    }                                                                                      \
-    P<IString> CString::replaceRange(int start, int count, Form text) const {              \
-        return replaceRange(getPosition(start), count, text);                              \
+#define TOLV_REPLACE_RANGE(Form, unused)                                                 \
+    P<IString> CString::replaceRange(StringPosition start, int count, Form text) const { \
+        return replaceRangeIn(*this, start, count, TextView::of(text));                  \
+    }                                                                                    \
+    P<IString> CString::replaceRange(int start, int count, Form text) const {            \
+        return replaceRange(getPosition(start), count, text);                            \
     }
-#define TOLV_NEXT_TOKEN(Form, name, mode)                                               \
-    P<IString> CString::name(StringPosition& position, Form separator) const {          \
-        return nextTokenFrom(*this, position, patternOf(separator), mode, nullptr);     \
+#define TOLV_NEXT_TOKEN(Form, name, mode)                                           \
+    P<IString> CString::name(StringPosition& position, Form separator) const {      \
+        return nextTokenFrom(*this, position, patternOf(separator), mode, nullptr); \
     }
-#define TOLV_NEXT_TOKEN_OF(Form, name, mode)                                                \
+#define TOLV_NEXT_TOKEN_OF(Form, name, mode)                                                 \
     P<IString> CString::name(StringPosition& position, Form separators, std::int32_t* which) \
-        const {                                                                             \
-        return nextTokenFrom(*this, position, patternOf(separators), mode, which);          \
+        const {                                                                              \
+        return nextTokenFrom(*this, position, patternOf(separators), mode, which);           \
     }
-#define TOLV_TRIM(Form, name, sides, mode) \
-    P<IString> CString::name(Form strip) const { return trimSides(*this, TextView::of(strip), sides, mode); }
-#define TOLV_TRIMS(Form, unused)                                   \
-    TOLV_TRIM(Form, trim, TrimBoth, CaseMode::Exact)               \
-    TOLV_TRIM(Form, trimIgnoreCase, TrimBoth, CaseMode::Fold)      \
-    TOLV_TRIM(Form, trimStart, TrimStart, CaseMode::Exact)         \
+#define TOLV_TRIM(Form, name, sides, mode)                         \
+    P<IString> CString::name(Form strip) const {                   \
+        return trimSides(*this, TextView::of(strip), sides, mode); \
+    }
+#define TOLV_TRIMS(Form, unused)                                    \
+    TOLV_TRIM(Form, trim, TrimBoth, CaseMode::Exact)                \
+    TOLV_TRIM(Form, trimIgnoreCase, TrimBoth, CaseMode::Fold)       \
+    TOLV_TRIM(Form, trimStart, TrimStart, CaseMode::Exact)          \
     TOLV_TRIM(Form, trimStartIgnoreCase, TrimStart, CaseMode::Fold) \
-    TOLV_TRIM(Form, trimEnd, TrimEnd, CaseMode::Exact)             \
+    TOLV_TRIM(Form, trimEnd, TrimEnd, CaseMode::Exact)              \
     TOLV_TRIM(Form, trimEndIgnoreCase, TrimEnd, CaseMode::Fold)
-#define TOLV_REPLACE(Patterns, Replacement, name, mode)                                    \
-    P<IString> CString::name(Patterns patterns, Replacement replacement) const {           \
+#define TOLV_REPLACE(Patterns, Replacement, name, mode)                                   \
+    P<IString> CString::name(Patterns patterns, Replacement replacement) const {          \
         return replaceEvery(*this, patternOf(patterns), TextView::of(replacement), mode); \
     }
-#define TOLV_REPLACE_FORMS(name, mode)                                   \
-    TOLV_REPLACE(const wchar_t*, const wchar_t*, name, mode)             \
-    TOLV_REPLACE(const char*, const char*, name, mode)                   \
-    TOLV_REPLACE(const IString&, const IString&, name, mode)             \
+#define TOLV_REPLACE_FORMS(name, mode)                       \
+    TOLV_REPLACE(const wchar_t*, const wchar_t*, name, mode) \
+    TOLV_REPLACE(const char*, const char*, name, mode)       \
+    TOLV_REPLACE(const IString&, const IString&, name, mode) \
     TOLV_REPLACE(std::int32_t, std::int32_t, name, mode)
-#define TOLV_REPLACE_ANY_FORMS(name, mode)                               \
-    TOLV_REPLACE(const WideStringList&, const wchar_t*, name, mode)      \
-    TOLV_REPLACE(const NarrowStringList&, const char*, name, mode)       \
-    TOLV_REPLACE(const StringList&, const IString&, name, mode)          \
-    TOLV_SET_FORMS(TOLV_REPLACE, const IString&, name, mode)             \
+#define TOLV_REPLACE_ANY_FORMS(name, mode)                          \
+    TOLV_REPLACE(const WideStringList&, const wchar_t*, name, mode) \
+    TOLV_REPLACE(const NarrowStringList&, const char*, name, mode)  \
+    TOLV_REPLACE(const StringList&, const IString&, name, mode)     \
+    TOLV_SET_FORMS(TOLV_REPLACE, const IString&, name, mode)        \
     TOLV_SET_FORMS(TOLV_REPLACE, std::int32_t, name, mode)
 
 TOLV_TEXT_FORMS(TOLV_APPEND, -)

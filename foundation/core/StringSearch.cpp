@@ -18,7 +18,8 @@ struct CharMatcher {
     std::int32_t folded;
     CaseMode mode;
 
-    CharMatcher(std::int32_t c, CaseMode m) : raw(c), folded(m == CaseMode::Fold ? fold(c) : c), mode(m) {}
+    CharMatcher(std::int32_t c, CaseMode m)
+        : raw(c), folded(m == CaseMode::Fold ? fold(c) : c), mode(m) {}
     bool matches(std::int32_t c) const {
         return c == raw || (mode == CaseMode::Fold && fold(c) == folded);
     }
@@ -98,8 +99,8 @@ bool findLastWith(const CString& self, StringPosition start, int length, Matcher
     StringPosition behindLast = endOf(self);
     if (!fromEnd) {
         // Behind the character at the start, so that it is the first one read back.
-        const int behind = self.encoding().decodeNext(c, self.getData(), self.getByteSize(),
-                                                      start.offset);
+        const int behind =
+            self.encoding().decodeNext(c, self.getData(), self.getByteSize(), start.offset);
         if (behind < 0) return false;
         behindLast = {start.index + 1, behind};
     }
@@ -127,7 +128,10 @@ struct EncodedText {
     bool starts[Capacity + 1];  // where a character begins
     int size = 0;
     int firstSize = 0;  // the bytes of the first character
+    bool everyByteStarts = false;
     State state = Ready;
+
+    bool startsAt(int offset) const { return everyByteStarts || starts[offset]; }
 
     EncodedText(const TextView& text, const ICharEncoding& target, std::uint32_t targetId,
                 int unit) {
@@ -139,7 +143,7 @@ struct EncodedText {
             for (int i = 0; i < n; ++i) high |= text.data[i];
             if (unit == 1 && n <= Capacity && (high < 0x80 || targetId == EncodingLatin1)) {
                 if (n > 0) std::memcpy(bytes, text.data, static_cast<std::size_t>(n));
-                std::fill(starts, starts + n + 1, true);
+                everyByteStarts = true;
                 size = n;
                 firstSize = n > 0 ? 1 : 0;
                 return;
@@ -266,8 +270,7 @@ bool plainlyACharacter(std::uint32_t encodingId, const Byte* data, int size, int
 
 enum class ByteSearch { Found, NotFound, NotUsable };
 
-ByteSearch findBytes(const CString& self, const TextView& text, StringPosition from,
-                     Match& match) {
+ByteSearch findBytes(const CString& self, const TextView& text, StringPosition from, Match& match) {
     const std::uint32_t id = self.getEncodingId();
     const int unit = unitSize(id);
     const EncodedText sought(text, self.encoding(), id, unit);
@@ -280,8 +283,8 @@ ByteSearch findBytes(const CString& self, const TextView& text, StringPosition f
     // In Latin-1 and UTF-32 every byte or unit is a character.
     const bool strayBytesPossible = id != EncodingLatin1 && id != EncodingUTF32;
     for (int scan = from.offset; scan <= last;) {
-        const void* hit = std::memchr(data + scan, sought.bytes[0],
-                                      static_cast<std::size_t>(last - scan + 1));
+        const void* hit =
+            std::memchr(data + scan, sought.bytes[0], static_cast<std::size_t>(last - scan + 1));
         if (!hit) break;
         const int offset = static_cast<int>(static_cast<const Byte*>(hit) - data);
         scan = offset + 1;
@@ -289,9 +292,10 @@ ByteSearch findBytes(const CString& self, const TextView& text, StringPosition f
         // Most candidates differ at once; a likely one is compared whole by memcmp.
         int same = 1;
         if (same < sought.size && data[offset + 1] == sought.bytes[1]) {
-            same = std::memcmp(data + offset, sought.bytes, static_cast<std::size_t>(sought.size)) == 0
-                       ? sought.size
-                       : 2;
+            same =
+                std::memcmp(data + offset, sought.bytes, static_cast<std::size_t>(sought.size)) == 0
+                    ? sought.size
+                    : 2;
             while (same < sought.size && data[offset + same] == sought.bytes[same]) ++same;
         }
         if (same == sought.size) {
@@ -302,9 +306,10 @@ ByteSearch findBytes(const CString& self, const TextView& text, StringPosition f
         // Only where the whole first character stands is a character known to begin.
         if (same < sought.firstSize || !strayBytesPossible) continue;
         int differing = same;
-        while (!sought.starts[differing]) --differing;
+        while (!sought.startsAt(differing)) --differing;
         if (plainlyACharacter(id, data, size, offset + differing)) continue;
-        if (matchAt(self, {indexAt(self, id, from, offset), offset}, text, CaseMode::Exact, match)) {
+        if (matchAt(self, {indexAt(self, id, from, offset), offset}, text, CaseMode::Exact,
+                    match)) {
             return ByteSearch::Found;
         }
     }
@@ -504,22 +509,24 @@ bool ListPattern::findLast(const CString& self, StringPosition start, CaseMode m
 
 // Each family's overloads: the position overload does the work, the index overload converts the
 // index with getPosition first.
-#define TOLV_FIND(Form, name, search, mode)                                       \
-    StringPosition CString::name(Form sought, StringPosition start) const {       \
-        return search(*this, patternOf(sought), start, mode, nullptr);            \
-    }                                                                             \
-    StringPosition CString::name(Form sought, int start) const {                  \
-        return name(sought, getPosition(start));                                  \
+#define TOLV_FIND(Form, name, search, mode)                                 \
+    StringPosition CString::name(Form sought, StringPosition start) const { \
+        return search(*this, patternOf(sought), start, mode, nullptr);      \
+    }                                                                       \
+    StringPosition CString::name(Form sought, int start) const {            \
+        return name(sought, getPosition(start));                            \
     }
-#define TOLV_FIND_ANY(Form, name, search, mode)                                                 \
+#define TOLV_FIND_ANY(Form, name, search, mode)                                                  \
     StringPosition CString::name(Form sought, StringPosition start, std::int32_t* which) const { \
-        return search(*this, patternOf(sought), start, mode, which);                            \
-    }                                                                                           \
-    StringPosition CString::name(Form sought, int start, std::int32_t* which) const {           \
-        return name(sought, getPosition(start), which);                                         \
+        return search(*this, patternOf(sought), start, mode, which);                             \
+    }                                                                                            \
+    StringPosition CString::name(Form sought, int start, std::int32_t* which) const {            \
+        return name(sought, getPosition(start), which);                                          \
     }
-#define TOLV_COUNT(Form, name, mode) \
-    int CString::name(Form sought) const { return countOccurrences(*this, patternOf(sought), mode); }
+#define TOLV_COUNT(Form, name, mode)                             \
+    int CString::name(Form sought) const {                       \
+        return countOccurrences(*this, patternOf(sought), mode); \
+    }
 
 TOLV_SOUGHT_FORMS(TOLV_FIND, find, firstOf, CaseMode::Exact)
 TOLV_SOUGHT_FORMS(TOLV_FIND, findIgnoreCase, firstOf, CaseMode::Fold)

@@ -95,12 +95,14 @@ int decodeEscapeAt(const Ch* s, int n, int i, std::int32_t& character) {
 template <class Out, class Ch>
 class LazyOutput {
 public:
-    explicit LazyOutput(const Ch* input) : m_input(input) {}
+    LazyOutput(const Ch* input, int size) : m_input(input), m_size(size) {}
 
     // Called before the first change at input index i.
     void beginAt(int i) {
         if (m_active) return;
         m_active = true;
+        // Room for the whole input and a few escapes, so that the output rarely grows.
+        m_out.reserve(static_cast<std::size_t>(m_size) + 16);
         m_out.assign(m_input, m_input + i);
     }
     void keep(Ch c) {
@@ -112,6 +114,7 @@ public:
 
 private:
     const Ch* m_input;
+    int m_size;
     std::vector<Out> m_out;
     bool m_active = false;
 };
@@ -154,7 +157,7 @@ Component escapedOrNull(const IString& text, const char* allowed) {
     const URIText chars(text);
     return chars.visit([&](const auto* s, int n) -> Component {
         using Ch = std::remove_cv_t<std::remove_pointer_t<decltype(s)>>;
-        LazyOutput<Ch, Ch> out(s);
+        LazyOutput<Ch, Ch> out(s, n);
         for (int i = 0; i < n; ++i) {
             const char32_t c = s[i];
             if (c < 128 && escape[c]) {
@@ -174,7 +177,7 @@ Component decodedOrNull(const IString& text, std::int32_t minimum) {
     const URIText chars(text);
     return chars.visit([&](const auto* s, int n) -> Component {
         using Ch = std::remove_cv_t<std::remove_pointer_t<decltype(s)>>;
-        LazyOutput<char32_t, Ch> out(s);
+        LazyOutput<char32_t, Ch> out(s, n);
         for (int i = 0; i < n;) {
             std::int32_t character = 0;
             const int span = decodeEscapeAt(s, n, i, character);
@@ -195,7 +198,7 @@ Component asciiEscapedOrNull(const IString& text) {
     const URIText chars(text);
     return chars.visit([&](const auto* s, int n) -> Component {
         using Ch = std::remove_cv_t<std::remove_pointer_t<decltype(s)>>;
-        LazyOutput<Byte, Ch> out(s);
+        LazyOutput<Byte, Ch> out(s, n);
         for (int i = 0; i < n; ++i) {
             const char32_t c = s[i];
             if (c < 128) {
@@ -305,7 +308,9 @@ URIDecoding::URIDecoding(const URIText& text) {
         int i = 0;
         while (i < n && s[i] != '%') ++i;
         if (i == n) return;
-        std::vector<char32_t> out(s, s + i);
+        std::vector<char32_t> out;
+        out.reserve(static_cast<std::size_t>(n));
+        out.assign(s, s + i);
         m_positions.resize(static_cast<std::size_t>(n) + 1);
         for (int k = 0; k < i; ++k) m_positions[static_cast<std::size_t>(k)] = k;
         while (i < n) {
@@ -389,10 +394,11 @@ enum class ChunkForm {
     Other,  // decoded character by character
 };
 
+// Without initializers, so that an array of them costs nothing until it is filled.
 struct ChunkText {
-    const Byte* data = nullptr;
-    int size = 0;
-    ChunkForm form = ChunkForm::Bytes;
+    const Byte* data;
+    int size;
+    ChunkForm form;
 };
 
 ChunkText chunkText(const TextChunk& chunk) {

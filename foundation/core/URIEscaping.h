@@ -108,16 +108,17 @@ Component makeURIString(const Byte* latin1, int count);
 // One chunk of a text being put together: a string, or ASCII text that outlives the call.
 class TextChunk {
 public:
+    // Left unset: the joiner's array of chunks is not cleared each time a text is put together.
     TextChunk() = default;
-    TextChunk(const char* ascii) : m_ascii(ascii) {}
-    TextChunk(const IString& text) : m_string(&text) {}
+    TextChunk(const char* ascii) : m_string(nullptr), m_ascii(ascii) {}
+    TextChunk(const IString& text) : m_string(&text), m_ascii(nullptr) {}
 
     const IString* string() const { return m_string; }
     const char* ascii() const { return m_ascii; }
 
 private:
-    const IString* m_string = nullptr;
-    const char* m_ascii = nullptr;
+    const IString* m_string;
+    const char* m_ascii;
 };
 
 // The chunks one after the other as one new string, written in a single allocation.

@@ -4,6 +4,11 @@
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/FileSystemManager.h"
+#include "foundation/platform/LogManager.h"
+#include "foundation/platform/ProcessManager.h"
+#include "foundation/platform/StreamManager.h"
+#include "foundation/platform/ValueStoreManager.h"
 
 namespace tolv {
 
@@ -252,23 +257,42 @@ void releaseNamedGlobal(const char* name) {
     if (IPackageManager::global) IPackageManager::global->releaseGlobal(name);
 }
 
+// The managers, in the reverse order of their creation.
+void clearServices() {
+    IValueStoreManager::global = nullptr;
+    IProcessManager::global = nullptr;
+    IFileSystemManager::global = nullptr;
+    IStreamManager::global = nullptr;
+    ILogManager::global = nullptr;
+}
+
 }  // namespace
 
 CPackage::CPackage() : CPackageBase("tolv") {}
 
 void CPackage::onLoad() {
     IStringLocalizer::global = newObject<CStringLocalizer>();
+    bool haveMutexFactory = false;
     try {
-        // Before the services: each creates its mutex through the mutex factory.
+        // Before the managers: each creates its mutex through the mutex factory.
         mustAcquireGlobal(MutexFactoryGlobalName);
+        haveMutexFactory = true;
+        ILogManager::global = newObject<CLogManager>();
+        IStreamManager::global = newObject<CStreamManager>();
+        IFileSystemManager::global = newObject<CFileSystemManager>();
+        IProcessManager::global = newObject<CProcessManager>();
+        IValueStoreManager::global = newObject<CValueStoreManager>();
     } catch (...) {
         // The package stays unloaded, so nothing it set up may stay behind.
+        clearServices();
+        if (haveMutexFactory) releaseNamedGlobal(MutexFactoryGlobalName);
         IStringLocalizer::global = nullptr;
         throw;
     }
 }
 
 void CPackage::onUnload() {
+    clearServices();
     releaseNamedGlobal(MutexFactoryGlobalName);
     IStringLocalizer::global = nullptr;
 }

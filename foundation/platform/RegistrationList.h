@@ -2,6 +2,8 @@
 // in registration order, each held by a reference.
 #pragma once
 
+#include <utility>
+
 #include "foundation/core/Mutex.h"
 #include "foundation/core/SimpleArray.h"
 

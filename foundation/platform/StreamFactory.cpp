@@ -58,8 +58,7 @@ P<IResetableIOStream> IStreamFactory::openResetableIOStream(const IURI& uri,
     return found(tryOpenResetableIOStream(uri, shareFlags, creationMode), uri);
 }
 
-P<ISeekableIOStream> IStreamFactory::openSeekableIOStream(const IURI& uri,
-                                                          std::int32_t shareFlags,
+P<ISeekableIOStream> IStreamFactory::openSeekableIOStream(const IURI& uri, std::int32_t shareFlags,
                                                           std::int32_t creationMode) {
     return found(tryOpenSeekableIOStream(uri, shareFlags, creationMode), uri);
 }

@@ -47,8 +47,7 @@ public:
                                                              std::int32_t creationMode) = 0;
     virtual P<IResetableOutStream> openResetableOutStream(const IURI& uri, std::int32_t shareFlags,
                                                           std::int32_t creationMode);
-    virtual P<ISeekableOutStream> tryOpenSeekableOutStream(const IURI& uri,
-                                                           std::int32_t shareFlags,
+    virtual P<ISeekableOutStream> tryOpenSeekableOutStream(const IURI& uri, std::int32_t shareFlags,
                                                            std::int32_t creationMode) = 0;
     virtual P<ISeekableOutStream> openSeekableOutStream(const IURI& uri, std::int32_t shareFlags,
                                                         std::int32_t creationMode);
@@ -57,13 +56,11 @@ public:
                                          std::int32_t creationMode) = 0;
     virtual P<IIOStream> openIOStream(const IURI& uri, std::int32_t shareFlags,
                                       std::int32_t creationMode);
-    virtual P<IResetableIOStream> tryOpenResetableIOStream(const IURI& uri,
-                                                           std::int32_t shareFlags,
+    virtual P<IResetableIOStream> tryOpenResetableIOStream(const IURI& uri, std::int32_t shareFlags,
                                                            std::int32_t creationMode) = 0;
     virtual P<IResetableIOStream> openResetableIOStream(const IURI& uri, std::int32_t shareFlags,
                                                         std::int32_t creationMode);
-    virtual P<ISeekableIOStream> tryOpenSeekableIOStream(const IURI& uri,
-                                                         std::int32_t shareFlags,
+    virtual P<ISeekableIOStream> tryOpenSeekableIOStream(const IURI& uri, std::int32_t shareFlags,
                                                          std::int32_t creationMode) = 0;
     virtual P<ISeekableIOStream> openSeekableIOStream(const IURI& uri, std::int32_t shareFlags,
                                                       std::int32_t creationMode);

@@ -124,8 +124,8 @@ bool CHTTPRequest::sendHeader() {
         if (!m_outStream) throw CInvalidObjectStateError("no output stream has been set", this);
         if (m_headerState == NotSerialized) serializeHeader();
         const auto length = static_cast<std::int32_t>(m_headerBuffer.size());
-        m_headerSent += m_outStream->writeSome(m_headerBuffer.data() + m_headerSent,
-                                               length - m_headerSent);
+        m_headerSent +=
+            m_outStream->writeSome(m_headerBuffer.data() + m_headerSent, length - m_headerSent);
         if (m_headerSent >= length) m_headerState = Sent;
     }
     return m_headerState > Sending;

@@ -174,11 +174,14 @@ void CHTTPResponse::parseHeaderFields(std::string_view fields) {
 }
 
 void CHTTPResponse::parseFraming() {
-    // Only the whole value "chunked" selects the chunked coding; a list of codings does not.
-    m_chunked = m_headers->getString("transfer-encoding", "identity")
-                    ->equalsIgnoreCase("chunked", 0, -1);
-    // A transfer coding overrides the length: such a body ends with its coding or the stream.
-    if (m_headers->contains("transfer-encoding")) return;
+    // Without a transfer coding the coding is "identity". Only the whole value "chunked" selects
+    // the chunked coding; a list of codings does not. Any coding overrides the length: such a
+    // body ends with its coding or with the stream.
+    const String coding = m_headers->getString("transfer-encoding", String());
+    if (!coding->isNull()) {
+        m_chunked = coding->equalsIgnoreCase("chunked", 0, -1);
+        return;
+    }
     const String length = m_headers->getString("content-length", String());
     if (length->isNull()) return;
     m_contentRemaining = parseContentLength(length);
@@ -246,8 +249,8 @@ CHTTPResponse::ChunkLine CHTTPResponse::readChunkSizeLine() {
     if (m_pending < ChunkLineReadAhead) {
         std::memmove(m_buffer.data(), m_buffer.data() + (m_filled - m_pending), m_pending);
         m_filled = m_pending;
-        const std::int32_t got = m_inStream->readSome(m_buffer.data() + m_filled,
-                                                      ChunkLineReadAhead - m_pending);
+        const std::int32_t got =
+            m_inStream->readSome(m_buffer.data() + m_filled, ChunkLineReadAhead - m_pending);
         m_filled += got;
         m_pending += got;
     }

@@ -1,12 +1,11 @@
-#include "foundation/core/CharReader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "foundation/core/Exception.h"
 #include "StringTestKinds.h"
+#include "foundation/core/CharReader.h"
+#include "foundation/core/Exception.h"
 
 namespace tolv {
 namespace {
@@ -65,8 +64,8 @@ public:
         ++runs;
         return inner().decodeRun(cps, maxCount, count, data, size, start, offsets);
     }
-    int decodeRunBackwards(std::int32_t* cps, int maxCount, int& count, const Byte* data,
-                           int size, int start, int* offsets) const override {
+    int decodeRunBackwards(std::int32_t* cps, int maxCount, int& count, const Byte* data, int size,
+                           int start, int* offsets) const override {
         ++backwardRuns;
         return inner().decodeRunBackwards(cps, maxCount, count, data, size, start, offsets);
     }
@@ -76,8 +75,9 @@ private:
 };
 
 // 40 characters of one, two, three and four bytes in UTF-8.
-const std::u32string mixed = U"a\u00e9\u20ac\U0001F600bcd\u00e9\u20ac\U0001F600efghijklmnop"
-                             U"\u00c4qrstuvwxyz0123456";
+const std::u32string mixed =
+    U"a\u00e9\u20ac\U0001F600bcd\u00e9\u20ac\U0001F600efghijklmnop"
+    U"\u00c4qrstuvwxyz0123456";
 
 struct Read {
     std::u32string chars;
@@ -96,7 +96,8 @@ Read readAll(CharReader& reader) {
 
 TEST(CharReaderTest, ReadsEveryKindForwardsAndBackwardsWithTheStringsPositions) {
     ASSERT_EQ(mixed.size(), 40u);
-    const std::u32string latin = U"Gr\u00fc\u00dfe aus K\u00f6ln, \u00e0 bient\u00f4t! \u00ff\u00a0xyz0123";
+    const std::u32string latin =
+        U"Gr\u00fc\u00dfe aus K\u00f6ln, \u00e0 bient\u00f4t! \u00ff\u00a0xyz0123";
     for (const std::u32string& sample : {mixed, latin}) {
         for (Kind kind : testing::allKinds) {
             const std::optional<String> made = testing::makeIn(kind, sample);
@@ -204,8 +205,8 @@ TEST(CharReaderTest, LimitsBoundTheWalkAndAnOpenLimitIsLearnt) {
     // need not be counted afterwards.
     const std::string utf8 = testing::utf8Bytes(mixed.substr(0, 37));
     const P<CountingEncoding> counting = newObject<CountingEncoding>();
-    CharReader learning(reinterpret_cast<const Byte*>(utf8.data()),
-                        static_cast<int>(utf8.size()), *counting, -1);
+    CharReader learning(reinterpret_cast<const Byte*>(utf8.data()), static_cast<int>(utf8.size()),
+                        *counting, -1);
     EXPECT_EQ(readAll(learning).chars.size(), 37u);
     EXPECT_EQ(learning.limit(), 37);
     EXPECT_EQ(learning.remaining(), 37);
@@ -214,7 +215,10 @@ TEST(CharReaderTest, LimitsBoundTheWalkAndAnOpenLimitIsLearnt) {
 }
 
 TEST(CharReaderTest, SkipsBytesThatHoldNoCharacter) {
-    const String text = makeUTF8String("A\xff\xfe" "B\xc3", -1);
+    const String text = makeUTF8String(
+        "A\xff\xfe"
+        "B\xc3",
+        -1);
     EXPECT_EQ(text->getLength(), 2);
     CharReader reader(*text);
     const Read read = readAll(reader);

@@ -3,8 +3,8 @@
 #include <clocale>
 #include <string>
 
-#include "foundation/core/Exception.h"
 #include "StringTestKinds.h"
+#include "foundation/core/Exception.h"
 
 namespace tolv {
 namespace {
@@ -18,7 +18,7 @@ using testing::makeIn;
 // Positions, stepping and character access agree with the characters in every kind.
 TEST(StringCompareTest, PositionsAndCharacterAccessInEveryKind) {
     for (const std::u32string& sample : {std::u32string(U"a\u00e9\u20ac\U0001F600z"),
-                                        std::u32string(U"a\u00e9\u00ffz"), std::u32string()}) {
+                                         std::u32string(U"a\u00e9\u00ffz"), std::u32string()}) {
         const int n = static_cast<int>(sample.size());
         for (Kind kind : allKinds) {
             const std::optional<String> made = makeIn(kind, sample);
@@ -59,6 +59,11 @@ TEST(StringCompareTest, PositionsAndCharacterAccessInEveryKind) {
         }
     }
     EXPECT_EQ(String(makeUTF8String(u8"\u00e9a"))->getPosition(1), StringPosition(1, 2));
+    // Bytes that hold no character: the end of the characters is still the end of the bytes.
+    const String stray = makeUTF8String("\xf6\xfe", -1);
+    EXPECT_EQ(stray->getLength(), 0);
+    EXPECT_EQ(stray->getPosition(0), StringPosition(0, 2));
+    EXPECT_EQ(stray->find(L"", 0), StringPosition(0, 2));
 }
 
 TEST(StringCompareTest, TheCodePageCannotStepBack) {
@@ -119,18 +124,16 @@ TEST(StringCompareTest, CompareAndEqualsInEveryKindAndForm) {
             const IString& receiver = **made;
             const StringPosition start = receiver.getPosition(c.start);
             forEachForm(c.text, [&](const char* form, const auto& text) {
-                SCOPED_TRACE(testing::utf8Bytes(c.receiver) + " / " +
-                             testing::utf8Bytes(c.text) + " in " + kindName(kind) + ", " + form);
+                SCOPED_TRACE(testing::utf8Bytes(c.receiver) + " / " + testing::utf8Bytes(c.text) +
+                             " in " + kindName(kind) + ", " + form);
                 EXPECT_EQ(receiver.compare(text, c.start, c.count), c.exact);
                 EXPECT_EQ(receiver.compare(text, start, c.count), c.exact);
                 EXPECT_EQ(receiver.compareIgnoreCase(text, c.start, c.count), c.ignoringCase);
                 EXPECT_EQ(receiver.compareIgnoreCase(text, start, c.count), c.ignoringCase);
                 EXPECT_EQ(receiver.equals(text, c.start, c.count), c.exact == 0);
                 EXPECT_EQ(receiver.equals(text, start, c.count), c.exact == 0);
-                EXPECT_EQ(receiver.equalsIgnoreCase(text, c.start, c.count),
-                          c.ignoringCase == 0);
-                EXPECT_EQ(receiver.equalsIgnoreCase(text, start, c.count),
-                          c.ignoringCase == 0);
+                EXPECT_EQ(receiver.equalsIgnoreCase(text, c.start, c.count), c.ignoringCase == 0);
+                EXPECT_EQ(receiver.equalsIgnoreCase(text, start, c.count), c.ignoringCase == 0);
             });
         }
     }
@@ -168,8 +171,8 @@ TEST(StringCompareTest, PrefixAndSuffixInEveryKindAndForm) {
             if (!made) continue;
             const IString& receiver = **made;
             forEachForm(c.text, [&](const char* form, const auto& text) {
-                SCOPED_TRACE(testing::utf8Bytes(c.receiver) + " / " +
-                             testing::utf8Bytes(c.text) + " in " + kindName(kind) + ", " + form);
+                SCOPED_TRACE(testing::utf8Bytes(c.receiver) + " / " + testing::utf8Bytes(c.text) +
+                             " in " + kindName(kind) + ", " + form);
                 EXPECT_EQ(receiver.startsWith(text, c.start), c.startsWith);
                 EXPECT_EQ(receiver.startsWith(text, receiver.getPosition(c.start)), c.startsWith);
                 EXPECT_EQ(receiver.startsWithIgnoreCase(text, c.start), c.startsWithIgnoringCase);
@@ -218,21 +221,20 @@ TEST(StringCompareTest, ComparableCompareOfAStringAndOfSomethingElse) {
     const String abd = makeUTF8String("abd", -1);
     EXPECT_EQ(abc->compare(static_cast<const IBase&>(*abd)), -1);
     EXPECT_EQ(abd->compare(static_cast<const IBase&>(*abc)), 1);
-    EXPECT_EQ(abc->compare(static_cast<const IBase&>(*testing::mustMake(Kind::UTF16, U"abc"))),
-              0);
+    EXPECT_EQ(abc->compare(static_cast<const IBase&>(*testing::mustMake(Kind::UTF16, U"abc"))), 0);
     P<CError> error = newObject<CError>();
     EXPECT_EQ(abc->compare(static_cast<const IBase&>(*error)), 1);
 }
 
 // Another string's position never makes an operation read outside this string's data.
 TEST(StringCompareTest, PositionsOfAnotherStringAreNeverReadThrough) {
-    const String longer = makeUTF8String(u8"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 and more text", -1);
+    const String longer =
+        makeUTF8String(u8"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 and more text", -1);
     for (Kind kind : allKinds) {
         SCOPED_TRACE(kindName(kind));
         const String shortText = testing::mustMake(kind, U"ab");
-        for (const StringPosition foreign :
-             {longer->getPosition(20), StringPosition{1, 1000}, StringPosition{1, -7},
-              StringPosition{-5, 0}}) {
+        for (const StringPosition foreign : {longer->getPosition(20), StringPosition{1, 1000},
+                                             StringPosition{1, -7}, StringPosition{-5, 0}}) {
             EXPECT_EQ(shortText->charAt(foreign), 0);
             if (foreign.offset >= shortText->getByteSize() || foreign.offset < 0) {
                 EXPECT_EQ(shortText->getCharAt(foreign), 0);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/core/Exception.h"
 #include "StringTestKinds.h"
+#include "foundation/core/Exception.h"
 
 namespace tolv {
 namespace {
@@ -22,8 +22,7 @@ std::string describe(const std::u32string& receiver, const std::u32string& what,
 }
 
 // A built string: new, terminated, with the length of its characters.
-void expectBuilt(const P<IString>& result, const std::u32string& expected,
-                 std::uint32_t encoding) {
+void expectBuilt(const P<IString>& result, const std::u32string& expected, std::uint32_t encoding) {
     ASSERT_TRUE(result);
     EXPECT_EQ(chars(*result), expected);
     EXPECT_EQ(result->getLength(), static_cast<int>(expected.size()));
@@ -33,8 +32,20 @@ void expectBuilt(const P<IString>& result, const std::u32string& expected,
     for (int i = 0; i < terminator; ++i) EXPECT_EQ(result->getData()[result->getByteSize() + i], 0);
 }
 
+// Where `expected` is empty nothing changes and the receiver itself comes back; otherwise a new
+// string is built.
+void expectBuiltOrSame(const P<IString>& result, const IString& receiver,
+                       const std::u32string& expected, std::uint32_t encoding) {
+    if (expected.empty()) {
+        EXPECT_EQ(result.get(), &receiver);
+    } else {
+        expectBuilt(result, expected, encoding);
+    }
+}
+
 // A slice: the receiver's own bytes, not terminated.
-void expectSlice(const P<IString>& result, const IString& receiver, const std::u32string& expected) {
+void expectSlice(const P<IString>& result, const IString& receiver,
+                 const std::u32string& expected) {
     ASSERT_TRUE(result);
     EXPECT_EQ(chars(*result), expected);
     EXPECT_EQ(result->getLength(), static_cast<int>(expected.size()));
@@ -60,9 +71,9 @@ TEST(StringEditTest, SubstringsAreSlicesOfTheReceiver) {
         for (const Case& c : {Case{1, 3, U"\u00e9\u20ac"}, Case{2, -1, U"\u20ac\U0001F600e"},
                               Case{0, 0, U""}, Case{0, -1, text}, Case{-1, -1, U""}}) {
             expectSlice(receiver.substring(c.start, c.end), receiver, c.expected);
-            expectSlice(receiver.substring(receiver.getPosition(c.start),
-                                           receiver.getPosition(c.end)),
-                        receiver, c.expected);
+            expectSlice(
+                receiver.substring(receiver.getPosition(c.start), receiver.getPosition(c.end)),
+                receiver, c.expected);
         }
         // A start behind the end, or positions outside the string, are refused.
         EXPECT_THROW(receiver.substring(3, 1), CInvalidArgError);
@@ -145,8 +156,10 @@ TEST(StringEditTest, EditsMoveToUTF8OnlyForCharactersTheEncodingCannotHold) {
     // Surrogates and values beyond Unicode: UTF-16 and UTF-8 hold neither, UTF-32 holds both.
     const String utf16 = testing::mustMake(Kind::UTF16, U"ab");
     expectBuilt(utf16->replaceAll(U'b', 0xD800), U"a", EncodingUTF16);
-    expectBuilt(utf16->append(*testing::mustMake(Kind::UTF32, U"\x110000" U"c")), U"abc",
-                EncodingUTF16);
+    expectBuilt(utf16->append(*testing::mustMake(Kind::UTF32,
+                                                 U"\x110000"
+                                                 U"c")),
+                U"abc", EncodingUTF16);
     const String utf32 = testing::mustMake(Kind::UTF32, U"ab");
     expectBuilt(utf32->replaceAll(U'b', 0xD800), U"a\xD800", EncodingUTF32);
 
@@ -162,9 +175,14 @@ TEST(StringEditTest, EditsMoveToUTF8OnlyForCharactersTheEncodingCannotHold) {
 TEST(StringEditTest, RemovalsBetweenStrayBytesKeepTheLengthTrue) {
     const char16_t strayHalves[] = {u'a', 0xD83D, u'b', 0xDE00, u'c'};
     const String receivers[] = {
-        makeUTF8String("a\xe2" "b\x82\xac" "c", -1),
+        makeUTF8String("a\xe2"
+                       "b\x82\xac"
+                       "c",
+                       -1),
         makeUTF16String(strayHalves, 5),
-        makeCPString("a\xe2" "b\x82\xac" "c"),
+        makeCPString("a\xe2"
+                     "b\x82\xac"
+                     "c"),
     };
     for (const String& receiver : receivers) {
         SCOPED_TRACE(toStdString(receiver->getEncoding()->getName()));
@@ -172,8 +190,8 @@ TEST(StringEditTest, RemovalsBetweenStrayBytesKeepTheLengthTrue) {
         for (const P<IString>& edited :
              {receiver->replaceAll("b", ""), receiver->replaceRange(1, 1, L""),
               receiver->replaceAny(Latin1CharSet("b"), *String::empty())}) {
-            EXPECT_EQ(edited->getLength(),
-                      edited->getEncoding()->countChars(edited->getData(), edited->getByteSize(), 0));
+            EXPECT_EQ(edited->getLength(), edited->getEncoding()->countChars(
+                                               edited->getData(), edited->getByteSize(), 0));
         }
         // Inserted characters never join with stray bytes: the length is known as built.
         EXPECT_EQ(chars(*receiver->replaceAll("b", "x")), U"axc");
@@ -213,9 +231,9 @@ TEST(StringEditTest, TokensInEveryKindAndForm) {
                 SCOPED_TRACE(describe(c.receiver, c.separator, kind, form));
                 StringPosition position{0, 0};
                 std::vector<std::u32string> tokens;
-                for (P<IString> token; (token = c.ignoringCase
-                                                    ? receiver.nextTokenIgnoreCase(position, separator)
-                                                    : receiver.nextToken(position, separator));) {
+                for (P<IString> token;
+                     (token = c.ignoringCase ? receiver.nextTokenIgnoreCase(position, separator)
+                                             : receiver.nextToken(position, separator));) {
                     expectSlice(token, receiver, token ? chars(*token) : U"");
                     tokens.push_back(chars(*token));
                     ASSERT_LE(tokens.size(), 10u);
@@ -224,7 +242,8 @@ TEST(StringEditTest, TokensInEveryKindAndForm) {
                 EXPECT_EQ(position, StringPosition::end());
             };
             testing::forEachForm(c.separator, split);
-            if (c.separator.size() == 1) split("character", static_cast<std::int32_t>(c.separator[0]));
+            if (c.separator.size() == 1)
+                split("character", static_cast<std::int32_t>(c.separator[0]));
         }
     }
 }
@@ -242,7 +261,10 @@ TEST(StringEditTest, TokensSeparatedByAnyOfASetOrList) {
         {U"a;b,c", {U";", U","}, true, {U"a", U"b", U"c"}, {0, 1, -1}},
         {U"aXbxc", {U"x"}, true, {U"a", U"b", U"c"}, {0, 0, -1}},
         {U";", {U";", U","}, false, {U"", U""}, {0, -1}},
-        {U"\u00e9\U0001F600\u00c9", {U"\U0001F600", U"\u00e9"}, true, {U"", U"", U"", U""},
+        {U"\u00e9\U0001F600\u00c9",
+         {U"\U0001F600", U"\u00e9"},
+         true,
+         {U"", U"", U"", U""},
          {1, 0, 1, -1}},
     };
     for (const Case& c : cases) {
@@ -258,10 +280,10 @@ TEST(StringEditTest, TokensSeparatedByAnyOfASetOrList) {
                 std::vector<std::u32string> tokens;
                 std::vector<int> which;
                 std::int32_t member = 99;
-                for (P<IString> token; (token = c.ignoringCase ? receiver.nextTokenOfIgnoreCase(
-                                                                     position, separators, &member)
-                                                               : receiver.nextTokenOf(
-                                                                     position, separators, &member));) {
+                for (P<IString> token;
+                     (token = c.ignoringCase
+                                  ? receiver.nextTokenOfIgnoreCase(position, separators, &member)
+                                  : receiver.nextTokenOf(position, separators, &member));) {
                     tokens.push_back(chars(*token));
                     which.push_back(member);
                     ASSERT_LE(tokens.size(), 10u);
@@ -312,7 +334,8 @@ TEST(StringEditTest, TrimmingInEveryKindAndForm) {
         {U"XxaXx", U"x", false, U"XxaX", U"XxaXx", U"XxaX"},
         {U"\u00e9\u00c9\u20ac\U0001F600\u00e9", U"\u00e9", true, U"\u20ac\U0001F600",
          U"\u20ac\U0001F600\u00e9", U"\u00e9\u00c9\u20ac\U0001F600"},
-        {U"\U0001F600x\U0001F600", U"\U0001F600\u20ac", false, U"x", U"x\U0001F600", U"\U0001F600x"},
+        {U"\U0001F600x\U0001F600", U"\U0001F600\u20ac", false, U"x", U"x\U0001F600",
+         U"\U0001F600x"},
     };
     for (const Case& c : cases) {
         for (Kind kind : allKinds) {
@@ -386,7 +409,8 @@ void forEachReplaceForm(const std::u32string& pattern, const std::u32string& rep
         const std::string narrowReplacement = testing::latin1Bytes(replacement);
         f("narrow", narrowPattern.c_str(), narrowReplacement.c_str());
     }
-    f("strings", *testing::mustMake(Kind::UTF16, pattern), *testing::mustMake(Kind::UTF8, replacement));
+    f("strings", *testing::mustMake(Kind::UTF16, pattern),
+      *testing::mustMake(Kind::UTF8, replacement));
     if (pattern.size() == 1 && replacement.size() == 1) {
         f("characters", static_cast<std::int32_t>(pattern[0]),
           static_cast<std::int32_t>(replacement[0]));
@@ -399,21 +423,21 @@ TEST(StringEditTest, ReplacingEveryOccurrenceInEveryKindAndForm) {
             const std::optional<String> made = makeIn(kind, c.receiver);
             if (!made) continue;
             const IString& receiver = **made;
-            forEachReplaceForm(c.pattern, c.replacement,
-                               [&](const char* form, const auto& pattern, const auto& replacement) {
-                SCOPED_TRACE(describe(c.receiver, c.pattern, kind, form));
-                const auto check = [&](const P<IString>& result, const std::u32string& expected) {
-                    if (expected.empty()) {
-                        EXPECT_EQ(result.get(), &receiver);
-                        return;
-                    }
+            forEachReplaceForm(
+                c.pattern, c.replacement,
+                [&](const char* form, const auto& pattern, const auto& replacement) {
+                    SCOPED_TRACE(describe(c.receiver, c.pattern, kind, form));
                     // The receiver's own encoding, unless it cannot hold the replacement.
                     const bool moves = kind == Kind::Latin1 && !testing::fitsLatin1(c.replacement);
-                    expectBuilt(result, expected, moves ? EncodingUTF8 : receiver.getEncodingId());
-                };
-                check(receiver.replaceAll(pattern, replacement), c.expected);
-                check(receiver.replaceAllIgnoreCase(pattern, replacement), c.expectedIgnoringCase);
-            });
+                    const auto check = [&](const P<IString>& result,
+                                           const std::u32string& expected) {
+                        expectBuiltOrSame(result, receiver, expected,
+                                          moves ? EncodingUTF8 : receiver.getEncodingId());
+                    };
+                    check(receiver.replaceAll(pattern, replacement), c.expected);
+                    check(receiver.replaceAllIgnoreCase(pattern, replacement),
+                          c.expectedIgnoringCase);
+                });
         }
     }
 }
@@ -430,7 +454,10 @@ TEST(StringEditTest, ReplacingAnyMemberOfASetOrList) {
         {U"aab", {U"a", U"b"}, U"-", U"---", U"---"},
         {U"AaB", {U"a", U"b"}, U"-", U"A-B", U"---"},
         {U"xyz", {U"a", U"b"}, U"-", U"", U""},
-        {U"\u00e9\u20ac\U0001F600", {U"\u20ac", U"\U0001F600"}, U"\u00e9", U"\u00e9\u00e9\u00e9",
+        {U"\u00e9\u20ac\U0001F600",
+         {U"\u20ac", U"\U0001F600"},
+         U"\u00e9",
+         U"\u00e9\u00e9\u00e9",
          U"\u00e9\u00e9\u00e9"},
     };
     for (const Case& c : setCases) {
@@ -442,11 +469,7 @@ TEST(StringEditTest, ReplacingAnyMemberOfASetOrList) {
             const IString& receiver = **made;
             const String replacement = testing::mustMake(Kind::UTF8, c.replacement);
             const auto check = [&](const P<IString>& result, const std::u32string& expected) {
-                if (expected.empty()) {
-                    EXPECT_EQ(result.get(), &receiver);
-                } else {
-                    expectBuilt(result, expected, receiver.getEncodingId());
-                }
+                expectBuiltOrSame(result, receiver, expected, receiver.getEncodingId());
             };
             testing::forEachSetForm(members, [&](const char* form, const auto& set) {
                 SCOPED_TRACE(describe(c.receiver, members, kind, form));
@@ -466,46 +489,30 @@ TEST(StringEditTest, ReplacingAnyMemberOfASetOrList) {
         {U"aab", {U"a", U""}, U"-", U"", U""},
     };
     for (const Case& c : listCases) {
+        const std::wstring wideReplacement(c.replacement.begin(), c.replacement.end());
+        const std::string narrowReplacement = testing::latin1Bytes(c.replacement);
+        const String stringReplacement = testing::mustMake(Kind::UTF8, c.replacement);
         for (Kind kind : allKinds) {
             const String made = testing::mustMake(kind, c.receiver);
             const IString& receiver = *made;
-            SCOPED_TRACE(describe(c.receiver, c.members[0], kind, "lists"));
-            std::vector<std::wstring> wide;
-            std::vector<const wchar_t*> widePointers;
-            std::vector<const char*> narrowPointers;
-            std::vector<String> strings;
-            std::vector<const IString*> stringPointers;
-            for (const std::u32string& m : c.members) wide.emplace_back(m.begin(), m.end());
-            std::vector<std::string> narrow;
-            for (const std::u32string& m : c.members) narrow.push_back(testing::latin1Bytes(m));
-            for (std::size_t i = 0; i < c.members.size(); ++i) {
-                widePointers.push_back(wide[i].c_str());
-                narrowPointers.push_back(narrow[i].c_str());
-                strings.push_back(testing::mustMake(Kind::UTF16, c.members[i]));
-                stringPointers.push_back(strings[i].get());
-            }
-            const int n = static_cast<int>(c.members.size());
-            const std::wstring wideReplacement(c.replacement.begin(), c.replacement.end());
-            const std::string narrowReplacement = testing::latin1Bytes(c.replacement);
-            const String replacement = testing::mustMake(Kind::UTF8, c.replacement);
-            const auto check = [&](const P<IString>& result, const std::u32string& expected) {
-                if (expected.empty()) {
-                    EXPECT_EQ(result.get(), &receiver);
-                } else {
-                    expectBuilt(result, expected, receiver.getEncodingId());
-                }
-            };
-            check(receiver.replaceAny(WideStringList(widePointers.data(), n), wideReplacement.c_str()),
-                  c.expected);
-            check(receiver.replaceAny(NarrowStringList(narrowPointers.data(), n),
-                                      narrowReplacement.c_str()),
-                  c.expected);
-            check(receiver.replaceAny(StringList(stringPointers.data(), n), *replacement), c.expected);
-            check(receiver.replaceAnyIgnoreCase(WideStringList(widePointers.data(), n),
-                                                wideReplacement.c_str()),
-                  c.expectedIgnoringCase);
-            check(receiver.replaceAnyIgnoreCase(StringList(stringPointers.data(), n), *replacement),
-                  c.expectedIgnoringCase);
+            testing::forEachListForm(c.members, [&](const char* form, const auto& list) {
+                SCOPED_TRACE(describe(c.receiver, c.members[0], kind, form));
+                // The replacement comes in the list's own form.
+                using List = std::decay_t<decltype(list)>;
+                decltype(auto) replacement = [&]() -> decltype(auto) {
+                    if constexpr (std::is_same_v<List, WideStringList>) {
+                        return wideReplacement.c_str();
+                    } else if constexpr (std::is_same_v<List, NarrowStringList>) {
+                        return narrowReplacement.c_str();
+                    } else {
+                        return *stringReplacement;
+                    }
+                }();
+                expectBuiltOrSame(receiver.replaceAny(list, replacement), receiver, c.expected,
+                                  receiver.getEncodingId());
+                expectBuiltOrSame(receiver.replaceAnyIgnoreCase(list, replacement), receiver,
+                                  c.expectedIgnoringCase, receiver.getEncodingId());
+            });
         }
     }
 }
@@ -539,18 +546,17 @@ TEST(StringEditTest, CaseMappingInEveryKind) {
             const IString& receiver = **made;
             SCOPED_TRACE(describe(c.text, U"", kind, "case"));
             const auto check = [&](const P<IString>& result, const std::u32string& expected) {
-                if (expected.empty()) {
-                    EXPECT_EQ(result.get(), &receiver);
-                } else {
-                    expectBuilt(result, expected, receiver.getEncodingId());
-                }
+                expectBuiltOrSame(result, receiver, expected, receiver.getEncodingId());
             };
             check(receiver.toLowerCase(), c.lower);
             check(receiver.toUpperCase(), c.upper);
         }
     }
     // Bytes that hold no character are not carried into the mapped string.
-    const String stray = makeUTF8String("a\xff" "b\xc3", -1);
+    const String stray = makeUTF8String(
+        "a\xff"
+        "b\xc3",
+        -1);
     const P<IString> upper = stray->toUpperCase();
     expectBuilt(upper, U"AB", EncodingUTF8);
     EXPECT_EQ(upper->getByteSize(), 2);
@@ -566,7 +572,10 @@ TEST(StringEditTest, CaseMappingMovesLatin1ToUTF8WhenNeeded) {
     expectBuilt(upper, U"\u0178\u039cX\u00c0", EncodingUTF8);
     expectBuilt(latin->toLowerCase(), U"\u00ff\u00b5x\u00e0", EncodingLatin1);
     EXPECT_EQ(latin->toLowerCase().get(), latin.get());
-    expectBuilt(makeLatin1StringCopy("\xc0" "B")->toLowerCase(), U"\u00e0b", EncodingLatin1);
+    expectBuilt(makeLatin1StringCopy("\xc0"
+                                     "B")
+                    ->toLowerCase(),
+                U"\u00e0b", EncodingLatin1);
 }
 
 }  // namespace

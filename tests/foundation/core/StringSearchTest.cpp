@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/core/UnicodeTables.h"
 #include "StringTestKinds.h"
+#include "foundation/core/UnicodeTables.h"
 
 namespace tolv {
 namespace {
@@ -140,11 +140,13 @@ void checkAnyOf(const IString& receiver, const AnyOfCase& c, const Set& set) {
     expectAt(receiver, last(receiver.getPosition(c.lastStart)), c.last);
     EXPECT_EQ(which, c.lastWhich);
     // The index overloads, and no place to put the member.
-    expectAt(receiver, c.ignoringCase ? receiver.findFirstOfIgnoreCase(set, c.firstStart, nullptr)
-                                      : receiver.findFirstOf(set, c.firstStart, nullptr),
+    expectAt(receiver,
+             c.ignoringCase ? receiver.findFirstOfIgnoreCase(set, c.firstStart, nullptr)
+                            : receiver.findFirstOf(set, c.firstStart, nullptr),
              c.first);
-    expectAt(receiver, c.ignoringCase ? receiver.findLastOfIgnoreCase(set, c.lastStart, nullptr)
-                                      : receiver.findLastOf(set, c.lastStart, nullptr),
+    expectAt(receiver,
+             c.ignoringCase ? receiver.findLastOfIgnoreCase(set, c.lastStart, nullptr)
+                            : receiver.findLastOf(set, c.lastStart, nullptr),
              c.last);
 }
 
@@ -214,9 +216,12 @@ TEST(StringSearchTest, CountsWithoutOverlapInEveryKindAndForm) {
         int countIgnoringCase;
     };
     const Case cases[] = {
-        {U"aaaa", U"aa", 2, 2},       {U"aaaa", U"a", 4, 4},
-        {U"aAa", U"A", 1, 3},         {U"a %T% b %T%", U"%T%", 2, 2},
-        {U"abc", U"", 0, 0},          {U"", U"a", 0, 0},
+        {U"aaaa", U"aa", 2, 2},
+        {U"aaaa", U"a", 4, 4},
+        {U"aAa", U"A", 1, 3},
+        {U"a %T% b %T%", U"%T%", 2, 2},
+        {U"abc", U"", 0, 0},
+        {U"", U"a", 0, 0},
         {U"\u00c9t\u00e9", U"\u00e9", 1, 2},
         {U"\U0001F600\U0001F600x\U0001F600", U"\U0001F600", 3, 3},
     };
@@ -281,19 +286,21 @@ TEST(StringSearchTest, CountsSetAndListMembers) {
 TEST(StringSearchTest, BytesThatHoldNoCharacterAreSkipped) {
     const char16_t loneSurrogate[] = {u'a', 0xDC00, u'b', u'c', 0xD800, u'b', u'c'};
     const String receivers[] = {
-        makeUTF8String("a\xff" "bc\xc3" "bc", -1),
+        makeUTF8String("a\xff"
+                       "bc\xc3"
+                       "bc",
+                       -1),
         makeUTF16String(loneSurrogate, 7),
-        makeCPString("a\x80" "bc\xe2\x82" "bc"),
+        makeCPString("a\x80"
+                     "bc\xe2\x82"
+                     "bc"),
     };
     for (const String& receiver : receivers) {
         SCOPED_TRACE(toStdString(receiver->getEncoding()->getName()));
         ASSERT_EQ(testing::chars(receiver), U"abcbc");
-        for (const auto find : {+[](const IString& s, const char* t, int from) {
-                                    return s.find(t, from);
-                                },
-                                +[](const IString& s, const char* t, int from) {
-                                    return s.findIgnoreCase(t, from);
-                                }}) {
+        for (const auto find :
+             {+[](const IString&s, const char*t, int from) { return s.find(t, from); },
+              +[](const IString&s, const char*t, int from) { return s.findIgnoreCase(t, from); }}) {
             EXPECT_EQ(find(*receiver, "ab", 0).index, 0);
             EXPECT_EQ(find(*receiver, "cb", 0).index, 2);
             const StringPosition second = find(*receiver, "bc", 2);
@@ -364,7 +371,8 @@ TEST(StringSearchTest, AgreesWithAPlainModelOnRandomTexts) {
         return text;
     };
     const auto folded = [](std::u32string text) {
-        for (char32_t& c : text) c = static_cast<char32_t>(UnicodeToLower(static_cast<std::int32_t>(c)));
+        for (char32_t& c : text)
+            c = static_cast<char32_t>(UnicodeToLower(static_cast<std::int32_t>(c)));
         return text;
     };
     const auto modelFind = [](const std::u32string& text, const std::u32string& sought, int from) {
@@ -392,7 +400,8 @@ TEST(StringSearchTest, AgreesWithAPlainModelOnRandomTexts) {
         const std::u32string text = randomText(40);
         const std::u32string sought = randomText(3);
         const int from = static_cast<int>(random() % (text.size() + 1));
-        const int lastStart = random() % 4 == 0 ? -1 : static_cast<int>(random() % (text.size() + 1));
+        const int lastStart =
+            random() % 4 == 0 ? -1 : static_cast<int>(random() % (text.size() + 1));
         for (Kind kind : {Kind::UTF8, Kind::UTF16, Kind::UTF32, Kind::CodePage}) {
             const String receiver = testing::mustMake(kind, text);
             const String pattern = testing::mustMake(Kind::UTF16, sought);
@@ -405,7 +414,8 @@ TEST(StringSearchTest, AgreesWithAPlainModelOnRandomTexts) {
             expectAt(*receiver, receiver->findLastIgnoreCase(*pattern, lastStart),
                      modelFindLast(folded(text), folded(sought), lastStart));
             EXPECT_EQ(receiver->count(*pattern), modelCount(text, sought));
-            EXPECT_EQ(receiver->countIgnoreCase(*pattern), modelCount(folded(text), folded(sought)));
+            EXPECT_EQ(receiver->countIgnoreCase(*pattern),
+                      modelCount(folded(text), folded(sought)));
         }
     }
 }

@@ -15,8 +15,8 @@ namespace tolv::testing {
 
 enum class Kind { UTF8, UTF16, UTF32, Wide, Latin1, CodePage };
 
-inline constexpr Kind allKinds[] = {Kind::UTF8,   Kind::UTF16,  Kind::UTF32,
-                                    Kind::Wide,   Kind::Latin1, Kind::CodePage};
+inline constexpr Kind allKinds[] = {Kind::UTF8, Kind::UTF16,  Kind::UTF32,
+                                    Kind::Wide, Kind::Latin1, Kind::CodePage};
 
 inline const char* kindName(Kind kind) {
     switch (kind) {
@@ -80,7 +80,8 @@ inline std::optional<String> makeIn(Kind kind, std::u32string_view text) {
             return makeUTF16String(units.data(), static_cast<int>(units.size()));
         }
         case Kind::UTF32:
-            return String(P<IString>(newObject<CUTF32String>(copy.data(), static_cast<int>(copy.size()))));
+            return String(
+                P<IString>(newObject<CUTF32String>(copy.data(), static_cast<int>(copy.size()))));
         case Kind::Wide: {
             const std::wstring wide(copy.begin(), copy.end());
             return makeWCharString(wide.data(), static_cast<int>(wide.size()));

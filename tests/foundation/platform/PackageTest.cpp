@@ -6,7 +6,10 @@
 #include "foundation/core/Exception.h"
 #include "foundation/core/Mutex.h"
 #include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/LogManager.h"
 #include "foundation/platform/Package.h"
+#include "foundation/platform/StreamManager.h"
+#include "foundation/platform/ValueStoreManager.h"
 
 namespace tolv {
 namespace {
@@ -79,6 +82,7 @@ TEST_F(PackageTest, LoadAllLoadsCoreFirstThenInRegistrationOrderAndOnlyOnce) {
     // The core package took the mutex factory from the platform package before it loaded.
     EXPECT_TRUE(IMutexFactory::global);
     EXPECT_TRUE(IStringLocalizer::global);
+    EXPECT_TRUE(IStreamManager::global && ILogManager::global && IValueStoreManager::global);
     EXPECT_EQ(manager->getGlobalCount(MutexFactoryGlobalName), 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"load tolv::win32", "load tolv::net",
                                                  "load tolv::net::win32"}));
@@ -92,6 +96,7 @@ TEST_F(PackageTest, LoadAllLoadsCoreFirstThenInRegistrationOrderAndOnlyOnce) {
     // The core package unloaded last and gave its services back.
     EXPECT_FALSE(IMutexFactory::global);
     EXPECT_FALSE(IStringLocalizer::global);
+    EXPECT_FALSE(IStreamManager::global || ILogManager::global || IValueStoreManager::global);
     EXPECT_EQ(manager->getGlobalCount(MutexFactoryGlobalName), 0);
     EXPECT_FALSE(manager->findPackage("tolv")->isLoaded());
 }

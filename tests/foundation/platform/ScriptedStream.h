@@ -51,7 +51,9 @@ public:
     // Owns a copy of the bytes.
     explicit CScriptedInStream(std::string data, std::vector<std::int32_t> steps = {},
                                EndReport endReport = EndReport::AfterEmptyRead)
-        : m_owned(std::move(data)), m_data(m_owned), m_script(std::move(steps)),
+        : m_owned(std::move(data)),
+          m_data(m_owned),
+          m_script(std::move(steps)),
           m_endReport(endReport) {}
     // Reads bytes that the caller keeps alive for the life of the stream.
     struct Borrowed {};

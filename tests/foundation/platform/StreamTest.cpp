@@ -40,7 +40,9 @@ TEST(StreamTest, ErrorTextsAndURIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const P<CException>& error : {P<CException>(c.error), c.error->clone()}) {
-            EXPECT_EQ(typeid(*error), typeid(*c.error));
+            const CException& copy = *error;
+            const CException& original = *c.error;
+            EXPECT_EQ(typeid(copy), typeid(original));
             EXPECT_EQ(utf8(error->getTitle()), "Error");
             EXPECT_EQ(utf8(error->getMessage()), c.message);
             EXPECT_EQ(std::string(error->what()), c.message);
@@ -92,8 +94,7 @@ public:
                                                    std::int32_t) override {
         return nullptr;
     }
-    P<ISeekableIOStream> tryOpenSeekableIOStream(const IURI&, std::int32_t,
-                                                 std::int32_t) override {
+    P<ISeekableIOStream> tryOpenSeekableIOStream(const IURI&, std::int32_t, std::int32_t) override {
         return nullptr;
     }
 };

@@ -86,8 +86,8 @@ TEST(HTTPRequestTest, WritesAFormPostInStepsWhateverTheStreamTakes) {
         for (int calls = 0; sent < body.size(); ++calls) {
             ASSERT_LT(calls, 10000);
             const int callsBefore = out->writeSomeCalls();
-            const std::int32_t n = request->writeBody(body.data() + sent,
-                                                      static_cast<std::int32_t>(body.size() - sent));
+            const std::int32_t n = request->writeBody(
+                body.data() + sent, static_cast<std::int32_t>(body.size() - sent));
             sent += static_cast<std::size_t>(n);
             // The last header byte and the first body bytes may share a call, never more.
             EXPECT_LE(out->writeSomeCalls() - callsBefore, 2);
@@ -117,7 +117,8 @@ TEST(HTTPRequestTest, FieldValuesNullEmptyAndLatin1) {
     EXPECT_NE(text.find("\r\nAccented: caf\xe9 ?\r\n"), std::string::npos);
     EXPECT_EQ(text.find("Gone"), std::string::npos);
     EXPECT_EQ(text.find("Number"), std::string::npos);
-    EXPECT_EQ(text.size(), std::string("GET / HTTP/1.1\r\nEmpty: \r\nAccented: caf? ?\r\n\r\n").size());
+    EXPECT_EQ(text.size(),
+              std::string("GET / HTTP/1.1\r\nEmpty: \r\nAccented: caf? ?\r\n\r\n").size());
 }
 
 TEST(HTTPRequestTest, ChangingStreamMethodOrTargetWritesTheWholeHeaderAgain) {
@@ -182,7 +183,8 @@ TEST(HTTPRequestTest, RefusesLineBreaksInEveryPartOfTheHeader) {
         {"value LF", [](CHTTPRequest& r) { r.setHeader("X-A", "a\nb"); }},
         {"value CR LF", [](CHTTPRequest& r) { r.setHeader("X-A", "a\r\nb"); }},
         {"value CR", [](CHTTPRequest& r) { r.setHeader("X-A", "a\rb"); }},
-        {"value CR LF CR LF", [](CHTTPRequest& r) { r.setHeader("X-A", "a\r\n\r\nGET / HTTP/1.1"); }},
+        {"value CR LF CR LF",
+         [](CHTTPRequest& r) { r.setHeader("X-A", "a\r\n\r\nGET / HTTP/1.1"); }},
     };
     for (const auto& [name, set] : setters) {
         SCOPED_TRACE(name);
@@ -210,10 +212,10 @@ TEST(HTTPRequestTest, RefusesLineBreaksInEveryPartOfTheHeader) {
 // ---- Response ----
 
 struct Delivery {
-    std::vector<std::int32_t> steps;       // per readSome; empty: as much as asked
-    std::vector<std::size_t> pauses;       // offsets where the data is not yet there
+    std::vector<std::int32_t> steps;  // per readSome; empty: as much as asked
+    std::vector<std::size_t> pauses;  // offsets where the data is not yet there
     EndReport end = EndReport::AfterEmptyRead;
-    std::int32_t readLength = 4096;        // per readBody
+    std::int32_t readLength = 4096;  // per readBody
 };
 
 struct Outcome {
@@ -236,8 +238,8 @@ struct Outcome {
 
 std::ostream& operator<<(std::ostream& os, const Outcome& o) {
     return os << "{error '" << o.error << "', status " << o.status << ", version '" << o.version
-              << "', reason '" << o.reason << "', body '" << o.body << "', complete "
-              << o.complete << "}";
+              << "', reason '" << o.reason << "', body '" << o.body << "', complete " << o.complete
+              << "}";
 }
 
 // Drives a response the way its one user does: receiveHeader until true, then readBody until
@@ -280,7 +282,7 @@ Outcome decode(const std::string& bytes, const Delivery& delivery = {}) {
         outcome.error = "end";
     } catch (const CParseError& error) {
         const std::string message = utf8(error.getMessage());
-        outcome.error = message == IllegalText               ? "illegal"
+        outcome.error = message == IllegalText                ? "illegal"
                         : message == "Error parsing integer." ? "integer"
                                                               : message;
     }
@@ -377,9 +379,7 @@ TEST(HTTPResponseTest, FieldsJoinContinueAndIgnoreCase) {
                              "\r\n");
     ASSERT_TRUE(o.complete) << o;
     const IValueList& headers = o.response->getHeaders();
-    const auto field = [&](const char* name) {
-        return utf8(headers.getString(name, "<none>"));
-    };
+    const auto field = [&](const char* name) { return utf8(headers.getString(name, "<none>")); };
     EXPECT_EQ(field("content-type"), "text/plain");
     EXPECT_EQ(field("X-LIST"), "a,b");
     EXPECT_EQ(field("x-folded"), "first\r\nmore\r\nlast");
@@ -454,8 +454,7 @@ TEST(HTTPResponseTest, TheHeaderMayFillButNotPass64KiB) {
     EXPECT_EQ(decode(withHeaderSize(65537)), expectError("illegal"));
     EXPECT_EQ(decode(withHeaderSize(65537), {{100}, {}}), expectError("illegal"));
     // A server that never ends its header is stopped at the limit, not followed forever.
-    P<CScriptedInStream> endless =
-        newObject<CScriptedInStream>(ok + std::string(1 << 20, 'x'));
+    P<CScriptedInStream> endless = newObject<CScriptedInStream>(ok + std::string(1 << 20, 'x'));
     P<CHTTPResponse> response = newObject<CHTTPResponse>(endless);
     int calls = 0;
     const auto receive = [&] {
@@ -497,8 +496,10 @@ TEST(HTTPResponseTest, MalformedAndTruncatedResponses) {
         {"chunk data not followed by CR LF", chunked + "4\r\nWikipedia\r\n0\r\n\r\n",
          expectError("illegal", true, 200, "Wiki")},
         {"end inside chunk data", chunked + "9\r\nWiki", expectError("end", true, 200, "Wiki")},
-        {"end before the last chunk", chunked + "4\r\nWiki\r\n", expectError("end", true, 200, "Wiki")},
-        {"end inside a chunk line", chunked + "4\r\nWiki\r\n1", expectError("end", true, 200, "Wiki")},
+        {"end before the last chunk", chunked + "4\r\nWiki\r\n",
+         expectError("end", true, 200, "Wiki")},
+        {"end inside a chunk line", chunked + "4\r\nWiki\r\n1",
+         expectError("end", true, 200, "Wiki")},
         {"end inside a chunk extension", chunked + "4\r\nWiki\r\n1;ab",
          expectError("end", true, 200, "Wiki")},
         {"end inside the first chunk line", chunked + "4", expectError("end", true, 200)},

@@ -1,0 +1,133 @@
+#include "foundation/platform/TextFileLog.h"
+
+#include <glib.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "foundation/core/Exception.h"
+#include "foundation/platform/StreamFactory.h"
+#include "foundation/platform/StreamManager.h"
+#include "foundation/platform/System.h"
+
+namespace tolv {
+
+namespace {
+
+const char* levelWord(std::int32_t level) {
+    switch (level) {
+        case ILog::LevelDebug:
+            return " debug";
+        case ILog::LevelInfo:
+            return "";
+        case ILog::LevelWarning:
+            return " Warning";
+        case ILog::LevelError:
+            return " ERROR";
+        default:
+            return " UnknownLogLevel";
+    }
+}
+
+// Every line feed of the text followed by the indentation of a continuation line.
+void appendIndented(std::string& line, const std::string& text) {
+    for (const char c : text) {
+        line += c;
+        if (c == '\n') line += "    ";
+    }
+}
+
+// The assembled line with each line feed written as the system's line end.
+std::string withLineEnds(const std::string& line, const std::string& lineEnd) {
+    if (lineEnd == "\n") return line;
+    std::string converted;
+    for (const char c : line) {
+        if (c == '\n') {
+            converted += lineEnd;
+        } else {
+            converted += c;
+        }
+    }
+    return converted;
+}
+
+std::string entryLine(ISystem& system, std::int32_t level, const String& category,
+                      const String& message, std::int64_t time) {
+    const DateTime local = system.millisecondsToLocalDateTime(time);
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", local.hour, local.minute, local.second);
+    std::string line = clock;
+    if (!category->isEmpty()) {
+        line += " [";
+        line += toStdString(replaceAll(category, "]", "_"));
+        line += "]";
+    }
+    line += levelWord(level);
+    line += " - ";
+    appendIndented(line, toStdString(trim(message, Latin1CharSet(" \n\t"))));
+    line += "\n";
+    return withLineEnds(line, toStdString(system.getLineSeparator()));
+}
+
+}  // namespace
+
+CTextFileLog::CTextFileLog(const IURI& uri) : m_mutex(win32::CMutexImpl::create()) {
+    if (!IStreamManager::global) {
+        throw CInvalidObjectStateError("no stream manager is provided");
+    }
+    m_stream = IStreamManager::global->openOutStream(uri, ShareRead, CreateOrTruncate);
+    m_uri = uri.clone();
+}
+
+CTextFileLog::~CTextFileLog() {
+    try {
+        m_stream->flush();
+    } catch (const std::exception& error) {
+        countFailure(error.what());
+    }
+}
+
+void CTextFileLog::setMinLevel(std::int32_t level) {
+    CMutexLock lock(m_mutex.get());
+    m_minLevel = level;
+}
+
+std::int32_t CTextFileLog::getMinLevel() {
+    CMutexLock lock(m_mutex.get());
+    return m_minLevel;
+}
+
+std::int64_t CTextFileLog::getFailureCount() {
+    CMutexLock lock(m_mutex.get());
+    return m_failures;
+}
+
+void CTextFileLog::log(std::int32_t level, const String& category, const String& message,
+                       std::int64_t time) {
+    // The time is read under the lock, so that the lines stand in the order of their times.
+    CMutexLock lock(m_mutex.get());
+    if (level < m_minLevel) return;
+    try {
+        const P<ISystem> system = ISystem::global;
+        if (!system) throw CInvalidObjectStateError("no system object is provided");
+        if (time == TimeNow) time = system->getMilliseconds();
+        const std::string line = entryLine(*system, level, category, message, time);
+        m_stream->write(line.data(), static_cast<std::int32_t>(line.size()));
+    } catch (const std::exception& error) {
+        countFailure(error.what());
+    } catch (...) {
+        countFailure("unknown error");
+    }
+}
+
+void CTextFileLog::countFailure(const char* reason) {
+    // Later failures have the same cause as a rule; one report tells it, the count the rest.
+    if (m_failures++ == 0) {
+        g_warning("the log %s cannot be written (%s); further failures are only counted",
+                  toStdString(m_uri ? m_uri->toDisplayString() : String("<new log>")).c_str(),
+                  reason);
+    }
+}
+
+}  // namespace tolv

@@ -1,0 +1,67 @@
+// The library as the application starts it for networking: the core package, a stand-in for the
+// platform package that provides the mutex factory (all the network layer needs of it), and the
+// packages "tolv::net" and "tolv::net::win32", loaded with loadAll and unloaded on destruction.
+#pragma once
+
+#include <glib.h>
+#include <poll.h>
+
+#include <functional>
+
+#include "foundation/core/Mutex.h"
+#include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/Package.h"
+#include "foundation/platform/net/Package.h"
+#include "foundation/platform/net/win32/Package.h"
+
+namespace tolv::testing {
+
+class CMutexFactoryPackage : public CPackageBase {
+public:
+    CMutexFactoryPackage() : CPackageBase("tolv::win32") {}
+
+protected:
+    bool onProvideGlobal(const String& name) override {
+        if (!name->equals(MutexFactoryGlobalName, 0, -1)) return false;
+        IMutexFactory::global = newObject<win32::CMutexFactory>();
+        return true;
+    }
+    bool onReleaseGlobal(const String& name) override {
+        if (!name->equals(MutexFactoryGlobalName, 0, -1)) return false;
+        IMutexFactory::global = nullptr;
+        return true;
+    }
+};
+
+class NetLibrary {
+public:
+    // With `load` false the packages are registered but not loaded.
+    explicit NetLibrary(bool load = true) {
+        initializeLibrary();
+        IPackageManager::global->addPackage(newObject<CMutexFactoryPackage>().get());
+        IPackageManager::global->addPackage(newObject<net::CPackage>().get());
+        IPackageManager::global->addPackage(newObject<net::win32::CPackage>().get());
+        if (load) IPackageManager::global->loadAll();
+    }
+    ~NetLibrary() {
+        IPackageManager::global->unloadAll();
+        IPackageManager::global = nullptr;
+    }
+    NetLibrary(const NetLibrary&) = delete;
+    NetLibrary& operator=(const NetLibrary&) = delete;
+};
+
+// Drives a step-wise transfer the way a program's loop would: runs the step until it reports
+// completion, and after each step that did not, runs the thread's GLib loop and pauses a
+// millisecond. False when it did not complete within that many pauses (about ten seconds).
+inline bool driveUntil(const std::function<bool()>& step, int pauses = 10000) {
+    while (!step()) {
+        if (pauses-- == 0) return false;
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        ::poll(nullptr, 0, 1);
+    }
+    return true;
+}
+
+}  // namespace tolv::testing
