@@ -5,6 +5,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/core/TextView.h"
+#include "foundation/core/Transcode.h"
 
 namespace tolv {
 
@@ -268,6 +269,11 @@ enum class Termination { Required, Optional };
 
 // Measures, allocates once and encodes; characters the target cannot hold are left out.
 P<IString> convert(const IString& source, const P<ICharEncoding>& target) {
+    if (detail::canTranscode(source.getEncodingId(), target->getId())) {
+        const detail::TranscodeResult r = detail::transcode(
+            source.getData(), source.getByteSize(), source.getEncodingId(), target->getId());
+        return newObject<CString>(r.buffer, r.byteSize, r.length, true, target, BufferMode::Adopt);
+    }
     const detail::TextView view = detail::TextView::of(source);
     int total = 0;
     int count = 0;

@@ -105,9 +105,9 @@ bool findLastWith(const CString& self, StringPosition start, int length, Matcher
         behindLast = {start.index + 1, behind};
     }
     CharReader walker(self, behindLast, CharReader::Direction::Backwards);
-    if (fromEnd) {
-        for (int i = 1; i < length && walker.next(c); ++i) {
-        }
+    // From the end, the last `length - 1` characters can only follow the first one.
+    for (int skipped = 1; fromEnd && skipped < length; ++skipped) {
+        if (!walker.next(c)) return false;
     }
     while (walker.next(c)) {
         if (matchHere(walker, c, match)) return true;

@@ -9,9 +9,7 @@ namespace tolv::net {
 class CConnectionManager : public CObject, public IConnectionManager {
 public:
     void addFactory(IConnectionFactory* factory) override { m_factories.add(factory); }
-    bool removeFactory(IConnectionFactory* factory) override {
-        return m_factories.remove(factory);
-    }
+    bool removeFactory(IConnectionFactory* factory) override { return m_factories.remove(factory); }
 
     // The first connection of the factories, the last registered asked first.
     P<IConnection> tryCreateConnection(const INetAddress* address, std::int32_t number,

@@ -54,7 +54,7 @@ template <class Start>
 P<CDNSNameResolver::CResolution> CDNSNameResolver::resolveWaiting(Start start) {
     PrivateLookupContext context;
     P<CResolution> resolution = context.startInside(start);
-    while (resolution && !resolution->isDone()) {
+    while (!resolution->isDone()) {
         // The window's messages first: a lookup's completion message is posted while the
         // context runs the lookup's end.
         os::Message message;
@@ -68,8 +68,8 @@ P<CDNSNameResolver::CResolution> CDNSNameResolver::resolveWaiting(Start start) {
 }
 
 P<INetAddress> CDNSNameResolver::tryResolve(const IURI& uri) {
-    const P<CResolution> resolution = resolveWaiting([&] { return startResolution(uri); });
-    return resolution ? resolution->getResult() : P<INetAddress>();
+    if (!handles(uri)) return P<INetAddress>();
+    return resolveWaiting([&] { return startResolution(uri); })->getResult();
 }
 
 P<INetAddress> CDNSNameResolver::mustResolve(const IURI& uri) {

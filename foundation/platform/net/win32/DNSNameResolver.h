@@ -50,7 +50,8 @@ private:
     // "dns" with a path and without host, query or fragment.
     static bool handles(const IURI& uri);
     P<CResolution> startResolution(const IURI& uri);
-    // Serves the resolver's window and the lookup until the resolution is done.
+    // Starts a resolution of a URI the resolver handles and serves the resolver's window and the
+    // lookup until it is done.
     template <class Start>
     P<CResolution> resolveWaiting(Start start);
 

@@ -4,20 +4,6 @@
 
 namespace tolv::net::win32 {
 
-namespace {
-
-// The stream's closing, then one report to its connection, which may let go of the stream: the
-// caller of close holds it, and nothing of the stream is touched after the report.
-template <class Stream, class Base>
-void closeAndReport(Stream& stream, CSocketConnection*& connection) {
-    stream.Base::close();
-    if (CSocketConnection* owner = std::exchange(connection, nullptr)) {
-        owner->streamClosed(&stream);
-    }
-}
-
-}  // namespace
-
 CSocketConnection::CSocketConnection(P<CSocket> socket, const INetAddress* localAddress,
                                      const INetAddress* remoteAddress)
     : m_socket(std::move(socket)),
@@ -60,28 +46,6 @@ void CSocketConnection::streamClosed(const IStreamBase* stream) {
 void CSocketConnection::setAddresses(P<INetAddress> localAddress, P<INetAddress> remoteAddress) {
     m_localAddress = std::move(localAddress);
     m_remoteAddress = std::move(remoteAddress);
-}
-
-CSocketConnection::CInStream::CInStream(P<CSocket> socket, CSocketConnection* connection)
-    : CSocketInStream(std::move(socket)), m_connection(connection) {}
-
-CSocketConnection::CInStream::~CInStream() {
-    CInStream::close();
-}
-
-void CSocketConnection::CInStream::close() {
-    closeAndReport<CInStream, CSocketInStream>(*this, m_connection);
-}
-
-CSocketConnection::COutStream::COutStream(P<CSocket> socket, CSocketConnection* connection)
-    : CSocketOutStream(std::move(socket)), m_connection(connection) {}
-
-CSocketConnection::COutStream::~COutStream() {
-    COutStream::close();
-}
-
-void CSocketConnection::COutStream::close() {
-    closeAndReport<COutStream, CSocketOutStream>(*this, m_connection);
 }
 
 }  // namespace tolv::net::win32

@@ -3,6 +3,8 @@
 // keep working on the socket they hold.
 #pragma once
 
+#include <utility>
+
 #include "foundation/platform/net/Connection.h"
 #include "foundation/platform/net/win32/SocketInStream.h"
 #include "foundation/platform/net/win32/SocketOutStream.h"
@@ -41,12 +43,22 @@ private:
     P<COutStream> m_outStream;
 };
 
-// The input stream of a connection: tells its connection when it is closed or destroyed.
-class CSocketConnection::CInStream : public CSocketInStream {
+// A stream of a connection: tells its connection once, when it is closed or destroyed, and the
+// connection lets go of it then. Nothing of the stream is touched after that report: the caller
+// of close holds the stream.
+template <class Stream>
+class TConnectionStream : public Stream {
 public:
-    CInStream(P<CSocket> socket, CSocketConnection* connection);
-    ~CInStream() override;
-    void close() override;
+    TConnectionStream(P<CSocket> socket, CSocketConnection* connection)
+        : Stream(std::move(socket)), m_connection(connection) {}
+    ~TConnectionStream() override { TConnectionStream::close(); }
+
+    void close() override {
+        Stream::close();
+        if (CSocketConnection* owner = std::exchange(m_connection, nullptr)) {
+            owner->streamClosed(this);
+        }
+    }
     // The connection is gone: nothing to tell any more.
     void detach() { m_connection = nullptr; }
 
@@ -54,16 +66,14 @@ private:
     CSocketConnection* m_connection;
 };
 
-// The output stream of a connection: tells its connection when it is closed or destroyed.
-class CSocketConnection::COutStream : public CSocketOutStream {
+class CSocketConnection::CInStream : public TConnectionStream<CSocketInStream> {
 public:
-    COutStream(P<CSocket> socket, CSocketConnection* connection);
-    ~COutStream() override;
-    void close() override;
-    void detach() { m_connection = nullptr; }
+    using TConnectionStream::TConnectionStream;
+};
 
-private:
-    CSocketConnection* m_connection;
+class CSocketConnection::COutStream : public TConnectionStream<CSocketOutStream> {
+public:
+    using TConnectionStream::TConnectionStream;
 };
 
 }  // namespace tolv::net::win32

@@ -55,8 +55,8 @@ std::string systemText(std::int32_t code) {
 }
 
 String messageFor(std::int32_t code) {
-    String text = Translate("tolv.net.win32.CSocketError.General",
-                            "Network socket error (code=%CODE%).");
+    String text =
+        Translate("tolv.net.win32.CSocketError.General", "Network socket error (code=%CODE%).");
     for (const CodeText& entry : codeTexts) {
         if (entry.code == code) text = Translate(entry.key, entry.text);
     }

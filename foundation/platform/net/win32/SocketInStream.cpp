@@ -87,7 +87,8 @@ void CSocketInStream::skipExactly(std::int32_t count) {
 }
 
 std::int32_t CSocketInStream::skip(std::int32_t count) {
-    return skipWith(count, [this](Byte* buffer, std::int32_t piece) { return read(buffer, piece); });
+    return skipWith(count,
+                    [this](Byte* buffer, std::int32_t piece) { return read(buffer, piece); });
 }
 
 std::int32_t CSocketInStream::skipSome(std::int32_t count) {

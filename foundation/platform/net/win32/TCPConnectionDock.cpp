@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "foundation/platform/net/win32/SocketError.h"
 #include "foundation/platform/net/win32/SocketAddress.h"
+#include "foundation/platform/net/win32/SocketError.h"
 #include "foundation/platform/net/win32/TCPConnection.h"
 
 namespace tolv::net::win32 {

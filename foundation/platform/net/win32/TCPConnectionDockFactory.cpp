@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include "foundation/core/Exception.h"
 #include "foundation/platform/net/win32/SocketAddress.h"
 #include "foundation/platform/net/win32/SocketError.h"
 #include "foundation/platform/net/win32/TCPConnectionDock.h"
@@ -16,6 +17,7 @@ P<IConnectionDock> CTCPConnectionDockFactory::tryCreateDock(const INetAddress* a
 
 P<IConnectionDock> CTCPConnectionDockFactory::mustCreateDock(const INetAddress* address,
                                                              std::int32_t, bool) {
+    if (!address) throw CInvalidArgError("address", "mustCreateDock");
     return listenTCP(*mustFindTCPAddress(address));
 }
 

@@ -10,7 +10,7 @@ public:
     // Null for an address that provides no TCP address. The number and the flag are not used.
     P<IConnectionDock> tryCreateDock(const INetAddress* address, std::int32_t number,
                                      bool flag) override;
-    // An address (not null) that provides no TCP address raises CCastError.
+    // An address that provides no TCP address raises CCastError, a null one CInvalidArgError.
     P<IConnectionDock> mustCreateDock(const INetAddress* address, std::int32_t number,
                                       bool flag) override;
 };

@@ -4,20 +4,22 @@
 
 #include <cerrno>
 
+#include "foundation/core/Exception.h"
 #include "foundation/platform/net/win32/SocketAddress.h"
 #include "foundation/platform/net/win32/SocketError.h"
 #include "foundation/platform/net/win32/TCPConnection.h"
 
 namespace tolv::net::win32 {
 
-P<IConnection> CTCPConnectionFactory::tryCreateConnection(const INetAddress* address,
-                                                          std::int32_t, bool) {
+P<IConnection> CTCPConnectionFactory::tryCreateConnection(const INetAddress* address, std::int32_t,
+                                                          bool) {
     const P<ITCPAddress> tcpAddress = findTCPAddress(address, true);
     return tcpAddress ? connectTCP(*tcpAddress) : P<IConnection>();
 }
 
-P<IConnection> CTCPConnectionFactory::mustCreateConnection(const INetAddress* address,
-                                                           std::int32_t, bool) {
+P<IConnection> CTCPConnectionFactory::mustCreateConnection(const INetAddress* address, std::int32_t,
+                                                           bool) {
+    if (!address) throw CInvalidArgError("address", "mustCreateConnection");
     return connectTCP(*mustFindTCPAddress(address));
 }
 

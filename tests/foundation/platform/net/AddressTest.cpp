@@ -27,12 +27,9 @@ TEST(AddressTest, PrintsDottedTextWithThePortWhenThereIsOne) {
         const char* text;
     };
     const Row rows[] = {
-        {bytes(127, 0, 0, 1), -2, "127.0.0.1"},
-        {0, -2, "0.0.0.0"},
-        {0xFFFFFFFF, -2, "255.255.255.255"},
-        {bytes(192, 168, 0, 1), 80, "192.168.0.1:80"},
-        {bytes(192, 168, 0, 1), -1, "192.168.0.1"},
-        {bytes(10, 0, 0, 1), 65535, "10.0.0.1:65535"},
+        {bytes(127, 0, 0, 1), -2, "127.0.0.1"},     {0, -2, "0.0.0.0"},
+        {0xFFFFFFFF, -2, "255.255.255.255"},        {bytes(192, 168, 0, 1), 80, "192.168.0.1:80"},
+        {bytes(192, 168, 0, 1), -1, "192.168.0.1"}, {bytes(10, 0, 0, 1), 65535, "10.0.0.1:65535"},
         {bytes(10, 0, 0, 1), 0, "10.0.0.1:0"},
     };
     for (const Row& row : rows) {
@@ -85,8 +82,8 @@ TEST(AddressTest, ParsesDottedTextStrictly) {
                 EXPECT_EQ(address->setAddressText(row.text), *row.value);
                 EXPECT_EQ(address->getAddress(), *row.value);
             } else {
-                const P<CException> error = raisedBy<CParseError>(
-                    [&] { address->setAddressText(row.text); });
+                const P<CException> error =
+                    raisedBy<CParseError>([&] { address->setAddressText(row.text); });
                 ASSERT_TRUE(error);
                 EXPECT_EQ(toStdString(error->getMessage()), row.error);
                 EXPECT_EQ(address->getAddress(), before);
@@ -133,18 +130,12 @@ TEST(AddressTest, EqualityFollowsTheAddressKindOfTheReceiver) {
         bool equal;
     };
     const Row rows[] = {
-        {ip.get(), ipCopy.get(), true},
-        {ip.get(), tcp80.get(), true},
-        {tcp80.get(), ip.get(), false},
-        {tcp80.get(), tcp81.get(), false},
-        {tcp80.get(), tcp80Copy.get(), true},
-        {tcp80.get(), otherHost.get(), false},
-        {ip.get(), otherHost.get(), false},
-        {ip.get(), nullptr, false},
-        {tcp80.get(), nullptr, false},
-        {tcp80.get(), endpoint.get(), true},
-        {ip.get(), endpoint.get(), true},
-        {ip.get(), empty.get(), false},
+        {ip.get(), ipCopy.get(), true},       {ip.get(), tcp80.get(), true},
+        {tcp80.get(), ip.get(), false},       {tcp80.get(), tcp81.get(), false},
+        {tcp80.get(), tcp80Copy.get(), true}, {tcp80.get(), otherHost.get(), false},
+        {ip.get(), otherHost.get(), false},   {ip.get(), nullptr, false},
+        {tcp80.get(), nullptr, false},        {tcp80.get(), endpoint.get(), true},
+        {ip.get(), endpoint.get(), true},     {ip.get(), empty.get(), false},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);

@@ -127,8 +127,7 @@ public:
     using Handler = std::function<void(int fd)>;
 
     explicit LoopbackServer(Handler handler, int connections = 1)
-        : m_handler(std::move(handler)),
-          m_thread([this, connections] { serve(connections); }) {}
+        : m_handler(std::move(handler)), m_thread([this, connections] { serve(connections); }) {}
     ~LoopbackServer() {
         m_stop = true;
         m_thread.join();

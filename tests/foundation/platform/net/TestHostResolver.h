@@ -34,25 +34,34 @@ struct TestGResolverClass {
 
 G_DEFINE_TYPE(TestGResolver, test_g_resolver, G_TYPE_RESOLVER)
 
+// Answers on a worker thread, as GIO's own resolver does, so the answer crosses to the context
+// that started the lookup the same way.
+inline void testResolverAnswer(GTask* task, gpointer, gpointer address, GCancellable*) {
+    if (!address) {
+        g_task_return_new_error(task, G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND,
+                                "Name or service not known");
+        return;
+    }
+    GList* addresses =
+        g_list_append(nullptr, g_inet_address_new_from_string(static_cast<const char*>(address)));
+    g_task_return_pointer(task, addresses,
+                          reinterpret_cast<GDestroyNotify>(g_resolver_free_addresses));
+}
+
 inline void testResolverLookupAsync(GResolver* resolver, const gchar* name,
                                     GResolverNameLookupFlags, GCancellable* cancellable,
                                     GAsyncReadyCallback callback, gpointer data) {
     TestResolverState& state = testResolverState();
     state.asked.emplace_back(name);
     GTask* task = g_task_new(resolver, cancellable, callback, data);
-    const auto entry = state.table.find(name);
-    if (entry != state.table.end()) {
-        GList* addresses =
-            g_list_append(nullptr, g_inet_address_new_from_string(entry->second.c_str()));
-        g_task_return_pointer(task, addresses,
-                              reinterpret_cast<GDestroyNotify>(g_resolver_free_addresses));
-    } else if (std::find(state.held.begin(), state.held.end(), name) != state.held.end()) {
+    if (std::find(state.held.begin(), state.held.end(), name) != state.held.end()) {
         state.waiting.push_back(task);
         return;
-    } else {
-        g_task_return_new_error(task, G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND,
-                                "Name or service not known");
     }
+    const auto entry = state.table.find(name);
+    if (entry != state.table.end())
+        g_task_set_task_data(task, g_strdup(entry->second.c_str()), g_free);
+    g_task_run_in_thread(task, testResolverAnswer);
     g_object_unref(task);
 }
 

@@ -1,0 +1,25 @@
+// The application settings that the model reads. The model sits below the application shell, so
+// it cannot ask the application object itself: the application object installs itself here when
+// it is created and takes itself out when it goes.
+#pragma once
+
+#include <cstdint>
+
+namespace jek {
+
+class IApplicationSettings {
+public:
+    // The unit in which lengths are shown and typed: 1 centimetres, 2 inches, anything else
+    // millimetres. Read on every use, so a change shows at once.
+    virtual std::int32_t GetUnitSetting() const = 0;
+
+protected:
+    ~IApplicationSettings() = default;
+};
+
+// Installs the settings the model reads from now on; null removes them (the model then shows
+// millimetres).
+void SetApplicationSettings(const IApplicationSettings* settings);
+const IApplicationSettings* GetApplicationSettings();
+
+}  // namespace jek

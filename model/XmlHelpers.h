@@ -1,0 +1,46 @@
+// Writing and reading values as attributes of the toolkit's XML nodes, by the program's rules:
+// numbers never depend on the process locale, booleans are "true" and "false".
+//
+// Every setter replaces an attribute of the same name: it deletes it when present and adds the
+// new one, which therefore moves to the end of the node's attribute list. Every getter returns
+// false for a missing attribute and leaves the out value unchanged then, so a caller that must
+// tell a missing attribute from a read one presets the out value to its default.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+#include "model/Geometry.h"
+
+class wxXmlNode;
+
+namespace jek {
+
+// A new empty element appended as the node's last child.
+wxXmlNode* AddXmlChild(wxXmlNode* node, const wxString& name);
+// The node's first child element with exactly that name, or null.
+wxXmlNode* FindXmlChild(const wxXmlNode* node, const wxString& name);
+
+void SetXmlAttrInt(wxXmlNode* node, const wxString& name, std::int32_t value);
+void SetXmlAttrInt64(wxXmlNode* node, const wxString& name, std::int64_t value);
+void SetXmlAttrBool(wxXmlNode* node, const wxString& name, bool value);
+// "%g": six significant digits, exponent form below 1e-4 and from 1e6 on, "." as the point.
+void SetXmlAttrDouble(wxXmlNode* node, const wxString& name, double value);
+// A child of that name with the attributes "x", "y", "width" and "height".
+void SetXmlRect(wxXmlNode* node, const CDoubleRect& rect, const wxString& name);
+
+// A present attribute that is not wholly a decimal integer of the type's range gives false with
+// the out value 0.
+bool GetXmlAttrInt(const wxXmlNode* node, const wxString& name, std::int32_t& value);
+bool GetXmlAttrInt64(const wxXmlNode* node, const wxString& name, std::int64_t& value);
+// A present attribute is true only when it is exactly "true"; the result is the value read.
+bool GetXmlAttrBool(const wxXmlNode* node, const wxString& name, bool& value);
+// A present attribute is read with ParseDouble without bounds: text that does not parse gives
+// false with the out value 0.
+bool GetXmlAttrDouble(const wxXmlNode* node, const wxString& name, double& value);
+// Reads the child of that name written by SetXmlRect; false, the rectangle unchanged, when the
+// node has no such child.
+bool GetXmlRect(CDoubleRect& rect, const wxString& name, const wxXmlNode* node);
+
+}  // namespace jek

@@ -1,0 +1,27 @@
+// Test main for suites that use the toolkit without windows: the toolkit's base is initialised
+// for the whole run, and a failed toolkit assertion fails the running test instead of stopping
+// the program or waiting for an answer.
+
+#include <gtest/gtest.h>
+#include <wx/debug.h>
+#include <wx/init.h>
+#include <wx/string.h>
+
+namespace {
+
+void FailOnAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message) {
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion in " << function.utf8_str().data() << ": "
+        << condition.utf8_str().data() << " " << message.utf8_str().data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    wxInitializer toolkit(argc, argv);
+    if (!toolkit.IsOk()) return 1;
+    wxSetAssertHandler(FailOnAssert);
+    return RUN_ALL_TESTS();
+}
