@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "foundation/core/Exception.h"
+#include "foundation/core/RandomNumberGenerator.h"
 #include "foundation/core/StringLocalizer.h"
 #include "foundation/platform/FileSystemManager.h"
 #include "foundation/platform/LogManager.h"
 #include "foundation/platform/ProcessManager.h"
 #include "foundation/platform/StreamManager.h"
+#include "foundation/platform/System.h"
+#include "foundation/platform/TimerManager.h"
 #include "foundation/platform/ValueStoreManager.h"
 
 namespace tolv {
@@ -273,6 +276,7 @@ CPackage::CPackage() : CPackageBase("tolv") {}
 void CPackage::onLoad() {
     IStringLocalizer::global = newObject<CStringLocalizer>();
     bool haveMutexFactory = false;
+    bool haveSystem = false;
     try {
         // Before the managers: each creates its mutex through the mutex factory.
         mustAcquireGlobal(MutexFactoryGlobalName);
@@ -282,8 +286,14 @@ void CPackage::onLoad() {
         IFileSystemManager::global = newObject<CFileSystemManager>();
         IProcessManager::global = newObject<CProcessManager>();
         IValueStoreManager::global = newObject<CValueStoreManager>();
+        mustAcquireGlobal(SystemGlobalName);
+        haveSystem = true;
+        CMersenneTwisterRandomNumberGenerator::getInstance()->seed(
+            static_cast<std::uint32_t>(ISystem::global->getMilliseconds()));
+        mustAcquireGlobal(TimerManagerGlobalName);
     } catch (...) {
         // The package stays unloaded, so nothing it set up may stay behind.
+        if (haveSystem) releaseNamedGlobal(SystemGlobalName);
         clearServices();
         if (haveMutexFactory) releaseNamedGlobal(MutexFactoryGlobalName);
         IStringLocalizer::global = nullptr;
@@ -292,6 +302,8 @@ void CPackage::onLoad() {
 }
 
 void CPackage::onUnload() {
+    releaseNamedGlobal(TimerManagerGlobalName);
+    releaseNamedGlobal(SystemGlobalName);
     clearServices();
     releaseNamedGlobal(MutexFactoryGlobalName);
     IStringLocalizer::global = nullptr;

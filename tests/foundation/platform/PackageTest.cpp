@@ -9,6 +9,10 @@
 #include "foundation/platform/LogManager.h"
 #include "foundation/platform/Package.h"
 #include "foundation/platform/StreamManager.h"
+#include "foundation/platform/System.h"
+#include "foundation/platform/TimerManager.h"
+#include "foundation/platform/win32/System.h"
+#include "foundation/platform/win32/TimerManager.h"
 #include "foundation/platform/ValueStoreManager.h"
 
 namespace tolv {
@@ -34,18 +38,32 @@ protected:
         if (failOnLoad) throw CError("cannot load");
     }
     void onUnload() override { journal.push_back("unload " + toStdString(getName())); }
+    // The platform package stands in for the real one: it provides the three named globals the
+    // core package needs.
+    bool providesName(const String& name) const {
+        if (!m_provides) return false;
+        if (name->equals(m_provides, 0, -1)) return true;
+        return std::string(m_provides) == MutexFactoryGlobalName &&
+               (name->equals(SystemGlobalName, 0, -1) || name->equals(TimerManagerGlobalName, 0, -1));
+    }
     bool onProvideGlobal(const String& name) override {
-        if (!m_provides || !name->equals(m_provides, 0, -1)) return false;
+        if (!providesName(name)) return false;
         ++provided;
         if (name->equals(MutexFactoryGlobalName, 0, -1)) {
             IMutexFactory::global = newObject<win32::CMutexFactory>();
+        } else if (name->equals(SystemGlobalName, 0, -1)) {
+            ISystem::global = newObject<win32::CSystem>();
+        } else if (name->equals(TimerManagerGlobalName, 0, -1)) {
+            ITimerManager::global = newObject<win32::CTimerManager>();
         }
         return true;
     }
     bool onReleaseGlobal(const String& name) override {
-        if (!m_provides || !name->equals(m_provides, 0, -1)) return false;
+        if (!providesName(name)) return false;
         ++released;
         if (name->equals(MutexFactoryGlobalName, 0, -1)) IMutexFactory::global = nullptr;
+        if (name->equals(SystemGlobalName, 0, -1)) ISystem::global = nullptr;
+        if (name->equals(TimerManagerGlobalName, 0, -1)) ITimerManager::global = nullptr;
         return true;
     }
 
@@ -61,6 +79,7 @@ protected:
         manager = static_cast<CPackageManager*>(IPackageManager::global.get());
     }
     void TearDown() override {
+        if (IPackageManager::global) IPackageManager::global->unloadAll();
         IPackageManager::global = nullptr;
         IMutexFactory::global = nullptr;
         IStringLocalizer::global = nullptr;
@@ -83,7 +102,9 @@ TEST_F(PackageTest, LoadAllLoadsCoreFirstThenInRegistrationOrderAndOnlyOnce) {
     EXPECT_TRUE(IMutexFactory::global);
     EXPECT_TRUE(IStringLocalizer::global);
     EXPECT_TRUE(IStreamManager::global && ILogManager::global && IValueStoreManager::global);
+    EXPECT_TRUE(ISystem::global && ITimerManager::global);
     EXPECT_EQ(manager->getGlobalCount(MutexFactoryGlobalName), 1);
+    EXPECT_EQ(manager->getGlobalCount(SystemGlobalName), 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"load tolv::win32", "load tolv::net",
                                                  "load tolv::net::win32"}));
     manager->loadAll();
@@ -97,7 +118,9 @@ TEST_F(PackageTest, LoadAllLoadsCoreFirstThenInRegistrationOrderAndOnlyOnce) {
     EXPECT_FALSE(IMutexFactory::global);
     EXPECT_FALSE(IStringLocalizer::global);
     EXPECT_FALSE(IStreamManager::global || ILogManager::global || IValueStoreManager::global);
+    EXPECT_FALSE(ISystem::global || ITimerManager::global);
     EXPECT_EQ(manager->getGlobalCount(MutexFactoryGlobalName), 0);
+    EXPECT_EQ(manager->getGlobalCount(TimerManagerGlobalName), 0);
     EXPECT_FALSE(manager->findPackage("tolv")->isLoaded());
 }
 
