@@ -689,6 +689,8 @@ P<IURI> newURI(const String& path) {
 }
 
 std::optional<std::string> uriPathToPOSIXPath(const IURI& uri) {
+    // An escaped "/" would become a separator the URI did not have, and name another file.
+    if (uri.getPathRaw()->findIgnoreCase("%2F", 0).index != -1) return std::nullopt;
     std::string path = toStdString(uri.getPath());
     if (path.find('\0') != std::string::npos) return std::nullopt;
     return path;

@@ -222,7 +222,8 @@ P<IURI> newURI(const String& path);
 
 // The operating-system path named by the URI's path: the decoded path (its "." and ".." segments
 // removed) as UTF-8 bytes; scheme and host are not looked at, and a URI without a path gives the
-// empty path. No value when the path holds a NUL character (a "%00" escape): the system calls
+// empty path. No value when the path holds a NUL character (a "%00" escape) or an escaped "/"
+// ("%2F", which would add a separator the URI did not have): the system calls
 // would end the name there and act on another file.
 std::optional<std::string> uriPathToPOSIXPath(const IURI& uri);
 

@@ -36,7 +36,7 @@ public:
 };
 
 // Takes no lock: its users serialise the calls.
-class CWorkerManager : public CObject, public IWorkerManager {
+class CWorkerManager : public CObject, public virtual IWorkerManager {
 public:
     CWorkerManager() = default;
 

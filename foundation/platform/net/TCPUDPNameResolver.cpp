@@ -23,6 +23,18 @@ P<INetAddress> addressFor(const IURI& uri, const P<INetAddress>& host) {
     return newObject<CTCPAddress>(*mustFindIPAddress(host.get()), uri.getPort());
 }
 
+// The URI parser leaves the host out of an authority whose port is not a port number (an
+// overflowing one included) rather than cut it to some other port, so there is no name to look
+// up. The must forms raise the parse error that a URI made of that port text raises.
+void requirePortNumber(const IURI& uri) {
+    if (uri.hasHost() || !uri.hasAuthority()) return;
+    const String authority = uri.getAuthority();
+    const StringPosition colon = authority->findLast(":", -1);
+    const String portText = colon.isEnd() ? String::empty() : authority.mid(colon.index + 1);
+    const String none;
+    newObject<CURI>(String("tcp"), none, String("host"), portText, none, none, none);
+}
+
 [[noreturn]] void throwNotSupported(const IURI& uri) {
     throw CURITypeNotSupportedError(PFrail<IURI>(const_cast<IURI*>(&uri), false));
 }
@@ -36,6 +48,7 @@ P<INetAddress> CTCPUDPNameResolver::tryResolve(const IURI& uri) {
 
 P<INetAddress> CTCPUDPNameResolver::mustResolve(const IURI& uri) {
     if (!handles(uri)) throwNotSupported(uri);
+    requirePortNumber(uri);
     return addressFor(uri, mustResolveName(*dnsURIOf(uri)));
 }
 
@@ -48,6 +61,7 @@ P<INetNameResolution> CTCPUDPNameResolver::tryStartResolution(const IURI& uri) {
 
 P<INetNameResolution> CTCPUDPNameResolver::mustStartResolution(const IURI& uri) {
     if (!handles(uri)) throwNotSupported(uri);
+    requirePortNumber(uri);
     return newObject<CResolution>(uri, resolveName(*dnsURIOf(uri)));
 }
 

@@ -13,10 +13,12 @@ public:
     class CResolution;
 
     P<INetAddress> tryResolve(const IURI& uri) override;
-    // A URI of another scheme raises CURITypeNotSupportedError; the failures of the "dns"
-    // resolution pass on.
+    // A URI of another scheme raises CURITypeNotSupportedError, a port that is not a port
+    // number (65536 and more included) CParseError; the failures of the "dns" resolution pass
+    // on.
     P<INetAddress> mustResolve(const IURI& uri) override;
     P<INetNameResolution> tryStartResolution(const IURI& uri) override;
+    // Raises like mustResolve for the URI itself.
     P<INetNameResolution> mustStartResolution(const IURI& uri) override;
 };
 

@@ -158,17 +158,15 @@ std::uint32_t getFileSize(const std::string& path, std::uint64_t& size) {
 }
 
 std::uint32_t createNewFile(const std::string& path) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return lastCode();
     ::close(fd);
     return ErrorSuccess;
 }
 
 std::uint32_t createNewFolder(const std::string& path, unsigned mode) {
-    return ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0
-               ? ErrorSuccess
-               : lastCode(ErrorAlreadyExists);
+    return ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 ? ErrorSuccess
+                                                                 : lastCode(ErrorAlreadyExists);
 }
 
 std::uint32_t rename(const std::string& from, const std::string& to, bool replace) {

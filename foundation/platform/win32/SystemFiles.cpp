@@ -22,9 +22,9 @@ String textOf(const std::string& bytes) {
 
 [[noreturn]] void throwMoveError(bool isFolder, const IURI& source, const IURI& destination) {
     const String message =
-        isFolder ? Translate("tolv.CSystem.MoveFolderFailed",
-                             "Error moving folder '%SRC%' to '%DEST%'.")
-                 : Translate("tolv.CSystem.MoveFileFailed", "Error moving file '%SRC%' to '%DEST%'.");
+        isFolder
+            ? Translate("tolv.CSystem.MoveFolderFailed", "Error moving folder '%SRC%' to '%DEST%'.")
+            : Translate("tolv.CSystem.MoveFileFailed", "Error moving file '%SRC%' to '%DEST%'.");
     throw CFileError(replaceAll(replaceAll(message, String("%SRC%"), source.toString()),
                                 String("%DEST%"), destination.toString()),
                      PFrail<IURI>());
@@ -47,13 +47,12 @@ std::pair<std::string, std::string> movePaths(const std::optional<std::string>& 
 
 void throwDeleteError(const os::DeleteFailure& failure) {
     const String message =
-        failure.isFolder
-            ? replaceAll(Translate("tolv.CSystem.DeleteFolderFailed",
-                                   "Error deleting the folder '%FOLDER%' (%MSG%)."),
-                         String("%FOLDER%"), textOf(failure.path))
-            : replaceAll(Translate("tolv.CSystem.DeleteFileFailed",
-                                   "Error deleting the file '%FILE%' (%MSG%)."),
-                         String("%FILE%"), textOf(failure.path));
+        failure.isFolder ? replaceAll(Translate("tolv.CSystem.DeleteFolderFailed",
+                                                "Error deleting the folder '%FOLDER%' (%MSG%)."),
+                                      String("%FOLDER%"), textOf(failure.path))
+                         : replaceAll(Translate("tolv.CSystem.DeleteFileFailed",
+                                                "Error deleting the file '%FILE%' (%MSG%)."),
+                                      String("%FILE%"), textOf(failure.path));
     throw CError(replaceAll(message, String("%MSG%"), FormatWin32Error(failure.code)));
 }
 
@@ -78,15 +77,14 @@ std::uint64_t CSystem::getFileSize(const IURI& uri) {
 
 void CSystem::moveFile(const IURI& source, const IURI& destination, bool overwrite) {
     const auto [from, to] = movePaths(pathOf(source), pathOf(destination));
-    std::uint32_t code = from.empty() || to.empty() ? os::ErrorPathNotFound
-                                                      : os::rename(from, to, overwrite);
+    std::uint32_t code =
+        from.empty() || to.empty() ? os::ErrorPathNotFound : os::rename(from, to, overwrite);
     // Another file system: the file is copied over and then removed, as a move there must be.
     if (code == os::systemErrorCode(EXDEV)) code = copyAndRemove(from, to, overwrite);
     if (code != os::ErrorSuccess) throwMoveError(false, source, destination);
 }
 
-void CSystem::moveFileAcrossVolumes(const IURI& source, const IURI& destination,
-                                    bool overwrite) {
+void CSystem::moveFileAcrossVolumes(const IURI& source, const IURI& destination, bool overwrite) {
     const auto [from, to] = movePaths(pathOf(source), pathOf(destination));
     const std::uint32_t code =
         from.empty() || to.empty() ? os::ErrorPathNotFound : copyAndRemove(from, to, overwrite);

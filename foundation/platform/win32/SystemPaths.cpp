@@ -129,8 +129,7 @@ P<IURI> CSystem::createUniqueTempFile(const String& prefix, const String& suffix
     return createUniqueFile(*getTempFolder(), prefix, suffix);
 }
 
-P<IURI> CSystem::createUniqueFile(const IURI& folder, const String& prefix,
-                                  const String& suffix) {
+P<IURI> CSystem::createUniqueFile(const IURI& folder, const String& prefix, const String& suffix) {
     return createUnique(folder, prefix, suffix, false);
 }
 
@@ -168,10 +167,10 @@ P<IURI> CSystem::createUnique(const IURI& folder, const String& prefix, const St
         // Only a name that is taken is worth another try; any other failure would repeat.
         if (code != os::ErrorFileExists && code != os::ErrorAlreadyExists) break;
     }
-    const String failed =
-        isFolder ? Translate("tolv.CSystem.CreateUniqueFolderFailed",
-                             "Error creating unique folder name.")
-                 : Translate("tolv.CSystem.CreateUniqueFileFailed", "Error creating unique file name.");
+    const String failed = isFolder ? Translate("tolv.CSystem.CreateUniqueFolderFailed",
+                                               "Error creating unique folder name.")
+                                   : Translate("tolv.CSystem.CreateUniqueFileFailed",
+                                               "Error creating unique file name.");
     ThrowWin32Error(code, failed + " %ERRORDESC%");
 }
 

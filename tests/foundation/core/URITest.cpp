@@ -507,6 +507,7 @@ TEST(URITest, POSIXPathRefusesNul) {
     EXPECT_EQ(uriPathToPOSIXPath(*parse("file:///tmp/%C3%A9")), "/tmp/\xc3\xa9");
     EXPECT_EQ(uriPathToPOSIXPath(*parse("file://server")), "");
     EXPECT_EQ(uriPathToPOSIXPath(*parse("file:///tmp/b%00.jpg")), std::nullopt);
+    EXPECT_EQ(uriPathToPOSIXPath(*parse("file:///tmp/..%2F..%2fetc")), std::nullopt);
     EXPECT_EQ(uriPathToPOSIXPath(*newURI(String(P<IString>(newObject<CUTF32String>(U"/a\0b", 4))))),
               std::nullopt);
 }

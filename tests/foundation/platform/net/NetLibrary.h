@@ -1,6 +1,7 @@
 // The library as the application starts it for networking: the core package, a stand-in for the
-// platform package that provides the mutex factory (all the network layer needs of it), and the
-// packages "tolv::net" and "tolv::net::win32", loaded with loadAll and unloaded on destruction.
+// platform package "tolv::win32" that provides the three named globals the core package acquires
+// (the mutex factory, the system object and the timer manager), and the packages "tolv::net" and
+// "tolv::net::win32", loaded with loadAll and unloaded on destruction.
 #pragma once
 
 #include <glib.h>
@@ -9,26 +10,43 @@
 #include <functional>
 
 #include "foundation/core/Mutex.h"
-#include "foundation/core/StringLocalizer.h"
 #include "foundation/platform/Package.h"
+#include "foundation/platform/System.h"
+#include "foundation/platform/TimerManager.h"
 #include "foundation/platform/net/Package.h"
 #include "foundation/platform/net/win32/Package.h"
+#include "foundation/platform/win32/System.h"
+#include "foundation/platform/win32/TimerManager.h"
 
 namespace tolv::testing {
 
-class CMutexFactoryPackage : public CPackageBase {
+class CPlatformStandInPackage : public CPackageBase {
 public:
-    CMutexFactoryPackage() : CPackageBase("tolv::win32") {}
+    CPlatformStandInPackage() : CPackageBase("tolv::win32") {}
 
 protected:
     bool onProvideGlobal(const String& name) override {
-        if (!name->equals(MutexFactoryGlobalName, 0, -1)) return false;
-        IMutexFactory::global = newObject<win32::CMutexFactory>();
+        if (name->equals(MutexFactoryGlobalName, 0, -1)) {
+            IMutexFactory::global = newObject<win32::CMutexFactory>();
+        } else if (name->equals(SystemGlobalName, 0, -1)) {
+            ISystem::global = newObject<win32::CSystem>();
+        } else if (name->equals(TimerManagerGlobalName, 0, -1)) {
+            ITimerManager::global = newObject<win32::CTimerManager>();
+        } else {
+            return false;
+        }
         return true;
     }
     bool onReleaseGlobal(const String& name) override {
-        if (!name->equals(MutexFactoryGlobalName, 0, -1)) return false;
-        IMutexFactory::global = nullptr;
+        if (name->equals(MutexFactoryGlobalName, 0, -1)) {
+            IMutexFactory::global = nullptr;
+        } else if (name->equals(SystemGlobalName, 0, -1)) {
+            ISystem::global = nullptr;
+        } else if (name->equals(TimerManagerGlobalName, 0, -1)) {
+            ITimerManager::global = nullptr;
+        } else {
+            return false;
+        }
         return true;
     }
 };
@@ -38,7 +56,7 @@ public:
     // With `load` false the packages are registered but not loaded.
     explicit NetLibrary(bool load = true) {
         initializeLibrary();
-        IPackageManager::global->addPackage(newObject<CMutexFactoryPackage>().get());
+        IPackageManager::global->addPackage(newObject<CPlatformStandInPackage>().get());
         IPackageManager::global->addPackage(newObject<net::CPackage>().get());
         IPackageManager::global->addPackage(newObject<net::win32::CPackage>().get());
         if (load) IPackageManager::global->loadAll();

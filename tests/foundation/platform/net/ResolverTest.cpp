@@ -196,6 +196,40 @@ TEST_F(ResolverTest, UnsupportedURIsRaiseTheErrorOfWhoeverRefusesThem) {
     EXPECT_FALSE(tcp->tryStartResolution(*uri("dns:h")));
 }
 
+// A port that is not a port number never resolves to another port. The manager finds nothing
+// for such a URI; the TCP resolver's must forms raise the parse error of the port text.
+TEST_F(ResolverTest, PortsThatOverflowAreParseErrors) {
+    struct Row {
+        const char* uri;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"tcp://127.0.0.1:65616", "Port number out of range."},
+        {"tcp://localhost:65536", "Port number out of range."},
+        {"udp://localhost:4294967376", "Error parsing integer."},
+        {"tcp://localhost:8o", "Error parsing integer."},
+        {"tcp://localhost:", "Error parsing integer."},
+    };
+    const P<CTCPUDPNameResolver> resolver = newObject<CTCPUDPNameResolver>();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.uri);
+        EXPECT_FALSE(tryResolveName(*uri(row.uri)));
+        EXPECT_FALSE(resolver->tryStartResolution(*uri(row.uri)));
+        const P<CException> unresolved =
+            raisedBy<CURIError>([&] { mustResolveName(*uri(row.uri)); });
+        ASSERT_TRUE(unresolved);
+        EXPECT_EQ(toStdString(unresolved->getMessage()),
+                  std::string("Error resolving the network name '") + row.uri + "'.");
+        for (const auto& must : std::vector<std::function<void()>>{
+                 [&] { resolver->mustResolve(*uri(row.uri)); },
+                 [&] { resolver->mustStartResolution(*uri(row.uri)); }}) {
+            const P<CException> error = raisedBy<CParseError>(must);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(toStdString(error->getMessage()), row.error);
+        }
+    }
+}
+
 TEST_F(ResolverTest, ANameUnderInvalidFailsCleanly) {
     const P<CDNSNameResolver> dns = newObject<CDNSNameResolver>();
     EXPECT_FALSE(dns->tryResolve(*uri("dns:x.invalid")));

@@ -1,0 +1,91 @@
+// The system object as the platform package provides it, a folder of the test's own to work in,
+// and environment variables that the test changes and that are put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/core/Mutex.h"
+#include "foundation/platform/System.h"
+#include "foundation/platform/win32/System.h"
+
+namespace tolv {
+
+// Sets an environment variable (or unsets it, for no value) until it goes out of scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, std::optional<std::string> value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        set(value);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() { set(m_old); }
+
+private:
+    void set(const std::optional<std::string>& value) {
+        if (value) {
+            setenv(m_name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(m_name.c_str());
+        }
+    }
+
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+inline void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Whether anything, a dangling link included, has the name.
+inline bool exists(const std::string& path) {
+    return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+class SystemFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IMutexFactory::global = newObject<win32::CMutexFactory>();
+        system = newObject<win32::CSystem>();
+        ISystem::global = system;
+        std::string pattern = (std::filesystem::temp_directory_path() / "tolv-system-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::permissions(root, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(root, ignored);
+        ISystem::global = nullptr;
+        system = nullptr;
+        IMutexFactory::global = nullptr;
+    }
+
+    // A path inside the test's folder.
+    std::string at(const std::string& relative) const { return root + "/" + relative; }
+
+    P<IURI> uriOf(const std::string& path) const {
+        return system->pathToURI(makeUTF8String(path.data(), static_cast<int>(path.size())));
+    }
+
+    P<ISystem> system;
+    std::string root;
+};
+
+}  // namespace tolv
