@@ -1,7 +1,7 @@
-// The library as the application starts it for networking: the core package, a stand-in for the
-// platform package "tolv::win32" that provides the three named globals the core package acquires
-// (the mutex factory, the system object and the timer manager), and the packages "tolv::net" and
-// "tolv::net::win32", loaded with loadAll and unloaded on destruction.
+// The library as the application starts it for networking: the core package, the platform
+// package "tolv::win32" (which provides the mutex factory, the system object and the timer
+// manager), and the packages "tolv::net" and "tolv::net::win32", loaded with loadAll and unloaded
+// on destruction.
 #pragma once
 
 #include <glib.h>
@@ -15,48 +15,16 @@
 #include "foundation/platform/TimerManager.h"
 #include "foundation/platform/net/Package.h"
 #include "foundation/platform/net/win32/Package.h"
-#include "foundation/platform/win32/System.h"
-#include "foundation/platform/win32/TimerManager.h"
+#include "foundation/platform/win32/Package.h"
 
 namespace tolv::testing {
-
-class CPlatformStandInPackage : public CPackageBase {
-public:
-    CPlatformStandInPackage() : CPackageBase("tolv::win32") {}
-
-protected:
-    bool onProvideGlobal(const String& name) override {
-        if (name->equals(MutexFactoryGlobalName, 0, -1)) {
-            IMutexFactory::global = newObject<win32::CMutexFactory>();
-        } else if (name->equals(SystemGlobalName, 0, -1)) {
-            ISystem::global = newObject<win32::CSystem>();
-        } else if (name->equals(TimerManagerGlobalName, 0, -1)) {
-            ITimerManager::global = newObject<win32::CTimerManager>();
-        } else {
-            return false;
-        }
-        return true;
-    }
-    bool onReleaseGlobal(const String& name) override {
-        if (name->equals(MutexFactoryGlobalName, 0, -1)) {
-            IMutexFactory::global = nullptr;
-        } else if (name->equals(SystemGlobalName, 0, -1)) {
-            ISystem::global = nullptr;
-        } else if (name->equals(TimerManagerGlobalName, 0, -1)) {
-            ITimerManager::global = nullptr;
-        } else {
-            return false;
-        }
-        return true;
-    }
-};
 
 class NetLibrary {
 public:
     // With `load` false the packages are registered but not loaded.
     explicit NetLibrary(bool load = true) {
         initializeLibrary();
-        IPackageManager::global->addPackage(newObject<CPlatformStandInPackage>().get());
+        IPackageManager::global->addPackage(newObject<win32::CPackage>().get());
         IPackageManager::global->addPackage(newObject<net::CPackage>().get());
         IPackageManager::global->addPackage(newObject<net::win32::CPackage>().get());
         if (load) IPackageManager::global->loadAll();

@@ -64,7 +64,7 @@ TEST(NetPackageTest, LoadingThePlatformPackageAloneLoadsTheNetworkPackageFirst) 
 
 TEST(NetPackageTest, ThePlatformPackageWithoutTheNetworkPackageRefusesToLoad) {
     initializeLibrary();
-    IPackageManager::global->addPackage(newObject<testing::CPlatformStandInPackage>().get());
+    IPackageManager::global->addPackage(newObject<::tolv::win32::CPackage>().get());
     IPackageManager::global->addPackage(newObject<win32::CPackage>().get());
     EXPECT_TRUE(raisedBy<CInvalidObjectStateError>([] { IPackageManager::global->loadAll(); }));
     EXPECT_FALSE(IPackageManager::global->findPackage("tolv::net::win32")->isLoaded());

@@ -1,0 +1,66 @@
+#include "foundation/platform/win32/Package.h"
+
+#include "foundation/core/Mutex.h"
+#include "foundation/platform/StreamManager.h"
+#include "foundation/platform/System.h"
+#include "foundation/platform/TimerManager.h"
+#include "foundation/platform/win32/DiskStreamFactory.h"
+#include "foundation/platform/win32/System.h"
+#include "foundation/platform/win32/TimerManager.h"
+
+namespace tolv::win32 {
+
+namespace {
+bool is(const String& name, const char* wanted) {
+    return name->equals(wanted, 0, -1);
+}
+}  // namespace
+
+CPackage::CPackage() : CPackageBase("tolv::win32") {}
+
+CPackage::~CPackage() {
+    m_diskStreamFactory = nullptr;
+}
+
+// The managers exist: the core package is loaded first.
+void CPackage::onLoad() {
+    m_diskStreamFactory = newObject<CDiskStreamFactory>();
+    IStreamManager::global->addFactory(m_diskStreamFactory.get());
+}
+
+void CPackage::onUnload() {
+    if (m_diskStreamFactory && IStreamManager::global) {
+        IStreamManager::global->removeFactory(m_diskStreamFactory.get());
+    }
+    m_diskStreamFactory = nullptr;
+}
+
+// Providing does not depend on the package being loaded: the core package acquires these while
+// "tolv::win32" is registered but not yet loaded.
+bool CPackage::onProvideGlobal(const String& name) {
+    if (is(name, MutexFactoryGlobalName)) {
+        IMutexFactory::global = newObject<CMutexFactory>();
+    } else if (is(name, SystemGlobalName)) {
+        ISystem::global = newObject<CSystem>();
+    } else if (is(name, TimerManagerGlobalName)) {
+        ITimerManager::global = newObject<CTimerManager>();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool CPackage::onReleaseGlobal(const String& name) {
+    if (is(name, MutexFactoryGlobalName)) {
+        IMutexFactory::global = nullptr;
+    } else if (is(name, SystemGlobalName)) {
+        ISystem::global = nullptr;
+    } else if (is(name, TimerManagerGlobalName)) {
+        ITimerManager::global = nullptr;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tolv::win32

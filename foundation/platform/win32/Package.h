@@ -1,0 +1,26 @@
+// The package "tolv::win32": plugs the platform implementations into the core package's service
+// managers and provides the library's three named globals (the mutex factory, the system object
+// and the timer manager).
+#pragma once
+
+#include "foundation/platform/Package.h"
+#include "foundation/platform/StreamFactory.h"
+
+namespace tolv::win32 {
+
+class CPackage : public CPackageBase {
+public:
+    CPackage();
+    ~CPackage() override;
+
+protected:
+    void onLoad() override;
+    void onUnload() override;
+    bool onProvideGlobal(const String& name) override;
+    bool onReleaseGlobal(const String& name) override;
+
+private:
+    P<IStreamFactory> m_diskStreamFactory;
+};
+
+}  // namespace tolv::win32

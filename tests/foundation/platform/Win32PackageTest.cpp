@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "foundation/core/Mutex.h"
+#include "foundation/core/URI.h"
+#include "foundation/platform/StreamManager.h"
+#include "foundation/platform/System.h"
+#include "foundation/platform/TimerManager.h"
+#include "foundation/platform/win32/Package.h"
+
+namespace tolv {
+namespace {
+
+class Win32PackageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/win32pkgXXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        std::ofstream(m_folder + "/a.txt") << "hello";
+        initializeLibrary();
+        IPackageManager::global->addPackage(newObject<win32::CPackage>().get());
+    }
+    void TearDown() override {
+        IPackageManager::global->unloadAll();
+        IPackageManager::global = nullptr;
+        std::remove((m_folder + "/a.txt").c_str());
+        rmdir(m_folder.c_str());
+    }
+    P<IURI> fileURI() const {
+        return newURIFromText(makeUTF8String(("file://" + m_folder + "/a.txt").c_str(), -1));
+    }
+
+    std::string m_folder;
+};
+
+TEST_F(Win32PackageTest, ProvidesTheNamedGlobalsAndPlugsInTheDiskStreams) {
+    IPackageManager::global->loadAll();
+    EXPECT_TRUE(IMutexFactory::global && ISystem::global && ITimerManager::global);
+    ASSERT_TRUE(IStreamManager::global);
+    EXPECT_TRUE(IStreamManager::global->tryOpenInStream(*fileURI(), ShareRead));
+
+    // Without the platform package the stream manager serves no file any more.
+    EXPECT_TRUE(IPackageManager::global->unloadPackage("tolv::win32"));
+    EXPECT_FALSE(IStreamManager::global->tryOpenInStream(*fileURI(), ShareRead));
+    IPackageManager::global->loadPackage("tolv::win32");
+    EXPECT_TRUE(IStreamManager::global->tryOpenInStream(*fileURI(), ShareRead));
+
+    IPackageManager::global->unloadAll();
+    EXPECT_FALSE(IMutexFactory::global || ISystem::global || ITimerManager::global);
+    EXPECT_FALSE(IStreamManager::global);
+}
+
+TEST_F(Win32PackageTest, ProvidesOnlyItsOwnNames) {
+    P<IPackage> package = IPackageManager::global->findPackage("tolv::win32");
+    ASSERT_TRUE(package);
+    EXPECT_FALSE(package->acquireGlobal("tolv::ISomethingElse::global"));
+    EXPECT_TRUE(package->acquireGlobal(TimerManagerGlobalName));
+    EXPECT_TRUE(ITimerManager::global);
+    EXPECT_TRUE(package->releaseGlobal(TimerManagerGlobalName));
+    EXPECT_FALSE(ITimerManager::global);
+    EXPECT_FALSE(package->releaseGlobal(TimerManagerGlobalName));
+}
+
+}  // namespace
+}  // namespace tolv
