@@ -16,7 +16,7 @@ bash "$ROOT/scripts/install-deps.sh"
 if [[ -z $PROGRAM ]]; then
   bash "$ROOT/scripts/build.sh" release
   echo "run.sh: the build succeeded, but the program cannot start yet:" \
-       "only its foundation library is built so far."
+       "its start-up and windows are not built yet (only the libraries below them)."
   exit 0
 fi
 
