@@ -1,10 +1,13 @@
 #include "foundation/platform/win32/Package.h"
 
 #include "foundation/core/Mutex.h"
+#include "foundation/platform/KeyboardManager.h"
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/System.h"
 #include "foundation/platform/TimerManager.h"
 #include "foundation/platform/win32/DiskStreamFactory.h"
+#include "foundation/platform/win32/KeyboardManager.h"
+#include "foundation/platform/win32/ProcessFactory.h"
 #include "foundation/platform/win32/System.h"
 #include "foundation/platform/win32/TimerManager.h"
 
@@ -19,20 +22,29 @@ bool is(const String& name, const char* wanted) {
 CPackage::CPackage() : CPackageBase("tolv::win32") {}
 
 CPackage::~CPackage() {
+    m_processFactory = nullptr;
     m_diskStreamFactory = nullptr;
 }
 
 // The managers exist: the core package is loaded first.
 void CPackage::onLoad() {
+    IKeyboardManager::global = newObject<CKeyboardManager>();
     m_diskStreamFactory = newObject<CDiskStreamFactory>();
     IStreamManager::global->addFactory(m_diskStreamFactory.get());
+    m_processFactory = newObject<CProcessFactory>();
+    IProcessManager::global->addFactory(m_processFactory.get());
 }
 
 void CPackage::onUnload() {
+    if (m_processFactory && IProcessManager::global) {
+        IProcessManager::global->removeFactory(m_processFactory.get());
+    }
+    m_processFactory = nullptr;
     if (m_diskStreamFactory && IStreamManager::global) {
         IStreamManager::global->removeFactory(m_diskStreamFactory.get());
     }
     m_diskStreamFactory = nullptr;
+    IKeyboardManager::global = nullptr;
 }
 
 // Providing does not depend on the package being loaded: the core package acquires these while

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/platform/Package.h"
+#include "foundation/platform/ProcessManager.h"
 #include "foundation/platform/StreamFactory.h"
 
 namespace tolv::win32 {
@@ -21,6 +22,7 @@ protected:
 
 private:
     P<IStreamFactory> m_diskStreamFactory;
+    P<IProcessFactory> m_processFactory;
 };
 
 }  // namespace tolv::win32

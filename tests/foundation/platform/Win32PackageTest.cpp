@@ -7,6 +7,8 @@
 
 #include "foundation/core/Mutex.h"
 #include "foundation/core/URI.h"
+#include "foundation/platform/KeyboardManager.h"
+#include "foundation/platform/ProcessManager.h"
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/System.h"
 #include "foundation/platform/TimerManager.h"
@@ -43,10 +45,15 @@ TEST_F(Win32PackageTest, ProvidesTheNamedGlobalsAndPlugsInTheDiskStreams) {
     EXPECT_TRUE(IMutexFactory::global && ISystem::global && ITimerManager::global);
     ASSERT_TRUE(IStreamManager::global);
     EXPECT_TRUE(IStreamManager::global->tryOpenInStream(*fileURI(), ShareRead));
+    EXPECT_TRUE(IKeyboardManager::global);
+    P<IProcess> process = IProcessManager::global->tryCreateProcess(
+        *newURIFromText("file:///bin/true"), String(), nullptr, nullptr);
+    EXPECT_TRUE(process);
 
     // Without the platform package the stream manager serves no file any more.
     EXPECT_TRUE(IPackageManager::global->unloadPackage("tolv::win32"));
     EXPECT_FALSE(IStreamManager::global->tryOpenInStream(*fileURI(), ShareRead));
+    EXPECT_FALSE(IKeyboardManager::global);
     IPackageManager::global->loadPackage("tolv::win32");
     EXPECT_TRUE(IStreamManager::global->tryOpenInStream(*fileURI(), ShareRead));
 

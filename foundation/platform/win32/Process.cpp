@@ -1,0 +1,57 @@
+#include "foundation/platform/win32/Process.h"
+
+#include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/URIError.h"
+#include "foundation/platform/Win32Error.h"
+#include "foundation/platform/os/Errors.h"
+#include "foundation/platform/os/Spawn.h"
+#include "foundation/platform/win32/DiskStream.h"
+
+namespace tolv::win32 {
+
+namespace {
+
+[[noreturn]] void throwStartFailure(std::uint32_t code, const IURI& uri) {
+    const String message = replaceAll(Translate("tolv.win32.CProcess.CreateProcessFailed",
+                                                "Error executing file '%FILE%': '%ERRORDESC%'."),
+                                      String("%FILE%"), toWindowsPath(uri, true));
+    ThrowWin32Error(code, message);
+}
+
+}  // namespace
+
+CProcess::CProcess(const IURI& uri, const String& arguments, PFrail<IURI> workingFolder,
+                   PFrail<IBase> /*reserved*/) {
+    // A path holding a NUL names no file the system could start.
+    const auto path = uriPathToPOSIXPath(uri);
+    if (!CDiskIOStream::isFileURI(uri) || !path) throwStartFailure(os::ErrorFileNotFound, uri);
+    std::optional<std::string> folder;
+    if (workingFolder && CDiskIOStream::isFileURI(*workingFolder)) {
+        folder = uriPathToPOSIXPath(*workingFolder);
+        if (!folder) throwStartFailure(os::ErrorPathNotFound, uri);
+    }
+    const std::vector<std::string> argumentList =
+        arguments->isNull() ? std::vector<std::string>()
+                            : os::splitCommandLine(toStdString(arguments));
+    if (const std::uint32_t code = os::spawnProgram(*path, argumentList, folder, m_processHandle)) {
+        throwStartFailure(code, uri);
+    }
+}
+
+CProcess::~CProcess() {
+    if (!hasEnded()) os::reapWhenEnded(m_processHandle);
+}
+
+bool CProcess::hasEnded() {
+    std::lock_guard lock(m_mutex);
+    if (!m_ended) m_ended = os::pollChild(m_processHandle, m_exitCode);
+    return m_ended;
+}
+
+std::int32_t CProcess::getExitCode() {
+    std::lock_guard lock(m_mutex);
+    if (!m_ended) m_ended = os::pollChild(m_processHandle, m_exitCode);
+    return m_ended ? m_exitCode : -1;
+}
+
+}  // namespace tolv::win32
