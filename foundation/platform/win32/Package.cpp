@@ -8,6 +8,7 @@
 #include "foundation/platform/win32/DiskStreamFactory.h"
 #include "foundation/platform/win32/KeyboardManager.h"
 #include "foundation/platform/win32/ProcessFactory.h"
+#include "foundation/platform/win32/RegistryValueStore.h"
 #include "foundation/platform/win32/System.h"
 #include "foundation/platform/win32/TimerManager.h"
 
@@ -22,6 +23,7 @@ bool is(const String& name, const char* wanted) {
 CPackage::CPackage() : CPackageBase("tolv::win32") {}
 
 CPackage::~CPackage() {
+    m_registryValueStoreFactory = nullptr;
     m_processFactory = nullptr;
     m_diskStreamFactory = nullptr;
 }
@@ -33,9 +35,15 @@ void CPackage::onLoad() {
     IStreamManager::global->addFactory(m_diskStreamFactory.get());
     m_processFactory = newObject<CProcessFactory>();
     IProcessManager::global->addFactory(m_processFactory.get());
+    m_registryValueStoreFactory = newObject<CRegistryValueStoreFactory>();
+    IValueStoreManager::global->addFactory(m_registryValueStoreFactory.get());
 }
 
 void CPackage::onUnload() {
+    if (m_registryValueStoreFactory && IValueStoreManager::global) {
+        IValueStoreManager::global->removeFactory(m_registryValueStoreFactory.get());
+    }
+    m_registryValueStoreFactory = nullptr;
     if (m_processFactory && IProcessManager::global) {
         IProcessManager::global->removeFactory(m_processFactory.get());
     }

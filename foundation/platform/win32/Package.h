@@ -6,6 +6,7 @@
 #include "foundation/platform/Package.h"
 #include "foundation/platform/ProcessManager.h"
 #include "foundation/platform/StreamFactory.h"
+#include "foundation/platform/ValueStoreManager.h"
 
 namespace tolv::win32 {
 
@@ -23,6 +24,7 @@ protected:
 private:
     P<IStreamFactory> m_diskStreamFactory;
     P<IProcessFactory> m_processFactory;
+    P<IValueStoreFactory> m_registryValueStoreFactory;
 };
 
 }  // namespace tolv::win32

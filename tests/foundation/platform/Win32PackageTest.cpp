@@ -10,6 +10,7 @@
 #include "foundation/platform/KeyboardManager.h"
 #include "foundation/platform/ProcessManager.h"
 #include "foundation/platform/StreamManager.h"
+#include "foundation/platform/ValueStoreManager.h"
 #include "foundation/platform/System.h"
 #include "foundation/platform/TimerManager.h"
 #include "foundation/platform/win32/Package.h"
@@ -49,6 +50,9 @@ TEST_F(Win32PackageTest, ProvidesTheNamedGlobalsAndPlugsInTheDiskStreams) {
     P<IProcess> process = IProcessManager::global->tryCreateProcess(
         *newURIFromText("file:///bin/true"), String(), nullptr, nullptr);
     EXPECT_TRUE(process);
+    // Registry URIs are served (read only here, so nothing is written to the user's settings).
+    EXPECT_TRUE(IValueStoreManager::global->openValueStore(
+        *newURIFromText("registry:HKEY_LOCAL_MACHINE/Software"), 1));
 
     // Without the platform package the stream manager serves no file any more.
     EXPECT_TRUE(IPackageManager::global->unloadPackage("tolv::win32"));

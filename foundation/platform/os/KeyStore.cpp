@@ -1,0 +1,247 @@
+#include "foundation/platform/os/KeyStore.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <map>
+
+#include "foundation/platform/os/Errors.h"
+#include "foundation/platform/os/UserFolders.h"
+
+namespace tolv::os {
+
+namespace {
+
+const char* const MachineFile = "/etc/xdg/Quoravel/registry.xml";
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// Creates the folder and its missing parents, private to the user.
+std::uint32_t makeFolders(const std::string& folder) {
+    if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return lastSystemErrorCode();
+    return ErrorSuccess;
+}
+
+// Holds an exclusive flock on the lock file beside the settings file, so that programs changing
+// the same file take turns with their read-modify-write.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) {
+        m_descriptor = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_descriptor < 0) {
+            m_error = lastSystemErrorCode();
+            return;
+        }
+        while (::flock(m_descriptor, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_error = lastSystemErrorCode();
+                return;
+            }
+        }
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock() {
+        if (m_descriptor >= 0) ::close(m_descriptor);  // closing drops the lock
+    }
+    std::uint32_t error() const { return m_error; }
+
+private:
+    int m_descriptor = -1;
+    std::uint32_t m_error = ErrorSuccess;
+};
+
+std::uint32_t writeAll(int descriptor, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t written = ::write(descriptor, data.data() + done, data.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return lastSystemErrorCode();
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return ErrorSuccess;
+}
+
+}  // namespace
+
+std::shared_ptr<KeyStore> KeyStore::forRoot(Root root) {
+    if (root == Root::LocalMachine) return forFile(MachineFile, false);
+    return forFile(configHome() + "/Quoravel/registry.xml", true);
+}
+
+std::shared_ptr<KeyStore> KeyStore::forFile(const std::string& path, bool writable) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<KeyStore>> stores;
+    std::lock_guard lock(mutex);
+    std::weak_ptr<KeyStore>& slot = stores[path];
+    std::shared_ptr<KeyStore> store = slot.lock();
+    if (!store) {
+        store = std::make_shared<KeyStore>(path, writable);
+        slot = store;
+    }
+    return store;
+}
+
+KeyStore::KeyStore(std::string path, bool writable)
+    : m_path(std::move(path)), m_writable(writable) {}
+
+KeyStore::Stamp KeyStore::currentStamp() const {
+    struct stat info {};
+    if (::stat(m_path.c_str(), &info) != 0) return Stamp{};
+    return Stamp{
+        true, info.st_dev, info.st_ino, info.st_size,
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+void KeyStore::refresh() {
+    if (!m_loaded || !(currentStamp() == m_stamp)) load();
+}
+
+void KeyStore::load() {
+    m_loaded = true;
+    m_unreadable = false;
+    m_root.values.clear();
+    m_root.children.clear();
+    m_stamp = currentStamp();
+    if (!m_stamp.exists) return;
+    gchar* contents = nullptr;
+    gsize length = 0;
+    GError* readError = nullptr;
+    if (!g_file_get_contents(m_path.c_str(), &contents, &length, &readError)) {
+        m_unreadable = true;
+        g_warning("the settings file %s cannot be read (%s); using no settings", m_path.c_str(),
+                  readError->message);
+        g_error_free(readError);
+        return;
+    }
+    std::string text(contents, length);
+    g_free(contents);
+    std::string error;
+    if (parseKeyStoreText(text, m_root, error)) return;
+    // A damaged file is kept for the user to inspect or repair and never silently overwritten.
+    if (m_writable) {
+        std::string aside = m_path + ".corrupt-" + std::to_string(std::time(nullptr));
+        if (::rename(m_path.c_str(), aside.c_str()) == 0) {
+            g_warning(
+                "the settings file %s is damaged (%s); it was renamed to %s and the "
+                "settings start empty",
+                m_path.c_str(), error.c_str(), aside.c_str());
+            m_stamp = currentStamp();
+            return;
+        }
+    }
+    g_warning("the settings file %s is damaged (%s); using no settings", m_path.c_str(),
+              error.c_str());
+}
+
+std::uint32_t KeyStore::save() {
+    std::string folder = folderOf(m_path);
+    if (std::uint32_t code = makeFolders(folder)) return code;
+    std::string temporary = m_path + ".XXXXXX";
+    int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) return lastSystemErrorCode();
+    std::uint32_t code = ErrorSuccess;
+    if (::fchmod(descriptor, 0600) != 0) code = lastSystemErrorCode();
+    if (!code) code = writeAll(descriptor, writeKeyStoreText(m_root));
+    if (!code && ::fsync(descriptor) != 0) code = lastSystemErrorCode();
+    if (::close(descriptor) != 0 && !code) code = lastSystemErrorCode();
+    if (!code && ::rename(temporary.c_str(), m_path.c_str()) != 0) code = lastSystemErrorCode();
+    if (code) {
+        ::unlink(temporary.c_str());
+        return code;
+    }
+    // The rename itself reaches the disk only with the folder.
+    int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
+    m_stamp = currentStamp();
+    return ErrorSuccess;
+}
+
+void KeyStore::read(const std::function<void(const KeyNode& root)>& look) {
+    std::lock_guard lock(m_mutex);
+    refresh();
+    look(m_root);
+}
+
+std::uint32_t KeyStore::modify(const std::function<std::uint32_t(KeyNode& root)>& change) {
+    std::lock_guard lock(m_mutex);
+    if (!m_writable) return ErrorAccessDenied;
+    if (std::uint32_t code = makeFolders(folderOf(m_path))) return code;
+    FileLock fileLock(m_path);
+    if (std::uint32_t code = fileLock.error()) return code;
+    // Always re-read under the file lock: a stamp can miss a change that another program made
+    // within one timestamp tick, and a lost update would drop that program's settings.
+    load();
+    // A file that exists but cannot be read would be replaced by the change alone.
+    if (m_unreadable) return ErrorAccessDenied;
+    std::uint32_t code = change(m_root);
+    if (code) return code;
+    code = save();
+    if (code) load();
+    return code;
+}
+
+const KeyNode* KeyStore::find(const KeyNode& root, const std::string& keyPath) {
+    return find(const_cast<KeyNode&>(root), keyPath);
+}
+
+KeyNode* KeyStore::find(KeyNode& root, const std::string& keyPath) {
+    KeyNode* node = &root;
+    std::size_t start = 0;
+    while (node && start <= keyPath.size()) {
+        std::size_t end = keyPath.find('\\', start);
+        if (end == std::string::npos) end = keyPath.size();
+        if (end > start) {
+            auto found = node->children.find(foldKeyName(keyPath.substr(start, end - start)));
+            node = found == node->children.end() ? nullptr : found->second.get();
+        }
+        start = end + 1;
+    }
+    return node;
+}
+
+KeyNode& KeyStore::findOrCreate(KeyNode& root, const std::string& keyPath) {
+    KeyNode* node = &root;
+    std::size_t start = 0;
+    while (start <= keyPath.size()) {
+        std::size_t end = keyPath.find('\\', start);
+        if (end == std::string::npos) end = keyPath.size();
+        if (end > start) {
+            std::string name = keyPath.substr(start, end - start);
+            std::unique_ptr<KeyNode>& child = node->children[foldKeyName(name)];
+            if (!child) {
+                child = std::make_unique<KeyNode>();
+                child->name = name;
+            }
+            node = child.get();
+        }
+        start = end + 1;
+    }
+    return *node;
+}
+
+bool KeyStore::remove(KeyNode& root, const std::string& keyPath) {
+    std::size_t end = keyPath.find_last_not_of('\\');
+    if (end == std::string::npos) return false;
+    std::size_t split = keyPath.rfind('\\', end);
+    std::size_t leafStart = split == std::string::npos ? 0 : split + 1;
+    KeyNode* parent =
+        find(root, split == std::string::npos ? std::string() : keyPath.substr(0, split));
+    return parent &&
+           parent->children.erase(foldKeyName(keyPath.substr(leafStart, end + 1 - leafStart))) != 0;
+}
+
+}  // namespace tolv::os

@@ -1,0 +1,58 @@
+// The settings file of one registry root: a tree of keys holding typed values, kept as a small XML
+// document of our own. Values keep their registry kind and their exact bytes (written as hex), so
+// nothing is lost or reinterpreted between a write and a read.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolv::os {
+
+// Registry value kinds as the stored type numbers.
+inline constexpr std::uint32_t KindString = 1;
+inline constexpr std::uint32_t KindExpandString = 2;
+inline constexpr std::uint32_t KindBinary = 3;
+inline constexpr std::uint32_t KindDWord = 4;
+inline constexpr std::uint32_t KindMultiString = 7;
+inline constexpr std::uint32_t KindQWord = 11;
+
+struct KeyValue {
+    std::string name;  // UTF-8, spelled as when it was first written
+    std::uint32_t kind = 0;
+    std::vector<std::uint8_t> data;
+};
+
+// Names are looked up without case, as the registry does; the maps are keyed by the folded name
+// and the node keeps the spelling it was created with.
+struct KeyNode {
+    std::string name;
+    std::map<std::string, KeyValue> values;
+    std::map<std::string, std::unique_ptr<KeyNode>> children;
+};
+
+// The bytes of a string value: UTF-16 units, little-endian, with one terminating NUL unit.
+std::vector<std::uint8_t> stringValueData(const std::string& utf8);
+// The units of a string value without its terminator; a value stored without one keeps its last
+// unit (an odd final byte is ignored). No value for fewer than 2 bytes.
+std::optional<std::u16string> stringOfValueData(const std::vector<std::uint8_t>& data);
+// Numbers as the registry keeps them: `size` bytes (4 or 8), little-endian.
+std::vector<std::uint8_t> littleEndianData(std::uint64_t bits, std::size_t size);
+std::uint64_t numberOfValueData(const std::vector<std::uint8_t>& data);
+
+// The form of a name that lookups compare.
+std::string foldKeyName(const std::string& name);
+
+// The document of the tree. Names are escaped so that any UTF-8 text, control characters
+// included, reads back unchanged.
+std::string writeKeyStoreText(const KeyNode& root);
+
+// Parses a document written by writeKeyStoreText into `root` (emptied first). False with a
+// description in `error` when the text is not such a document: malformed XML, unknown elements,
+// invalid UTF-8, bad hex, a size that does not match the data, duplicate names, too deep a tree.
+bool parseKeyStoreText(const std::string& text, KeyNode& root, std::string& error);
+
+}  // namespace tolv::os

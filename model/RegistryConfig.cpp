@@ -1,0 +1,341 @@
+#include "model/RegistryConfig.h"
+
+#include <glib.h>
+
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include "foundation/platform/os/KeyStoreFile.h"
+
+namespace jek {
+
+namespace {
+
+using tolv::os::KeyNode;
+using tolv::os::KeyStore;
+using tolv::os::KeyValue;
+
+std::string Utf8(const wxString& text) {
+    wxScopedCharBuffer bytes = text.utf8_str();
+    return std::string(bytes.data(), bytes.length());
+}
+
+wxString FromUtf8(const std::string& text) {
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+std::vector<std::string> PathParts(const wxString& path) {
+    std::vector<std::string> parts;
+    std::string text = Utf8(path);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string::npos) end = text.size();
+        std::string part = text.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::size_t CountBelow(const KeyNode& node, bool groups) {
+    std::size_t count = groups ? node.children.size() : node.values.size();
+    for (const auto& entry : node.children) count += CountBelow(*entry.second, groups);
+    return count;
+}
+
+}  // namespace
+
+CRegistryConfig::CRegistryConfig(std::shared_ptr<KeyStore> local, std::shared_ptr<KeyStore> global,
+                                 const wxString& baseKey)
+    : m_local(std::move(local)), m_global(std::move(global)), m_baseKey(Utf8(baseKey)) {}
+
+std::string CRegistryConfig::keyPathOf(const wxString& configPath) const {
+    wxString full = configPath.StartsWith("/") ? configPath : m_path + "/" + configPath;
+    std::string keyPath = m_baseKey;
+    for (const std::string& part : PathParts(full)) keyPath += "\\" + part;
+    return keyPath;
+}
+
+void CRegistryConfig::splitEntry(const wxString& key, std::string& keyPath,
+                                 std::string& valueName) const {
+    int slash = key.Find('/', true);
+    if (slash == wxNOT_FOUND) {
+        keyPath = keyPathOf(wxString());
+        valueName = Utf8(key);
+    } else {
+        keyPath = keyPathOf(slash == 0 ? wxString("/") : key.Left(slash));
+        valueName = Utf8(key.Mid(slash + 1));
+    }
+}
+
+void CRegistryConfig::SetPath(const wxString& path) {
+    wxString joined;
+    std::vector<std::string> parts = PathParts(path.StartsWith("/") ? path : m_path + "/" + path);
+    for (const std::string& part : parts) joined += "/" + FromUtf8(part);
+    m_path = joined;
+}
+
+std::vector<std::string> CRegistryConfig::namesAt(const std::string& keyPath, bool groups) const {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const auto* store : {&m_local, &m_global}) {
+        if (!*store) continue;
+        (*store)->read([&](const KeyNode& root) {
+            const KeyNode* key = KeyStore::find(root, keyPath);
+            if (!key) return;
+            if (groups) {
+                for (const auto& [folded, child] : key->children)
+                    if (seen.insert(folded).second) names.push_back(child->name);
+            } else {
+                for (const auto& [folded, value] : key->values)
+                    if (seen.insert(folded).second) names.push_back(value.name);
+            }
+        });
+    }
+    return names;
+}
+
+bool CRegistryConfig::nextName(bool groups, wxString& name, long& index) const {
+    std::vector<std::string> names = namesAt(keyPathOf(wxString()), groups);
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return false;
+    name = FromUtf8(names[static_cast<std::size_t>(index++)]);
+    return true;
+}
+
+std::size_t CRegistryConfig::countNames(bool groups, bool recursive) const {
+    if (!recursive) return namesAt(keyPathOf(wxString()), groups).size();
+    std::size_t count = 0;
+    m_local->read([&](const KeyNode& root) {
+        if (const KeyNode* key = KeyStore::find(root, keyPathOf(wxString())))
+            count = CountBelow(*key, groups);
+    });
+    return count;
+}
+
+bool CRegistryConfig::GetFirstGroup(wxString& name, long& index) const {
+    index = 0;
+    return nextName(true, name, index);
+}
+
+bool CRegistryConfig::GetNextGroup(wxString& name, long& index) const {
+    return nextName(true, name, index);
+}
+
+bool CRegistryConfig::GetFirstEntry(wxString& name, long& index) const {
+    index = 0;
+    return nextName(false, name, index);
+}
+
+bool CRegistryConfig::GetNextEntry(wxString& name, long& index) const {
+    return nextName(false, name, index);
+}
+
+size_t CRegistryConfig::GetNumberOfEntries(bool recursive) const {
+    return countNames(false, recursive);
+}
+
+size_t CRegistryConfig::GetNumberOfGroups(bool recursive) const {
+    return countNames(true, recursive);
+}
+
+bool CRegistryConfig::HasGroup(const wxString& name) const {
+    std::string keyPath = keyPathOf(name);
+    bool found = false;
+    for (const auto* store : {&m_local, &m_global}) {
+        if (*store && !found)
+            (*store)->read([&](const KeyNode& root) { found = KeyStore::find(root, keyPath); });
+    }
+    return found;
+}
+
+bool CRegistryConfig::HasEntry(const wxString& name) const {
+    KeyValue value;
+    return readValue(name, value);
+}
+
+bool CRegistryConfig::Flush(bool) {
+    return true;
+}
+
+bool CRegistryConfig::readValue(const wxString& key, KeyValue& value) const {
+    std::string keyPath, valueName;
+    splitEntry(key, keyPath, valueName);
+    bool found = false;
+    for (const auto* store : {&m_local, &m_global}) {
+        if (!*store || found) continue;
+        (*store)->read([&](const KeyNode& root) {
+            const KeyNode* node = KeyStore::find(root, keyPath);
+            if (!node) return;
+            auto it = node->values.find(tolv::os::foldKeyName(valueName));
+            if (it == node->values.end()) return;
+            value = it->second;
+            found = true;
+        });
+    }
+    return found;
+}
+
+bool CRegistryConfig::writeValue(const wxString& key, std::uint32_t kind,
+                                 std::vector<std::uint8_t> data) {
+    std::string keyPath, valueName;
+    splitEntry(key, keyPath, valueName);
+    return m_local->modify([&](KeyNode& root) {
+        KeyNode& node = KeyStore::findOrCreate(root, keyPath);
+        std::string folded = tolv::os::foldKeyName(valueName);
+        auto it = node.values.find(folded);
+        std::string name = it == node.values.end() ? valueName : it->second.name;
+        node.values[folded] = KeyValue{name, kind, std::move(data)};
+        return 0u;
+    }) == 0;
+}
+
+bool CRegistryConfig::DoReadString(const wxString& key, wxString* value) const {
+    KeyValue stored;
+    if (!readValue(key, stored) || stored.kind != tolv::os::KindString) return false;
+    std::optional<std::u16string> units = tolv::os::stringOfValueData(stored.data);
+    if (!units) return false;
+    gchar* bytes = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(units->data()),
+                                   static_cast<glong>(units->size()), nullptr, nullptr, nullptr);
+    if (!bytes) return false;
+    *value = wxString::FromUTF8(bytes);
+    g_free(bytes);
+    return true;
+}
+
+bool CRegistryConfig::DoReadLong(const wxString& key, long* value) const {
+    wxLongLong_t number = 0;
+    if (!DoReadLongLong(key, &number)) return false;
+    *value = static_cast<long>(number);
+    return true;
+}
+
+bool CRegistryConfig::DoReadLongLong(const wxString& key, wxLongLong_t* value) const {
+    KeyValue stored;
+    if (!readValue(key, stored)) return false;
+    std::uint64_t bits = tolv::os::numberOfValueData(stored.data);
+    if (stored.kind == tolv::os::KindDWord && stored.data.size() == 4) {
+        *value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+        return true;
+    }
+    if (stored.kind == tolv::os::KindQWord && stored.data.size() == 8) {
+        *value = static_cast<wxLongLong_t>(bits);
+        return true;
+    }
+    return false;
+}
+
+bool CRegistryConfig::DoReadDouble(const wxString& key, double* value) const {
+    KeyValue stored;
+    if (readValue(key, stored) && stored.kind == tolv::os::KindBinary && stored.data.size() == 8) {
+        std::uint64_t bits = tolv::os::numberOfValueData(stored.data);
+        std::memcpy(value, &bits, 8);
+        return true;
+    }
+    // A number written as text by the toolkit's own conventions.
+    return wxConfigBase::DoReadDouble(key, value);
+}
+
+bool CRegistryConfig::DoReadBinary(const wxString& key, wxMemoryBuffer* value) const {
+    KeyValue stored;
+    if (!readValue(key, stored) || stored.kind != tolv::os::KindBinary) return false;
+    value->SetDataLen(0);
+    value->AppendData(stored.data.data(), stored.data.size());
+    return true;
+}
+
+bool CRegistryConfig::DoWriteString(const wxString& key, const wxString& value) {
+    return writeValue(key, tolv::os::KindString, tolv::os::stringValueData(Utf8(value)));
+}
+
+bool CRegistryConfig::DoWriteLong(const wxString& key, long value) {
+    return DoWriteLongLong(key, value);
+}
+
+bool CRegistryConfig::DoWriteLongLong(const wxString& key, wxLongLong_t value) {
+    // A number that fits 32 bits is kept as the value stores keep ints (and bools); a larger one
+    // as a 64-bit number rather than cut.
+    if (value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max())
+        return writeValue(key, tolv::os::KindDWord,
+                          tolv::os::littleEndianData(static_cast<std::uint32_t>(value), 4));
+    return writeValue(key, tolv::os::KindQWord,
+                      tolv::os::littleEndianData(static_cast<std::uint64_t>(value), 8));
+}
+
+bool CRegistryConfig::DoWriteDouble(const wxString& key, double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, 8);
+    return writeValue(key, tolv::os::KindBinary, tolv::os::littleEndianData(bits, 8));
+}
+
+bool CRegistryConfig::DoWriteBinary(const wxString& key, const wxMemoryBuffer& value) {
+    const auto* bytes = static_cast<const std::uint8_t*>(value.GetData());
+    return writeValue(key, tolv::os::KindBinary,
+                      std::vector<std::uint8_t>(bytes, bytes + value.GetDataLen()));
+}
+
+bool CRegistryConfig::RenameEntry(const wxString& oldName, const wxString& newName) {
+    std::string keyPath = keyPathOf(wxString());
+    std::string from = tolv::os::foldKeyName(Utf8(oldName));
+    std::string to = tolv::os::foldKeyName(Utf8(newName));
+    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+        KeyNode* node = KeyStore::find(root, keyPath);
+        if (!node || !node->values.count(from) || (to != from && node->values.count(to))) return 1;
+        KeyValue value = std::move(node->values[from]);
+        node->values.erase(from);
+        value.name = Utf8(newName);
+        node->values[to] = std::move(value);
+        return 0;
+    }) == 0;
+}
+
+bool CRegistryConfig::RenameGroup(const wxString& oldName, const wxString& newName) {
+    std::string keyPath = keyPathOf(wxString());
+    std::string from = tolv::os::foldKeyName(Utf8(oldName));
+    std::string to = tolv::os::foldKeyName(Utf8(newName));
+    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+        KeyNode* node = KeyStore::find(root, keyPath);
+        if (!node || !node->children.count(from) || (to != from && node->children.count(to)))
+            return 1;
+        std::unique_ptr<KeyNode> child = std::move(node->children[from]);
+        node->children.erase(from);
+        child->name = Utf8(newName);
+        node->children[to] = std::move(child);
+        return 0;
+    }) == 0;
+}
+
+bool CRegistryConfig::DeleteEntry(const wxString& key, bool deleteGroupIfEmpty) {
+    std::string keyPath, valueName;
+    splitEntry(key, keyPath, valueName);
+    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+        KeyNode* node = KeyStore::find(root, keyPath);
+        if (!node || node->values.erase(tolv::os::foldKeyName(valueName)) == 0) return 1;
+        if (deleteGroupIfEmpty && node->values.empty() && node->children.empty() &&
+            keyPath != m_baseKey)
+            KeyStore::remove(root, keyPath);
+        return 0;
+    }) == 0;
+}
+
+bool CRegistryConfig::DeleteGroup(const wxString& key) {
+    std::string keyPath = keyPathOf(key);
+    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+        return KeyStore::remove(root, keyPath) ? 0 : 1;
+    }) == 0;
+}
+
+bool CRegistryConfig::DeleteAll() {
+    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+        KeyStore::remove(root, m_baseKey);  // nothing to delete is no failure
+        return 0;
+    }) == 0;
+}
+
+}  // namespace jek

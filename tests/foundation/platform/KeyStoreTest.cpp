@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/platform/os/Errors.h"
+#include "foundation/platform/os/KeyStore.h"
+
+namespace tolv::os {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class KeyStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/keystoreXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        m_path = m_folder + "/sub/registry.xml";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::string m_folder;
+    std::string m_path;
+};
+
+TEST(KeyStoreFileTest, AwkwardNamesAndAllKindsSurviveAWriteAndRead) {
+    KeyNode root;
+    const std::string names[] = {"plain",
+                                 "a&b<c>d\"e'f",
+                                 "tab\tnew\nline\x01",
+                                 "\xC3\x9F\xE2\x82\xAC",
+                                 std::string("nul\0inside", 10),
+                                 ""};
+    std::uint32_t kind = 1;
+    for (const std::string& name : names) {
+        KeyNode& key = KeyStore::findOrCreate(root, "Top\\" + (name.empty() ? "x" : name));
+        key.values[foldKeyName(name)] = KeyValue{name, kind++, {0, 0x7F, 0x80, 0xFF}};
+    }
+    std::string text = writeKeyStoreText(root);
+    KeyNode back;
+    std::string error;
+    ASSERT_TRUE(parseKeyStoreText(text, back, error)) << error;
+    EXPECT_EQ(writeKeyStoreText(back), text);
+    const KeyNode* key = KeyStore::find(back, "TOP\\A&B<C>D\"E'F");
+    ASSERT_TRUE(key);
+    ASSERT_EQ(key->values.size(), 1u);
+    EXPECT_EQ(key->values.begin()->second.name, names[1]);
+    EXPECT_EQ(key->values.begin()->second.data, (std::vector<std::uint8_t>{0, 0x7F, 0x80, 0xFF}));
+}
+
+TEST(KeyStoreFileTest, MalformedDocumentsAreRefused) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<registry>\n";
+    const std::string tail = "</registry>\n";
+    std::string deep = head;
+    for (int i = 0; i < 300; ++i) deep += "<key name=\"k\">";
+    for (int i = 0; i < 300; ++i) deep += "</key>";
+    deep += tail;
+    const std::string bad[] = {
+        "",
+        "<registry></registry>",
+        head,
+        head + "<value name=\"a\" kind=\"4\" size=\"4\">0100</value>" + tail,
+        head + "<value name=\"a\" kind=\"4\" size=\"2\">01zz</value>" + tail,
+        head + "<value name=\"a\" kind=\"4\" size=\"99999999999999\">00</value>" + tail,
+        head + "<value name=\"a\" kind=\"x\" size=\"1\">00</value>" + tail,
+        head + "<value name=\"a&bogus;\" kind=\"4\" size=\"1\">00</value>" + tail,
+        head + "<value name=\"\xFF\" kind=\"4\" size=\"1\">00</value>" + tail,
+        head +
+            "<value name=\"a\" kind=\"4\" size=\"1\">00</value><value name=\"A\" kind=\"4\" "
+            "size=\"1\">00</value>" +
+            tail,
+        head + "<key name=\"a\"></key><key name=\"A\"></key>" + tail,
+        head + "<key name=\"a\">" + tail,
+        head + "<other/>" + tail,
+        head + tail + "junk",
+        deep,
+    };
+    for (const std::string& text : bad) {
+        KeyNode root;
+        std::string error;
+        EXPECT_FALSE(parseKeyStoreText(text, root, error)) << text.substr(0, 200);
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(root.values.empty() && root.children.empty());
+    }
+}
+
+// A child saves in a loop and is killed at some point of it; the file is then one whole version,
+// never a mixture or a truncated one.
+TEST_F(KeyStoreTest, AProcessKilledWhileSavingLeavesAWholeFile) {
+    for (int round = 0; round < 5; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+            for (std::uint8_t n = 0;; ++n) {
+                store->modify([&](KeyNode& root) {
+                    KeyNode& key = KeyStore::findOrCreate(root, "Software\\Test");
+                    key.values["n"] = KeyValue{"n", KindBinary, {n}};
+                    key.values["blob"] =
+                        KeyValue{"blob", KindBinary, std::vector<std::uint8_t>(200000, n)};
+                    // Announced just before the file is written, so the kill lands in a save.
+                    if (write(ready[1], "x", 1) != 1) _exit(1);
+                    return 0u;
+                });
+            }
+        }
+        close(ready[1]);
+        // Let it start a few saves (more in later rounds) so it dies at varying points.
+        char byte = 0;
+        for (int saves = 0; saves < 3 + round; ++saves) ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(ready[0]);
+
+        KeyNode root;
+        std::string error;
+        ASSERT_TRUE(parseKeyStoreText(readFile(m_path), root, error)) << error;
+        const KeyNode* key = KeyStore::find(root, "Software\\Test");
+        ASSERT_TRUE(key);
+        const KeyValue& n = key->values.at("n");
+        const KeyValue& blob = key->values.at("blob");
+        ASSERT_EQ(n.data.size(), 1u);
+        EXPECT_EQ(blob.data, std::vector<std::uint8_t>(200000, n.data[0]));
+    }
+}
+
+// Two programs incrementing one counter take turns under the file lock: no update is lost.
+TEST_F(KeyStoreTest, ConcurrentProgramsDoNotLoseEachOthersChanges) {
+    constexpr int Children = 3;
+    constexpr int Steps = 40;
+    std::vector<pid_t> children;
+    for (int c = 0; c < Children; ++c) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+            for (int i = 0; i < Steps; ++i) {
+                std::string name = "child" + std::to_string(c);
+                std::uint32_t code = store->modify([&](KeyNode& root) {
+                    KeyValue& counter = root.values["count"];
+                    counter.name = "count";
+                    counter.kind = KindBinary;
+                    counter.data.resize(1);
+                    ++counter.data[0];
+                    root.values[name] = KeyValue{name, KindBinary, {std::uint8_t(i)}};
+                    return 0u;
+                });
+                if (code) _exit(2);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+    store->read([&](const KeyNode& root) {
+        ASSERT_EQ(root.values.size(), 1u + Children);
+        EXPECT_EQ(root.values.at("count").data, std::vector<std::uint8_t>{Children * Steps});
+    });
+}
+
+TEST_F(KeyStoreTest, AReadOnlyStoreRefusesChangesAndAMissingFileIsEmpty) {
+    std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, false);
+    EXPECT_EQ(store->modify([](KeyNode&) { return 0u; }), ErrorAccessDenied);
+    store->read([](const KeyNode& root) { EXPECT_TRUE(root.children.empty()); });
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "/sub"));
+}
+
+}  // namespace
+}  // namespace tolv::os
