@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/core/Exception.h"
+#include "foundation/core/StringLocalizer.h"
 #include "foundation/core/URI.h"
 
 namespace tolv {
@@ -40,6 +42,16 @@ public:
     virtual bool next() = 0;
     // A new cursor over the current entry, which must be a folder.
     virtual P<IFileObjectCursor> openFolder() = 0;
+};
+
+// Raised by objects that cannot be changed; the description names the object for the user.
+class CReadOnlyError : public CError {
+public:
+    explicit CReadOnlyError(const String& description)
+        : CError(replaceAll(Translate("tolv.readOnlyErrorObjectDesc",
+                                      "The object (%DESC%) is read-only and cannot be changed."),
+                            String("%DESC%"), description)) {}
+    P<CException> clone() const override { return newObject<CReadOnlyError>(*this); }
 };
 
 }  // namespace tolv

@@ -1,11 +1,13 @@
 #include "foundation/platform/win32/Package.h"
 
 #include "foundation/core/Mutex.h"
+#include "foundation/platform/FileSystemManager.h"
 #include "foundation/platform/KeyboardManager.h"
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/System.h"
 #include "foundation/platform/TimerManager.h"
 #include "foundation/platform/win32/DiskStreamFactory.h"
+#include "foundation/platform/win32/FileSystem.h"
 #include "foundation/platform/win32/KeyboardManager.h"
 #include "foundation/platform/win32/ProcessFactory.h"
 #include "foundation/platform/win32/RegistryValueStore.h"
@@ -23,6 +25,7 @@ bool is(const String& name, const char* wanted) {
 CPackage::CPackage() : CPackageBase("tolv::win32") {}
 
 CPackage::~CPackage() {
+    m_fileSystem = nullptr;
     m_registryValueStoreFactory = nullptr;
     m_processFactory = nullptr;
     m_diskStreamFactory = nullptr;
@@ -33,6 +36,9 @@ void CPackage::onLoad() {
     IKeyboardManager::global = newObject<CKeyboardManager>();
     m_diskStreamFactory = newObject<CDiskStreamFactory>();
     IStreamManager::global->addFactory(m_diskStreamFactory.get());
+    // Watches the mount table from the main loop of the thread that loads the packages.
+    m_fileSystem = newObject<CFileSystem>();
+    IFileSystemManager::global->addFileSystem(m_fileSystem.get());
     m_processFactory = newObject<CProcessFactory>();
     IProcessManager::global->addFactory(m_processFactory.get());
     m_registryValueStoreFactory = newObject<CRegistryValueStoreFactory>();
@@ -48,6 +54,10 @@ void CPackage::onUnload() {
         IProcessManager::global->removeFactory(m_processFactory.get());
     }
     m_processFactory = nullptr;
+    if (m_fileSystem && IFileSystemManager::global) {
+        IFileSystemManager::global->removeFileSystem(m_fileSystem.get());
+    }
+    m_fileSystem = nullptr;
     if (m_diskStreamFactory && IStreamManager::global) {
         IStreamManager::global->removeFactory(m_diskStreamFactory.get());
     }

@@ -3,6 +3,7 @@
 // and the timer manager).
 #pragma once
 
+#include "foundation/platform/FileSystem.h"
 #include "foundation/platform/Package.h"
 #include "foundation/platform/ProcessManager.h"
 #include "foundation/platform/StreamFactory.h"
@@ -25,6 +26,7 @@ private:
     P<IStreamFactory> m_diskStreamFactory;
     P<IProcessFactory> m_processFactory;
     P<IValueStoreFactory> m_registryValueStoreFactory;
+    P<IFileSystem> m_fileSystem;
 };
 
 }  // namespace tolv::win32

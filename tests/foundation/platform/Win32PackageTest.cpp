@@ -7,6 +7,7 @@
 
 #include "foundation/core/Mutex.h"
 #include "foundation/core/URI.h"
+#include "foundation/platform/FileSystemManager.h"
 #include "foundation/platform/KeyboardManager.h"
 #include "foundation/platform/ProcessManager.h"
 #include "foundation/platform/StreamManager.h"
@@ -47,6 +48,7 @@ TEST_F(Win32PackageTest, ProvidesTheNamedGlobalsAndPlugsInTheDiskStreams) {
     ASSERT_TRUE(IStreamManager::global);
     EXPECT_TRUE(IStreamManager::global->tryOpenInStream(*fileURI(), ShareRead));
     EXPECT_TRUE(IKeyboardManager::global);
+    EXPECT_TRUE(IFileSystemManager::global->getFileObject(*fileURI()));
     P<IProcess> process = IProcessManager::global->tryCreateProcess(
         *newURIFromText("file:///bin/true"), String(), nullptr, nullptr);
     EXPECT_TRUE(process);

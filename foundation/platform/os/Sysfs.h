@@ -1,0 +1,27 @@
+// Reading the kernel's device tree in sysfs and udev's records of block devices. The roots are
+// arguments so that a sample tree can stand in for the system's.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tolv::os {
+
+// The sysfs folder of the block device "major:minor" (as "8:1"), links resolved; no value when
+// the number names no block device.
+std::optional<std::string> blockDeviceFolder(const std::string& sysfsRoot,
+                                             const std::string& number);
+
+// The first line of an attribute file of a device folder, without its line end; no value when
+// the file cannot be read.
+std::optional<std::string> readAttribute(const std::string& folder, const char* name);
+
+// The target of a link in a device folder, resolved; no value when there is none.
+std::optional<std::string> resolveLink(const std::string& folder, const char* name);
+
+// A property ("E:" line) of udev's record of the block device "major:minor"; no value when udev
+// keeps no record or the record has no such property.
+std::optional<std::string> udevBlockProperty(const std::string& udevDataRoot,
+                                             const std::string& number, const std::string& name);
+
+}  // namespace tolv::os
