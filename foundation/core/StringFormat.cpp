@@ -112,9 +112,9 @@ void CStringFormat::parseNextField() {
     for (std::size_t which; (which = flagCharacters.find(at(i))) != std::u32string_view::npos;
          ++i) {
         // Five flag characters at most, as written (repeats count).
-        if (field.specification.size() > 5) throwArgError(TooManyFlags);
+        if (field.directive.size() > 5) throwArgError(TooManyFlags);
         *flags[which] = true;
-        field.specification.push_back(static_cast<char>(at(i)));
+        field.directive.push_back(static_cast<char>(at(i)));
     }
 
     if (at(i) == U'*') {
@@ -284,28 +284,28 @@ void CStringFormat::formatInteger(std::uint64_t bits, bool isSigned) {
     m_result.append(static_cast<std::size_t>(trailing), U' ');
 }
 
-std::string CStringFormat::completedSpecification(char conversion, bool withPrecision) const {
-    std::string specification = m_field.specification;
-    if (m_field.width >= 0) specification += std::to_string(m_field.width);
+std::string CStringFormat::completedDirective(char conversion, bool withPrecision) const {
+    std::string directive = m_field.directive;
+    if (m_field.width >= 0) directive += std::to_string(m_field.width);
     if (withPrecision && m_field.precision >= 0) {
-        specification += '.';
-        specification += std::to_string(m_field.precision);
+        directive += '.';
+        directive += std::to_string(m_field.precision);
     }
-    specification += conversion;
-    return specification;
+    directive += conversion;
+    return directive;
 }
 
 template <class Value>
-void CStringFormat::formatWithCLibrary(const std::string& specification, std::size_t capacity,
+void CStringFormat::formatWithCLibrary(const std::string& directive, std::size_t capacity,
                                        Value value) {
     if (m_work.size() < capacity) m_work.resize(capacity);
     int written = 0;
     {
         CLocaleScope cLocale;
-        written = std::snprintf(m_work.data(), m_work.size(), specification.c_str(), value);
+        written = std::snprintf(m_work.data(), m_work.size(), directive.c_str(), value);
         if (written >= 0 && static_cast<std::size_t>(written) >= m_work.size()) {
             m_work.resize(static_cast<std::size_t>(written) + 1);
-            written = std::snprintf(m_work.data(), m_work.size(), specification.c_str(), value);
+            written = std::snprintf(m_work.data(), m_work.size(), directive.c_str(), value);
         }
     }
     if (written < 0) throwArgError(InvalidFormat);
@@ -319,8 +319,8 @@ CStringFormat& CStringFormat::pushDouble(double value) {
         if (m_field.widthPending) throwArgError(ExpectedWidth);
         if (m_field.precisionPending) throwArgError(ExpectedPrecision);
         if (m_field.fieldClass != FloatField) throwArgError(Mismatch);
-        const std::string specification =
-            completedSpecification(static_cast<char>(m_field.conversion), true);
+        const std::string directive =
+            completedDirective(static_cast<char>(m_field.conversion), true);
         // Room for the 309 digits of the largest double in "f" notation, so that one call
         // normally suffices; formatWithCLibrary still grows the buffer when the output is longer.
         const bool fixed = m_field.conversion == U'f';
@@ -329,7 +329,7 @@ CStringFormat& CStringFormat::pushDouble(double value) {
             std::max<std::size_t>(std::max(m_field.width, 0), base) + 1 +
             (m_field.precision < 0 ? 20 : static_cast<std::size_t>(m_field.precision)) + 21 +
             (fixed ? 0 : 21);
-        formatWithCLibrary(specification, capacity, value);
+        formatWithCLibrary(directive, capacity, value);
         parseNextField();
     });
 }
@@ -344,7 +344,7 @@ CStringFormat& CStringFormat::pushChar(std::int32_t codePoint) {
         if (m_field.fieldClass != CharField) throwArgError(Mismatch);
         if (codePoint >= 0 && codePoint <= 127) {
             // No precision: the C library gives it no meaning for characters.
-            formatWithCLibrary(completedSpecification('c', false),
+            formatWithCLibrary(completedDirective('c', false),
                                static_cast<std::size_t>(std::max(m_field.width, 1)) + 21,
                                static_cast<int>(codePoint));
         } else {

@@ -57,7 +57,7 @@ private:
         bool alwaysSign = false;
         bool spaceForSign = false;
         // "%" and the flag characters as written.
-        std::string specification = "%";
+        std::string directive = "%";
     };
 
     template <class Step>
@@ -66,9 +66,9 @@ private:
     void finish();
     void formatInteger(std::uint64_t bits, bool isSigned);
     // The field as the C library reads it: flags, width, precision, conversion.
-    std::string completedSpecification(char conversion, bool withPrecision) const;
+    std::string completedDirective(char conversion, bool withPrecision) const;
     template <class Value>
-    void formatWithCLibrary(const std::string& specification, std::size_t capacity, Value value);
+    void formatWithCLibrary(const std::string& directive, std::size_t capacity, Value value);
     void appendPadded(std::u32string_view text);
     bool setPendingNumber(std::int64_t value);
 

@@ -407,34 +407,27 @@ int SetPattern::memberOf(CharReader& reader, std::int32_t c, CaseMode mode) cons
     return -1;
 }
 
+// Matches a character of the string that is a member of the set; the member's index is `which`.
+static auto setMemberMatcher(const SetPattern& pattern, CharReader& set, CaseMode mode) {
+    return [&pattern, &set, mode](const CharReader& walker, std::int32_t c, Match& found) {
+        const int which = pattern.memberOf(set, c, mode);
+        if (which < 0) return false;
+        const StringPosition at = walker.position();
+        found = {at, {at.index + 1, walker.offsetBehind()}, which};
+        return true;
+    };
+}
+
 bool SetPattern::findFirst(const CString& self, StringPosition from, CaseMode mode,
                            Match& match) const {
     CharReader set = members.reader();
-    return findFirstWith(
-        self, from, 1,
-        [&](const CharReader& walker, std::int32_t c, Match& found) {
-            const int which = memberOf(set, c, mode);
-            if (which < 0) return false;
-            const StringPosition at = walker.position();
-            found = {at, {at.index + 1, walker.offsetBehind()}, which};
-            return true;
-        },
-        match);
+    return findFirstWith(self, from, 1, setMemberMatcher(*this, set, mode), match);
 }
 
 bool SetPattern::findLast(const CString& self, StringPosition start, CaseMode mode,
                           Match& match) const {
     CharReader set = members.reader();
-    return findLastWith(
-        self, start, 1,
-        [&](const CharReader& walker, std::int32_t c, Match& found) {
-            const int which = memberOf(set, c, mode);
-            if (which < 0) return false;
-            const StringPosition at = walker.position();
-            found = {at, {at.index + 1, walker.offsetBehind()}, which};
-            return true;
-        },
-        match);
+    return findLastWith(self, start, 1, setMemberMatcher(*this, set, mode), match);
 }
 
 bool ListPattern::isVoid() const {

@@ -15,6 +15,7 @@
 #include "foundation/core/URI.h"
 #include "foundation/platform/Stream.h"
 #include "foundation/platform/StreamErrors.h"
+#include "foundation/platform/StreamFactory.h"
 
 namespace tolv::scripted {
 
@@ -175,6 +176,39 @@ private:
     std::string m_written;
     std::int32_t m_calls = 0;
     bool m_closed = false;
+};
+
+// A factory that serves nothing; test factories override the forms they serve.
+class CNullStreamFactory : public CObject, public IStreamFactory {
+public:
+    P<IInStream> tryOpenInStream(const IURI&, std::int32_t) override { return nullptr; }
+    P<IResetableInStream> tryOpenResetableInStream(const IURI&, std::int32_t) override {
+        return nullptr;
+    }
+    P<ISeekableInStream> tryOpenSeekableInStream(const IURI&, std::int32_t) override {
+        return nullptr;
+    }
+    P<IOutStream> tryOpenOutStream(const IURI&, std::int32_t, std::int32_t) override {
+        return nullptr;
+    }
+    P<IResetableOutStream> tryOpenResetableOutStream(const IURI&, std::int32_t,
+                                                     std::int32_t) override {
+        return nullptr;
+    }
+    P<ISeekableOutStream> tryOpenSeekableOutStream(const IURI&, std::int32_t,
+                                                   std::int32_t) override {
+        return nullptr;
+    }
+    P<IIOStream> tryOpenIOStream(const IURI&, std::int32_t, std::int32_t) override {
+        return nullptr;
+    }
+    P<IResetableIOStream> tryOpenResetableIOStream(const IURI&, std::int32_t,
+                                                   std::int32_t) override {
+        return nullptr;
+    }
+    P<ISeekableIOStream> tryOpenSeekableIOStream(const IURI&, std::int32_t, std::int32_t) override {
+        return nullptr;
+    }
 };
 
 }  // namespace tolv::scripted

@@ -59,17 +59,11 @@ TEST(StreamTest, ErrorTextsAndURIs) {
 
 // Serves "mem:" URIs with scripted input streams; an output stream with a bad creation mode
 // fails the way a real factory fails to open what it serves.
-class MemoryFactory : public CObject, public IStreamFactory {
+class MemoryFactory : public scripted::CNullStreamFactory {
 public:
     P<IInStream> tryOpenInStream(const IURI& uri, std::int32_t) override {
         if (!uri.isScheme("mem")) return nullptr;
         return newObject<scripted::CScriptedInStream>(toStdString(uri.getPath()));
-    }
-    P<IResetableInStream> tryOpenResetableInStream(const IURI&, std::int32_t) override {
-        return nullptr;
-    }
-    P<ISeekableInStream> tryOpenSeekableInStream(const IURI&, std::int32_t) override {
-        return nullptr;
     }
     P<IOutStream> tryOpenOutStream(const IURI& uri, std::int32_t,
                                    std::int32_t creationMode) override {
@@ -78,24 +72,6 @@ public:
             throw CInvalidArgError("creation mode", "tryOpenOutStream");
         }
         return newObject<scripted::CScriptedOutStream>();
-    }
-    P<IResetableOutStream> tryOpenResetableOutStream(const IURI&, std::int32_t,
-                                                     std::int32_t) override {
-        return nullptr;
-    }
-    P<ISeekableOutStream> tryOpenSeekableOutStream(const IURI&, std::int32_t,
-                                                   std::int32_t) override {
-        return nullptr;
-    }
-    P<IIOStream> tryOpenIOStream(const IURI&, std::int32_t, std::int32_t) override {
-        return nullptr;
-    }
-    P<IResetableIOStream> tryOpenResetableIOStream(const IURI&, std::int32_t,
-                                                   std::int32_t) override {
-        return nullptr;
-    }
-    P<ISeekableIOStream> tryOpenSeekableIOStream(const IURI&, std::int32_t, std::int32_t) override {
-        return nullptr;
     }
 };
 

@@ -14,6 +14,7 @@
 #include "foundation/platform/os/Clock.h"
 #include "foundation/platform/os/Time.h"
 #include "foundation/platform/win32/DiskStreamFactory.h"
+#include "tests/foundation/platform/ScriptedStream.h"
 
 namespace tolv {
 namespace {
@@ -47,36 +48,11 @@ private:
 };
 
 // Serves "memory:" URIs with one recording stream.
-class CRecordingFactory : public CObject, public IStreamFactory {
+class CRecordingFactory : public scripted::CNullStreamFactory {
 public:
     explicit CRecordingFactory(P<CRecordingStream> stream) : m_stream(std::move(stream)) {}
     P<IOutStream> tryOpenOutStream(const IURI& uri, std::int32_t, std::int32_t) override {
         return uri.isScheme("memory") ? P<IOutStream>(m_stream) : nullptr;
-    }
-    P<IInStream> tryOpenInStream(const IURI&, std::int32_t) override { return nullptr; }
-    P<IResetableInStream> tryOpenResetableInStream(const IURI&, std::int32_t) override {
-        return nullptr;
-    }
-    P<ISeekableInStream> tryOpenSeekableInStream(const IURI&, std::int32_t) override {
-        return nullptr;
-    }
-    P<IResetableOutStream> tryOpenResetableOutStream(const IURI&, std::int32_t,
-                                                     std::int32_t) override {
-        return nullptr;
-    }
-    P<ISeekableOutStream> tryOpenSeekableOutStream(const IURI&, std::int32_t,
-                                                   std::int32_t) override {
-        return nullptr;
-    }
-    P<IIOStream> tryOpenIOStream(const IURI&, std::int32_t, std::int32_t) override {
-        return nullptr;
-    }
-    P<IResetableIOStream> tryOpenResetableIOStream(const IURI&, std::int32_t,
-                                                   std::int32_t) override {
-        return nullptr;
-    }
-    P<ISeekableIOStream> tryOpenSeekableIOStream(const IURI&, std::int32_t, std::int32_t) override {
-        return nullptr;
     }
 
 private:
