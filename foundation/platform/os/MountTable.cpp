@@ -98,6 +98,9 @@ std::vector<MountEntry> parseMountInfo(std::string_view text) {
         entry.root = decodeMountField(fields[3]);
         entry.mountPoint = decodeMountField(fields[4]);
         if (entry.mountPoint.empty() || entry.mountPoint[0] != '/') continue;
+        // The kernel writes none, but a final '/' would keep lookups from matching the point.
+        while (entry.mountPoint.size() > 1 && entry.mountPoint.ends_with('/'))
+            entry.mountPoint.pop_back();
         entry.fsType = decodeMountField(fields[separator + 1]);
         entry.source = decodeMountField(fields[separator + 2]);
         entries.push_back(std::move(entry));

@@ -19,6 +19,7 @@
 #include "foundation/platform/os/MountTable.h"
 #include "foundation/platform/win32/FileSystemFileObject.h"
 #include "foundation/platform/win32/FileSystemFolderCursor.h"
+#include "foundation/platform/win32/ShellFileObject.h"
 
 namespace tolv::win32 {
 
@@ -164,6 +165,12 @@ bool CFileSystem::isVolumeID(const String& text) {
 }
 
 P<IURI> CFileSystem::toFileURI(const IURI& uri) {
+    if (uri.isScheme("shellid")) {
+        std::optional<std::string> path = itemIDListToPath(*parseShellIDURI(uri));
+        if (!path) throw CError("The ITEMIDLIST does not refer to a path.");
+        if (uri.isFolder() && !path->ends_with('/')) *path += '/';
+        return ISystem::global->pathToURI(textOf(*path));
+    }
     if (!uri.isScheme("file")) throw CURITypeNotSupportedError(PFrail<IURI>());
     return P<IURI>(const_cast<IURI*>(&uri));
 }
@@ -218,15 +225,22 @@ P<IConstEnum> CFileSystem::getRootURIs() {
 }
 
 P<IConstArray> CFileSystem::getPathURIs(const IURI& uri) {
-    std::string path = pathOfURI(*toFileURI(uri));
+    P<CItemIDList> list = itemIDListOfURI(uri);
+    if (!list) throw CURITypeNotSupportedError(PFrail<IURI>());
     P<CConstArray> array = newObject<CConstArray>();
-    array->add(PC<IBase>(newURIFromText("shellid:/")));
-    // Each ancestor from the root down, and the object last, each written as a folder.
-    for (std::size_t slash = path.find('/'); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        array->add(PC<IBase>(folderURIOf(path.substr(0, slash + 1))));
+    CItemIDList steps;
+    array->add(PC<IBase>(makeShellIDURI(steps, true)));
+    // Each ancestor from the desktop down, and the object last, each written as a folder; one
+    // without a path keeps its "shellid" URI.
+    for (const Byte* item : list->getItems()) {
+        steps.appendItem(item);
+        P<IURI> step = makeShellIDURI(steps, true);
+        try {
+            step = toFileURI(*step);
+        } catch (const CException&) {
+        }
+        array->add(PC<IBase>(step));
     }
-    if (!path.ends_with('/')) array->add(PC<IBase>(folderURIOf(path)));
     return array;
 }
 
@@ -235,13 +249,14 @@ P<IFileObjectCursor> CFileSystem::openFolderCursor(const IURI& uri) {
 }
 
 P<IFileObjectCursor> CFileSystem::openShellFolderCursor(const IURI& uri) {
-    throw CURITypeNotSupportedError(PFrail<IURI>(const_cast<IURI*>(&uri), false));
+    return newObject<CShellFolderCursor>(uri);
 }
 
 P<IFileObject> CFileSystem::getFileObject(const IURI& uri) {
-    if (!uri.isScheme("file"))
-        throw CURITypeNotSupportedError(PFrail<IURI>(const_cast<IURI*>(&uri), false));
-    return newObject<CFileSystemFileObject>(uri);
+    if (uri.isScheme("file")) return newObject<CFileSystemFileObject>(uri);
+    ItemIDListSplit split = splitItemIDList(*parseShellIDURI(uri));
+    if (!split.parent) return newObject<CDesktopFileObject>();
+    return newObject<CShellFileObject>(newObject<CShellFolder>(*split.parent), *split.last);
 }
 
 }  // namespace tolv::win32

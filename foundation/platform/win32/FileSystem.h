@@ -70,8 +70,9 @@ public:
     void mountTableChanged(std::vector<std::string> mountPoints);
 
 private:
-    // A "file" URI as it is; "shellid" URIs have no path here, so they and other schemes raise
-    // CURITypeNotSupportedError without a URI.
+    // A "file" URI as it is, the path of a "shellid" URI as a "file" URI (CError "The ITEMIDLIST
+    // does not refer to a path." when it has none); other schemes raise CURITypeNotSupportedError
+    // without a URI.
     P<IURI> toFileURI(const IURI& uri);
 
     P<IMutex> m_mutex;

@@ -8,6 +8,7 @@
 #include "foundation/platform/Win32Error.h"
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/Time.h"
+#include "foundation/platform/win32/ShellIcons.h"
 
 namespace tolv::win32 {
 
@@ -84,8 +85,12 @@ void CFileSnapshotObject::setFlags(std::int32_t flags) {
     snapshot().setFlags(pathOfURI(*uri), flags, uri.get());
 }
 
-P<IURI> CFileSnapshotObject::getIcon(bool) {
-    return P<IURI>();
+P<IURI> CFileSnapshotObject::getIcon(bool open) {
+    if (!m_iconKnown[open]) {
+        m_icon[open] = getPathIcon(*getURI(), open);
+        m_iconKnown[open] = true;
+    }
+    return m_icon[open];
 }
 
 CFileSystemFileObject::CFileSystemFileObject(const IURI& uri) : m_uri(uri.clone()) {

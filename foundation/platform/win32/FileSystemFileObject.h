@@ -44,11 +44,17 @@ public:
     void setCreationTime(std::int64_t time) override;
     std::int32_t getFlags() override { return snapshot().flags(); }
     void setFlags(std::int32_t flags) override;
-    // No icons for plain paths yet: the lookup belongs to the shell objects.
+    // The icon of the path, looked up once per state; null when none can be told.
     P<IURI> getIcon(bool open) override;
 
 protected:
     virtual FileSnapshot& snapshot() = 0;
+    // Another entry is described: its icons are looked up afresh.
+    void forgetIcons() { m_iconKnown[0] = m_iconKnown[1] = false; }
+
+private:
+    bool m_iconKnown[2] = {false, false};
+    P<IURI> m_icon[2];
 };
 
 class CFileSystemFileObject : public CFileSnapshotObject {

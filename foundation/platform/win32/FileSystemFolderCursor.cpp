@@ -34,6 +34,7 @@ CFileSystemFolderCursor::CFileSystemFolderCursor(const IURI& folder) : m_folder(
 }
 
 bool CFileSystemFolderCursor::moveTo(std::size_t index) {
+    forgetIcons();
     // An entry removed since the listing is skipped.
     for (m_index = index; m_index < m_names.size(); ++m_index) {
         if (m_current.read(m_path + m_names[m_index], m_names[m_index])) return true;

@@ -9,13 +9,14 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/platform/URIError.h"
 #include "foundation/platform/URIFormatError.h"
+#include "foundation/platform/win32/ShellIcons.h"
 
 namespace tolv::win32 {
 
 namespace {
 
 std::int32_t itemCount(const Byte* item) {
-    return item[0] | (item[1] << 8);
+    return CItemIDList::itemSize(item);
 }
 
 // The bytes of the items before the terminator.
@@ -73,6 +74,15 @@ std::int32_t CItemIDList::getSize() const {
     return m_list ? itemsSize(m_list) + 2 : 0;
 }
 
+std::vector<const Byte*> CItemIDList::getItems() const {
+    std::vector<const Byte*> items;
+    if (m_list) {
+        for (const Byte* item = m_list; const std::int32_t count = itemCount(item); item += count)
+            items.push_back(item);
+    }
+    return items;
+}
+
 void CItemIDList::assign(const Byte* list) {
     Byte* block = list ? newList(list, itemsSize(list), nullptr, 0) : nullptr;
     std::free(m_list);
@@ -101,6 +111,10 @@ bool CItemIDList::removeLast() {
     return true;
 }
 
+P<IURI> CItemIDList::getIcon(CShellFolder& folder, bool open) const {
+    return getItemIcon(folder, *this, open);
+}
+
 ItemIDListSplit splitItemIDList(const CItemIDList& list) {
     ItemIDListSplit split;
     split.parent = newObject<CItemIDList>(list);
@@ -115,16 +129,21 @@ ItemIDListSplit splitItemIDList(const CItemIDList& list) {
 }
 
 P<IURI> makeShellIDURI(const CItemIDList& list, bool folder) {
-    String text;
-    if (const Byte* items = list.getList()) {
-        for (std::int32_t at = 0; const std::int32_t count = itemCount(items + at); at += count) {
-            text = text + "/" + bytesToHex(count - 2, items + at + 2);
-        }
+    std::string path;
+    const std::vector<const Byte*> items = list.getItems();
+    for (const Byte* item : items) {
+        path += '/';
+        path += toStdString(bytesToHex(itemCount(item) - 2, item + 2));
     }
-    if (text->isEmpty()) text = String("/");
-    text = "shellid:" + text;
-    if (folder && !text->endsWith("/")) text = text + "/";
-    return newURIFromText(text);
+    // An item without data is an empty segment, which a final '/' would hide: it reads as the
+    // mark of a folder. One more '/' keeps it.
+    if (!items.empty() && itemCount(items.back()) == 2) path += '/';
+    if (path.empty()) path = "/";
+    if (folder && !path.ends_with('/')) path += '/';
+    // A path that begins with "//" (a first item without data) would read as a host; an empty
+    // host in front keeps it a path.
+    std::string text = path.starts_with("//") ? "shellid://" + path : "shellid:" + path;
+    return newURIFromText(makeUTF8String(text.data(), static_cast<int>(text.size())));
 }
 
 P<CItemIDList> parseShellIDURI(const IURI& uri) {

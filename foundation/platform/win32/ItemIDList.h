@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/core/MemoryBlock.h"
 #include "foundation/core/URI.h"
 
 namespace tolv::win32 {
+
+class CShellFolder;
 
 class CItemIDList : public CObject {
 public:
@@ -32,12 +35,18 @@ public:
     void appendItem(const Byte* item);
     // False for a null or empty list.
     bool removeLast();
+    // The icon of the item that this relative list names in the folder; null when it has none.
+    P<IURI> getIcon(CShellFolder& folder, bool open) const;
 
     // Null for a null list.
     const Byte* getList() const { return m_list; }
     // The bytes of the items and the terminator; 0 for a null list.
     std::int32_t getSize() const;
     bool isEmpty() const { return getSize() <= 2; }
+    // Where each item starts, in order.
+    std::vector<const Byte*> getItems() const;
+    // The count of the item's bytes, its own two included.
+    static std::int32_t itemSize(const Byte* item) { return item[0] | (item[1] << 8); }
 
 private:
     Byte* m_list = nullptr;

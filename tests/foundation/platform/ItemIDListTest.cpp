@@ -55,6 +55,8 @@ TEST(ItemIDListTest, WritesShellIDURIs) {
     EXPECT_EQ(uriText(desktop, true), "shellid:/");
     EXPECT_EQ(uriText(drive, false), "shellid:/1f50/2f433a5c");
     EXPECT_EQ(uriText(drive, true), "shellid:/1f50/2f433a5c/");
+    Bytes leadingEmpty = listBytes({{}, {0xAB}});
+    EXPECT_EQ(uriText(CItemIDList(leadingEmpty.data(), true), false), "shellid:////ab");
 }
 
 TEST(ItemIDListTest, ReadsShellIDURIs) {
@@ -86,6 +88,11 @@ TEST(ItemIDListTest, RoundTripsThroughShellIDURIs) {
         {{0x1F, 0x50}, {0x2F, 0x43, 0x3A, 0x5C}},
         {{0xFF, 0x00, 0x80}, {}, {0x01}},
         {big, {0x10}},
+        // Items without data at the start and at the end: neither may turn into a host or
+        // into a folder's mark.
+        {{}, {0xF7, 0x57}},
+        {{0xAB}, {}},
+        {{}, {0x01}, {}},
     };
     for (const auto& items : lists) {
         Bytes bytes = listBytes(items);

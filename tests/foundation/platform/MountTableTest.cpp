@@ -8,13 +8,14 @@ namespace {
 using tolv::os::MountEntry;
 
 // Shapes the kernel writes: optional fields of any number, escaped spaces, tabs, newlines and
-// backslashes in names, and a mount over the same folder later in the table.
+// backslashes in names, and a mount over the same folder later in the table; and one it does not
+// write, a mount point with final '/'s.
 const char* const kSample =
     "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
     "23 22 0:21 / /proc rw,nosuid shared:12 - proc proc rw\n"
     "40 22 8:17 / /media/user/My\\040Disk rw shared:40 master:2 - vfat /dev/sdb1 rw\n"
     "41 22 8:18 /sub /mnt/tab\\011and\\012line\\134x rw - ext4 /dev/sdb2 rw\n"
-    "42 22 0:50 / /mnt/nfs rw - nfs4 server:/export\\040dir rw\n"
+    "42 22 0:50 / /mnt/nfs// rw - nfs4 server:/export\\040dir rw\n"
     "broken line without fields\n"
     "43 22 8:33 / /mnt/x rw shared:5 no-separator-here\n"
     "44 22 8:34 / /media/user/My\\040Disk rw - ext4 /dev/sdc1 rw";

@@ -1,0 +1,16 @@
+// What GIO tells of one file: its display name, kind, icon and the like.
+#pragma once
+
+#include <gio/gio.h>
+
+#include <string>
+
+#include "foundation/platform/os/GObjectPtr.h"
+
+namespace tolv::os {
+
+// The attributes of the object at the path, the object of a link being described and a dangling
+// link as the link itself; null when the path names nothing that can be read.
+GObjectPtr<GFileInfo> queryFileInfo(const std::string& path, const char* attributes);
+
+}  // namespace tolv::os
