@@ -2,12 +2,16 @@
 // toLowerCase of UTF-16 strings beside ICU's u_strcasecmp and u_strToLower on the same UTF-16
 // text, and find in a UTF-8 string beside std::string_view::find on the same bytes. Each runs on
 // about 1 KB and 1 MB of mixed text (English words with some accented, Greek and Cyrillic ones).
+// The String handle itself is moved and copied beside std::shared_ptr, the standard library's
+// counted handle, doing the same.
 // main() comes from benchmark::benchmark_main.
 #include <benchmark/benchmark.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -136,6 +140,64 @@ void BM_StringViewFind(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// A thousand handles of which every tenth is the null string (String) or empty (shared_ptr), as
+// in lists of optional texts.
+constexpr int HandleCount = 1000;
+
+std::vector<String> stringHandles() {
+    std::vector<String> handles;
+    for (int i = 0; i < HandleCount; ++i) {
+        handles.push_back(i % 10 == 0 ? String() : makeUTF8String("handle", -1));
+    }
+    return handles;
+}
+
+std::vector<std::shared_ptr<const std::string>> sharedHandles() {
+    std::vector<std::shared_ptr<const std::string>> handles;
+    for (int i = 0; i < HandleCount; ++i) {
+        handles.push_back(i % 10 == 0 ? nullptr : std::make_shared<const std::string>("handle"));
+    }
+    return handles;
+}
+
+// Rotating by one swaps every neighbour pair: three moves per handle.
+template <class Handle>
+void rotateHandles(benchmark::State& state, std::vector<Handle> handles) {
+    for (auto _ : state) {
+        std::rotate(handles.begin(), handles.begin() + 1, handles.end());
+        benchmark::DoNotOptimize(handles.data());
+    }
+    state.SetItemsProcessed(state.iterations() * HandleCount);
+}
+
+// Copy-assigning over other handles: one count up and one down per handle.
+template <class Handle>
+void copyHandles(benchmark::State& state, const std::vector<Handle>& handles) {
+    std::vector<Handle> copies(handles.rbegin(), handles.rend());
+    for (auto _ : state) {
+        std::copy(handles.begin(), handles.end(), copies.begin());
+        std::copy(handles.rbegin(), handles.rend(), copies.begin());
+        benchmark::DoNotOptimize(copies.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * HandleCount);
+}
+
+void BM_StringMove(benchmark::State& state) {
+    rotateHandles(state, stringHandles());
+}
+
+void BM_SharedPtrMove(benchmark::State& state) {
+    rotateHandles(state, sharedHandles());
+}
+
+void BM_StringCopy(benchmark::State& state) {
+    copyHandles(state, stringHandles());
+}
+
+void BM_SharedPtrCopy(benchmark::State& state) {
+    copyHandles(state, sharedHandles());
+}
+
 void sized(benchmark::internal::Benchmark* bench) {
     for (std::int64_t size : sizes) bench->Arg(size);
 }
@@ -146,5 +208,9 @@ BENCHMARK(BM_ToLowerCase)->Apply(sized);
 BENCHMARK(BM_IcuStrToLower)->Apply(sized);
 BENCHMARK(BM_Find)->Apply(sized);
 BENCHMARK(BM_StringViewFind)->Apply(sized);
+BENCHMARK(BM_StringMove);
+BENCHMARK(BM_SharedPtrMove);
+BENCHMARK(BM_StringCopy);
+BENCHMARK(BM_SharedPtrCopy);
 
 }  // namespace

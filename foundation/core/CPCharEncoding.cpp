@@ -49,7 +49,7 @@ int CCPCharEncoding::decodeRunBackwards(std::int32_t*, int, int&, const Byte*, i
 }
 
 P<ICharEncoding>& cpEncoding() {
-    return InitStaticSingleton<CCPCharEncoding, ICharEncoding>(
+    return InitImmortalSingleton<CCPCharEncoding, ICharEncoding>(
         [] { return newObject<CCPCharEncoding>(); });
 }
 

@@ -44,7 +44,7 @@ int CLatin1CharEncoding::decodePreviousStrict(std::int32_t& codePoint, const Byt
 }
 
 P<ICharEncoding>& latin1Encoding() {
-    return InitStaticSingleton<CLatin1CharEncoding, ICharEncoding>(
+    return InitImmortalSingleton<CLatin1CharEncoding, ICharEncoding>(
         [] { return newObject<CLatin1CharEncoding>(); });
 }
 

@@ -36,14 +36,24 @@ protected:
 class CReferencable {
 public:
     static constexpr std::int32_t DeadCount = static_cast<std::int32_t>(0xFFF0BDC0u);
+    // The count of an immortal object. Anything from half of it up reads as immortal, so that
+    // a count that changed in a race with makeImmortal still never comes near zero.
+    static constexpr std::int32_t ImmortalCount = 0x40000000;
 
     CReferencable() noexcept : m_count(1) {}
     CReferencable(const CReferencable&) noexcept : m_count(1) {}
     CReferencable& operator=(const CReferencable&) noexcept { return *this; }
     virtual ~CReferencable() = default;
 
-    virtual void addRef() const { m_count.fetch_add(1, std::memory_order_relaxed); }
+    // An immortal object is neither counted nor deleted: the shared strings and encodings are
+    // referenced by nearly every string, and counting them would make every thread write to
+    // the same few cache lines. The plain load is far cheaper than the atomic update it spares.
+    virtual void addRef() const {
+        if (isImmortal()) return;
+        m_count.fetch_add(1, std::memory_order_relaxed);
+    }
     virtual void release() const {
+        if (isImmortal()) return;
         if (m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             // Marks the object dead before it goes, so a stale holder is easy to spot.
             m_count.store(DeadCount, std::memory_order_relaxed);
@@ -53,6 +63,15 @@ public:
 
     // The current count; for diagnostics and tests.
     std::int32_t referenceCount() const noexcept { return m_count.load(std::memory_order_relaxed); }
+
+    // Makes the object live until the process ends, whatever its holders do. For process-wide
+    // objects only, made so by their creator before the object is shared (see
+    // InitImmortalSingleton): the object is never deleted, so nothing may depend on its
+    // destructor.
+    void makeImmortal() const noexcept { m_count.store(ImmortalCount, std::memory_order_relaxed); }
+    bool isImmortal() const noexcept {
+        return m_count.load(std::memory_order_relaxed) >= ImmortalCount / 2;
+    }
 
 private:
     mutable std::atomic<std::int32_t> m_count;

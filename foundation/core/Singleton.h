@@ -19,4 +19,21 @@ P<T>& InitStaticSingleton(Factory&& factory) {
     return instance;
 }
 
+// The same for an object that every string shares (the null and empty strings, the encodings):
+// it is made immortal, so that holding it costs no atomic update, and it is never released,
+// so that holders destroyed at process exit still find it. The pointer to it stays reachable
+// until the end, so leak checkers do not count it.
+template <class Tag, class T, class Factory>
+P<T>& InitImmortalSingleton(Factory&& factory) {
+    static P<T>* const instance = [&] {
+        CMutexLock lock(singletonInitMutex());
+        P<T> object(factory());
+        if (const auto* counted = dynamic_cast<const CReferencable*>(object.get())) {
+            counted->makeImmortal();
+        }
+        return new P<T>(std::move(object));
+    }();
+    return *instance;
+}
+
 }  // namespace tolv

@@ -2,21 +2,11 @@
 
 namespace tolv {
 
-String::String() noexcept : m_string(nullString()) {}
-
 String::String(P<IString> string) noexcept
-    : m_string(string ? P<const IString>(std::move(string)) : P<const IString>(nullString())) {}
+    : m_string(string ? P<const IString>(std::move(string)) : heldNullString()) {}
 
 String::String(P<const IString> string) noexcept
-    : m_string(string ? std::move(string) : P<const IString>(nullString())) {}
-
-// A moved-from String still holds a string: the shared null one.
-String::String(String&& other) noexcept : m_string(other.m_string) {}
-
-String& String::operator=(String&& other) noexcept {
-    m_string = other.m_string;
-    return *this;
-}
+    : m_string(string ? std::move(string) : heldNullString()) {}
 
 String String::empty() noexcept {
     return String(emptyString());

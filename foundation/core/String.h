@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "foundation/core/IString.h"
 
@@ -41,9 +42,11 @@ public:
     String(P<const IString> string) noexcept;
 
     String(const String&) noexcept = default;
-    String(String&&) noexcept;
+    // Takes the other's string without counting; the other is left holding the shared null
+    // string, so it stays usable like any String.
+    String(String&& other) noexcept;
     String& operator=(const String&) noexcept = default;
-    String& operator=(String&&) noexcept;
+    String& operator=(String&& other) noexcept;
     ~String() = default;
 
     // A String holding the shared empty string (not null).
@@ -80,6 +83,9 @@ public:
     String concat(const wchar_t* prefix) const;
 
 private:
+    // The shared null string as a reference of this String's own.
+    static P<const IString> heldNullString() noexcept;
+
     static String fromNarrowLiteral(const char* literal);
     static String fromNarrowCopy(const char* text);
     static String fromWideLiteral(const wchar_t* literal);
@@ -135,6 +141,44 @@ const P<IString>& utf16NullString();
 const P<IString>& utf32NullString();
 const P<IString>& wcharNullString();
 const P<IString>& cpNullString();
+
+namespace detail {
+
+// The shared null string when it is immortal, as nullString makes it: its references need no
+// counting, since it ignores them. Null if it were not, and Strings would count it as usual.
+inline const IString* uncountedNullString() noexcept {
+    static const IString* const string = []() -> const IString* {
+        const IString* null = nullString().get();
+        const auto* counted = dynamic_cast<const CReferencable*>(null);
+        return counted && counted->isImmortal() ? null : nullptr;
+    }();
+    return string;
+}
+
+}  // namespace detail
+
+// Inline, as are the moves below: a String is made empty or moved (a vector growing, a value
+// returned through a move) far more often than its text is looked at, and taking the shared
+// null string this way is a plain store.
+inline P<const IString> String::heldNullString() noexcept {
+    if (const IString* null = detail::uncountedNullString()) return P<const IString>(null, adopt);
+    return P<const IString>(nullString());
+}
+
+inline String::String() noexcept : m_string(heldNullString()) {}
+
+inline String::String(String&& other) noexcept
+    : m_string(std::exchange(other.m_string, heldNullString())) {}
+
+inline String& String::operator=(String&& other) noexcept {
+    if (this != &other) {
+        // Our old string is released last, after both Strings are in their final state: its
+        // release may end an object that owns `other`.
+        P<const IString> old =
+            std::exchange(m_string, std::exchange(other.m_string, heldNullString()));
+    }
+    return *this;
+}
 
 // Conversions into a kind. Each answers the string itself when it already has the kind's
 // encoding (and is terminated, where the result must be), and the kind's null string for a

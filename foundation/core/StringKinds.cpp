@@ -118,7 +118,7 @@ const unsigned char emptyBytes[4] = {0, 0, 0, 0};
 }  // namespace
 
 const P<IString>& nullString() {
-    return InitStaticSingleton<NullUTF8Tag, IString>([] {
+    return InitImmortalSingleton<NullUTF8Tag, IString>([] {
         return P<IString>(new TNullString<unsigned char, CUTF8String>(
                               emptyBytes, 0, 0, true, BufferMode::Reference),
                           adopt);
@@ -126,7 +126,7 @@ const P<IString>& nullString() {
 }
 
 const P<IString>& utf16NullString() {
-    return InitStaticSingleton<NullUTF16Tag, IString>([] {
+    return InitImmortalSingleton<NullUTF16Tag, IString>([] {
         return P<IString>(new TNullString<unsigned char, CUTF16String>(
                               reinterpret_cast<const char16_t*>(u""), 0, 0, true,
                               BufferMode::Reference),
@@ -135,27 +135,27 @@ const P<IString>& utf16NullString() {
 }
 
 const P<IString>& wcharNullString() {
-    return InitStaticSingleton<NullWCharTag, IString>([] {
+    return InitImmortalSingleton<NullWCharTag, IString>([] {
         return P<IString>(
             new TNullString<wchar_t, CWCharString>(L"", 0, 0, true, BufferMode::Reference), adopt);
     });
 }
 
 const P<IString>& utf32NullString() {
-    return InitStaticSingleton<NullUTF32Tag, IString>([] {
+    return InitImmortalSingleton<NullUTF32Tag, IString>([] {
         return P<IString>(new TNullString<unsigned int, CUTF32String>(U"", 0), adopt);
     });
 }
 
 const P<IString>& latin1NullString() {
-    return InitStaticSingleton<NullLatin1Tag, IString>([] {
+    return InitImmortalSingleton<NullLatin1Tag, IString>([] {
         return P<IString>(
             new TNullString<char, CLatin1String>("", 0, 0, true, BufferMode::Reference), adopt);
     });
 }
 
 const P<IString>& cpNullString() {
-    return InitStaticSingleton<NullCPTag, IString>([] {
+    return InitImmortalSingleton<NullCPTag, IString>([] {
         return P<IString>(new TNullString<unsigned char, CCPString>(emptyBytes, 0, 0, true,
                                                                     BufferMode::Reference),
                           adopt);
@@ -163,7 +163,7 @@ const P<IString>& cpNullString() {
 }
 
 const P<IString>& emptyString() {
-    return InitStaticSingleton<EmptyTag, IString>([] {
+    return InitImmortalSingleton<EmptyTag, IString>([] {
         return P<IString>(new CUTF8String(emptyBytes, 0, 0, true, BufferMode::Reference), adopt);
     });
 }

@@ -271,18 +271,31 @@ void removeDotSegmentsInto(const Ch* in, int n, std::vector<Ch>& out) {
     }
 }
 
-// The path without its dot segments; the path itself when it has none.
-Component withoutDotSegments(Component path) {
-    if (!path) return path;
-    const URIText chars(*path);
-    Component changed = chars.visit([&](const auto* s, int n) -> Component {
+// The path without its dot segments; null when that is the path itself.
+Component withoutDotSegmentsOrNull(const IString& path) {
+    const URIText chars(path);
+    return chars.visit([&](const auto* s, int n) -> Component {
         using Ch = std::remove_cv_t<std::remove_pointer_t<decltype(s)>>;
         if (!hasDotSegment(s, n)) return chars.replacement();
         std::vector<Ch> out;
         removeDotSegmentsInto(s, n, out);
         return detail::makeURIString(out.data(), static_cast<int>(out.size()));
     });
+}
+
+// The path without its dot segments; the path itself when it has none.
+Component withoutDotSegments(Component path) {
+    if (!path) return path;
+    Component changed = withoutDotSegmentsOrNull(*path);
     return changed ? changed : path;
+}
+
+// The decoded path without its dot segments, as a change of the escaped path `raw` (null when
+// it is `raw` itself), from the decoding's change of it.
+Component dotlessPathChange(Component decodedChange, const Component& raw) {
+    if (!raw) return decodedChange;
+    Component dotless = withoutDotSegmentsOrNull(decodedChange ? *decodedChange : *raw);
+    return dotless ? dotless : decodedChange;
 }
 
 template <class F>
@@ -335,10 +348,14 @@ std::int32_t requirePortNumber(const String& portText) {
     return static_cast<std::int32_t>(value);
 }
 
+// What decoding changes in an escaped component: null when it has no escapes.
+Component decodedChange(const Component& raw) {
+    return raw ? detail::decodedOrNull(*raw, 0) : Component();
+}
+
 // The decoded twin of an escaped component: the same string when it has no escapes.
 Component decoded(const Component& raw) {
-    if (!raw) return raw;
-    Component changed = detail::decodedOrNull(*raw, 0);
+    Component changed = decodedChange(raw);
     return changed ? changed : raw;
 }
 
@@ -358,11 +375,39 @@ Component escaped(const String& text, const char* allowed) {
 
 }  // namespace
 
+void CURI::Twin::setRaw(Component raw) {
+    if (m_decodedIsRaw) {
+        m_decoded = std::move(m_raw);
+        m_decodedIsRaw = false;
+    }
+    m_raw = std::move(raw);
+}
+
+void CURI::Twin::setDecoded(const Component& decoded) {
+    m_decodedIsRaw = decoded == m_raw;
+    if (m_decodedIsRaw) {
+        m_decoded.reset();
+    } else {
+        m_decoded = decoded;
+    }
+}
+
+void CURI::Twin::setDecodedChange(Component changed) {
+    m_decodedIsRaw = !changed;
+    m_decoded = std::move(changed);
+}
+
 CURI::CURI() = default;
 
 CURI::CURI(const String& text) {
-    const Component decodedText = detail::decodedOrNull(*text, 128);
-    parse(decodedText ? *decodedText : *text);
+    // One layout of the text serves the decoding and, when that changes nothing, the parsing.
+    const URIText chars(*text);
+    const Component decodedText = detail::decodedOrNull(chars, 128);
+    if (decodedText) {
+        parse(URIText(*decodedText));
+    } else {
+        parse(chars);
+    }
 }
 
 CURI::CURI(const String& scheme, const String& path, const String& host, const String& portText,
@@ -370,29 +415,29 @@ CURI::CURI(const String& scheme, const String& path, const String& host, const S
     m_scheme = componentOf(scheme);
     m_relative = !m_scheme;
     m_hierarchical = true;
-    m_userInfoRaw = escaped(userInfo, UserInfoAllowedChars);
+    m_userInfo.setRaw(escaped(userInfo, UserInfoAllowedChars));
     m_host = componentOf(host);
     m_portText = componentOf(portText);
     if (m_portText) m_port = requirePortNumber(String(m_portText));
-    if (m_userInfoRaw || m_host || m_portText) {
+    if (m_userInfo.raw() || m_host || m_portText) {
         detail::TextJoiner authority;
-        if (m_userInfoRaw) {
-            authority.add(m_userInfoRaw);
+        if (m_userInfo.raw()) {
+            authority.add(m_userInfo.raw());
             authority.add("@");
         }
         authority.add(m_host);
         authority.add(":", m_portText);
-        m_authorityRaw = authority.finish();
+        m_authority.setRaw(authority.finish());
     }
     if (!path->isNull()) {
         // With a host, the path must begin with '/' or the text would run host and path together.
         const String rooted =
             m_host && !startsWithSlash(*path) ? String(detail::joinText({"/", *path})) : path;
-        m_pathRaw = withoutDotSegments(escaped(rooted, PathAllowedChars));
+        m_path.setRaw(withoutDotSegments(escaped(rooted, PathAllowedChars)));
         splitPath();
     }
-    m_queryRaw = escaped(query, QueryAllowedChars);
-    m_fragmentRaw = escaped(fragment, FragmentAllowedChars);
+    m_query.setRaw(escaped(query, QueryAllowedChars));
+    m_fragment.setRaw(escaped(fragment, FragmentAllowedChars));
     composeSchemeSpecificPart();
     decodeComponents();
 }
@@ -405,18 +450,17 @@ CURI::CURI(const CURI& other) = default;
 
 CURI::~CURI() = default;
 
-void CURI::parse(const IString& text) {
-    const URIText chars(text);
+void CURI::parse(const URIText& chars) {
     Cutter cut(chars);
     DecodedRanges at;
     chars.visit([&](const auto* s, int n) {
         const TextRanges r = parseRanges(s, n);
         m_scheme = cut(r.scheme);
-        m_sspRaw = cut(r.ssp);
-        m_authorityRaw = cut(r.authority);
-        m_pathRaw = cut(r.path);
-        m_queryRaw = cut(r.query);
-        m_fragmentRaw = cut(r.fragment);
+        m_ssp.setRaw(cut(r.ssp));
+        m_authority.setRaw(cut(r.authority));
+        m_path.setRaw(cut(r.path));
+        m_query.setRaw(cut(r.query));
+        m_fragment.setRaw(cut(r.fragment));
         m_relative = r.relative;
         m_hierarchical = r.hierarchical;
         at.ssp = r.ssp;
@@ -447,31 +491,42 @@ void CURI::parse(const IString& text) {
         }
     });
     const detail::URIDecoding decoding(chars);
-    auto twin = [&](const Component& raw, Range range) {
-        return decoding.decodedForm(raw, range.begin, range.end);
+    auto change = [&](const Twin& component, Range range) {
+        return component.raw() ? decoding.changedForm(range.begin, range.end) : Component();
     };
-    m_ssp = twin(m_sspRaw, at.ssp);
-    m_authority = twin(m_authorityRaw, at.authority);
-    m_userInfo = twin(m_userInfoRaw, at.userInfo);
-    m_path = withoutDotSegments(twin(m_pathRaw, at.path));
-    m_fileName = twin(m_fileNameRaw, at.fileName);
-    m_name = m_nameRaw == m_fileNameRaw ? m_fileName : twin(m_nameRaw, at.name);
-    m_extension = twin(m_extensionRaw, at.extension);
-    m_folder = twin(m_folderRaw, at.folder);
-    m_query = twin(m_queryRaw, at.query);
-    m_fragment = twin(m_fragmentRaw, at.fragment);
+    m_ssp.setDecodedChange(change(m_ssp, at.ssp));
+    m_authority.setDecodedChange(change(m_authority, at.authority));
+    m_userInfo.setDecodedChange(change(m_userInfo, at.userInfo));
+    // A path without escapes and dot segments is its own decoded form: the text at hand tells,
+    // without a new view of the cut.
+    Component pathChange = change(m_path, at.path);
+    const bool plainPath = m_path.raw() && !pathChange && chars.visit([&](const auto* s, int) {
+        return !hasDotSegment(s + at.path.begin, at.path.end - at.path.begin);
+    });
+    m_path.setDecodedChange(plainPath ? Component()
+                                      : dotlessPathChange(std::move(pathChange), m_path.raw()));
+    m_fileName.setDecodedChange(change(m_fileName, at.fileName));
+    if (m_name.raw() == m_fileName.raw()) {
+        m_name.setDecoded(m_fileName.decoded());
+    } else {
+        m_name.setDecodedChange(change(m_name, at.name));
+    }
+    m_extension.setDecodedChange(change(m_extension, at.extension));
+    m_folder.setDecodedChange(change(m_folder, at.folder));
+    m_query.setDecodedChange(change(m_query, at.query));
+    m_fragment.setDecodedChange(change(m_fragment, at.fragment));
 }
 
 template <class Cut, class Ranges>
 void CURI::setAuthorityParts(Cut& cut, const Ranges& parts) {
-    m_userInfoRaw = cut(parts.userInfo);
+    m_userInfo.setRaw(cut(parts.userInfo));
     m_host = cut(parts.host);
     m_portText = cut(parts.portText);
     m_port = -1;
     if (!m_portText) return;
     m_port = portNumberOf(String(m_portText));
     if (m_port < 0) {
-        m_userInfoRaw.reset();
+        m_userInfo.setRaw(Component());
         m_host.reset();
         m_portText.reset();
     }
@@ -479,83 +534,87 @@ void CURI::setAuthorityParts(Cut& cut, const Ranges& parts) {
 
 template <class Cut, class Ranges>
 void CURI::setPathParts(Cut& cut, const Ranges& parts) {
-    m_fileNameRaw = cut(parts.fileName);
-    m_nameRaw = cut(parts.name);
-    m_extensionRaw = cut(parts.extension);
-    m_folderRaw = cut(parts.folder);
+    m_fileName.setRaw(cut(parts.fileName));
+    m_name.setRaw(cut(parts.name));
+    m_extension.setRaw(cut(parts.extension));
+    m_folder.setRaw(cut(parts.folder));
 }
 
 void CURI::parseAuthority() {
-    m_userInfoRaw.reset();
+    m_userInfo.setRaw(Component());
     m_host.reset();
     m_portText.reset();
     m_port = -1;
-    if (!m_authorityRaw) return;
-    const URIText chars(*m_authorityRaw);
+    if (!m_authority.raw()) return;
+    const URIText chars(*m_authority.raw());
     Cutter cut(chars);
     chars.visit([&](const auto* s, int n) { setAuthorityParts(cut, splitAuthority(s, n)); });
 }
 
 void CURI::splitPath() {
-    m_fileNameRaw.reset();
-    m_nameRaw.reset();
-    m_extensionRaw.reset();
-    m_folderRaw.reset();
-    if (!m_pathRaw) return;
-    const URIText chars(*m_pathRaw);
+    m_fileName.setRaw(Component());
+    m_name.setRaw(Component());
+    m_extension.setRaw(Component());
+    m_folder.setRaw(Component());
+    if (!m_path.raw()) return;
+    const URIText chars(*m_path.raw());
     Cutter cut(chars);
     chars.visit([&](const auto* s, int n) { setPathParts(cut, splitPathRanges(s, n)); });
 }
 
 void CURI::decodeComponents() {
-    m_ssp = decoded(m_sspRaw);
-    m_authority = decoded(m_authorityRaw);
-    m_userInfo = decoded(m_userInfoRaw);
+    m_ssp.setDecodedChange(decodedChange(m_ssp.raw()));
+    m_authority.setDecodedChange(decodedChange(m_authority.raw()));
+    m_userInfo.setDecodedChange(decodedChange(m_userInfo.raw()));
     // Escaped dots ("%2E%2E") become segments only once decoded, so the decoded path loses its
     // dot segments after decoding.
-    m_path = withoutDotSegments(decoded(m_pathRaw));
-    m_fileName = decoded(m_fileNameRaw);
-    m_name = m_nameRaw == m_fileNameRaw ? m_fileName : decoded(m_nameRaw);
-    m_extension = decoded(m_extensionRaw);
-    m_folder = decoded(m_folderRaw);
-    m_query = decoded(m_queryRaw);
-    m_fragment = decoded(m_fragmentRaw);
+    m_path.setDecodedChange(dotlessPathChange(decodedChange(m_path.raw()), m_path.raw()));
+    m_fileName.setDecodedChange(decodedChange(m_fileName.raw()));
+    if (m_name.raw() == m_fileName.raw()) {
+        m_name.setDecoded(m_fileName.decoded());
+    } else {
+        m_name.setDecodedChange(decodedChange(m_name.raw()));
+    }
+    m_extension.setDecodedChange(decodedChange(m_extension.raw()));
+    m_folder.setDecodedChange(decodedChange(m_folder.raw()));
+    m_query.setDecodedChange(decodedChange(m_query.raw()));
+    m_fragment.setDecodedChange(decodedChange(m_fragment.raw()));
 }
 
 void CURI::composeSchemeSpecificPart() {
     detail::TextJoiner ssp;
-    ssp.add("//", m_authorityRaw);
-    ssp.add(m_pathRaw);
-    ssp.add("?", m_queryRaw);
-    ssp.add("#", m_fragmentRaw);
-    m_sspRaw = ssp.finish();
+    ssp.add("//", m_authority.raw());
+    ssp.add(m_path.raw());
+    ssp.add("?", m_query.raw());
+    ssp.add("#", m_fragment.raw());
+    m_ssp.setRaw(ssp.finish());
 }
 
 void CURI::assign(const IURI& other) {
     m_scheme = componentOf(other.getScheme());
-    m_sspRaw = componentOf(other.getSchemeSpecificPartRaw());
-    m_ssp = componentOf(other.getSchemeSpecificPart());
-    m_authorityRaw = componentOf(other.getAuthorityRaw());
-    m_authority = componentOf(other.getAuthority());
-    m_userInfoRaw = componentOf(other.getUserInfoRaw());
-    m_userInfo = componentOf(other.getUserInfo());
+    m_ssp.setRaw(componentOf(other.getSchemeSpecificPartRaw()));
+    m_ssp.setDecoded(componentOf(other.getSchemeSpecificPart()));
+    m_authority.setRaw(componentOf(other.getAuthorityRaw()));
+    m_authority.setDecoded(componentOf(other.getAuthority()));
+    m_userInfo.setRaw(componentOf(other.getUserInfoRaw()));
+    m_userInfo.setDecoded(componentOf(other.getUserInfo()));
     m_host = componentOf(other.getHost());
     m_portText = componentOf(other.getPortText());
     m_port = other.getPort();
-    m_pathRaw = componentOf(other.getPathRaw());
-    m_path = componentOf(other.getPath());
-    m_fileNameRaw = componentOf(other.getFileNameRaw());
-    m_fileName = componentOf(other.getFileName());
-    m_nameRaw = componentOf(other.getNameRaw());
-    m_name = componentOf(other.getName());
-    m_extensionRaw = componentOf(other.getFileExtensionRaw());
-    m_extension = componentOf(other.getFileExtension());
-    m_folderRaw = componentOf(other.getFolderRaw());
-    m_folder = componentOf(other.getFolder());
-    m_queryRaw = componentOf(other.getQueryRaw());
-    m_query = componentOf(other.getQuery());
-    m_fragmentRaw = componentOf(other.getFragmentRaw());
-    m_fragment = componentOf(other.getFragment());
+    m_path.setRaw(componentOf(other.getPathRaw()));
+    m_path.setDecoded(componentOf(other.getPath()));
+    m_fileName.setRaw(componentOf(other.getFileNameRaw()));
+    m_fileName.setDecoded(componentOf(other.getFileName()));
+    m_name.setRaw(componentOf(other.getNameRaw()));
+    m_name.setDecoded(componentOf(other.getName()));
+    m_extension.setRaw(componentOf(other.getFileExtensionRaw()));
+    m_extension.setDecoded(componentOf(other.getFileExtension()));
+    m_folder.setRaw(componentOf(other.getFolderRaw()));
+    m_folder.setDecoded(componentOf(other.getFolder()));
+    m_query.setRaw(componentOf(other.getQueryRaw()));
+    m_query.setDecoded(componentOf(other.getQuery()));
+    m_fragment.setRaw(componentOf(other.getFragmentRaw()));
+    m_fragment.setDecoded(componentOf(other.getFragment()));
     m_relative = other.isRelative();
     m_hierarchical = other.isHierarchical();
 }
@@ -567,14 +626,14 @@ String CURI::composeText(const Component& authorityRaw) const {
         text.add(":");
     }
     text.add("//", authorityRaw);
-    text.add(m_pathRaw);
-    text.add("?", m_queryRaw);
-    text.add("#", m_fragmentRaw);
+    text.add(m_path.raw());
+    text.add("?", m_query.raw());
+    text.add("#", m_fragment.raw());
     return String(text.finish());
 }
 
 String CURI::toString() const {
-    return composeText(m_authorityRaw);
+    return composeText(m_authority.raw());
 }
 
 String CURI::toASCIIString() const {
@@ -584,10 +643,10 @@ String CURI::toASCIIString() const {
 }
 
 String CURI::toDisplayString() const {
-    if (!m_authorityRaw) return toString();
+    if (!m_authority.raw()) return toString();
     // Cut from the authority as written: a URI whose port was rejected has no user info
     // component, yet its authority still holds the password.
-    const URIText chars(*m_authorityRaw);
+    const URIText chars(*m_authority.raw());
     const auto [colon, at] = chars.visit([](const auto* s, int n) {
         const int at = findFirst(s, 0, n, '@');
         return std::pair{at < 0 ? -1 : findFirst(s, 0, at, ':'), at};
@@ -599,12 +658,13 @@ String CURI::toDisplayString() const {
 }
 
 bool CURI::isEmpty() const {
-    return !m_scheme && !m_userInfoRaw && !m_host && !m_portText && !m_queryRaw && !m_fragmentRaw &&
-           (!m_pathRaw || m_pathRaw->isEmpty());
+    return !m_scheme && !m_userInfo.raw() && !m_host && !m_portText && !m_query.raw() &&
+           !m_fragment.raw() && (!m_path.raw() || m_path.raw()->isEmpty());
 }
 
 bool CURI::isFolder() const {
-    return m_path && endsWithSlash(*m_path);
+    const Component& path = m_path.decoded();
+    return path && endsWithSlash(*path);
 }
 
 bool CURI::isScheme(const String& name) const {
@@ -612,21 +672,22 @@ bool CURI::isScheme(const String& name) const {
 }
 
 bool CURI::isExtension(const String& name) const {
-    if (!m_extension) return name->isEmpty();
-    return m_extension->equalsIgnoreCase(*name, 0, -1);
+    const Component& extension = m_extension.decoded();
+    if (!extension) return name->isEmpty();
+    return extension->equalsIgnoreCase(*name, 0, -1);
 }
 
 P<IURI> CURI::getParent() const {
-    if (!m_folder) return P<IURI>();
-    return newObject<CURI>(String(m_scheme), String(m_folder), String(m_host), String(m_portText),
-                           String(m_userInfo), String(), String());
+    if (!m_folder.decoded()) return P<IURI>();
+    return newObject<CURI>(String(m_scheme), String(m_folder.decoded()), String(m_host),
+                           String(m_portText), String(m_userInfo.decoded()), String(), String());
 }
 
 // Parameters are split on the query as written and then decoded, once: an escaped '&' or '='
 // belongs to the name or value it stands in, and "%2525" gives "%25", not "%".
 String CURI::getQueryParameter(const String& name) const {
-    if (!m_queryRaw) return String();
-    const URIText chars(*m_queryRaw);
+    if (!m_query.raw()) return String();
+    const URIText chars(*m_query.raw());
     return chars.visit([&](const auto* s, int n) -> String {
         for (int begin = 0; begin <= n;) {
             int end = findFirst(s, begin, n, '&');
@@ -644,28 +705,26 @@ String CURI::getQueryParameter(const String& name) const {
 
 void CURI::resolve(const IURI& base) {
     if (!m_relative) return;
-    if (!m_scheme && !m_authority && !m_path && !m_query) {
+    if (!m_scheme && !m_authority.decoded() && !m_path.decoded() && !m_query.decoded()) {
         // Only a fragment, or nothing: the base with this fragment (or none).
-        Component fragmentRaw = m_fragmentRaw;
-        Component fragment = m_fragment;
+        Twin fragment = m_fragment;
         assign(base);
-        m_fragmentRaw = std::move(fragmentRaw);
         m_fragment = std::move(fragment);
         composeSchemeSpecificPart();
-        m_ssp = decoded(m_sspRaw);
+        m_ssp.setDecodedChange(decodedChange(m_ssp.raw()));
         return;
     }
     if (base.hasScheme()) m_scheme = componentOf(base.getScheme());
-    if (!m_authorityRaw) {
+    if (!m_authority.raw()) {
         if (Component baseAuthority = componentOf(base.getAuthorityRaw())) {
-            m_authorityRaw = std::move(baseAuthority);
+            m_authority.setRaw(std::move(baseAuthority));
         }
-        if (!m_pathRaw || !startsWithSlash(*m_pathRaw)) {
-            m_pathRaw = mergePaths(componentOf(base.getPathRaw()), m_pathRaw);
+        if (!m_path.raw() || !startsWithSlash(*m_path.raw())) {
+            m_path.setRaw(mergePaths(componentOf(base.getPathRaw()), m_path.raw()));
             // Under an authority a path must begin with '/': "d" against s://h is s://h/d,
             // not s://hd.
-            if (m_authorityRaw && m_pathRaw && !startsWithSlash(*m_pathRaw)) {
-                m_pathRaw = withoutDotSegments(detail::joinText({"/", *m_pathRaw}));
+            if (m_authority.raw() && m_path.raw() && !startsWithSlash(*m_path.raw())) {
+                m_path.setRaw(withoutDotSegments(detail::joinText({"/", *m_path.raw()})));
             }
             splitPath();
         }

@@ -12,6 +12,10 @@
 
 namespace tolv {
 
+namespace detail {
+class URIText;
+}
+
 // The read-only view of a URI. Getters answer the null string for an absent component and the
 // empty string for a present but empty one; the ...Raw getters answer the escaped form.
 class IURI : public virtual IBase {
@@ -119,43 +123,43 @@ public:
     bool hasScheme() const override { return m_scheme != nullptr; }
     bool isScheme(const String& name) const override;
     String getScheme() const override { return String(m_scheme); }
-    String getSchemeSpecificPart() const override { return String(m_ssp); }
-    String getSchemeSpecificPartRaw() const override { return String(m_sspRaw); }
-    bool hasAuthority() const override { return m_authority != nullptr; }
-    String getAuthority() const override { return String(m_authority); }
-    String getAuthorityRaw() const override { return String(m_authorityRaw); }
-    bool hasUserInfo() const override { return m_userInfo != nullptr; }
-    String getUserInfo() const override { return String(m_userInfo); }
-    String getUserInfoRaw() const override { return String(m_userInfoRaw); }
+    String getSchemeSpecificPart() const override { return String(m_ssp.decoded()); }
+    String getSchemeSpecificPartRaw() const override { return String(m_ssp.raw()); }
+    bool hasAuthority() const override { return m_authority.decoded() != nullptr; }
+    String getAuthority() const override { return String(m_authority.decoded()); }
+    String getAuthorityRaw() const override { return String(m_authority.raw()); }
+    bool hasUserInfo() const override { return m_userInfo.decoded() != nullptr; }
+    String getUserInfo() const override { return String(m_userInfo.decoded()); }
+    String getUserInfoRaw() const override { return String(m_userInfo.raw()); }
     bool hasHost() const override { return m_host != nullptr; }
     String getHost() const override { return String(m_host); }
     bool hasPort() const override { return m_portText != nullptr; }
     String getPortText() const override { return String(m_portText); }
     std::int32_t getPort() const override { return m_port; }
-    bool hasPath() const override { return m_path != nullptr; }
-    String getPath() const override { return String(m_path); }
-    String getPathRaw() const override { return String(m_pathRaw); }
-    bool hasFileName() const override { return m_fileName != nullptr; }
-    String getFileName() const override { return String(m_fileName); }
-    String getFileNameRaw() const override { return String(m_fileNameRaw); }
-    bool hasName() const override { return m_name != nullptr; }
-    String getName() const override { return String(m_name); }
-    String getNameRaw() const override { return String(m_nameRaw); }
+    bool hasPath() const override { return m_path.decoded() != nullptr; }
+    String getPath() const override { return String(m_path.decoded()); }
+    String getPathRaw() const override { return String(m_path.raw()); }
+    bool hasFileName() const override { return m_fileName.decoded() != nullptr; }
+    String getFileName() const override { return String(m_fileName.decoded()); }
+    String getFileNameRaw() const override { return String(m_fileName.raw()); }
+    bool hasName() const override { return m_name.decoded() != nullptr; }
+    String getName() const override { return String(m_name.decoded()); }
+    String getNameRaw() const override { return String(m_name.raw()); }
     bool isExtension(const String& name) const override;
-    bool hasFileExtension() const override { return m_extension != nullptr; }
-    String getFileExtension() const override { return String(m_extension); }
-    String getFileExtensionRaw() const override { return String(m_extensionRaw); }
-    bool hasFolder() const override { return m_folder != nullptr; }
-    String getFolder() const override { return String(m_folder); }
-    String getFolderRaw() const override { return String(m_folderRaw); }
+    bool hasFileExtension() const override { return m_extension.decoded() != nullptr; }
+    String getFileExtension() const override { return String(m_extension.decoded()); }
+    String getFileExtensionRaw() const override { return String(m_extension.raw()); }
+    bool hasFolder() const override { return m_folder.decoded() != nullptr; }
+    String getFolder() const override { return String(m_folder.decoded()); }
+    String getFolderRaw() const override { return String(m_folder.raw()); }
     P<IURI> getParent() const override;
-    bool hasQuery() const override { return m_query != nullptr; }
-    String getQuery() const override { return String(m_query); }
-    String getQueryRaw() const override { return String(m_queryRaw); }
+    bool hasQuery() const override { return m_query.decoded() != nullptr; }
+    String getQuery() const override { return String(m_query.decoded()); }
+    String getQueryRaw() const override { return String(m_query.raw()); }
     String getQueryParameter(const String& name) const override;
-    bool hasFragment() const override { return m_fragment != nullptr; }
-    String getFragment() const override { return String(m_fragment); }
-    String getFragmentRaw() const override { return String(m_fragmentRaw); }
+    bool hasFragment() const override { return m_fragment.decoded() != nullptr; }
+    String getFragment() const override { return String(m_fragment.decoded()); }
+    String getFragmentRaw() const override { return String(m_fragment.raw()); }
     void resolve(const IURI& base) override;
     P<IURI> clone() const override;
     String toASCIIString() const override;
@@ -169,7 +173,26 @@ private:
     // (a decoded form without escapes is its escaped form).
     using Component = P<const IString>;
 
-    void parse(const IString& text);
+    // A component in its escaped and decoded forms. Most components hold no escape, so their
+    // decoded form is the escaped string itself: it is then not held a second time, which
+    // spares two atomic updates of the string's count per component.
+    class Twin {
+    public:
+        const Component& raw() const { return m_raw; }
+        const Component& decoded() const { return m_decodedIsRaw ? m_raw : m_decoded; }
+        // A new escaped form; the decoded form stays what it was.
+        void setRaw(Component raw);
+        void setDecoded(const Component& decoded);
+        // The decoded form given as a change of the escaped one: null when it is the same.
+        void setDecodedChange(Component changed);
+
+    private:
+        Component m_raw;
+        Component m_decoded;  // null while the decoded form is the escaped one
+        bool m_decodedIsRaw = true;
+    };
+
+    void parse(const detail::URIText& chars);
     // Splits the escaped authority into user info, host and port; a port text that is not a
     // port number leaves host, user info and port text absent (the authority stays).
     void parseAuthority();
@@ -188,29 +211,19 @@ private:
     String composeText(const Component& authorityRaw) const;
 
     Component m_scheme;
-    Component m_sspRaw;
-    Component m_ssp;
-    Component m_authorityRaw;
-    Component m_authority;
-    Component m_userInfoRaw;
-    Component m_userInfo;
+    Twin m_ssp;
+    Twin m_authority;
+    Twin m_userInfo;
     Component m_host;
     Component m_portText;
     std::int32_t m_port = -1;
-    Component m_pathRaw;
-    Component m_path;
-    Component m_fileNameRaw;
-    Component m_fileName;
-    Component m_nameRaw;
-    Component m_name;
-    Component m_extensionRaw;
-    Component m_extension;
-    Component m_folderRaw;
-    Component m_folder;
-    Component m_queryRaw;
-    Component m_query;
-    Component m_fragmentRaw;
-    Component m_fragment;
+    Twin m_path;
+    Twin m_fileName;
+    Twin m_name;
+    Twin m_extension;
+    Twin m_folder;
+    Twin m_query;
+    Twin m_fragment;
     bool m_relative = true;
     bool m_hierarchical = true;
 };

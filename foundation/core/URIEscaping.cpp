@@ -50,6 +50,18 @@ bool mayContainAscii(const IString& text, char c) {
     }
 }
 
+// The index of the first '%' at or after `from`, or n.
+int findPercent(const Byte* s, int from, int n) {
+    if (from >= n) return n;
+    const void* hit = std::memchr(s + from, '%', static_cast<std::size_t>(n - from));
+    return hit ? static_cast<int>(static_cast<const Byte*>(hit) - s) : n;
+}
+
+int findPercent(const char32_t* s, int from, int n) {
+    while (from < n && s[from] != U'%') ++from;
+    return from;
+}
+
 int hexDigitValue(char32_t c) {
     if (c - U'0' <= 9) return static_cast<int>(c - U'0');
     if (c - U'a' <= 5) return static_cast<int>(c - U'a' + 10);
@@ -175,10 +187,20 @@ Component escapedOrNull(const IString& text, const char* allowed) {
 Component decodedOrNull(const IString& text, std::int32_t minimum) {
     if (!mayContainAscii(text, '%')) return Component();
     const URIText chars(text);
+    Component changed = decodedOrNull(chars, minimum);
+    return changed ? changed : chars.replacement();
+}
+
+Component decodedOrNull(const URIText& chars, std::int32_t minimum) {
     return chars.visit([&](const auto* s, int n) -> Component {
         using Ch = std::remove_cv_t<std::remove_pointer_t<decltype(s)>>;
         LazyOutput<char32_t, Ch> out(s, n);
-        for (int i = 0; i < n;) {
+        // Nothing before the first '%' can change.
+        for (int i = findPercent(s, 0, n); i < n;) {
+            if (s[i] != '%') {
+                out.keep(s[i++]);
+                continue;
+            }
             std::int32_t character = 0;
             const int span = decodeEscapeAt(s, n, i, character);
             if (span > 0 && character >= minimum) {
@@ -189,7 +211,7 @@ Component decodedOrNull(const IString& text, std::int32_t minimum) {
                 out.keep(s[i++]);
             }
         }
-        if (!out.changed()) return chars.replacement();
+        if (!out.changed()) return Component();
         return makeURIString(out.chars().data(), static_cast<int>(out.chars().size()));
     });
 }
@@ -305,41 +327,54 @@ Component URIText::slice(int from, int to) const {
 
 URIDecoding::URIDecoding(const URIText& text) {
     text.visit([&](const auto* s, int n) {
-        int i = 0;
-        while (i < n && s[i] != '%') ++i;
+        int i = findPercent(s, 0, n);
         if (i == n) return;
-        std::vector<char32_t> out;
-        out.reserve(static_cast<std::size_t>(n));
-        out.assign(s, s + i);
+        // Each character of the text gives at most one decoded character; the decoded
+        // characters of a text of usual length stay on the stack.
+        constexpr int LocalSize = 256;
+        char32_t local[LocalSize];
+        std::vector<char32_t> heap;
+        char32_t* out = local;
+        if (n > LocalSize) {
+            heap.resize(static_cast<std::size_t>(n));
+            out = heap.data();
+        }
+        int count = 0;
         m_positions.resize(static_cast<std::size_t>(n) + 1);
-        for (int k = 0; k < i; ++k) m_positions[static_cast<std::size_t>(k)] = k;
+        for (; count < i; ++count) {
+            out[count] = static_cast<char32_t>(s[count]);
+            m_positions[static_cast<std::size_t>(count)] = count;
+        }
         while (i < n) {
+            if (s[i] != '%') {
+                m_positions[static_cast<std::size_t>(i)] = count;
+                out[count++] = static_cast<char32_t>(s[i++]);
+                continue;
+            }
             std::int32_t character = 0;
             int span = decodeEscapeAt(s, n, i, character);
             if (span == 0) {
                 character = static_cast<std::int32_t>(s[i]);
                 span = 1;
             }
-            for (int k = i; k < i + span; ++k) {
-                m_positions[static_cast<std::size_t>(k)] = static_cast<int>(out.size());
-            }
-            out.push_back(static_cast<char32_t>(character));
+            for (int k = i; k < i + span; ++k) m_positions[static_cast<std::size_t>(k)] = count;
+            out[count++] = static_cast<char32_t>(character);
             i += span;
         }
-        m_positions[static_cast<std::size_t>(n)] = static_cast<int>(out.size());
-        m_decoded = makeURIString(out.data(), static_cast<int>(out.size()));
-        m_decodedText = std::make_unique<URIText>(*m_decoded);
+        m_positions[static_cast<std::size_t>(n)] = count;
+        m_decoded = makeURIString(out, count);
+        m_decodedText.emplace(*m_decoded);
     });
 }
 
 URIDecoding::~URIDecoding() = default;
 
-Component URIDecoding::decodedForm(const Component& raw, int from, int to) const {
-    if (!raw || !m_decoded) return raw;
+Component URIDecoding::changedForm(int from, int to) const {
+    if (!m_decoded) return Component();
     const int start = m_positions[static_cast<std::size_t>(from)];
     const int end = m_positions[static_cast<std::size_t>(to)];
     // Each escape shrinks to one character, so an unchanged length means no escape.
-    if (end - start == to - from) return raw;
+    if (end - start == to - from) return Component();
     return m_decodedText->slice(start, end);
 }
 

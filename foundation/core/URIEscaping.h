@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/core/String.h"
@@ -46,6 +46,10 @@ using Component = P<const IString>;
 // The functions above for URI building: a null answer means that the text stays as it is.
 Component escapedOrNull(const IString& text, const char* allowed);
 Component decodedOrNull(const IString& text, std::int32_t minimum);
+class URIText;
+// The same for a text already laid out; null also when the text is left as laid out (so a text
+// that URIText had to replace is not answered by its replacement).
+Component decodedOrNull(const URIText& chars, std::int32_t minimum);
 Component asciiEscapedOrNull(const IString& text);
 
 // The characters of one string laid out for index arithmetic, and cuts of it that share its
@@ -91,13 +95,13 @@ public:
     explicit URIDecoding(const URIText& text);
     ~URIDecoding();
 
-    // The decoded form of `raw`, which holds the characters [from, to) of the text: `raw`
-    // itself when those hold no escape. Null for a null `raw`.
-    Component decodedForm(const Component& raw, int from, int to) const;
+    // The decoded form of the characters [from, to) of the text, a cut of one decoded string;
+    // null when those hold no escape, so that the cut of the text itself is their decoded form.
+    Component changedForm(int from, int to) const;
 
 private:
     Component m_decoded;  // null when the text holds no escape
-    std::unique_ptr<URIText> m_decodedText;
+    std::optional<URIText> m_decodedText;
     std::vector<int> m_positions;  // decoded index of each character of the text, and of its end
 };
 

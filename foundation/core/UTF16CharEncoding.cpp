@@ -98,7 +98,7 @@ int CUTF16CharEncoding::decodePreviousStrict(std::int32_t& codePoint, const Byte
 }
 
 P<ICharEncoding>& utf16Encoding() {
-    return InitStaticSingleton<CUTF16CharEncoding, ICharEncoding>(
+    return InitImmortalSingleton<CUTF16CharEncoding, ICharEncoding>(
         [] { return newObject<CUTF16CharEncoding>(); });
 }
 

@@ -56,7 +56,7 @@ int CUTF32CharEncoding::decodePreviousStrict(std::int32_t& codePoint, const Byte
 }
 
 P<ICharEncoding>& utf32Encoding() {
-    return InitStaticSingleton<CUTF32CharEncoding, ICharEncoding>(
+    return InitImmortalSingleton<CUTF32CharEncoding, ICharEncoding>(
         [] { return newObject<CUTF32CharEncoding>(); });
 }
 

@@ -132,7 +132,7 @@ int CUTF8CharEncoding::decodePreviousStrict(std::int32_t& codePoint, const Byte*
 }
 
 P<ICharEncoding>& utf8Encoding() {
-    return InitStaticSingleton<CUTF8CharEncoding, ICharEncoding>(
+    return InitImmortalSingleton<CUTF8CharEncoding, ICharEncoding>(
         [] { return newObject<CUTF8CharEncoding>(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringKinds.h"
@@ -119,6 +120,52 @@ TEST(StringTest, SliceKeepsItsOwnerAlive) {
     // A terminated string is its own terminated form.
     String whole = makeUTF8String("xy", -1);
     EXPECT_EQ(String(whole->toTerminated()).get(), whole.get());
+}
+
+std::int32_t countOf(const String& s) {
+    return dynamic_cast<const CReferencable&>(*s).referenceCount();
+}
+
+TEST(StringTest, MovesHandOverTheStringAndLeaveTheSourceNull) {
+    String text = makeLatin1StringCopy("moved");
+    const IString* held = text.get();
+    const std::int32_t count = countOf(text);
+
+    String target(std::move(text));
+    EXPECT_EQ(target.get(), held);
+    EXPECT_EQ(countOf(target), count);  // taken over, not counted again
+    // The source is a usable null string: read, copied, assigned to and destroyed as any other.
+    EXPECT_TRUE(text->isNull());  // NOLINT(bugprone-use-after-move)
+    String copy = text;           // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(copy->isNull());
+    text = "again";
+    EXPECT_EQ(utf8(text), "again");
+
+    // Moving into a String releases what it held before.
+    String other = makeLatin1StringCopy("other");
+    String keep = other;
+    EXPECT_EQ(countOf(keep), 2);
+    other = std::move(target);
+    EXPECT_EQ(countOf(keep), 1);
+    EXPECT_EQ(other.get(), held);
+
+    // Moving a String onto itself keeps its text.
+    String& alias = other;
+    other = std::move(alias);
+    EXPECT_EQ(other.get(), held);
+    EXPECT_EQ(utf8(other), "moved");
+}
+
+TEST(StringTest, TheSharedNullAndEmptyStringsAreNotCounted) {
+    for (const String& shared : {String(), String::empty()}) {
+        const std::int32_t before = countOf(shared);
+        {
+            std::vector<String> copies(100, shared);
+            EXPECT_EQ(countOf(shared), before);
+        }
+        EXPECT_EQ(countOf(shared), before);
+        EXPECT_TRUE(dynamic_cast<const CReferencable&>(*shared).isImmortal());
+    }
 }
 
 TEST(StringTest, SubstringOfUTF8TracksBytesAndCharacters) {
