@@ -138,11 +138,13 @@ P<IURI> makeShellIDURI(const CItemIDList& list, bool folder) {
     // An item without data is an empty segment, which a final '/' would hide: it reads as the
     // mark of a folder. One more '/' keeps it.
     if (!items.empty() && itemCount(items.back()) == 2) path += '/';
-    if (path.empty()) path = "/";
+    if (path.empty()) path.push_back('/');
     if (folder && !path.ends_with('/')) path += '/';
     // A path that begins with "//" (a first item without data) would read as a host; an empty
     // host in front keeps it a path.
-    std::string text = path.starts_with("//") ? "shellid://" + path : "shellid:" + path;
+    std::string text = "shellid:";
+    if (path.starts_with("//")) text += "//";
+    text += path;
     return newURIFromText(makeUTF8String(text.data(), static_cast<int>(text.size())));
 }
 

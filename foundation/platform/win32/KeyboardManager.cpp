@@ -70,7 +70,7 @@ KeyStateHook setKeyStateHook(KeyStateHook hook) {
 CKeyboardManager::CKeyboardManager() {
     for (const NamedKey& key : namedKeys) addNamedKey(key.code, key.virtualKey, String(key.name));
     for (std::int32_t i = 0; i < FunctionKeyCount; ++i) {
-        const std::string name = "F" + std::to_string(i + 1);
+        const std::string name = std::string(1, 'F').append(std::to_string(i + 1));
         addNamedKey(FirstFunctionKeyCode - i, FirstFunctionVirtualKey + i,
                     makeLatin1StringCopy(name.c_str()));
     }
