@@ -1,5 +1,5 @@
-// UTF-8 <-> UTF-16 conversion and character counting of the string kinds, beside glibc iconv and
-// ICU doing the same work on the same bytes.
+// UTF-8 <-> UTF-16 and UTF-8 -> wide (UTF-32) conversion and character counting of the string
+// kinds, beside glibc iconv and ICU doing the same work on the same bytes.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <unicode/ustring.h>
@@ -56,6 +56,12 @@ void OursUTF16ToUTF8(benchmark::State& state) {
     setBytes(state, static_cast<std::size_t>(source->getByteSize()));
 }
 
+void OursUTF8ToWide(benchmark::State& state) {
+    const String source = utf8Of(state.range(0) != 0);
+    for (auto _ : state) benchmark::DoNotOptimize(tolv::toWCharString(source));
+    setBytes(state, static_cast<std::size_t>(source->getByteSize()));
+}
+
 void OursCountUTF8(benchmark::State& state) {
     const String source = utf8Of(state.range(0) != 0);
     const auto& encoding = *tolv::utf8Encoding();
@@ -69,7 +75,8 @@ void OursCountUTF8(benchmark::State& state) {
 void IconvConvert(benchmark::State& state, const char* to, const char* from, bool toUTF8) {
     const String utf8 = utf8Of(state.range(0) != 0);
     const String source = toUTF8 ? tolv::toUTF16String(utf8) : utf8;
-    std::vector<char> out(static_cast<std::size_t>(source->getByteSize()) * 2 + 16);
+    // Room for the largest result: UTF-32 from ASCII takes four bytes for one.
+    std::vector<char> out(static_cast<std::size_t>(source->getByteSize()) * 4 + 16);
     iconv_t cd = iconv_open(to, from);
     for (auto _ : state) {
         char* in = const_cast<char*>(reinterpret_cast<const char*>(source->getData()));
@@ -88,6 +95,10 @@ void IconvUTF8ToUTF16(benchmark::State& state) {
 }
 void IconvUTF16ToUTF8(benchmark::State& state) {
     IconvConvert(state, "UTF-8", "UTF-16LE", true);
+}
+
+void IconvUTF8ToWide(benchmark::State& state) {
+    IconvConvert(state, "UTF-32LE", "UTF-8", false);
 }
 
 void IcuUTF8ToUTF16(benchmark::State& state) {
@@ -142,6 +153,8 @@ BENCHMARK(IcuUTF8ToUTF16)->Arg(0)->Arg(1);
 BENCHMARK(OursUTF16ToUTF8)->Arg(0)->Arg(1);
 BENCHMARK(IconvUTF16ToUTF8)->Arg(0)->Arg(1);
 BENCHMARK(IcuUTF16ToUTF8)->Arg(0)->Arg(1);
+BENCHMARK(OursUTF8ToWide)->Arg(0)->Arg(1);
+BENCHMARK(IconvUTF8ToWide)->Arg(0)->Arg(1);
 BENCHMARK(OursCountUTF8)->Arg(0)->Arg(1);
 BENCHMARK(IcuCountUTF8)->Arg(0)->Arg(1);
 

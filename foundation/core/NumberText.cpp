@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "foundation/core/Exception.h"
+#include "foundation/core/StringKinds.h"
 #include "foundation/core/StringLocalizer.h"
 
 namespace tolv {
@@ -186,17 +188,35 @@ double scanDouble(const Units<Unit>& text, int& used) {
     return convertDouble(buffer, buffer + length);
 }
 
-String wideFromAscii(const char* text, std::size_t length) {
-    wchar_t wide[32];
-    for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<wchar_t>(text[i]);
-    return makeWCharString(wide, static_cast<int>(length));
+// A wide string that holds its few characters itself: number text is short, and formatting
+// is frequent enough that one allocation for the object and its text instead of two counts.
+template <std::size_t Capacity>
+class TShortWideString final : public CWCharString {
+public:
+    // The base only keeps the address of the text (nothing reads it before it is written).
+    TShortWideString(const char* text, std::size_t length)
+        : CWCharString(m_text, static_cast<int>(length * sizeof(wchar_t)), static_cast<int>(length),
+                       true, BufferMode::Reference) {
+        for (std::size_t i = 0; i < length; ++i) m_text[i] = static_cast<wchar_t>(text[i]);
+        m_text[length] = L'\0';
+    }
+
+private:
+    wchar_t m_text[Capacity + 1];
+};
+
+// The ASCII text at `text` as a wide string; `Capacity` is the size of the buffer it was
+// written into, so it always fits.
+template <std::size_t Capacity>
+String wideFromAscii(const char (&text)[Capacity], const char* end) {
+    return String(P<IString>(
+        new TShortWideString<Capacity>(text, static_cast<std::size_t>(end - text)), adopt));
 }
 
 template <class T>
 String integerToString(T value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    return wideFromAscii(digits, static_cast<std::size_t>(result.ptr - digits));
+    char digits[std::numeric_limits<T>::digits10 + 2];  // every digit and the sign
+    return wideFromAscii(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // Runs scan(units, used) over the text; `count`, when given, receives the characters used.
@@ -239,10 +259,9 @@ String int64ToString(std::int64_t value) {
 }
 
 String doubleToString(double value) {
-    char text[32];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    return wideFromAscii(text, static_cast<std::size_t>(result.ptr - text));
+    char text[24];  // "-1.23457e-308" and the like take 13
+    return wideFromAscii(
+        text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr);
 }
 
 std::int32_t parseIntPrefix(const String& text, std::int32_t* count) {

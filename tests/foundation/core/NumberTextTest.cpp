@@ -28,6 +28,20 @@ std::string utf8(const String& s) {
     return toStdString(s);
 }
 
+// The text of a formatted number, which must be a whole wide string: UTF-32, terminated, with
+// as many characters as its bytes hold.
+std::string wideText(const String& s) {
+    EXPECT_EQ(s->getEncodingId(), EncodingUTF32);
+    EXPECT_TRUE(s->isTerminated());
+    EXPECT_EQ(s->getByteSize(), 4 * s->getLength());
+    char32_t terminator = 1;
+    std::memcpy(&terminator, s->getData() + s->getByteSize(), sizeof terminator);
+    EXPECT_EQ(terminator, U'\0');
+    const std::string text = utf8(s);
+    EXPECT_EQ(s->getLength(), static_cast<int>(text.size()));
+    return text;
+}
+
 // Calls check(c, text) for each case with its text in every kind of string the parsers may
 // meet, and as a slice whose bytes continue with digits after its end.
 template <class Case, std::size_t N, class Check>
@@ -71,18 +85,14 @@ TEST_P(NumberTextTest, IntegersToText) {
                          {2147483647, "2147483647"},
                          {-2147483647 - 1, "-2147483648"}};
     for (const Case& c : ints) {
-        const String s = intToString(static_cast<std::int32_t>(c.value));
-        EXPECT_EQ(utf8(s), c.text);
-        EXPECT_EQ(s->getEncodingId(), EncodingUTF32) << "a wide string";
+        EXPECT_EQ(wideText(intToString(static_cast<std::int32_t>(c.value))), c.text);
     }
     const Case int64s[] = {{std::int64_t{1} << 40, "1099511627776"},
                            {-1, "-1"},
                            {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
                            {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}};
     for (const Case& c : int64s) {
-        const String s = int64ToString(c.value);
-        EXPECT_EQ(utf8(s), c.text);
-        EXPECT_EQ(s->getEncodingId(), EncodingUTF32);
+        EXPECT_EQ(wideText(int64ToString(c.value)), c.text);
     }
 }
 
@@ -107,9 +117,7 @@ TEST_P(NumberTextTest, DoublesToText) {
                           {1e-5, "1e-05"},       {0.0001, "0.0001"}, {1e300, "1e+300"},
                           {1.0 / 3, "0.333333"}, {-0.0, "-0"}};
     for (const Case& c : cases) {
-        const String s = doubleToString(c.value);
-        EXPECT_EQ(utf8(s), c.text) << c.value;
-        EXPECT_EQ(s->getEncodingId(), EncodingUTF32);
+        EXPECT_EQ(wideText(doubleToString(c.value)), c.text) << c.value;
     }
     std::mt19937_64 random(7);
     for (int k = 0; k < 2000; ++k) {
@@ -117,7 +125,7 @@ TEST_P(NumberTextTest, DoublesToText) {
         double value;
         std::memcpy(&value, &bits, sizeof value);
         if (std::isnan(value)) continue;
-        ASSERT_EQ(utf8(doubleToString(value)), cLocaleG(value)) << bits;
+        ASSERT_EQ(wideText(doubleToString(value)), cLocaleG(value)) << bits;
     }
 }
 

@@ -110,9 +110,19 @@ TEST(StringConversionTest, RandomBytesConvertLikeTheEncodingsWalk) {
                             {latin1Encoding(), latin1}};
     String (*const targets[])(const String&) = {toUTF8String, toUTF16String, toUTF32String,
                                                 toLatin1String, toCPString};
-    for (int round = 0; round < 300; ++round) {
-        Bytes raw(static_cast<std::size_t>(round % 24));
-        for (Byte& b : raw) {
+    std::uniform_int_distribution<int> stray(0, 49);
+    for (int round = 0; round < 500; ++round) {
+        // Every short length, then longer texts for the conversions that take ASCII in blocks:
+        // ASCII both as bytes and as UTF-16 units (every other byte 0), with a stray byte now
+        // and then inside or at the edges of a block.
+        const bool runs = round >= 300;
+        Bytes raw(static_cast<std::size_t>(runs ? 24 + round % 150 : round % 24));
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            Byte& b = raw[i];
+            if (runs && stray(random) != 0) {
+                b = i % 2 == 1 ? 0 : static_cast<Byte>(byte(random) & 0x7F);
+                continue;
+            }
             b = tricky(random) < 4 ? interesting[byte(random) % std::size(interesting)]
                                    : static_cast<Byte>(byte(random) < 200 ? byte(random) & 0x7F
                                                                           : byte(random));
