@@ -98,6 +98,8 @@ public:
         m_storage->removeAt(index);
         return true;
     }
+    // The interface's other removeAll (of a whole array) stays callable beside this one.
+    using Interface::removeAll;
     void removeAll(const P<Enum>& elements) override {
         containers::requireArgument(elements, "removeAll");
         while (elements->hasMore()) remove(elements->next());
