@@ -18,6 +18,7 @@
 #include "foundation/core/CharReader.h"
 #include "foundation/core/StringKinds.h"
 #include "foundation/core/UnicodeTables.h"
+#include "tests/foundation/core/StringTestKinds.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ constexpr char32_t alphabet[] = {U'a',      U'b',          U'A',          U'B', 
                                  U'\u20ac', U'\U0001F600', U'\U00010400', U'\U00010428'};
 constexpr int latin1Letters = 8;  // the first eight fit Latin-1
 
-enum Kind { UTF8, UTF16, UTF32, Latin1, CodePage, KindCount };
+using testing::Kind;
+constexpr int KindCount = static_cast<int>(std::size(testing::allKinds));
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "string operations disagree with the model: %s\n", what);
@@ -57,80 +59,33 @@ struct Input {
     }
 };
 
-std::string utf8Of(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) {
-        Byte buffer[4];
-        const int n = utf8Encoding()->encode(static_cast<std::int32_t>(c), buffer, 4, 0);
-        out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    return out;
-}
-
-String makeString(Kind kind, const std::u32string& text) {
-    switch (kind) {
-        case UTF16: {
-            std::u16string units;
-            for (char32_t c : text) {
-                if (c > 0xFFFF) {
-                    units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-                    units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-                } else {
-                    units += static_cast<char16_t>(c);
-                }
-            }
-            return makeUTF16String(units.data(), static_cast<int>(units.size()));
-        }
-        case UTF32:
-            return String(
-                P<IString>(newObject<CUTF32String>(text.data(), static_cast<int>(text.size()))));
-        case Latin1: {
-            std::string bytes;
-            for (char32_t c : text) bytes += static_cast<char>(c);
-            return makeLatin1String(bytes.data(), static_cast<int>(bytes.size()));
-        }
-        case CodePage: {
-            const std::string bytes = utf8Of(text);
-            return String(P<IString>(
-                newObject<CCPString>(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     static_cast<int>(bytes.size()), -1, false, BufferMode::Copy)));
-        }
-        default: {
-            const std::string bytes = utf8Of(text);
-            return makeUTF8String(bytes.data(), static_cast<int>(bytes.size()));
-        }
-    }
-}
-
 // Raw bytes as a receiver of the kind; UTF-16 and UTF-32 take whole units only.
 String makeRaw(Kind kind, const std::uint8_t* bytes, std::size_t size) {
     const int n = static_cast<int>(size);
     switch (kind) {
-        case UTF16: {
+        case Kind::UTF16: {
             std::u16string units(size / 2, u'\0');
             std::memcpy(units.data(), bytes, units.size() * 2);
             return makeUTF16String(units.data(), static_cast<int>(units.size()));
         }
-        case UTF32: {
+        case Kind::UTF32: {
             std::u32string units(size / 4, U'\0');
             std::memcpy(units.data(), bytes, units.size() * 4);
-            return makeString(UTF32, units);
+            return testing::mustMake(Kind::UTF32, units);
         }
-        case Latin1:
+        case Kind::Wide: {
+            std::wstring units(size / sizeof(wchar_t), L'\0');
+            std::memcpy(units.data(), bytes, units.size() * sizeof(wchar_t));
+            return makeWCharString(units.data(), static_cast<int>(units.size()));
+        }
+        case Kind::Latin1:
             return makeLatin1String(reinterpret_cast<const char*>(bytes), n);
-        case CodePage:
+        case Kind::CodePage:
             return String(P<IString>(newObject<CCPString>(bytes, n, -1, false, BufferMode::Copy)));
-        default:
-            return makeUTF8String(reinterpret_cast<const char*>(bytes), n);
+        case Kind::UTF8:
+            break;
     }
-}
-
-std::u32string charsOf(const IString& text) {
-    std::u32string out;
-    CharReader reader(text);
-    std::int32_t c = 0;
-    while (reader.next(c)) out += static_cast<char32_t>(c);
-    return out;
+    return makeUTF8String(reinterpret_cast<const char*>(bytes), n);
 }
 
 std::u32string folded(std::u32string text) {
@@ -179,7 +134,7 @@ void checkPosition(const IString& receiver, const std::u32string& model, StringP
         return;
     }
     check(receiver.getCharAt(found) == static_cast<std::int32_t>(model[expected]), what);
-    check(charsOf(*receiver.substring(found, StringPosition::end())) == model.substr(expected),
+    check(testing::chars(*receiver.substring(found, StringPosition::end())) == model.substr(expected),
           what);
 }
 
@@ -226,7 +181,7 @@ void checkReplaceAll(const IString& receiver, const std::u32string& model, const
               result->getEncoding()->countChars(result->getData(), result->getByteSize(), 0),
           "replaceAll length");
     if (raw && replacementModel.empty()) return;
-    check(charsOf(*result) == expected, "replaceAll");
+    check(testing::chars(*result) == expected, "replaceAll");
     check(result->isTerminated(), "replaceAll terminator");
 }
 
@@ -256,10 +211,10 @@ void checkTrims(const IString& receiver, const std::u32string& model, const std:
         ignoreCase ? receiver.trimStartIgnoreCase(members) : receiver.trimStart(members);
     const P<IString> trimmedEnd =
         ignoreCase ? receiver.trimEndIgnoreCase(members) : receiver.trimEnd(members);
-    check(charsOf(*trimmed) == both && trimmed->getLength() == static_cast<int>(both.size()),
+    check(testing::chars(*trimmed) == both && trimmed->getLength() == static_cast<int>(both.size()),
           "trim");
-    check(charsOf(*trimmedStart) == model.substr(first), "trimStart");
-    check(charsOf(*trimmedEnd) == model.substr(0, startOnly), "trimEnd");
+    check(testing::chars(*trimmedStart) == model.substr(first), "trimStart");
+    check(testing::chars(*trimmedEnd) == model.substr(0, startOnly), "trimEnd");
 }
 
 // Case mapping maps every character on its own; nothing changed gives the receiver itself.
@@ -275,7 +230,7 @@ void checkCase(const IString& receiver, const std::u32string& model) {
             check(result.get() == &receiver, "case mapping without a change gives the receiver");
             continue;
         }
-        check(charsOf(*result) == expected, "case mapping");
+        check(testing::chars(*result) == expected, "case mapping");
         check(result->getLength() ==
                   result->getEncoding()->countChars(result->getData(), result->getByteSize(), 0),
               "case mapping length");
@@ -287,7 +242,7 @@ void checkCase(const IString& receiver, const std::u32string& model) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in{data, size};
     const std::uint8_t flags = in.byte();
-    const Kind kind = static_cast<Kind>((flags & 7) % KindCount);
+    const Kind kind = testing::allKinds[(flags & 7) % KindCount];
     const bool raw = flags & 8;
     const int form = (flags >> 4) & 3;
     const bool ignoreCase = flags & 64;
@@ -303,8 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const String receiver =
         raw ? makeRaw(kind, data + in.at, size - in.at)
-            : makeString(kind, in.chars(static_cast<int>(size - in.at), kind == Latin1));
-    const std::u32string model = charsOf(*receiver);
+            : testing::mustMake(kind, in.chars(static_cast<int>(size - in.at), kind == Kind::Latin1));
+    const std::u32string model = testing::chars(*receiver);
     check(receiver->getLength() == static_cast<int>(model.size()), "length");
     const int from = findStart == 255 ? -1 : findStart % (static_cast<int>(model.size()) + 2);
     const int last = lastStart == 255 ? -1 : lastStart % (static_cast<int>(model.size()) + 2);
@@ -328,8 +283,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 2: {
-            const String patternString = makeString(UTF16, pattern);
-            const String replacementString = makeString(UTF8, replacement);
+            const String patternString = testing::mustMake(Kind::UTF16, pattern);
+            const String replacementString = testing::mustMake(Kind::UTF8, replacement);
             checkSearches(*receiver, model, *patternString, pattern, ignoreCase, from, last);
             checkReplaceAll(*receiver, model, *patternString, pattern, *replacementString,
                             replacement, ignoreCase, raw);

@@ -155,7 +155,8 @@ def compress_deltas(values):
 
 
 # Reference expanders, the same algorithm as the C++ one, used to check the blobs before they are written.
-def expand_bytes(blob, n):
+def expand(blob, n, value_size, value_at):
+    """Runs of `value_size`-byte values, each read by value_at(blob, offset)."""
     out, i = [], 0
     while i < len(blob):
         if len(out) == n:
@@ -169,33 +170,24 @@ def expand_bytes(blob, n):
             if i + 1 >= len(blob):
                 return None
             count, vi = (((b & 0x3F) << 8) | blob[i + 1]) + 65, i + 2
-        if vi >= len(blob) or len(out) + count > n:
+        if vi + value_size > len(blob) or len(out) + count > n:
             return None
-        out += [blob[vi]] * count
-        i = vi + 1
+        out += [value_at(blob, vi)] * count
+        i = vi + value_size
     return out if len(out) == n else None
+
+
+def expand_bytes(blob, n):
+    return expand(blob, n, 1, lambda blob, at: blob[at])
+
+
+def delta_at(blob, at):
+    raw = ((blob[at] << 8) | blob[at + 1]) & 0x7FFF
+    return raw - 0x8000 if raw & 0x4000 else raw
 
 
 def expand_deltas(blob, n):
-    out, i = [], 0
-    while i < len(blob):
-        if len(out) == n:
-            return None
-        b = blob[i]
-        if b < 0x80:
-            count, vi = 1, i
-        elif b >= 0xC0:
-            count, vi = (b & 0x3F) + 1, i + 1
-        else:
-            if i + 1 >= len(blob):
-                return None
-            count, vi = (((b & 0x3F) << 8) | blob[i + 1]) + 65, i + 2
-        if vi + 1 >= len(blob) or len(out) + count > n:
-            return None
-        raw = ((blob[vi] << 8) | blob[vi + 1]) & 0x7FFF
-        out += [raw - 0x8000 if raw & 0x4000 else raw] * count
-        i = vi + 2
-    return out if len(out) == n else None
+    return expand(blob, n, 2, delta_at)
 
 
 def build(data_path):

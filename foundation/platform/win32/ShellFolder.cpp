@@ -126,26 +126,15 @@ String getDesktopDisplayName() {
 
 CShellFolder::CShellFolder(const CItemIDList& list) : m_list(list) {
     if (list.isEmpty()) return;
-    std::optional<std::string> path = itemIDListToPath(list);
-    if (path) {
-        os::GObjectPtr<GFile> folder(g_file_new_for_path(path->c_str()));
-        if (g_file_query_file_type(folder.get(), G_FILE_QUERY_INFO_NONE, nullptr) ==
-            G_FILE_TYPE_DIRECTORY) {
-            m_folder = folder.release();
-            return;
-        }
-    }
-    throw CError("Error binding to shell folder.");
-}
-
-CShellFolder::~CShellFolder() {
-    if (m_folder) g_object_unref(m_folder);
+    m_path = itemIDListToPath(list);
+    struct stat status {};
+    if (!m_path || ::stat(m_path->c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        throw CError("Error binding to shell folder.");
 }
 
 std::optional<std::string> CShellFolder::pathOf(const CItemIDList& relative) const {
-    if (!m_folder) return itemIDListToPath(relative);
-    os::GCharPtr folder(g_file_get_path(m_folder));
-    std::string path = folder.get();
+    if (!m_path) return itemIDListToPath(relative);
+    std::string path = *m_path;
     for (const std::string& name : itemsOf(relative)) {
         if (!isPlainName(name)) return std::nullopt;
         path = joinPath(path, name);
@@ -154,9 +143,10 @@ std::optional<std::string> CShellFolder::pathOf(const CItemIDList& relative) con
 }
 
 P<CShellItemEnumerator> CShellFolder::enumObjects() {
-    if (!m_folder) return newObject<CShellItemEnumerator>(std::vector<std::string>{RootItem});
+    if (!m_path) return newObject<CShellItemEnumerator>(std::vector<std::string>{RootItem});
+    os::GObjectPtr<GFile> folder(g_file_new_for_path(m_path->c_str()));
     os::GObjectPtr<GFileEnumerator> children(g_file_enumerate_children(
-        m_folder, G_FILE_ATTRIBUTE_STANDARD_NAME "," G_FILE_ATTRIBUTE_STANDARD_IS_HIDDEN,
+        folder.get(), G_FILE_ATTRIBUTE_STANDARD_NAME "," G_FILE_ATTRIBUTE_STANDARD_IS_HIDDEN,
         G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr));
     if (!children) throw CError("Error enumerating shell folder contents.");
     // Sorted as file managers sort: by the shown name, digits by their value.
@@ -194,7 +184,7 @@ std::uint32_t CShellFolder::getAttributesOf(const CItemIDList& relative) {
 }
 
 String CShellFolder::getDisplayNameOf(const CItemIDList& relative, std::uint32_t flags) {
-    if (!m_folder && relative.isEmpty()) {
+    if (!m_path && relative.isEmpty()) {
         if (flags & ShellDisplayNameForParsing) raiseItemInformationError();
         return getDesktopDisplayName();
     }
@@ -209,9 +199,9 @@ String CShellFolder::getDisplayNameOf(const CItemIDList& relative, std::uint32_t
 P<CItemIDList> CShellFolder::parseDisplayName(const String& text) {
     const std::string path = toStdString(text);
     // The desktop holds the root, so it reads absolute paths; a folder reads names below it.
-    if (m_folder ? path.empty() || path.starts_with('/') : !path.starts_with('/'))
+    if (m_path ? path.empty() || path.starts_with('/') : !path.starts_with('/'))
         raiseParseError();
-    P<CItemIDList> list = newList(m_folder ? EmptyList : RootList);
+    P<CItemIDList> list = newList(m_path ? EmptyList : RootList);
     if (!appendNames(*list, path)) raiseParseError();
     return list;
 }

@@ -11,8 +11,6 @@
 
 #include "foundation/platform/win32/ItemIDList.h"
 
-typedef struct _GFile GFile;
-
 namespace tolv::win32 {
 
 // Attribute bits of getAttributesOf; these are the only bits it answers.
@@ -55,7 +53,6 @@ public:
     // The folder that the absolute list names; the desktop for an empty or null list. A list that
     // names no folder raises CError "Error binding to shell folder.".
     explicit CShellFolder(const CItemIDList& list);
-    ~CShellFolder() override;
 
     const CItemIDList& getItemIDList() const { return m_list; }
 
@@ -83,8 +80,8 @@ private:
     std::optional<std::string> pathOf(const CItemIDList& relative) const;
 
     CItemIDList m_list;
-    // Null for the desktop.
-    GFile* m_folder = nullptr;
+    // None for the desktop.
+    std::optional<std::string> m_path;
 };
 
 // The path that a list from the desktop names; none for the desktop and for lists that name no
