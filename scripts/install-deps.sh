@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-liberation imagemagick poppler-utils ghostscript
   genisoimage xorriso lame sox locales libicu-dev libcurl4-openssl-dev python3
+  zlib1g-dev libtag1-dev
 )
 
 missing=()

@@ -1,0 +1,166 @@
+#include "media/id3tag/MP3FileTag.h"
+
+#include "foundation/core/NumberText.h"
+#include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/StreamManager.h"
+#include "media/id3tag/FileReplace.h"
+#include "media/id3tag/MusicGenreList.h"
+#include "media/id3tag/StreamCopy.h"
+
+namespace id3tag {
+
+using tolv::P;
+using tolv::String;
+
+namespace {
+
+String orEmpty(const String& text) {
+    return text->isNull() ? String::empty() : text;
+}
+
+}  // namespace
+
+CMP3FileTag::CMP3FileTag(const tolv::IURI& file) : m_file(tolv::newObject<tolv::CURI>(file)) {
+    P<tolv::ISeekableInStream> stream =
+        tolv::IStreamManager::global->openSeekableInStream(*m_file, tolv::ShareRead);
+    m_id3v1.load(*stream);
+    m_id3v2.load(*stream);
+    if (!m_id3v2.isFound() && m_id3v1.present) copyTrailerIntoFrames();
+    // The copy alone is no change of the file.
+    m_modified = false;
+    stream->close();
+}
+
+void CMP3FileTag::copyTrailerIntoFrames() {
+    m_id3v2.setText("TIT2", m_id3v1.title);
+    m_id3v2.setText("TPE1", m_id3v1.artist);
+    m_id3v2.setText("TALB", m_id3v1.album);
+    m_id3v2.setText("TYER", m_id3v1.year);
+    m_id3v2.setGenreNumber(m_id3v1.genre);
+    if (m_id3v1.track > 0) m_id3v2.setText("TRCK", tolv::intToString(m_id3v1.track));
+    m_id3v2.setComment(m_id3v1.comment);
+}
+
+P<tolv::IURI> CMP3FileTag::getFile() {
+    return P<tolv::IURI>(m_file);
+}
+
+String CMP3FileTag::field(const String& text, const String& trailerField) const {
+    if (!text->isNull()) return text;
+    return m_id3v1.present ? trailerField : m_empty;
+}
+
+String CMP3FileTag::getTitle() {
+    return field(m_id3v2.getText("TIT2"), m_id3v1.title);
+}
+
+String CMP3FileTag::getArtist() {
+    return field(m_id3v2.getText("TPE1"), m_id3v1.artist);
+}
+
+String CMP3FileTag::getAlbum() {
+    return field(m_id3v2.getText("TALB"), m_id3v1.album);
+}
+
+String CMP3FileTag::getYear() {
+    return field(m_id3v2.getText("TYER"), m_id3v1.year);
+}
+
+String CMP3FileTag::getComment() {
+    return field(m_id3v2.getComment(), m_id3v1.comment);
+}
+
+String CMP3FileTag::getTrack() {
+    const String text = m_id3v2.getText("TRCK");
+    if (!text->isNull() || !m_id3v1.present) return orEmpty(text);
+    return tolv::intToString(m_id3v1.track);
+}
+
+String CMP3FileTag::getGenre() {
+    std::int32_t number = -1;
+    const String text = m_id3v2.getText("TCON");
+    // Only the parenthesised number is read; a plain genre name is not interpreted.
+    if (!text->isNull() && text->charAt(0) == '(' && !text->find(')', 1).isEnd()) {
+        const String digits = text.mid(1);
+        const std::int32_t first = digits->charAt(0);
+        if (first >= '0' && first <= '9') number = tolv::parseIntPrefix(digits);
+    }
+    if (number == -1 && m_id3v1.present) number = m_id3v1.genre;
+    const P<CMusicGenre> genre = CMusicGenreList::getInstance()->findByNumber(number);
+    return genre ? genre->getName() : m_empty;
+}
+
+void CMP3FileTag::setTextField(const char* frameId, String& trailerField, const String& value) {
+    m_id3v2.setText(frameId, value);
+    trailerField = orEmpty(value);
+    m_modified = true;
+}
+
+void CMP3FileTag::setTitle(const String& value) {
+    setTextField("TIT2", m_id3v1.title, value);
+}
+
+void CMP3FileTag::setArtist(const String& value) {
+    setTextField("TPE1", m_id3v1.artist, value);
+}
+
+void CMP3FileTag::setAlbum(const String& value) {
+    setTextField("TALB", m_id3v1.album, value);
+}
+
+void CMP3FileTag::setYear(const String& value) {
+    setTextField("TYER", m_id3v1.year, value);
+}
+
+void CMP3FileTag::setComment(const String& value) {
+    m_id3v2.setComment(value);
+    m_id3v1.comment = orEmpty(value);
+    m_modified = true;
+}
+
+void CMP3FileTag::setTrack(const String& value) {
+    m_id3v2.setText("TRCK", value);
+    std::int32_t used = 0;
+    const std::int32_t number = value->isNull() ? 0 : tolv::parseIntPrefix(value, &used);
+    m_id3v1.track = used > 0 ? number : 0;
+    m_modified = true;
+}
+
+void CMP3FileTag::setGenre(const String& value) {
+    const P<CMusicGenre> genre = CMusicGenreList::getInstance()->findByName(orEmpty(value));
+    m_id3v2.setGenreNumber(genre ? genre->number : -1);
+    m_id3v1.genre = genre ? genre->number : CID3v1Tag::OtherGenre;
+    m_modified = true;
+}
+
+void CMP3FileTag::saveChanges() {
+    if (!m_modified) return;
+    // A tag of a later version is kept byte for byte, so its changes cannot be written.
+    if (!m_id3v2.isEditable()) {
+        throw tolv::CError(tolv::Translate("id3tag.CMP3FileTag.UnsupportedVersion",
+                                           "The ID3 tag of this file has a version that cannot be "
+                                           "changed."));
+    }
+    replaceFileContents(*m_file, "id3tag", ".tmp",
+                        [this](tolv::IOutStream& output) { writeFile(output); });
+    m_modified = false;
+}
+
+void CMP3FileTag::writeFile(tolv::IOutStream& output) {
+    P<tolv::ISeekableInStream> input =
+        tolv::IStreamManager::global->openSeekableInStream(*m_file, tolv::ShareRead);
+    // Only moves the input behind the file's old tag; without a usable one it stays at the start.
+    CID3v2Tag old;
+    old.load(*input);
+    m_id3v2.store(output);
+    std::int64_t remaining = input->getSize() - input->getPosition();
+    // The trailer is looked for again: the file may have changed since it was read.
+    if (remaining >= CID3v1Tag::Size && CID3v1Tag::hasTrailer(*input)) {
+        remaining -= CID3v1Tag::Size;
+    }
+    copyStreamData(output, *input, remaining);
+    if (m_id3v1.present) m_id3v1.store(output);
+    input->close();
+}
+
+}  // namespace id3tag
