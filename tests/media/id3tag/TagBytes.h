@@ -43,6 +43,19 @@ inline Bytes tag(std::uint8_t version, std::uint8_t flags, const Bytes& body) {
     return tagHeader(version, flags, body.size()) + body;
 }
 
+// A tag whose body is unsynchronised: a zero behind every FF that is followed by a byte of E0 or
+// above or by a zero, and behind a last FF. Units with the byte order mark FF FE always need it.
+inline Bytes unsynchronisedTag(std::uint8_t version, const Bytes& body) {
+    Bytes escaped;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        escaped.push_back(body[i]);
+        if (body[i] == 0xFF && (i + 1 == body.size() || body[i + 1] >= 0xE0 || body[i + 1] == 0)) {
+            escaped.push_back(0);
+        }
+    }
+    return tag(version, 0x80, escaped);
+}
+
 // A version 2.3 frame (four-character id, 32-bit size, two flag bytes).
 inline Bytes frame23(const std::string& id, const Bytes& content, std::uint8_t flags2 = 0) {
     return bytesOf(id) + bigEndian(static_cast<std::uint32_t>(content.size()), 4) + Bytes{0, flags2} +
