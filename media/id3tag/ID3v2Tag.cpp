@@ -171,8 +171,8 @@ bool CID3v2Tag::readFrameHeader(std::size_t offset, FrameHeader& header) const {
         header.flags = bytes[9];
         header.valid = true;
     }
-    header.padding = header.id[0] == 0 && header.id[1] == 0 && header.id[2] == 0 &&
-                     header.id[3] == 0;
+    header.padding =
+        header.id[0] == 0 && header.id[1] == 0 && header.id[2] == 0 && header.id[3] == 0;
     if (header.valid && !header.padding) {
         header.valid = std::all_of(header.id, header.id + 4, isIdCharacter);
     }
@@ -268,7 +268,8 @@ void CID3v2Tag::store(tolv::IOutStream& stream) {
     if (isEditable()) {
         if (m_dirty && m_crcPresent) removeCRC();
         // The padding field follows the padding, which edits and the frame walk change.
-        if (m_hasExtendedHeader) putBigEndian32(m_body.get() + 6, static_cast<std::uint32_t>(m_padding));
+        if (m_hasExtendedHeader)
+            putBigEndian32(m_body.get() + 6, static_cast<std::uint32_t>(m_padding));
         if (m_length > MaxSynchsafe) {
             throw tolv::CInvalidObjectStateError("The ID3v2 tag is too large to be written.");
         }
@@ -277,7 +278,8 @@ void CID3v2Tag::store(tolv::IOutStream& stream) {
         m_header[3] = m_version;
         m_header[4] = m_revision;
         m_header[5] = flags;
-        putSynchsafe(m_header + 6, static_cast<std::uint32_t>(written.empty() ? m_length : written.size()));
+        putSynchsafe(m_header + 6,
+                     static_cast<std::uint32_t>(written.empty() ? m_length : written.size()));
     }
     stream.write(m_header, HeaderSize);
     if (!written.empty()) {

@@ -87,7 +87,8 @@ private:
     bool inflateFrame(const std::uint8_t* data, std::size_t size, std::uint32_t expected,
                       std::size_t& produced);
     // Writes a frame with the id and content over the found frame, or adds it behind the frames.
-    void putFrame(const char* frameId, const std::vector<std::uint8_t>& content, const Frame* found);
+    void putFrame(const char* frameId, const std::vector<std::uint8_t>& content,
+                  const Frame* found);
     void resizeFrame(std::size_t offset, std::size_t oldTotal, std::size_t newTotal);
     void reserve(std::size_t capacity);
 

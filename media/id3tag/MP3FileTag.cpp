@@ -1,5 +1,6 @@
 #include "media/id3tag/MP3FileTag.h"
 
+#include "foundation/core/Exception.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/core/StringLocalizer.h"
 #include "foundation/platform/StreamManager.h"
@@ -16,6 +17,16 @@ namespace {
 
 String orEmpty(const String& text) {
     return text->isNull() ? String::empty() : text;
+}
+
+// The number of the sign and digits at the start of the text; the fallback when there are none
+// or they overflow.
+std::int32_t leadingNumber(const String& text, std::int32_t fallback) {
+    try {
+        return text->isNull() ? fallback : tolv::parseIntPrefix(text);
+    } catch (const tolv::CParseError&) {
+        return fallback;
+    }
 }
 
 }  // namespace
@@ -81,9 +92,7 @@ String CMP3FileTag::getGenre() {
     const String text = m_id3v2.getText("TCON");
     // Only the parenthesised number is read; a plain genre name is not interpreted.
     if (!text->isNull() && text->charAt(0) == '(' && !text->find(')', 1).isEnd()) {
-        const String digits = text.mid(1);
-        const std::int32_t first = digits->charAt(0);
-        if (first >= '0' && first <= '9') number = tolv::parseIntPrefix(digits);
+        number = leadingNumber(text.mid(1), -1);
     }
     if (number == -1 && m_id3v1.present) number = m_id3v1.genre;
     const P<CMusicGenre> genre = CMusicGenreList::getInstance()->findByNumber(number);
@@ -120,9 +129,7 @@ void CMP3FileTag::setComment(const String& value) {
 
 void CMP3FileTag::setTrack(const String& value) {
     m_id3v2.setText("TRCK", value);
-    std::int32_t used = 0;
-    const std::int32_t number = value->isNull() ? 0 : tolv::parseIntPrefix(value, &used);
-    m_id3v1.track = used > 0 ? number : 0;
+    m_id3v1.track = leadingNumber(value, 0);
     m_modified = true;
 }
 

@@ -79,8 +79,10 @@ constexpr Special specials[] = {
     {79, "Hard Rock", "HardRock", "Hard Rock,Hard-Rock,HardRock"},
     {81, "Folk Rock", "FolkRock", "Folk Rock,Folk-Rock,FolkRock"},
     {91, "Gothic Rock", "GothicRock", "Gothic Rock,Gothic-Rock,GothicRock"},
-    {92, "Progressive Rock", "ProgressiveRock", "Progressive Rock,Progressive-Rock,ProgressiveRock"},
-    {93, "Psychedelic Rock", "PsychedelicRock", "Psychedelic Rock,Psychedelic-Rock,PsychedelicRock"},
+    {92, "Progressive Rock", "ProgressiveRock",
+     "Progressive Rock,Progressive-Rock,ProgressiveRock"},
+    {93, "Psychedelic Rock", "PsychedelicRock",
+     "Psychedelic Rock,Psychedelic-Rock,PsychedelicRock"},
     {94, "Symphonic Rock", "SymphonicRock", "Symphonic Rock,Symphonic-Rock,SymphonicRock"},
     {95, "Slow Rock", "SlowRock", "Slow Rock,Slow-Rock,SlowRock"},
     {98, "Easy Listening", "EasyListening", "Easy Listening,EasyListening,Easy-Listening"},
@@ -103,15 +105,14 @@ constexpr Special specials[] = {
 
 // The numbers in the order in which the list holds their genres.
 constexpr int listOrder[GenreCount] = {
-    17,  79,  121, 78,  13,  42,  43,  15,  7,   135, 3,   18,  31,  35,  68,  112, 14,  127,
-    4,   5,   6,   63,  98,  11,  2,   0,   8,   83,  16,  21,  20,  10,  66,  9,   137, 22,
-    38,  80,  102, 33,  32,  77,  103, 105, 106, 75,  113, 114, 143, 85,  104, 96,  97,  45,
-    101, 100, 37,  59,  119, 27,  81,  90,  99,  123, 132, 146, 126, 129, 130, 131, 133, 134,
-    139, 142, 145, 147, 82,  115, 53,  25,  54,  124, 125, 128, 138, 144, 29,  74,  1,   40,
-    56,  47,  91,  92,  93,  94,  95,  55,  76,  84,  111, 46,  62,  118, 73,  34,  19,  52,
-    51,  48,  49,  50,  67,  26,  28,  30,  44,  87,  89,  109, 108, 64,  88,  72,  71,  58,
-    86,  60,  122, 23,  57,  65,  110, 24,  69,  36,  39,  61,  136, 140, 141, 70,  116, 117,
-    120, 41,  107, 12};
+    17,  79,  121, 78, 13,  42,  43,  15,  7,   135, 3,   18,  31,  35,  68,  112, 14,  127, 4,
+    5,   6,   63,  98, 11,  2,   0,   8,   83,  16,  21,  20,  10,  66,  9,   137, 22,  38,  80,
+    102, 33,  32,  77, 103, 105, 106, 75,  113, 114, 143, 85,  104, 96,  97,  45,  101, 100, 37,
+    59,  119, 27,  81, 90,  99,  123, 132, 146, 126, 129, 130, 131, 133, 134, 139, 142, 145, 147,
+    82,  115, 53,  25, 54,  124, 125, 128, 138, 144, 29,  74,  1,   40,  56,  47,  91,  92,  93,
+    94,  95,  55,  76, 84,  111, 46,  62,  118, 73,  34,  19,  52,  51,  48,  49,  50,  67,  26,
+    28,  30,  44,  87, 89,  109, 108, 64,  88,  72,  71,  58,  86,  60,  122, 23,  57,  65,  110,
+    24,  69,  36,  39, 61,  136, 140, 141, 70,  116, 117, 120, 41,  107, 12};
 
 const Special* specialOf(int number) {
     for (const Special& special : specials) {
@@ -144,10 +145,12 @@ P<CMusicGenreList> CMusicGenreList::build() {
     for (const int number : listOrder) {
         const char* name = id3v1Names[number];
         const Special* special = specialOf(number);
-        const String key = String("id3tag.MusicGenre.") + (special ? String(special->key) : keyTail(name));
-        const String display = tolv::Translate(key, String(special ? special->displayDefault : name));
-        list->m_genres->add(
-            P<tolv::IBase>(tolv::newObject<CMusicGenre>(String(special ? special->aliases : name), display)));
+        const String key =
+            String("id3tag.MusicGenre.") + (special ? String(special->key) : keyTail(name));
+        const String display =
+            tolv::Translate(key, String(special ? special->displayDefault : name));
+        list->m_genres->add(P<tolv::IBase>(
+            tolv::newObject<CMusicGenre>(String(special ? special->aliases : name), display)));
     }
     for (int number = 0; number < GenreCount; ++number) {
         const String name(id3v1Names[number]);
@@ -161,7 +164,8 @@ P<CMusicGenreList> CMusicGenreList::build() {
 
 P<CMusicGenre> CMusicGenreList::getAt(std::int32_t index) const {
     const tolv::IArray& genres = *m_genres;
-    return P<CMusicGenre>(const_cast<CMusicGenre*>(dynamic_cast<const CMusicGenre*>(genres.get(index))));
+    return P<CMusicGenre>(
+        const_cast<CMusicGenre*>(dynamic_cast<const CMusicGenre*>(genres.get(index))));
 }
 
 P<CMusicGenre> CMusicGenreList::findByName(const String& name) const {

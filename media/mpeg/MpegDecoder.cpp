@@ -55,7 +55,8 @@ std::int32_t getDecoderInfo(Decoder* handle, DecoderInfo* info) {
     if (mpg123_scan(handle->handle) != MPG123_OK) return Failed;
     const off_t samples = mpg123_length(handle->handle);
     if (samples < 0) return Failed;
-    info->playLength = static_cast<std::int32_t>(static_cast<long long>(samples) * 1000 / handle->rate);
+    info->playLength =
+        static_cast<std::int32_t>(static_cast<long long>(samples) * 1000 / handle->rate);
     info->sampleRate = static_cast<std::int32_t>(handle->rate);
     info->channels = handle->channels;
     return 0;

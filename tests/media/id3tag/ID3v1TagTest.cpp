@@ -143,7 +143,7 @@ TEST(ID3v1TagTest, StoreWritesEachFieldInItsWidth) {
     tag.year = "20231";
     tag.comment = "Comment";
     tag.genre = 300;
-    const std::pair<std::int32_t, std::uint8_t> tracks[] = {{0, 0}, {1, 1}, {255, 255},
+    const std::pair<std::int32_t, std::uint8_t> tracks[] = {{0, 0},   {1, 1},   {255, 255},
                                                             {256, 0}, {300, 0}, {-3, 0}};
     for (const auto& [track, byte] : tracks) {
         SCOPED_TRACE(track);
@@ -155,9 +155,11 @@ TEST(ID3v1TagTest, StoreWritesEachFieldInItsWidth) {
                   "A title that is longer than th");
         EXPECT_EQ(std::string(bytes.begin() + 33, bytes.begin() + 36), "???");
         EXPECT_EQ(bytes[36], 0);
-        EXPECT_EQ(std::string(bytes.begin() + 63, bytes.begin() + 68), "Caf\xE9" + std::string(1, '\0'));
+        EXPECT_EQ(std::string(bytes.begin() + 63, bytes.begin() + 68),
+                  "Caf\xE9" + std::string(1, '\0'));
         EXPECT_EQ(std::string(bytes.begin() + 93, bytes.begin() + 97), "2023");
-        EXPECT_EQ(std::string(bytes.begin() + 97, bytes.begin() + 105), std::string("Comment\0", 8));
+        EXPECT_EQ(std::string(bytes.begin() + 97, bytes.begin() + 105),
+                  std::string("Comment\0", 8));
         EXPECT_EQ(bytes[126], byte);
         EXPECT_EQ(bytes[127], 300 & 0xFF);
         CID3v1Tag back;

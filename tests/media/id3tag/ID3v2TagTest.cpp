@@ -67,11 +67,14 @@ TEST(ID3v2TagTest, ATagLongerThanTheFileIsFoundButEmpty) {
 }
 
 TEST(ID3v2TagTest, ReadsFramesOfVersions22And23) {
-    const Bytes v23 = tag(3, 0,
-                          frame23("TIT2", latin1Text("Title")) + frame23("TPE1", latin1Text("Artist")) +
-                              frame23("TCON", latin1Text("(17)")) + Bytes(20, 0));
-    const Bytes v22 = tag(2, 0, frame22("TT2", latin1Text("Title")) + frame22("TP1", latin1Text("Artist")) +
-                                    frame22("TCO", latin1Text("(17)")) + Bytes(20, 0));
+    const Bytes v23 =
+        tag(3, 0,
+            frame23("TIT2", latin1Text("Title")) + frame23("TPE1", latin1Text("Artist")) +
+                frame23("TCON", latin1Text("(17)")) + Bytes(20, 0));
+    const Bytes v22 =
+        tag(2, 0,
+            frame22("TT2", latin1Text("Title")) + frame22("TP1", latin1Text("Artist")) +
+                frame22("TCO", latin1Text("(17)")) + Bytes(20, 0));
     for (const Bytes& bytes : {v23, v22}) {
         CID3v2Tag tag;
         EXPECT_TRUE(load(tag, bytes + audio, static_cast<std::int64_t>(bytes.size())));
@@ -86,9 +89,9 @@ TEST(ID3v2TagTest, ReadsFramesOfVersions22And23) {
 
 // Versions 0 and 1 are read as 2.2; a version 2.2 id that the table lacks ends the frames.
 TEST(ID3v2TagTest, OldVersionsReadAs22AndUnknownIdsCut) {
-    const Bytes bytes =
-        tag(1, 0, frame22("TT2", latin1Text("Title")) + frame22("XYZ", latin1Text("x")) +
-                      frame22("TP1", latin1Text("Artist")));
+    const Bytes bytes = tag(1, 0,
+                            frame22("TT2", latin1Text("Title")) + frame22("XYZ", latin1Text("x")) +
+                                frame22("TP1", latin1Text("Artist")));
     CID3v2Tag tag;
     EXPECT_TRUE(load(tag, bytes, static_cast<std::int64_t>(bytes.size())));
     EXPECT_EQ(tag.getVersion(), 2);
@@ -98,17 +101,19 @@ TEST(ID3v2TagTest, OldVersionsReadAs22AndUnknownIdsCut) {
 }
 
 TEST(ID3v2TagTest, AVersion22TagStaysVersion22) {
-    const Bytes bytes = tag(2, 0, frame22("TT2", latin1Text("Old")) + frame22("TAL", latin1Text("Album")));
+    const Bytes bytes =
+        tag(2, 0, frame22("TT2", latin1Text("Old")) + frame22("TAL", latin1Text("Album")));
     CID3v2Tag tag;
     load(tag, bytes, static_cast<std::int64_t>(bytes.size()));
     tag.setText("TIT2", "New title");
     tag.setText("TRCK", "4/9");
     tag.setComment("Said");
     EXPECT_EQ(store(tag),
-              ::id3tag::testing::tag(2, 0, frame22("TT2", latin1Text("New title")) +
-                                               frame22("TAL", latin1Text("Album")) +
-                                               frame22("TRK", latin1Text("4/9")) +
-                                               frame22("COM", latin1Comment("", "Said") + Bytes{0})));
+              ::id3tag::testing::tag(2, 0,
+                                     frame22("TT2", latin1Text("New title")) +
+                                         frame22("TAL", latin1Text("Album")) +
+                                         frame22("TRK", latin1Text("4/9")) +
+                                         frame22("COM", latin1Comment("", "Said") + Bytes{0})));
     CID3v2Tag back;
     reload(tag, back);
     EXPECT_EQ(back.getVersion(), 2);
@@ -151,12 +156,11 @@ TEST(ID3v2TagTest, WritesLatin1WhereItCanAndLittleEndianUnitsWithFFFEElse) {
     tag.setText("TIT2", L"Caf\xE9");
     tag.setText("TPE1", L"\x0416\x0443\x043A");
     tag.setText("TALB", L"\x6F22\x5B57 \U0001F600");
-    EXPECT_EQ(store(tag),
-              unsynchronisedTag(
-                  3,
-                  frame23("TIT2", latin1Text("Caf\xE9")) +
-                      frame23("TPE1", utf16Text(u"\u0416\u0443\u043a", "FFFE")) +
-                      frame23("TALB", utf16Text(u"\u6f22\u5b57 \U0001F600", "FFFE"))));
+    EXPECT_EQ(
+        store(tag),
+        unsynchronisedTag(3, frame23("TIT2", latin1Text("Caf\xE9")) +
+                                 frame23("TPE1", utf16Text(u"\u0416\u0443\u043a", "FFFE")) +
+                                 frame23("TALB", utf16Text(u"\u6f22\u5b57 \U0001F600", "FFFE"))));
     CID3v2Tag back;
     reload(tag, back);
     EXPECT_EQ(textOf(back, "TALB"), "\xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80");
@@ -170,15 +174,17 @@ TEST(ID3v2TagTest, CommentsAreReadFromTheOneWithoutDescription) {
     };
     const Bytes units = utf16Text(u"\u0416a", "FFFE");
     const Case cases[] = {
-        {"only one with a description",
-         frame23("COMM", latin1Comment("iTunNORM", " 0000")), " 0000"},
+        {"only one with a description", frame23("COMM", latin1Comment("iTunNORM", " 0000")),
+         " 0000"},
         {"the empty description wins",
          frame23("COMM", latin1Comment("iTunNORM", " 0000")) +
              frame23("COMM", latin1Comment("", "Mine")),
          "Mine"},
-        {"UTF-16 with marks", frame23("COMM", Bytes{1} + bytesOf("eng") + Bytes{0xFF, 0xFE, 0, 0} +
-                                                  Bytes(units.begin() + 1, units.end())),
-         "\xD0\x96" "a"},
+        {"UTF-16 with marks",
+         frame23("COMM", Bytes{1} + bytesOf("eng") + Bytes{0xFF, 0xFE, 0, 0} +
+                             Bytes(units.begin() + 1, units.end())),
+         "\xD0\x96"
+         "a"},
         {"too short for a language", frame23("COMM", Bytes{0, 'e'}), ""},
         {"no COMM", frame23("TIT3", latin1Text("Subtitle")), "<null>"},
     };
@@ -200,11 +206,11 @@ TEST(ID3v2TagTest, SetCommentReplacesTheOneWithoutDescriptionAndKeepsOthers) {
     tag.setComment(L"\x0416");
     EXPECT_EQ(commentOf(tag), "\xD0\x96");
     EXPECT_EQ(textOf(tag, "TIT3"), "Subtitle");
-    EXPECT_EQ(store(tag), unsynchronisedTag(
-                              3,
-                              other + frame23("TIT3", latin1Text("Subtitle")) +
-                                  frame23("COMM", Bytes{1} + bytesOf("eng") + Bytes{0xFF, 0xFE, 0, 0} +
-                                                      Bytes{0xFF, 0xFE, 0x16, 0x04, 0, 0})));
+    EXPECT_EQ(store(tag),
+              unsynchronisedTag(
+                  3, other + frame23("TIT3", latin1Text("Subtitle")) +
+                         frame23("COMM", Bytes{1} + bytesOf("eng") + Bytes{0xFF, 0xFE, 0, 0} +
+                                             Bytes{0xFF, 0xFE, 0x16, 0x04, 0, 0})));
 }
 
 TEST(ID3v2TagTest, SettingAMissingFrameTwiceLeavesOneFrame) {
@@ -220,7 +226,8 @@ TEST(ID3v2TagTest, SettingAMissingFrameTwiceLeavesOneFrame) {
 }
 
 TEST(ID3v2TagTest, EditsUseThePaddingAndGrowTheBodyBeyondIt) {
-    const Bytes frames = frame23("TIT2", latin1Text("Title")) + frame23("TPE1", latin1Text("Artist"));
+    const Bytes frames =
+        frame23("TIT2", latin1Text("Title")) + frame23("TPE1", latin1Text("Artist"));
     const Bytes bytes = tag(3, 0, frames + Bytes(10, 0));
     CID3v2Tag tag;
     load(tag, bytes, static_cast<std::int64_t>(bytes.size()));
@@ -230,9 +237,10 @@ TEST(ID3v2TagTest, EditsUseThePaddingAndGrowTheBodyBeyondIt) {
     tag.setText("TIT2", "T");
     EXPECT_EQ(tag.getBodyLength(), size);
     EXPECT_EQ(tag.getPaddingSize(), 14u);
-    EXPECT_EQ(store(tag), ::id3tag::testing::tag(3, 0, frame23("TIT2", latin1Text("T")) +
-                                                            frame23("TPE1", latin1Text("Artist")) +
-                                                            Bytes(14, 0)));
+    EXPECT_EQ(store(tag),
+              ::id3tag::testing::tag(3, 0,
+                                     frame23("TIT2", latin1Text("T")) +
+                                         frame23("TPE1", latin1Text("Artist")) + Bytes(14, 0)));
     // Growing within the padding.
     tag.setText("TIT2", "Title14");
     EXPECT_EQ(tag.getBodyLength(), size);
@@ -302,8 +310,11 @@ TEST(ID3v2TagTest, CompressedAndEncryptedFrames) {
         {"compressed", frame23("TIT2", compressed(title), 0x80), "Compressed title"},
         {"compressed, shorter than its size", frame23("TIT2", Bytes{0, 0, 1}, 0x80), "<null>"},
         {"compressed, declaring too much", frame23("TIT2", tooLarge, 0x80), "<null>"},
-        {"compressed, declaring too little", frame23("TIT2", bigEndian(4, 4) + Bytes(packed.begin() + 4, packed.end()), 0x80), "<null>"},
-        {"compressed, not zlib", frame23("TIT2", bigEndian(20, 4) + bytesOf("not zlib data"), 0x80), "<null>"},
+        {"compressed, declaring too little",
+         frame23("TIT2", bigEndian(4, 4) + Bytes(packed.begin() + 4, packed.end()), 0x80),
+         "<null>"},
+        {"compressed, not zlib", frame23("TIT2", bigEndian(20, 4) + bytesOf("not zlib data"), 0x80),
+         "<null>"},
         {"encrypted", frame23("TIT2", Bytes{0x80, 1, 2, 3, 4}, 0x40), "<null>"},
     };
     for (const Case& c : cases) {
@@ -325,7 +336,9 @@ TEST(ID3v2TagTest, UnsynchronisationIsUndoneOnReadingAndAppliedOnWriting) {
     const Bytes file = tag(3, 0x80, escaped);
     CID3v2Tag tag;
     load(tag, file, static_cast<std::int64_t>(file.size()));
-    EXPECT_EQ(textOf(tag, "TIT2"), "A\xC3\xBF\xC3\xA0" "B");
+    EXPECT_EQ(textOf(tag, "TIT2"),
+              "A\xC3\xBF\xC3\xA0"
+              "B");
     EXPECT_EQ(tag.getFlags() & 0x80, 0);
     // Written again with the flag, and read back the same.
     EXPECT_EQ(store(tag), file);
@@ -344,8 +357,10 @@ TEST(ID3v2TagTest, UnsynchronisationIsUndoneOnReadingAndAppliedOnWriting) {
 }
 
 TEST(ID3v2TagTest, TheCRCIsRemovedOnceAndTheSecondStoreIsTheSame) {
-    const Bytes extended = bigEndian(10, 4) + Bytes{0x80, 0} + bigEndian(8, 4) + bigEndian(0xDEADBEEF, 4);
-    const Bytes frames = frame23("TIT2", latin1Text("Title")) + frame23("TPE1", latin1Text("Artist"));
+    const Bytes extended =
+        bigEndian(10, 4) + Bytes{0x80, 0} + bigEndian(8, 4) + bigEndian(0xDEADBEEF, 4);
+    const Bytes frames =
+        frame23("TIT2", latin1Text("Title")) + frame23("TPE1", latin1Text("Artist"));
     const Bytes bytes = tag(3, 0x40, extended + frames + Bytes(8, 0));
     CID3v2Tag tag;
     load(tag, bytes, static_cast<std::int64_t>(bytes.size()));
@@ -378,27 +393,33 @@ TEST(ID3v2TagTest, UnsoundExtendedHeadersLeaveTheTagEmpty) {
     };
     const Case cases[] = {
         {"size below 6", bigEndian(4, 4) + Bytes{0, 0} + bigEndian(0, 4) + frames, false, 0},
-        {"size beyond the body", bigEndian(500, 4) + Bytes{0, 0} + bigEndian(0, 4) + frames, false, 0},
+        {"size beyond the body", bigEndian(500, 4) + Bytes{0, 0} + bigEndian(0, 4) + frames, false,
+         0},
         {"shorter than 10 bytes", bigEndian(6, 4) + Bytes{0, 0}, false, 0},
-        {"padding beyond the body", bigEndian(6, 4) + Bytes{0, 0} + bigEndian(9999, 4) + frames, true, 0},
-        {"CRC flag without room", bigEndian(8, 4) + Bytes{0x80, 0} + bigEndian(0, 4) + Bytes{7, 7} + frames, true, 0},
+        {"padding beyond the body", bigEndian(6, 4) + Bytes{0, 0} + bigEndian(9999, 4) + frames,
+         true, 0},
+        {"CRC flag without room",
+         bigEndian(8, 4) + Bytes{0x80, 0} + bigEndian(0, 4) + Bytes{7, 7} + frames, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes bytes = tag(3, 0x40, c.body);
         CID3v2Tag tag;
-        EXPECT_TRUE(load(tag, bytes + audio, c.valid ? static_cast<std::int64_t>(bytes.size()) : 0));
+        EXPECT_TRUE(
+            load(tag, bytes + audio, c.valid ? static_cast<std::int64_t>(bytes.size()) : 0));
         EXPECT_EQ(textOf(tag, "TIT2"), c.valid ? "Title" : "<null>");
         if (!c.valid) continue;
         EXPECT_EQ(tag.getPaddingSize(), c.padding);
         // Repaired on writing: a 6-byte header without the flag, the padding field true.
-        EXPECT_EQ(store(tag), ::id3tag::testing::tag(3, 0x40, bigEndian(6, 4) + Bytes{0, 0} +
-                                                                  bigEndian(0, 4) + frames));
+        EXPECT_EQ(store(tag),
+                  ::id3tag::testing::tag(3, 0x40,
+                                         bigEndian(6, 4) + Bytes{0, 0} + bigEndian(0, 4) + frames));
     }
 }
 
 TEST(ID3v2TagTest, ALaterVersionIsHeldAsReadAndNotInterpreted) {
-    const Bytes bytes = tag(4, 0x00, frame23("TIT2", Bytes{3, 'U', 'T', 'F', '8', 0}) + Bytes(5, 0));
+    const Bytes bytes =
+        tag(4, 0x00, frame23("TIT2", Bytes{3, 'U', 'T', 'F', '8', 0}) + Bytes(5, 0));
     CID3v2Tag tag;
     EXPECT_TRUE(load(tag, bytes + audio, static_cast<std::int64_t>(bytes.size())));
     EXPECT_FALSE(tag.isEditable());

@@ -10,15 +10,24 @@ namespace {
 
 TEST(MusicGenreKeysTest, DisplayNamesAreTranslatedUnderTheirKeys) {
     const std::pair<const char*, int> keys[] = {
-        {"id3tag.MusicGenre.ChamberMusic", 104},  {"id3tag.MusicGenre.Techno-Industrial", 51},
-        {"id3tag.MusicGenre.Sound Clip", 37},     {"id3tag.MusicGenre.Instrumental Pop", 46},
-        {"id3tag.MusicGenre.Instrumental Rock", 47}, {"id3tag.MusicGenre.Top 40", 60},
-        {"id3tag.MusicGenre.Native American", 64}, {"id3tag.MusicGenre.Drum Solo", 122},
-        {"id3tag.MusicGenre.PopFunk", 62},        {"id3tag.MusicGenre.Drum'n'Bass", 127},
-        {"id3tag.MusicGenre.R&B", 14},            {"id3tag.MusicGenre.Eurodance", 54},
-        {"id3tag.MusicGenre.LoFi", 71},           {"id3tag.MusicGenre.RocknRoll", 78},
-        {"id3tag.MusicGenre.AlternRock", 40},     {"id3tag.MusicGenre.TripHop", 27},
-        {"id3tag.MusicGenre.Hip-Hop", 7},         {"id3tag.MusicGenre.Afro-Punk", 133},
+        {"id3tag.MusicGenre.ChamberMusic", 104},
+        {"id3tag.MusicGenre.Techno-Industrial", 51},
+        {"id3tag.MusicGenre.Sound Clip", 37},
+        {"id3tag.MusicGenre.Instrumental Pop", 46},
+        {"id3tag.MusicGenre.Instrumental Rock", 47},
+        {"id3tag.MusicGenre.Top 40", 60},
+        {"id3tag.MusicGenre.Native American", 64},
+        {"id3tag.MusicGenre.Drum Solo", 122},
+        {"id3tag.MusicGenre.PopFunk", 62},
+        {"id3tag.MusicGenre.Drum'n'Bass", 127},
+        {"id3tag.MusicGenre.R&B", 14},
+        {"id3tag.MusicGenre.Eurodance", 54},
+        {"id3tag.MusicGenre.LoFi", 71},
+        {"id3tag.MusicGenre.RocknRoll", 78},
+        {"id3tag.MusicGenre.AlternRock", 40},
+        {"id3tag.MusicGenre.TripHop", 27},
+        {"id3tag.MusicGenre.Hip-Hop", 7},
+        {"id3tag.MusicGenre.Afro-Punk", 133},
         {"id3tag.MusicGenre.Rock", 17},
     };
     const tolv::P<tolv::CStringLocalizer> localizer = tolv::newObject<tolv::CStringLocalizer>();

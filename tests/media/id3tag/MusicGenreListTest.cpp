@@ -22,8 +22,8 @@ std::string text(const String& value) {
 std::vector<std::string> aliasesOf(const CMusicGenre& genre) {
     std::vector<std::string> aliases;
     for (std::int32_t i = 0; i < genre.aliases->getCount(); ++i) {
-        aliases.push_back(text(String(tolv::PC<tolv::IString>(
-            dynamic_cast<const tolv::IString*>(genre.aliases->get(i))))));
+        aliases.push_back(text(String(
+            tolv::PC<tolv::IString>(dynamic_cast<const tolv::IString*>(genre.aliases->get(i))))));
     }
     return aliases;
 }
@@ -32,7 +32,7 @@ TEST(MusicGenreListTest, FindsGenresByNumber) {
     const P<CMusicGenreList> list = CMusicGenreList::getInstance();
     struct Case {
         std::int32_t number;
-        const char* name;     // null: none found
+        const char* name;  // null: none found
         const char* display;
     };
     const Case cases[] = {
@@ -65,10 +65,10 @@ TEST(MusicGenreListTest, FindsGenresByNumber) {
 TEST(MusicGenreListTest, FindsGenresByAnyAliasIgnoringCase) {
     const P<CMusicGenreList> list = CMusicGenreList::getInstance();
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"rock and roll", 78}, {"ROCK'N'ROLL", 78}, {"Rock&Roll", 78}, {"Hip Hop", 7},
-        {"hiphop", 7},         {"Drum 'n' Bass", 127}, {"r and b", 14}, {"JAZZ'N'FUNK", 29},
-        {"funk-pop", 62},      {"j-pop", 146},       {"Synth Pop", -1}, {"", -1},
-        {"Rock ", -1},         {"Sound Clip", 37},   {"Top 40", 60},
+        {"rock and roll", 78}, {"ROCK'N'ROLL", 78},    {"Rock&Roll", 78}, {"Hip Hop", 7},
+        {"hiphop", 7},         {"Drum 'n' Bass", 127}, {"r and b", 14},   {"JAZZ'N'FUNK", 29},
+        {"funk-pop", 62},      {"j-pop", 146},         {"Synth Pop", -1}, {"", -1},
+        {"Rock ", -1},         {"Sound Clip", 37},     {"Top 40", 60},
     };
     for (const auto& [name, number] : cases) {
         SCOPED_TRACE(name);
@@ -93,7 +93,8 @@ TEST(MusicGenreListTest, EveryNumberHasExactlyOneGenreAndAliasesAreUnique) {
         EXPECT_EQ(list->findByNumber(genre->number), genre);
         EXPECT_EQ(text(genre->getName()), aliasesOf(*genre).front());
         for (std::string alias : aliasesOf(*genre)) {
-            for (char& c : alias) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : alias)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             EXPECT_TRUE(aliases.insert(alias).second) << alias;
         }
     }
@@ -108,11 +109,8 @@ TEST(MusicGenreListTest, EveryNumberHasExactlyOneGenreAndAliasesAreUnique) {
 
 TEST(MusicGenreListTest, AliasTextsAreSplitAndTrimmed) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"A, ,B", {"A", "B"}},
-        {" ,B", {"", "B"}},
-        {"\tA\t,  B  ,", {"A", "B"}},
-        {"Single", {"Single"}},
-        {"", {""}},
+        {"A, ,B", {"A", "B"}},  {" ,B", {"", "B"}}, {"\tA\t,  B  ,", {"A", "B"}},
+        {"Single", {"Single"}}, {"", {""}},
     };
     for (const auto& [aliasText, expected] : cases) {
         SCOPED_TRACE(aliasText);

@@ -23,7 +23,8 @@ inline Bytes operator+(Bytes first, const Bytes& second) {
 
 inline Bytes bigEndian(std::uint32_t value, int width) {
     Bytes bytes;
-    for (int i = width - 1; i >= 0; --i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = width - 1; i >= 0; --i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     return bytes;
 }
 
@@ -58,8 +59,8 @@ inline Bytes unsynchronisedTag(std::uint8_t version, const Bytes& body) {
 
 // A version 2.3 frame (four-character id, 32-bit size, two flag bytes).
 inline Bytes frame23(const std::string& id, const Bytes& content, std::uint8_t flags2 = 0) {
-    return bytesOf(id) + bigEndian(static_cast<std::uint32_t>(content.size()), 4) + Bytes{0, flags2} +
-           content;
+    return bytesOf(id) + bigEndian(static_cast<std::uint32_t>(content.size()), 4) +
+           Bytes{0, flags2} + content;
 }
 
 // A version 2.2 frame (three-character id, 24-bit size).

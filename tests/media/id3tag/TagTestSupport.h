@@ -47,7 +47,8 @@ inline Bytes readBytes(const std::string& path) {
 
 inline void writeBytes(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 inline tolv::P<tolv::IURI> uriOf(const std::string& path) {
@@ -95,8 +96,8 @@ protected:
 // `options` are lame's (tag options included); the file lands at `path`.
 inline void encodeWithLame(const std::string& path, const std::string& options) {
     static const std::string tone = [] {
-        const std::string name = fs::temp_directory_path() /
-                                 ("id3tag-tone-" + std::to_string(getpid()) + ".wav");
+        const std::string name =
+            fs::temp_directory_path() / ("id3tag-tone-" + std::to_string(getpid()) + ".wav");
         // A tenth of a second of mono audio at a low rate keeps each encoding quick.
         run("sox -n -r 16000 -c 1 -b 16 '" + name + "' synth 0.1 sine 440");
         static const struct Remove {
