@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_id3v1 PRIVATE jek_id3tag)

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_id3v2 PRIVATE jek_id3tag)

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_mp3_file_tag PRIVATE jek_id3tag)
