@@ -18,14 +18,15 @@ tolv::String decodeFrameText(std::uint8_t encoding, const std::uint8_t* bytes, s
 std::size_t terminatedTextLength(std::uint8_t encoding, const std::uint8_t* bytes,
                                  std::size_t size);
 
-// A text as written into a frame: the encoding byte is 0 when every character is below 256, else
-// 1. Appends the encoding byte when asked, then the text with a byte order mark FF FE for units,
-// then its terminator.
+// A text prepared for a frame: encoding 0 (ISO-8859-1) when every character is below 256, else
+// encoding 1 (16-bit units).
 struct EncodedText {
     std::uint8_t encoding = 0;
     std::vector<char16_t> units;
 };
 EncodedText encodeFrameText(const tolv::String& text);
+// Appends the units in the encoding with their terminator: one byte each for encoding 0, else the
+// byte order mark FF FE and little-endian units.
 void appendFrameText(std::vector<std::uint8_t>& out, std::uint8_t encoding,
                      const std::vector<char16_t>& units);
 

@@ -32,7 +32,7 @@ std::int32_t openDecoder(Decoder** handle, const char* path) {
     if (!decoder) return error != MPG123_OK ? error : Failed;
     // Gapless decoding leaves out the encoder's delay and padding, so that the length is the
     // length of the audio that was encoded.
-    mpg123_param(decoder, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+    mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
     long rate = 0;
     int channels = 0;
     int encoding = 0;
