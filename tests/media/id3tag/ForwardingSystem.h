@@ -13,7 +13,7 @@ public:
     explicit CForwardingSystem(tolv::P<tolv::ISystem> inner) : m_inner(std::move(inner)) {}
 
     std::function<void()> beforeCreateUniqueFile;
-    std::function<void()> beforeMoveFile;
+    std::function<void(const tolv::IURI& source)> beforeMoveFile;
 
     tolv::P<tolv::IURI> createUniqueFile(const tolv::IURI& folder, const tolv::String& prefix,
                                          const tolv::String& suffix) override {
@@ -22,7 +22,7 @@ public:
     }
     void moveFile(const tolv::IURI& source, const tolv::IURI& destination,
                   bool overwrite) override {
-        if (beforeMoveFile) beforeMoveFile();
+        if (beforeMoveFile) beforeMoveFile(source);
         m_inner->moveFile(source, destination, overwrite);
     }
 

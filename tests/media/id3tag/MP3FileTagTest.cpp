@@ -349,7 +349,9 @@ TEST_F(MP3FileTagTest, AFailedSaveLeavesTheFileAndNoTemporaryFile) {
          }},
         {"the rename fails",
          [](CForwardingSystem& system) {
-             system.beforeMoveFile = [] { throw tolv::CFileError("Error moving file.", nullptr); };
+             system.beforeMoveFile = [](const tolv::IURI&) {
+                 throw tolv::CFileError("Error moving file.", nullptr);
+             };
          }},
     };
     for (const Step& step : steps) {
@@ -369,6 +371,31 @@ TEST_F(MP3FileTagTest, AFailedSaveLeavesTheFileAndNoTemporaryFile) {
         EXPECT_EQ(taglibFieldsOf(at("song.mp3")).title, "Never written");
         writeBytes(at("song.mp3"), original);
     }
+}
+
+// The new file is written beside the old one under a name of its own, and renamed over it.
+TEST_F(MP3FileTagTest, TheTemporaryFileLiesBesideTheFile) {
+    encodeWithLame(at("song.mp3"), "--id3v2-only " + lameTags);
+    P<CMP3FileTag> tag = open(at("song.mp3"));
+    tag->setArtist("Someone");
+    std::string temporary;
+    {
+        ScopedForwardingSystem scoped;
+        scoped.system->beforeMoveFile = [&](const tolv::IURI& source) {
+            temporary = tolv::toStdString(tolv::ISystem::global->uriToPath(source, false));
+            // Complete, flushed and closed before it takes the file's place.
+            EXPECT_EQ(taglibFieldsOf(temporary).artist, "Someone");
+        };
+        tag->saveChanges();
+    }
+    const std::string name = fs::path(temporary).filename();
+    EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(folder));
+    ASSERT_EQ(name.size(), 6u + 8u + 4u) << name;
+    EXPECT_EQ(name.substr(0, 6), "id3tag");
+    EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 6), 14u) << name;
+    EXPECT_EQ(name.substr(14), ".tmp");
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(taglibFieldsOf(at("song.mp3")).artist, "Someone");
 }
 
 TEST_F(MP3FileTagTest, ATagOfALaterVersionIsNotChanged) {
