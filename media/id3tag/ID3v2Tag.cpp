@@ -193,9 +193,11 @@ void CID3v2Tag::walkFrames() {
             // Everything from here on is padding, and padding is zeros.
             m_padding = m_length - position;
             std::uint8_t* first = m_body.get() + position;
-            std::uint8_t* last = m_body.get() + m_length;
-            if (std::any_of(first, last, [](std::uint8_t b) { return b != 0; })) {
-                std::fill(first, last, 0);
+            const std::size_t size = m_length - position;
+            // All zeros when the first is and each byte equals the next: one vectorised compare
+            // instead of a loop over what is often tens of kilobytes.
+            if (first[0] != 0 || std::memcmp(first, first + 1, size - 1) != 0) {
+                std::memset(first, 0, size);
                 m_dirty = true;
             }
             break;
