@@ -88,7 +88,17 @@ Bytes trailerOf(const std::string& title, std::uint8_t track, std::uint8_t genre
     return bytes;
 }
 
+// The smallest PNG picture, for lame's picture frame.
+std::string writePicture(const std::string& path) {
+    writeBytes(path, Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,    0, 0, 0x0D,
+                           'I',  'H', 'D', 'R', 0,    0,    0,    1,    0,    0, 0, 1,
+                           8,    6,   0,   0,   0,    0x1F, 0x15, 0xC4, 0x89, 0, 0, 0,
+                           0,    'I', 'E', 'N', 'D',  0xAE, 0x42, 0x60, 0x82});
+    return path;
+}
+
 TEST_F(MP3FileTagTest, GettersAgreeWithTagLibOnEncodedFiles) {
+    const std::string picture = writePicture(at("picture.png"));
     struct Case {
         const char* name;
         std::string options;
@@ -104,6 +114,7 @@ TEST_F(MP3FileTagTest, GettersAgreeWithTagLibOnEncodedFiles) {
         {"v1.mp3", "--id3v1-only " + lameTags, full, "Rock"},
         {"v2.mp3", "--id3v2-only --pad-id3v2-size 300 " + lameTags, plainGenre, "Rock"},
         {"v2-utf16.mp3", "--id3v2-only --id3v2-utf16 " + lameTags, plainGenre, "Rock"},
+        {"v2-picture.mp3", "--id3v2-only --ti '" + picture + "' " + lameTags, plainGenre, "Rock"},
         // Both tags: the frames answer, the trailer gives the genre that the frames name in words.
         {"both.mp3", "--add-id3v2 " + lameTags, full, "Rock"},
     };
@@ -225,10 +236,12 @@ TEST_F(MP3FileTagTest, ATrailerAloneIsCopiedIntoFramesWithoutAChange) {
 
 TEST_F(MP3FileTagTest, EachFieldIsSavedAndReadBackByTagLib) {
     const char* texts[] = {"Latin-1 \xC3\xA9t\xC3\xA9", "Кириллица", "漢字かな"};
+    const std::string picture = writePicture(at("picture.png"));
     const char* files[] = {"none.mp3", "v1.mp3", "v2.mp3", "both.mp3"};
-    const std::string options[] = {"", "--id3v1-only " + lameTags,
-                                   "--id3v2-only --pad-id3v2-size 64 " + lameTags,
-                                   "--add-id3v2 " + lameTags};
+    const std::string options[] = {
+        "", "--id3v1-only " + lameTags,
+        "--id3v2-only --pad-id3v2-size 64 --ti '" + picture + "' " + lameTags,
+        "--add-id3v2 " + lameTags};
     for (int f = 0; f < 4; ++f) {
         encodeWithLame(at(files[f]), options[f]);
         const Bytes original = readBytes(at(files[f]));
@@ -266,7 +279,7 @@ TEST_F(MP3FileTagTest, EachFieldIsSavedAndReadBackByTagLib) {
             const std::vector<std::string> ids = taglibFrameIds(at(files[f]));
             ASSERT_GE(ids.size(), oldIds.size());
             EXPECT_TRUE(std::equal(oldIds.begin(), oldIds.end(), ids.begin()));
-            EXPECT_TRUE(othersThan({files[f], "plain.mp3"}).size() == static_cast<std::size_t>(f));
+            EXPECT_TRUE(othersThan({files[f], "picture.png"}).size() == static_cast<std::size_t>(f));
         }
     }
 }
