@@ -131,6 +131,11 @@ void CGraphicBase::RemoveListener(IGraphicListener* listener) {
     std::erase(m_listeners, listener);
 }
 
+void CGraphicBase::RemoveListenerOnce(IGraphicListener* listener) {
+    const auto last = std::find(m_listeners.rbegin(), m_listeners.rend(), listener);
+    if (last != m_listeners.rend()) m_listeners.erase(std::next(last).base());
+}
+
 CDoubleSize CGraphicBase::GetRotatedSize() const {
     const double angle = m_rotation * radiansPerDegree;
     const CDoubleSize size = GetSize();

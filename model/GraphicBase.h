@@ -91,6 +91,9 @@ public:
     void AddListener(IGraphicListener* listener);
     // Removes every occurrence.
     void RemoveListener(IGraphicListener* listener);
+    // Removes one occurrence, the last one: a container that held the graphic in two entries and
+    // gives up one of them stays told once.
+    void RemoveListenerOnce(IGraphicListener* listener);
 
     // The size turned by the rotation with the signs dropped: for quarter turns the size or the
     // size with width and height exchanged, which is how the editor rotates.
@@ -117,6 +120,13 @@ protected:
 
     // Refuses an index that names no flag byte.
     static void CheckFlagIndex(int index, const char* method);
+
+    // The fields themselves, for readers that restore a stored state: no listener is told and the
+    // rotation is kept as it is, fraction and all.
+    void StoreCenter(const CDoublePoint& center) { m_center = center; }
+    void StoreSize(const CDoubleSize& size) { m_size = size; }
+    void StoreRotation(double rotation) { m_rotation = rotation; }
+    void ClearTags() { m_tags.clear(); }
 
 private:
     // Plain pointers: the listeners keep the graphic alive, not the reverse.

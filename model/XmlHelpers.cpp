@@ -1,7 +1,10 @@
 #include "model/XmlHelpers.h"
 
+#include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -23,6 +26,31 @@ bool ReadInteger(const wxXmlNode* node, const wxString& name, wxLongLong_t& valu
     wxString text;
     present = node->GetAttribute(name, &text);
     return present && text.ToLongLong(&value, 10);
+}
+
+bool IsXmlChar(wxUniChar c) {
+    const auto code = static_cast<std::uint32_t>(c.GetValue());
+    if (code < 0x20) return code == 0x09 || code == 0x0A || code == 0x0D;
+    if (code >= 0xD800 && code <= 0xDFFF) return false;
+    return code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
+}
+
+bool IsAsciiNameStart(wxUniChar c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsAsciiNameChar(wxUniChar c) {
+    return IsAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Which characters beyond ASCII a name may hold depends on the reader's edition of the rules, so
+// such a name is asked of the reader itself.
+bool ReaderAcceptsName(const wxString& text) {
+    const wxScopedCharBuffer utf8 = (wxS("<") + text + wxS("/>")).utf8_str();
+    wxMemoryInputStream stream(utf8.data(), utf8.length());
+    wxLogNull quiet;
+    wxXmlDocument document;
+    return document.Load(stream) && document.GetRoot() && document.GetRoot()->GetName() == text;
 }
 
 }  // namespace
@@ -51,6 +79,10 @@ void SetXmlAttrInt64(wxXmlNode* node, const wxString& name, std::int64_t value) 
 
 void SetXmlAttrBool(wxXmlNode* node, const wxString& name, bool value) {
     ReplaceAttribute(node, name, value ? wxS("true") : wxS("false"));
+}
+
+void SetXmlAttrText(wxXmlNode* node, const wxString& name, const wxString& text) {
+    ReplaceAttribute(node, name, XmlSafeText(text));
 }
 
 void SetXmlAttrDouble(wxXmlNode* node, const wxString& name, double value) {
@@ -100,7 +132,9 @@ bool GetXmlAttrBool(const wxXmlNode* node, const wxString& name, bool& value) {
 bool GetXmlAttrDouble(const wxXmlNode* node, const wxString& name, double& value) {
     wxString text;
     if (!node->GetAttribute(name, &text)) return false;
-    return ParseDouble(text, value, -1.0, -1.0);
+    if (ParseDouble(text, value, -1.0, -1.0) && std::isfinite(value)) return true;
+    value = 0;
+    return false;
 }
 
 bool GetXmlRect(CDoubleRect& rect, const wxString& name, const wxXmlNode* node) {
@@ -111,6 +145,33 @@ bool GetXmlRect(CDoubleRect& rect, const wxString& name, const wxXmlNode* node) 
     GetXmlAttrDouble(child, wxS("width"), rect.width);
     GetXmlAttrDouble(child, wxS("height"), rect.height);
     return true;
+}
+
+wxString XmlSafeText(const wxString& text) {
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        if (IsXmlChar(*it)) continue;
+        // Only texts that need it are copied.
+        wxString safe = text;
+        for (wxString::iterator out = safe.begin() + (it - text.begin()); out != safe.end();
+             ++out) {
+            if (!IsXmlChar(*out)) *out = ' ';
+        }
+        return safe;
+    }
+    return text;
+}
+
+bool IsXmlName(const wxString& text) {
+    if (text.empty()) return false;
+    bool ascii = IsAsciiNameStart(text[0]);
+    for (wxString::const_iterator it = text.begin() + 1; ascii && it != text.end(); ++it) {
+        ascii = IsAsciiNameChar(*it);
+    }
+    if (ascii) return true;
+    for (const wxUniChar c : text) {
+        if (!IsXmlChar(c)) return false;
+    }
+    return ReaderAcceptsName(text);
 }
 
 }  // namespace jek

@@ -25,6 +25,9 @@ wxXmlNode* FindXmlChild(const wxXmlNode* node, const wxString& name);
 void SetXmlAttrInt(wxXmlNode* node, const wxString& name, std::int32_t value);
 void SetXmlAttrInt64(wxXmlNode* node, const wxString& name, std::int64_t value);
 void SetXmlAttrBool(wxXmlNode* node, const wxString& name, bool value);
+// The text with every character that XML 1.0 does not allow (controls but tab, LF and CR,
+// surrogates, U+FFFE and U+FFFF) written as a blank, so that a saved file always reads back.
+void SetXmlAttrText(wxXmlNode* node, const wxString& name, const wxString& text);
 // "%g": six significant digits, exponent form below 1e-4 and from 1e6 on, "." as the point.
 void SetXmlAttrDouble(wxXmlNode* node, const wxString& name, double value);
 // A child of that name with the attributes "x", "y", "width" and "height".
@@ -36,11 +39,16 @@ bool GetXmlAttrInt(const wxXmlNode* node, const wxString& name, std::int32_t& va
 bool GetXmlAttrInt64(const wxXmlNode* node, const wxString& name, std::int64_t& value);
 // A present attribute is true only when it is exactly "true"; the result is the value read.
 bool GetXmlAttrBool(const wxXmlNode* node, const wxString& name, bool& value);
-// A present attribute is read with ParseDouble without bounds: text that does not parse gives
-// false with the out value 0.
+// A present attribute is read with ParseDouble without bounds: text that does not parse, and a
+// number too large for a double ("1e999"), give false with the out value 0.
 bool GetXmlAttrDouble(const wxXmlNode* node, const wxString& name, double& value);
 // Reads the child of that name written by SetXmlRect; false, the rectangle unchanged, when the
 // node has no such child.
 bool GetXmlRect(CDoubleRect& rect, const wxString& name, const wxXmlNode* node);
+
+// The text with the characters XML 1.0 does not allow replaced by blanks.
+wxString XmlSafeText(const wxString& text);
+// Whether the text can be an element's name that the toolkit's XML reader reads back.
+bool IsXmlName(const wxString& text);
 
 }  // namespace jek

@@ -1,0 +1,31 @@
+// An arrow from a start point to an end point, where its filled head sits.
+#pragma once
+
+#include <wx/brush.h>
+
+#include "model/GraphicShape.h"
+
+namespace jek {
+
+class CGraphicArrow : public CGraphicSegment {
+public:
+    // From (0, 0) to (0, 0) with the stock black pen and brush.
+    CGraphicArrow();
+    CGraphicArrow(const wxPen& pen, const wxBrush& brush, double x1, double y1, double x2,
+                  double y2);
+
+    GraphicType GetType() const override;
+
+    const wxBrush& GetBrush() const { return m_brush; }
+    void SetBrush(const wxBrush& brush) { m_brush = brush; }
+
+    static tolv::P<CGraphicArrow> NewInstance();
+
+protected:
+    ~CGraphicArrow() override;
+
+private:
+    wxBrush m_brush;
+};
+
+}  // namespace jek

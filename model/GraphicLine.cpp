@@ -1,0 +1,41 @@
+#include "model/GraphicLine.h"
+
+#include "model/TypedFind.h"
+
+namespace jek {
+
+CGraphicLine::CGraphicLine() : CGraphicSegment(0) {}
+
+CGraphicLine::CGraphicLine(const wxPen& pen, double x1, double y1, double x2, double y2)
+    : CGraphicLine() {
+    SetPoints(x1, y1, x2, y2);
+    SetPen(pen);
+}
+
+CGraphicLine::CGraphicLine(const wxPen& pen, double x1, double y1, double x2, double y2,
+                           double penWidthMm)
+    : CGraphicLine(pen, x1, y1, x2, y2) {
+    m_penWidthMm = penWidthMm;
+}
+
+CGraphicLine::~CGraphicLine() = default;
+
+void CGraphicLine::CopyFrom(const CGraphicBase& source) {
+    CGraphicElement::CopyFrom(source);
+    if (const auto* other = queryObject<CGraphicLine>(&source, true)) {
+        SetPen(other->GetPen());
+        const CEndPoints p = other->GetPoints();
+        SetPoints(p.x1, p.y1, p.x2, p.y2);
+        m_penWidthMm = other->m_penWidthMm;
+    }
+}
+
+GraphicType CGraphicLine::GetType() const {
+    return GraphicTypeLine;
+}
+
+tolv::P<CGraphicLine> CGraphicLine::NewInstance() {
+    return tolv::newObject<CGraphicLine>();
+}
+
+}  // namespace jek
