@@ -46,7 +46,8 @@ bool IsAsciiNameChar(wxUniChar c) {
 // Which characters beyond ASCII a name may hold depends on the reader's edition of the rules, so
 // such a name is asked of the reader itself.
 bool ReaderAcceptsName(const wxString& text) {
-    const wxScopedCharBuffer utf8 = (wxS("<") + text + wxS("/>")).utf8_str();
+    const wxString element = wxS("<") + text + wxS("/>");
+    const wxScopedCharBuffer utf8 = element.utf8_str();
     wxMemoryInputStream stream(utf8.data(), utf8.length());
     wxLogNull quiet;
     wxXmlDocument document;

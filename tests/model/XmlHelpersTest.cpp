@@ -143,8 +143,17 @@ TEST_P(XmlHelpersTest, DoublesThatDoNotParseReadAsZero) {
         bool read;
         double value;
     };
-    const Case cases[] = {{"2,5", true, 2.5}, {"-1e3", true, -1000}, {"abc", false, 0},
-                          {"", false, 0},     {"nan", false, 0},     {"1 ", false, 0}};
+    const Case cases[] = {{"2,5", true, 2.5},
+                          {"-1e3", true, -1000},
+                          {"abc", false, 0},
+                          {"", false, 0},
+                          {"nan", false, 0},
+                          {"1 ", false, 0},
+                          // Too large for a double: no number either.
+                          {"1e999", false, 0},
+                          {"-1e309", false, 0},
+                          {"1e308", true, 1e308},
+                          {"-0", true, 0}};
     wxXmlNode node(wxXML_ELEMENT_NODE, wxS("n"));
     for (const Case& c : cases) {
         node.DeleteAttribute(wxS("v"));
@@ -193,6 +202,59 @@ TEST_P(XmlHelpersTest, ChildrenAndRectanglesRoundTripThroughADocument) {
     wxStringOutputStream rewritten;
     ASSERT_TRUE(reread.Save(rewritten));
     EXPECT_EQ(Utf8(rewritten.GetString()), Utf8(written.GetString()));
+}
+
+TEST(XmlTextTest, CharactersXmlForbidsBecomeBlanks) {
+    struct Case {
+        wxString text;
+        wxString safe;
+    };
+    const Case cases[] = {
+        {wxS("plain <&> \"text\""), wxS("plain <&> \"text\"")},
+        {wxString(L"tab\tLF\nCR\r"), wxString(L"tab\tLF\nCR\r")},
+        {wxString(L"a\x01"
+                  L"b\x1D"
+                  L"c\x1F"),
+         wxS("a b c")},
+        {wxString(L"\xFFFE\xFFFF\xFFFD"), wxString(L"  \xFFFD")},
+        {wxString(L"\x00e9\x4E2D\U0001F600"), wxString(L"\x00e9\x4E2D\U0001F600")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(XmlSafeText(c.text), c.safe) << Utf8(c.safe);
+
+    // Whatever the attribute held reads back as written.
+    wxXmlDocument document;
+    document.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, wxS("n")));
+    for (const Case& c : cases) SetXmlAttrText(document.GetRoot(), wxS("v"), c.text);
+    wxStringOutputStream out;
+    ASSERT_TRUE(document.Save(out));
+    wxStringInputStream in(out.GetString());
+    wxXmlDocument reread;
+    ASSERT_TRUE(reread.Load(in));
+    EXPECT_EQ(reread.GetRoot()->GetAttribute(wxS("v")), cases[4].safe);
+}
+
+TEST(XmlTextTest, OnlyNamesTheReaderReadsBackAreXmlNames) {
+    struct Case {
+        wxString name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {wxS("theme"), true},
+        {wxS("transparent-hit"), true},
+        {wxS("_a.b-1"), true},
+        {wxS("a:b"), true},
+        {wxString(L"\x00e9t\x00e9"), true},
+        {wxS(""), false},
+        {wxS("two words"), false},
+        {wxS("1st"), false},
+        {wxS("-a"), false},
+        {wxS("a/><b"), false},
+        {wxS("a x='1'"), false},
+        {wxS("a<b"), false},
+        {wxString(L"a\x01"), false},
+        {wxS("a&amp;"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsXmlName(c.name), c.valid) << Utf8(c.name);
 }
 
 }  // namespace
