@@ -215,7 +215,7 @@ TEST(XmlTextTest, CharactersXmlForbidsBecomeBlanks) {
         {wxString(L"a\x01"
                   L"b\x1D"
                   L"c\x1F"),
-         wxS("a b c")},
+         wxS("a b c ")},
         {wxString(L"\xFFFE\xFFFF\xFFFD"), wxString(L"  \xFFFD")},
         {wxString(L"\x00e9\x4E2D\U0001F600"), wxString(L"\x00e9\x4E2D\U0001F600")},
     };
