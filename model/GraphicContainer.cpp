@@ -329,9 +329,15 @@ void CGraphicContainer::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                               CZipResources* resources) {
     SetXmlRect(node, GetBoundingBox(), wxS("bounding-box"));
     if (m_hasContentBox) SetXmlRect(node, m_contentBox, wxS("content-box"));
+    // Appended after the last child kept at hand: the toolkit's own append walks all children.
+    wxXmlNode* last = node->GetChildren();
+    while (last->GetNext()) last = last->GetNext();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const CGraphicElement* element = ElementAt(i);
-        element->ToXml(AddXmlChild(node, GraphicTypeToXml(element->GetType())), stream, resources);
+        auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, GraphicTypeToXml(element->GetType()));
+        node->InsertChildAfter(child, last);
+        last = child;
+        element->ToXml(child, stream, resources);
     }
 }
 

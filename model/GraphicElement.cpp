@@ -13,6 +13,23 @@ namespace jek {
 
 namespace {
 
+// The names of the common element XML, made once: every element writes and reads them all.
+const wxString xmlCenter(wxS("center"));
+const wxString xmlSize(wxS("size"));
+const wxString xmlX(wxS("x"));
+const wxString xmlY(wxS("y"));
+const wxString xmlWidth(wxS("width"));
+const wxString xmlHeight(wxS("height"));
+const wxString xmlName(wxS("name"));
+const wxString xmlColoured(wxS("coloured"));
+const wxString xmlMirrorX(wxS("mirror-x"));
+const wxString xmlMirrorY(wxS("mirror-y"));
+const wxString xmlRotation(wxS("rotation"));
+const wxString xmlVisible(wxS("visible"));
+const wxString xmlModified(wxS("modified"));
+const wxString xmlContentId(wxS("content-id"));
+const wxString xmlTags(wxS("tags"));
+
 // The bits that belong to the view showing an element, not to the element's data.
 constexpr std::int32_t viewStateBits = GraphicSelected | GraphicHovered;
 
@@ -76,22 +93,22 @@ void CGraphicElement::CopyFrom(const CGraphicBase& source) {
 
 void CGraphicElement::ToXml(wxXmlNode* node, wxZipOutputStream*, CZipResources*) const {
     const CDoublePoint center = GetCenter();
-    wxXmlNode* centerNode = AddXmlChild(node, wxS("center"));
-    SetXmlAttrDouble(centerNode, wxS("x"), center.x);
-    SetXmlAttrDouble(centerNode, wxS("y"), center.y);
+    wxXmlNode* centerNode = AddXmlChild(node, xmlCenter);
+    SetXmlAttrDouble(centerNode, xmlX, center.x);
+    SetXmlAttrDouble(centerNode, xmlY, center.y);
     const CDoubleSize size = GetSize();
-    wxXmlNode* sizeNode = AddXmlChild(node, wxS("size"));
-    SetXmlAttrDouble(sizeNode, wxS("width"), size.width);
-    SetXmlAttrDouble(sizeNode, wxS("height"), size.height);
+    wxXmlNode* sizeNode = AddXmlChild(node, xmlSize);
+    SetXmlAttrDouble(sizeNode, xmlWidth, size.width);
+    SetXmlAttrDouble(sizeNode, xmlHeight, size.height);
 
-    SetXmlAttrText(node, wxS("name"), GetOwnName());
-    SetXmlAttrBool(node, wxS("coloured"), IsColoured());
-    SetXmlAttrBool(node, wxS("mirror-x"), GetFlag(FlagMirrorX) != 0);
-    SetXmlAttrBool(node, wxS("mirror-y"), GetFlag(FlagMirrorY) != 0);
-    SetXmlAttrDouble(node, wxS("rotation"), GetRotation());
-    SetXmlAttrBool(node, wxS("visible"), GetFlag(FlagVisible) != 0);
-    if (m_modified) SetXmlAttrBool(node, wxS("modified"), true);
-    if (!m_contentId.empty()) SetXmlAttrText(node, wxS("content-id"), m_contentId);
+    SetXmlAttrText(node, xmlName, GetOwnName());
+    SetXmlAttrBool(node, xmlColoured, IsColoured());
+    SetXmlAttrBool(node, xmlMirrorX, GetFlag(FlagMirrorX) != 0);
+    SetXmlAttrBool(node, xmlMirrorY, GetFlag(FlagMirrorY) != 0);
+    SetXmlAttrDouble(node, xmlRotation, GetRotation());
+    SetXmlAttrBool(node, xmlVisible, GetFlag(FlagVisible) != 0);
+    if (m_modified) SetXmlAttrBool(node, xmlModified, true);
+    if (!m_contentId.empty()) SetXmlAttrText(node, xmlContentId, m_contentId);
 
     wxXmlNode* tagsNode = nullptr;
     for (const wxString& tag : GetTags()) {
@@ -99,47 +116,47 @@ void CGraphicElement::ToXml(wxXmlNode* node, wxZipOutputStream*, CZipResources*)
             LogUnwritableTag(tag);
             continue;
         }
-        if (!tagsNode) tagsNode = AddXmlChild(node, wxS("tags"));
+        if (!tagsNode) tagsNode = AddXmlChild(node, xmlTags);
         AddXmlChild(tagsNode, tag);
     }
 }
 
 void CGraphicElement::FromXml(const wxXmlNode* node, wxZipInputStream*, CZipCatalogue*) {
-    if (const wxXmlNode* centerNode = FindXmlChild(node, wxS("center"))) {
+    if (const wxXmlNode* centerNode = FindXmlChild(node, xmlCenter)) {
         CDoublePoint center = CGraphicBase::GetCenter();
-        GetXmlAttrDouble(centerNode, wxS("x"), center.x);
-        GetXmlAttrDouble(centerNode, wxS("y"), center.y);
+        GetXmlAttrDouble(centerNode, xmlX, center.x);
+        GetXmlAttrDouble(centerNode, xmlY, center.y);
         StoreCenter(center);
     }
-    if (const wxXmlNode* sizeNode = FindXmlChild(node, wxS("size"))) {
+    if (const wxXmlNode* sizeNode = FindXmlChild(node, xmlSize)) {
         CDoubleSize size = CGraphicBase::GetSize();
-        GetXmlAttrDouble(sizeNode, wxS("width"), size.width);
-        GetXmlAttrDouble(sizeNode, wxS("height"), size.height);
+        GetXmlAttrDouble(sizeNode, xmlWidth, size.width);
+        GetXmlAttrDouble(sizeNode, xmlHeight, size.height);
         StoreSize(size);
     }
 
     // A flag byte changes only when its attribute is there.
-    const auto readFlagByte = [&](const wxChar* name, int index) {
+    const auto readFlagByte = [&](const wxString& name, int index) {
         bool value = false;
         if (node->HasAttribute(name)) {
             GetXmlAttrBool(node, name, value);
             CGraphicBase::SetFlag(index, value ? 1 : 0);
         }
     };
-    GetXmlAttrBool(node, wxS("coloured"), m_coloured);
-    readFlagByte(wxS("mirror-x"), FlagMirrorX);
-    readFlagByte(wxS("mirror-y"), FlagMirrorY);
+    GetXmlAttrBool(node, xmlColoured, m_coloured);
+    readFlagByte(xmlMirrorX, FlagMirrorX);
+    readFlagByte(xmlMirrorY, FlagMirrorY);
     wxString text;
-    if (node->GetAttribute(wxS("name"), &text)) SetName(text);
-    if (node->GetAttribute(wxS("content-id"), &text)) m_contentId = text;
+    if (node->GetAttribute(xmlName, &text)) SetName(text);
+    if (node->GetAttribute(xmlContentId, &text)) m_contentId = text;
     double rotation = CGraphicBase::GetRotation();
-    GetXmlAttrDouble(node, wxS("rotation"), rotation);
+    GetXmlAttrDouble(node, xmlRotation, rotation);
     StoreRotation(rotation);
-    readFlagByte(wxS("visible"), FlagVisible);
-    GetXmlAttrBool(node, wxS("modified"), m_modified);
+    readFlagByte(xmlVisible, FlagVisible);
+    GetXmlAttrBool(node, xmlModified, m_modified);
 
     ClearTags();
-    if (const wxXmlNode* tagsNode = FindXmlChild(node, wxS("tags"))) {
+    if (const wxXmlNode* tagsNode = FindXmlChild(node, xmlTags)) {
         // Text between the tags names no tag.
         for (const wxXmlNode* tag = tagsNode->GetChildren(); tag; tag = tag->GetNext()) {
             if (tag->GetType() == wxXML_ELEMENT_NODE) SetTag(tag->GetName());

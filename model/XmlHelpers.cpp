@@ -4,13 +4,12 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "foundation/core/NumberText.h"
 #include "model/ValueText.h"
-#include "model/WxString.h"
 
 namespace jek {
 
@@ -26,6 +25,32 @@ bool ReadInteger(const wxXmlNode* node, const wxString& name, wxLongLong_t& valu
     wxString text;
     present = node->GetAttribute(name, &text);
     return present && text.ToLongLong(&value, 10);
+}
+
+// The attribute's value where the node keeps it, or null.
+const wxString* FindAttribute(const wxXmlNode* node, const wxString& name) {
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
+        if (a->GetName() == name) return &a->GetValue();
+    }
+    return nullptr;
+}
+
+// Reads a plain decimal number without the detours of ParseDouble: the text is short ASCII,
+// starts with a digit, a point or a minus sign and is read as a whole. Then ParseDouble would
+// read exactly this value; anything else goes to it.
+bool ReadPlainDouble(const wxString& text, double& value) {
+    char buffer[40];
+    const std::size_t length = text.length();
+    if (length == 0 || length > sizeof buffer) return false;
+    std::size_t i = 0;
+    for (const wxUniChar c : text) {
+        if (!c.IsAscii() || c == ',') return false;
+        buffer[i++] = static_cast<char>(c.GetValue());
+    }
+    const char first = buffer[0] == '-' && length > 1 ? buffer[1] : buffer[0];
+    if (!((first >= '0' && first <= '9') || first == '.')) return false;
+    const auto [end, error] = std::from_chars(buffer, buffer + length, value);
+    return error == std::errc() && end == buffer + length;
 }
 
 bool IsXmlChar(wxUniChar c) {
@@ -87,8 +112,11 @@ void SetXmlAttrText(wxXmlNode* node, const wxString& name, const wxString& text)
 }
 
 void SetXmlAttrDouble(wxXmlNode* node, const wxString& name, double value) {
-    // The foundation writes "%g" with "." whatever the locale.
-    ReplaceAttribute(node, name, ToWxString(tolv::doubleToString(value)));
+    // "%g" in the C locale's form, as the foundation writes it, without its string in between.
+    char text[32];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    ReplaceAttribute(node, name, wxString::FromAscii(text, static_cast<size_t>(result.ptr - text)));
 }
 
 void SetXmlRect(wxXmlNode* node, const CDoubleRect& rect, const wxString& name) {
@@ -124,16 +152,17 @@ bool GetXmlAttrInt64(const wxXmlNode* node, const wxString& name, std::int64_t& 
 }
 
 bool GetXmlAttrBool(const wxXmlNode* node, const wxString& name, bool& value) {
-    wxString text;
-    if (!node->GetAttribute(name, &text)) return false;
-    value = text == wxS("true");
+    const wxString* text = FindAttribute(node, name);
+    if (!text) return false;
+    value = *text == wxS("true");
     return value;
 }
 
 bool GetXmlAttrDouble(const wxXmlNode* node, const wxString& name, double& value) {
-    wxString text;
-    if (!node->GetAttribute(name, &text)) return false;
-    if (ParseDouble(text, value, -1.0, -1.0) && std::isfinite(value)) return true;
+    const wxString* text = FindAttribute(node, name);
+    if (!text) return false;
+    if (ReadPlainDouble(*text, value)) return true;
+    if (ParseDouble(*text, value, -1.0, -1.0) && std::isfinite(value)) return true;
     value = 0;
     return false;
 }

@@ -1,0 +1,1 @@
+target_link_libraries(GraphicXmlBench PRIVATE jek_model)
