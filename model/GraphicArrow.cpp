@@ -2,6 +2,8 @@
 
 #include <wx/gdicmn.h>
 
+#include "model/TypedFind.h"
+
 namespace jek {
 
 CGraphicArrow::CGraphicArrow() : CGraphicSegment(0), m_brush(*wxBLACK_BRUSH) {}
@@ -15,6 +17,11 @@ CGraphicArrow::CGraphicArrow(const wxPen& pen, const wxBrush& brush, double x1, 
 }
 
 CGraphicArrow::~CGraphicArrow() = default;
+
+void CGraphicArrow::CopyFrom(const CGraphicBase& source) {
+    CGraphicSegment::CopyFrom(source);
+    if (const auto* other = queryObject<CGraphicArrow>(&source, true)) m_brush = other->m_brush;
+}
 
 GraphicType CGraphicArrow::GetType() const {
     return GraphicTypeArrow;

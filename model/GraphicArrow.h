@@ -14,6 +14,8 @@ public:
     CGraphicArrow(const wxPen& pen, const wxBrush& brush, double x1, double y1, double x2,
                   double y2);
 
+    // Also takes the brush from another arrow.
+    void CopyFrom(const CGraphicBase& source) override;
     GraphicType GetType() const override;
 
     const wxBrush& GetBrush() const { return m_brush; }

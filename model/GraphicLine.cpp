@@ -21,11 +21,8 @@ CGraphicLine::CGraphicLine(const wxPen& pen, double x1, double y1, double x2, do
 CGraphicLine::~CGraphicLine() = default;
 
 void CGraphicLine::CopyFrom(const CGraphicBase& source) {
-    CGraphicElement::CopyFrom(source);
+    CGraphicSegment::CopyFrom(source);
     if (const auto* other = queryObject<CGraphicLine>(&source, true)) {
-        SetPen(other->GetPen());
-        const CEndPoints p = other->GetPoints();
-        SetPoints(p.x1, p.y1, p.x2, p.y2);
         m_penWidthMm = other->m_penWidthMm;
     }
 }

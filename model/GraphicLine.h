@@ -13,7 +13,7 @@ public:
     CGraphicLine(const wxPen& pen, double x1, double y1, double x2, double y2);
     CGraphicLine(const wxPen& pen, double x1, double y1, double x2, double y2, double penWidthMm);
 
-    // Also takes pen, end points and pen width from another line.
+    // Also takes the pen width from another line.
     void CopyFrom(const CGraphicBase& source) override;
     GraphicType GetType() const override;
 

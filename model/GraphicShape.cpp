@@ -2,6 +2,8 @@
 
 #include <wx/gdicmn.h>
 
+#include "model/TypedFind.h"
+
 namespace jek {
 
 CGraphicShape::CGraphicShape() : m_pen(*wxBLACK_PEN) {
@@ -18,6 +20,26 @@ void CGraphicSegment::Transform(const ttm::CMatrix& matrix) {
     const CDoublePoint start = ttm::CMatrix::TransformPoint(matrix, {m_points.x1, m_points.y1});
     const CDoublePoint end = ttm::CMatrix::TransformPoint(matrix, {m_points.x2, m_points.y2});
     SetPoints(start.x, start.y, end.x, end.y);
+}
+
+void CGraphicSegment::CopyFrom(const CGraphicBase& source) {
+    CGraphicElement::CopyFrom(source);
+    const auto* other = queryObject<CGraphicSegment>(&source, true);
+    if (!other || other->GetType() != GetType()) return;
+    SetPen(other->GetPen());
+    SetPoints(other->m_points.x1, other->m_points.y1, other->m_points.x2, other->m_points.y2);
+}
+
+void CGraphicSegment::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
+                              CZipCatalogue* catalogue) {
+    CGraphicElement::FromXml(node, stream, catalogue);
+    // The inverse of SetPoints: the centre lies midway, the size reaches `grow` past the end.
+    const CDoublePoint center = GetCenter();
+    const CDoubleSize size = GetSize();
+    const double halfWidth = (size.width - m_grow) * 0.5;
+    const double halfHeight = (size.height - m_grow) * 0.5;
+    m_points = {center.x - halfWidth, center.y - halfHeight, center.x + halfWidth,
+                center.y + halfHeight};
 }
 
 void CGraphicSegment::SetPoints(double x1, double y1, double x2, double y2) {

@@ -33,11 +33,17 @@ private:
     wxPen m_pen;
 };
 
-// A shape placed by its two end points: lines, arrows and dimension lines.
+// A shape placed by its two end points: lines, arrows and dimension lines. The end points are
+// not stored: a segment read back takes them from its centre and size, and a copy takes them from
+// its source, so that a loaded or pasted segment draws and transforms where it was.
 class CGraphicSegment : public CGraphicShape {
 public:
     // Maps both end points through the matrix; the rotation stays as it is.
     void Transform(const ttm::CMatrix& matrix) override;
+    // From a segment of the same kind also the pen and the end points.
+    void CopyFrom(const CGraphicBase& source) override;
+    void FromXml(const wxXmlNode* node, wxZipInputStream* stream,
+                 CZipCatalogue* catalogue) override;
 
     // Centres the shape between the points and gives it the signed extent from start to end (a
     // shape drawn leftwards or upwards has a negative size), then tells the listeners.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/brush.h>
 #include <wx/pen.h>
+#include <wx/xml/xml.h>
 
 #include <cstdint>
 
@@ -137,20 +138,57 @@ TEST(GraphicShapesTest, CopiesTakeWhatTheirKindCopies) {
     EXPECT_EQ(rectangleCopy->GetPen(), redPen);
     EXPECT_EQ(rectangleCopy->GetBrush(), blueBrush);
 
-    // Arrows and dimension lines copy only the common data: their own stays the default.
+    // Arrows and dimension lines come over where their source was, with its pen and brush.
     const auto arrow = tolv::newObject<CGraphicArrow>(redPen, blueBrush, 1.0, 2.0, 3.0, 4.0);
     const auto arrowCopy = CGraphicArrow::NewInstance();
     arrowCopy->CopyFrom(*arrow);
-    EXPECT_EQ(arrowCopy->GetPen(), *wxBLACK_PEN);
-    EXPECT_EQ(arrowCopy->GetBrush(), *wxBLACK_BRUSH);
-    ExpectPoints(arrowCopy->GetPoints(), 0, 0, 0, 0);
-    EXPECT_EQ(arrowCopy->GetCenter().x, 2);
+    EXPECT_EQ(arrowCopy->GetPen(), redPen);
+    EXPECT_EQ(arrowCopy->GetBrush(), blueBrush);
+    ExpectPoints(arrowCopy->GetPoints(), 1, 2, 3, 4);
+    const auto dimension = CGraphicDimension::NewInstance();
+    dimension->SetPen(redPen);
+    dimension->SetPoints(0, 10, 20, 10);
+    const auto dimensionCopy = CGraphicDimension::NewInstance();
+    dimensionCopy->CopyFrom(*dimension);
+    EXPECT_EQ(dimensionCopy->GetPen(), redPen);
+    ExpectPoints(dimensionCopy->GetPoints(), 0, 10, 20, 10);
+    EXPECT_EQ(dimensionCopy->GetSize().width, 21);
+
+    // A line copied from an arrow takes only the common data.
+    const auto lineFromArrow = CGraphicLine::NewInstance();
+    lineFromArrow->CopyFrom(*arrow);
+    EXPECT_EQ(lineFromArrow->GetPen(), *wxBLACK_PEN);
+    ExpectPoints(lineFromArrow->GetPoints(), 0, 0, 0, 0);
+    EXPECT_EQ(lineFromArrow->GetCenter().x, 2);
 
     // From another kind only the common data comes over.
     const auto fromLine = CGraphicRectangle::NewInstance();
     fromLine->CopyFrom(*line);
     EXPECT_EQ(fromLine->GetPen(), *wxBLACK_PEN);
     EXPECT_EQ(fromLine->GetCenter().x, 2);
+}
+
+TEST(GraphicShapesTest, SegmentsReadBackTakeTheirEndPointsFromCentreAndSize) {
+    struct Case {
+        tolv::P<CGraphicSegment> written;
+        tolv::P<CGraphicSegment> read;
+    };
+    const Case cases[] = {
+        {CGraphicLine::NewInstance(), CGraphicLine::NewInstance()},
+        {CGraphicArrow::NewInstance(), CGraphicArrow::NewInstance()},
+        {CGraphicDimension::NewInstance(), CGraphicDimension::NewInstance()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written->GetType());
+        c.written->SetPoints(30, 12.5, 10, 40);
+        wxXmlNode node(wxXML_ELEMENT_NODE, wxS("shape"));
+        c.written->ToXml(&node, nullptr, nullptr);
+        c.read->FromXml(&node, nullptr, nullptr);
+        ExpectPoints(c.read->GetPoints(), 30, 12.5, 10, 40);
+        // Fitting a page then moves the segment where it was, not from the origin.
+        c.read->Transform(ttm::CMatrix::TranslationXY(5, -5));
+        ExpectPoints(c.read->GetPoints(), 35, 7.5, 15, 35);
+    }
 }
 
 TEST(GraphicShapesTest, CirclesAreHitInsideTheSlightlySmallerCircle) {
