@@ -104,7 +104,10 @@ void SetXmlAttrInt64(wxXmlNode* node, const wxString& name, std::int64_t value) 
 }
 
 void SetXmlAttrBool(wxXmlNode* node, const wxString& name, bool value) {
-    ReplaceAttribute(node, name, value ? wxS("true") : wxS("false"));
+    // Made once: documents hold many of them.
+    static const wxString trueText(wxS("true"));
+    static const wxString falseText(wxS("false"));
+    ReplaceAttribute(node, name, value ? trueText : falseText);
 }
 
 void SetXmlAttrText(wxXmlNode* node, const wxString& name, const wxString& text) {
