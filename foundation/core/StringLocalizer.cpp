@@ -47,9 +47,13 @@ String CStringLocalizer::localize(const String& key, const String& defaultText) 
     return m_texts->getString(key, defaultText);
 }
 
-String Translate(const String& key, const String& defaultText) {
+String localize(const String& key, const String& defaultText) {
     const P<IStringLocalizer> localizer = IStringLocalizer::global.get();
     return localizer ? localizer->localize(key, defaultText) : defaultText;
+}
+
+String Translate(const String& key, const String& defaultText) {
+    return localize(key, defaultText);
 }
 
 }  // namespace tolv

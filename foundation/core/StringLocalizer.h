@@ -64,6 +64,8 @@ private:
 };
 
 // The translation of the key by the process-wide localiser; the default while none is set.
+String localize(const String& key, const String& defaultText);
+// The same; the name every user-visible text is written with.
 String Translate(const String& key, const String& defaultText);
 
 }  // namespace tolv
