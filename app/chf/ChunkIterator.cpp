@@ -20,6 +20,11 @@ bool CChunkIterator::next() {
             position += m_size;
         }
     }
+    // A header no file position can hold ends the list as well.
+    constexpr std::uint64_t Last = std::numeric_limits<std::uint64_t>::max() - HeaderSize;
+    if (representable && (m_start > Last || position > Last - m_start)) {
+        representable = false;
+    }
     if (!representable || position > m_length || m_length - position < HeaderSize) {
         dropCurrent();
         // Past the end even when the list grows later, so the list ends for good.
