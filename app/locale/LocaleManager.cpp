@@ -55,7 +55,7 @@ tolv::String CLocaleManager::CMyStringLocalizer::localize(const tolv::String& ke
 
 tolv::P<CLocaleManager>& CLocaleManager::GetInstance() {
     return tolv::InitStaticSingleton<CLocaleManager, CLocaleManager>(
-        [] { return new CLocaleManager(); });
+        [] { return tolv::P<CLocaleManager>(new CLocaleManager(), tolv::adopt); });
 }
 
 CLocaleManager::CLocaleManager() : m_localizer(tolv::newObject<CMyStringLocalizer>(this)) {}

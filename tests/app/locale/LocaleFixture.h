@@ -1,0 +1,45 @@
+// A lang folder of the test's own and the process-wide locale manager brought back to its
+// loaded state, with English defaults, around each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/locale/LocaleManager.h"
+#include "tests/app/LanguageFileWriter.h"
+#include "tests/app/TempFolder.h"
+
+namespace testlang {
+
+class LocaleFixture : public testing::Test {
+protected:
+    LocaleFixture() : m_manager(wxutil::CLocaleManager::GetInstance()) {}
+
+    ~LocaleFixture() override {
+        m_manager->LoadLanguages(wxString(), wxS("zindarex-"), wxS("Zindarex"));
+        m_manager->SetLanguage(-1);
+    }
+
+    void Add(const std::string& name, const LanguageFile& file) { Add(name, Bytes(file)); }
+    void Add(const std::string& name, const std::string& bytes) {
+        WriteFile(m_lang.File(name), bytes);
+    }
+
+    void Load() {
+        m_manager->LoadLanguages(wxString::FromUTF8(m_lang.Path().string()), wxS("zindarex-"),
+                                 wxS("Zindarex"));
+    }
+
+    static LanguageFile German(std::string tag, Entries entries) {
+        LanguageFile file;
+        file.tag = std::move(tag);
+        file.entries = std::move(entries);
+        return file;
+    }
+
+    TempFolder m_lang;
+    tolv::P<wxutil::CLocaleManager> m_manager;
+};
+
+}  // namespace testlang
