@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_chunk_file PRIVATE jek_chf)

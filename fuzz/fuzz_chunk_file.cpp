@@ -1,0 +1,94 @@
+// Opens the input as a chunk file (through a descriptor, as a file on disk is read) and walks
+// every list: each chunk is read whole and opened as a nested list in turn. Broken sizes may
+// fail a read with the file's exception, but never hang a walk, crash or overrun memory.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+
+#include "app/chf/ChunkFile.h"
+#include "app/chf/Ref.h"
+#include "app/chf/WinFileStream.h"
+
+namespace {
+
+using chf::CChunkIterator;
+using chf::TRef;
+
+// Lists that reach past their parent's end are walked again at each level; these bound the
+// work per input, not the library.
+constexpr int MaxDepth = 32;
+constexpr int MaxChunks = 4096;
+
+void check(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "chunk file check failed: %s\n", what);
+    std::abort();
+}
+
+void walk(CChunkIterator& list, int depth, int& budget) {
+    while (budget-- > 0) {
+        try {
+            if (!list.next()) {
+                check(!list.isPositioned(), "a finished list has no current chunk");
+                check(list.getChunkSize() == 0, "a finished list has no size");
+                return;
+            }
+        } catch (const std::exception&) {
+            return;
+        }
+        check(list.isPositioned(), "a found chunk is current");
+        try {
+            const TRef<chf::CChunkStream> data(list.openStream());
+            check(data->getSize() == list.getChunkSize(), "a stream has its chunk's size");
+            unsigned char block[512];
+            for (std::uint64_t left = data->getSize(); left > 0;) {
+                const std::size_t part = left < sizeof block ? static_cast<std::size_t>(left) : sizeof block;
+                data->read(block, part);
+                left -= part;
+                check(data->getPosition() <= data->getSize(), "the position stays inside");
+            }
+        } catch (const std::exception&) {
+        }
+        if (depth < MaxDepth) {
+            try {
+                const TRef<CChunkIterator> nested(list.openIterator());
+                walk(*nested, depth + 1, budget);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const int handle = memfd_create("chunk-file", MFD_CLOEXEC);
+    if (handle < 0) std::abort();
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = write(handle, data + done, size - done);
+        if (n <= 0) std::abort();
+        done += static_cast<std::size_t>(n);
+    }
+    const TRef<chf::CWinFileStream> stream(new chf::CWinFileStream(handle));
+    int budget = MaxChunks;
+    try {
+        const TRef<chf::CChunkFile> file(chf::CChunkFile::open(stream.get()));
+        walk(*file, 0, budget);
+        // A second walk after a rewind finds the same first chunk.
+        file->rewind();
+        if (file->next()) {
+            const std::string_view tag = file->getTag();
+            file->rewind();
+            check(file->find(tag), "a rewound list finds its first chunk again");
+        }
+    } catch (const std::exception&) {
+    }
+    return 0;
+}

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_language_tag PRIVATE jek_locale)
