@@ -2,7 +2,6 @@
 // every list: each chunk is read whole and opened as a nested list in turn. Broken sizes may
 // fail a read with the file's exception, but never hang a walk, crash or overrun memory.
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,6 +14,7 @@
 #include "app/chf/ChunkFile.h"
 #include "app/chf/Ref.h"
 #include "app/chf/WinFileStream.h"
+#include "fuzz/MemoryFile.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ void walk(CChunkIterator& list, int depth, int& budget) {
             check(data->getSize() == list.getChunkSize(), "a stream has its chunk's size");
             unsigned char block[512];
             for (std::uint64_t left = data->getSize(); left > 0;) {
-                const std::size_t part = left < sizeof block ? static_cast<std::size_t>(left) : sizeof block;
+                const std::size_t part =
+                    left < sizeof block ? static_cast<std::size_t>(left) : sizeof block;
                 data->read(block, part);
                 left -= part;
                 check(data->getPosition() <= data->getSize(), "the position stays inside");
@@ -69,13 +70,7 @@ void walk(CChunkIterator& list, int depth, int& budget) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int handle = memfd_create("chunk-file", MFD_CLOEXEC);
-    if (handle < 0) std::abort();
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = write(handle, data + done, size - done);
-        if (n <= 0) std::abort();
-        done += static_cast<std::size_t>(n);
-    }
+    const int handle = makeMemoryFile("chunk-file", data, size);
     const TRef<chf::CWinFileStream> stream(new chf::CWinFileStream(handle));
     int budget = MaxChunks;
     try {

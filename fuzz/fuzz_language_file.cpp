@@ -2,8 +2,8 @@
 // rejected with an exception; sizes and counts never make it read past its chunks, allocate
 // without bound, hang or crash.
 
-#include <sys/mman.h>
 #include <unistd.h>
+#include <wx/string.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +12,9 @@
 #include <exception>
 #include <string>
 
-#include <wx/string.h>
-
 #include "app/chf/LanguageFile.h"
 #include "app/chf/LanguageInfo.h"
+#include "fuzz/MemoryFile.h"
 
 namespace {
 
@@ -28,13 +27,7 @@ void check(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int handle = memfd_create("language-file", MFD_CLOEXEC);
-    if (handle < 0) std::abort();
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = write(handle, data + done, size - done);
-        if (n <= 0) std::abort();
-        done += static_cast<std::size_t>(n);
-    }
+    const int handle = makeMemoryFile("language-file", data, size);
     const wxString path = wxString::Format(wxS("/proc/self/fd/%d"), handle);
 
     wxutil::CLanguageFile file;
@@ -44,13 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint32_t seen = 0;
         for (std::uint32_t bucket = 0; bucket < table.GetBucketCount(); ++bucket) {
             for (const auto* entry = table.GetBucket(bucket); entry; entry = entry->next) {
-                check(entry->hash == wxutil::CStringTable::Hash(entry->key), "the hash is the key's");
+                check(entry->hash == wxutil::CStringTable::Hash(entry->key),
+                      "the hash is the key's");
                 check(entry->hash % table.GetBucketCount() == bucket, "an entry is in its bucket");
                 ++seen;
             }
         }
         check(seen == table.GetCount(), "the count is the number of entries");
-        check(table.GetBucketCount() * 0.8 >= table.GetCount(), "the buckets are at most 80 % full");
+        check(table.GetBucketCount() * 0.8 >= table.GetCount(),
+              "the buckets are at most 80 % full");
         // Every string of the table came out of the input.
         check(table.GetCount() <= size / 20, "each entry takes 20 bytes at least");
     } catch (const std::exception&) {

@@ -3,20 +3,19 @@
 // shares the request's first subtag.
 
 #include <unistd.h>
+#include <wx/init.h>
+#include <wx/string.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <wx/init.h>
-#include <wx/string.h>
 
 #include "app/chf/LanguageTag.h"
 #include "app/locale/LocaleManager.h"
+#include "tests/app/LanguageFileWriter.h"
 
 namespace {
 
@@ -26,20 +25,6 @@ void check(bool condition, const char* what) {
     std::abort();
 }
 
-std::string Counted(const std::string& ascii) {
-    std::string out;
-    const auto count = static_cast<std::uint32_t>(ascii.size() + 1);
-    for (int i = 0; i < 4; ++i) out += static_cast<char>(count >> (8 * i));
-    for (const char c : ascii + '\0') out += std::string{c, '\0'};
-    return out;
-}
-
-std::string Chunk(const char* tag, const std::string& data) {
-    std::string out(tag, 4);
-    for (int i = 0; i < 8; ++i) out += static_cast<char>(static_cast<std::uint64_t>(data.size()) >> (8 * i));
-    return out + data;
-}
-
 // A lang folder with a few languages, made once.
 std::string MakeLanguages() {
     const std::filesystem::path folder =
@@ -47,12 +32,10 @@ std::string MakeLanguages() {
     std::filesystem::create_directories(folder);
     int n = 0;
     for (const char* tag : {"de-de", "de-at", "x-klingon", "pt-br", "zh-hans-cn", "de-", "en"}) {
-        const std::string chunks = Chunk("lang", Counted(tag) + Counted("") + Counted("")) +
-                                   Chunk("apid", Counted("Zindarex") + Counted(""));
-        std::string header = "URESFILE";
-        for (int i = 0; i < 8; ++i) header += static_cast<char>(static_cast<std::uint64_t>(chunks.size()) >> (8 * i));
-        std::ofstream(folder / ("zindarex-" + std::to_string(n++) + ".SkarnLang"), std::ios::binary)
-            << header << chunks;
+        testlang::LanguageFile file;
+        file.tag = tag;
+        testlang::WriteFile((folder / ("zindarex-" + std::to_string(n++) + ".SkarnLang")).string(),
+                            testlang::Bytes(file));
     }
     return folder.string();
 }
@@ -86,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         for (int i = 0; i < manager->GetLanguageCount(); ++i) {
             const wxutil::CLanguageTag& other = manager->GetLanguage(i)->GetTag();
-            check(tag.GetCount() == 0 || other.GetCount() == 0 || other.GetSubtag(0) != tag.GetSubtag(0),
+            check(tag.GetCount() == 0 || other.GetCount() == 0 ||
+                      other.GetSubtag(0) != tag.GetSubtag(0),
                   "no language shares the first subtag");
         }
     }

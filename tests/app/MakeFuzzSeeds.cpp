@@ -27,14 +27,17 @@ int main(int argc, char** argv) {
     const std::string whole = Bytes(german);
     put("language_file", "seed_00", whole);
     put("language_file", "seed_01",
-        ChunkFile("URESFILE", LangChunk(german) + StmpChunk({{u"a", u"b"}}) + StmpChunk({{u"c", u"d"}})));
+        ChunkFile("URESFILE",
+                  LangChunk(german) + StmpChunk({{u"a", u"b"}}) + StmpChunk({{u"c", u"d"}})));
     put("language_file", "seed_02", ChunkFile("URESFILE", Chunk("cmnt", CountedRaw(3, u"ABC"))));
     put("language_file", "seed_03", ChunkFile("URESFILE", Chunk("STMP", Chunk("data", UInt32(2)))));
 
     put("chunk_file", "seed_00", whole);
     put("chunk_file", "seed_01",
-        ChunkFile("T", Chunk("outr", Chunk("innr", "01234567") + Chunk("next", "nn")) + Chunk("late", "x")));
-    put("chunk_file", "seed_02", ChunkFile("T", Chunk("abcd", "", UINT64_MAX - 11) + Chunk("abcd", "")));
+        ChunkFile("T", Chunk("outr", Chunk("innr", "01234567") + Chunk("next", "nn")) +
+                           Chunk("late", "x")));
+    put("chunk_file", "seed_02",
+        ChunkFile("T", Chunk("abcd", "", UINT64_MAX - 11) + Chunk("abcd", "")));
 
     int n = 0;
     for (const char* tag : {"de", "de-de", "de-ch", "x-klingon-at", "de-", "zh-hans-cn", "pt-BR"}) {

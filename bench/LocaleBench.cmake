@@ -1,0 +1,1 @@
+target_link_libraries(LocaleBench PRIVATE jek_locale)
