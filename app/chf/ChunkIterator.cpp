@@ -107,15 +107,12 @@ void CChunkIterator::spaceInserted(CChunkStream* origin, std::uint64_t position,
         const std::uint64_t at = position - oldStart;
         if (at <= m_offset) {
             m_offset += count;
-        } else if (m_positioned && at >= m_offset + HeaderSize &&
-                   at - (m_offset + HeaderSize) <= m_size) {
+        } else if (isInCurrentData(at)) {
             m_size += count;
         }
     }
-    for (CChunkStream* child = m_children; child; child = child->m_nextSibling) {
-        if (child != origin) child->spaceInserted(nullptr, position, count);
-    }
-    if (origin && m_parent) m_parent->childInserted(this, position, count);
+    passOn(origin, &IChunkSpaceListener::spaceInserted, &IChunkHolder::childInserted, position,
+           count);
 }
 
 void CChunkIterator::spaceRemoved(CChunkStream* origin, std::uint64_t position,
@@ -134,15 +131,25 @@ void CChunkIterator::spaceRemoved(CChunkStream* origin, std::uint64_t position,
             }
         } else if (m_positioned && at == m_offset) {
             dropCurrent();
-        } else if (m_positioned && at >= m_offset + HeaderSize &&
-                   at - (m_offset + HeaderSize) <= m_size) {
+        } else if (isInCurrentData(at)) {
             m_size -= std::min(count, m_size - (at - (m_offset + HeaderSize)));
         }
     }
+    passOn(origin, &IChunkSpaceListener::spaceRemoved, &IChunkHolder::childRemoved, position,
+           count);
+}
+
+bool CChunkIterator::isInCurrentData(std::uint64_t at) const {
+    return m_positioned && at >= m_offset + HeaderSize && at - (m_offset + HeaderSize) <= m_size;
+}
+
+void CChunkIterator::passOn(CChunkStream* origin, ListenerCall toChildren, HolderCall toParent,
+                            std::uint64_t position, std::uint64_t count) {
+    // Down into every other open branch, and up when the change began below this list.
     for (CChunkStream* child = m_children; child; child = child->m_nextSibling) {
-        if (child != origin) child->spaceRemoved(nullptr, position, count);
+        if (child != origin) (child->*toChildren)(nullptr, position, count);
     }
-    if (origin && m_parent) m_parent->childRemoved(this, position, count);
+    if (origin && m_parent) (m_parent->*toParent)(this, position, count);
 }
 
 void CChunkIterator::childInserted(CChunkStream* child, std::uint64_t position,

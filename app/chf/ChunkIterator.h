@@ -42,7 +42,15 @@ protected:
     ~CChunkIterator() override = default;
 
 private:
+    using ListenerCall = void (IChunkSpaceListener::*)(CChunkStream*, std::uint64_t, std::uint64_t);
+    using HolderCall = void (IChunkHolder::*)(CChunkStream*, std::uint64_t, std::uint64_t);
+
     void linkChild(CChunkStream* child);
+    // Whether a position (from this list's start) lies in the current chunk's data, its end
+    // included.
+    bool isInCurrentData(std::uint64_t at) const;
+    void passOn(CChunkStream* origin, ListenerCall toChildren, HolderCall toParent,
+                std::uint64_t position, std::uint64_t count);
     void dropCurrent();
 
     // The newest open child first.

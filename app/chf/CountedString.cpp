@@ -8,59 +8,45 @@
 
 namespace wxutil {
 
-namespace {
-
-void ReadWithinChunk(chf::CChunkStream& stream, void* buffer, std::uint64_t count) {
+CChunkData::CChunkData(chf::CChunkStream& stream) {
     const std::uint64_t position = stream.getPosition();
     const std::uint64_t size = stream.getSize();
-    if (position > size || count > size - position) throw std::exception();
-    stream.read(buffer, static_cast<size_t>(count));
+    if (position >= size) return;
+    constexpr std::size_t Block = 65536;
+    for (std::uint64_t left = size - position; left > 0;) {
+        const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(Block, left));
+        const std::size_t at = m_bytes.size();
+        m_bytes.resize(at + part);
+        stream.read(m_bytes.data() + at, part);
+        left -= part;
+    }
 }
 
-}  // namespace
-
-std::uint32_t ReadUInt32(chf::CChunkStream& stream) {
-    unsigned char bytes[4];
-    ReadWithinChunk(stream, bytes, sizeof bytes);
+std::uint32_t CChunkData::ReadUInt32() {
+    if (Left() < 4) throw std::exception();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_position);
+    m_position += 4;
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-std::u16string ReadCountedString(chf::CChunkStream& stream) {
-    const auto count = static_cast<std::int32_t>(ReadUInt32(stream));
+std::u16string CChunkData::ReadCountedString() {
+    const auto count = static_cast<std::int32_t>(ReadUInt32());
     if (count < 0) throw std::exception();
     if (count == 0) return std::u16string();
-    // Read in blocks, so that a chunk claiming more than the file holds fails at the file's
-    // end before much memory is taken.
-    const std::uint64_t byteCount = 2 * static_cast<std::uint64_t>(count);
-    const std::uint64_t position = stream.getPosition();
-    if (position > stream.getSize() || byteCount > stream.getSize() - position)
-        throw std::exception();
-    std::u16string text;
-    bool ended = false;
-    unsigned char block[65536];
-    for (std::uint64_t done = 0; done < byteCount;) {
-        const size_t part =
-            static_cast<size_t>(std::min<std::uint64_t>(sizeof block, byteCount - done));
-        stream.read(block, part);
-        // The last unit is the terminator whatever the file holds there.
-        const size_t units = (done + part == byteCount ? part - 2 : part) / 2;
-        for (size_t i = 0; i < units && !ended; ++i) {
-            const auto unit = static_cast<char16_t>(block[2 * i] | block[2 * i + 1] << 8);
-            if (unit == 0) {
-                ended = true;
-            } else {
-                text.push_back(unit);
-            }
-        }
-        done += part;
+    if (static_cast<std::uint64_t>(count) * 2 > Left()) throw std::exception();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_position);
+    m_position += 2 * static_cast<std::size_t>(count);
+    // The last unit is the terminator whatever the file holds there.
+    std::size_t length = 0;
+    const std::size_t units = static_cast<std::size_t>(count) - 1;
+    while (length < units && (bytes[2 * length] | bytes[2 * length + 1])) ++length;
+    std::u16string text(length, u'\0');
+    for (std::size_t i = 0; i < length; ++i) {
+        text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }
     return text;
 }
-
-}  // namespace wxutil
-
-namespace wxutil {
 
 tolv::String ToString(const std::u16string& text) {
     return tolv::makeUTF16String(text.data(), static_cast<int>(text.size()));

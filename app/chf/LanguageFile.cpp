@@ -38,24 +38,26 @@ void ReadHeader(chf::CChunkIterator& chunks, CLanguageFile& file) {
     while (chunks.next()) {
         if (chunks.getTag() == "RSID") continue;
         if (chunks.getTag() == "lang") {
-            chf::TRef<chf::CChunkStream> data(chunks.openStream());
-            file.tagText = ReadCountedString(*data);
-            file.nativeLanguageName = ReadCountedString(*data);
-            file.nativeCountryName = ReadCountedString(*data);
+            const chf::TRef<chf::CChunkStream> stream(chunks.openStream());
+            CChunkData data(*stream);
+            file.tagText = data.ReadCountedString();
+            file.nativeLanguageName = data.ReadCountedString();
+            file.nativeCountryName = data.ReadCountedString();
             file.tag = CLanguageTag(ToWxString(file.tagText).ToStdWstring());
         }
         break;
     }
     chunks.rewind();
     if (chunks.find("apid")) {
-        chf::TRef<chf::CChunkStream> data(chunks.openStream());
-        file.applicationId = ReadCountedString(*data);
-        file.applicationInfo = ReadCountedString(*data);
+        const chf::TRef<chf::CChunkStream> stream(chunks.openStream());
+        CChunkData data(*stream);
+        file.applicationId = data.ReadCountedString();
+        file.applicationInfo = data.ReadCountedString();
     }
     chunks.rewind();
     if (chunks.find("cmnt")) {
-        chf::TRef<chf::CChunkStream> data(chunks.openStream());
-        file.comment = ReadCountedString(*data);
+        const chf::TRef<chf::CChunkStream> stream(chunks.openStream());
+        file.comment = CChunkData(*stream).ReadCountedString();
     }
     chunks.rewind();
 }

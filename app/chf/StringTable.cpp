@@ -74,16 +74,16 @@ void CStringTable::Rehash() {
 
 void CStringTable::Read(chf::CChunkStream& stream) {
     Clear();
-    const std::uint32_t count = ReadUInt32(stream);
-    const std::uint64_t left = stream.getSize() - stream.getPosition();
-    if (count > left / MinimumEntrySize) throw std::exception();
+    CChunkData data(stream);
+    const std::uint32_t count = data.ReadUInt32();
+    if (count > data.Left() / MinimumEntrySize) throw std::exception();
     for (std::uint32_t i = 0; i < count; ++i) {
         auto entry = std::make_unique<Entry>();
-        entry->value = static_cast<std::int32_t>(ReadUInt32(stream));
-        entry->key = ReadCountedString(stream);
-        entry->text = ReadCountedString(stream);
-        entry->third = ReadCountedString(stream);
-        entry->fourth = ReadCountedString(stream);
+        entry->value = static_cast<std::int32_t>(data.ReadUInt32());
+        entry->key = data.ReadCountedString();
+        entry->text = data.ReadCountedString();
+        entry->third = data.ReadCountedString();
+        entry->fourth = data.ReadCountedString();
         entry->hash = Hash(entry->key);
         Add(entry.release());
     }

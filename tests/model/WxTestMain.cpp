@@ -7,21 +7,12 @@
 #include <wx/init.h>
 #include <wx/string.h>
 
-namespace {
-
-void FailOnAssert(const wxString& file, int line, const wxString& function,
-                  const wxString& condition, const wxString& message) {
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "toolkit assertion in " << function.utf8_str().data() << ": "
-        << condition.utf8_str().data() << " " << message.utf8_str().data();
-}
-
-}  // namespace
+#include "tests/ToolkitAssert.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     wxInitializer toolkit(argc, argv);
     if (!toolkit.IsOk()) return 1;
-    wxSetAssertHandler(FailOnAssert);
+    wxSetAssertHandler(FailOnToolkitAssert);
     return RUN_ALL_TESTS();
 }
