@@ -49,6 +49,11 @@ std::u16string CChunkData::ReadCountedString() {
 }
 
 tolv::String ToString(const std::u16string& text) {
+    // Keys and most texts are Latin-1, which the foundation hashes and compares fastest.
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x100; })) {
+        const std::string bytes(text.begin(), text.end());
+        return tolv::makeLatin1String(bytes.data(), static_cast<int>(bytes.size()));
+    }
     return tolv::makeUTF16String(text.data(), static_cast<int>(text.size()));
 }
 

@@ -39,11 +39,11 @@ TEST(StringTableTest, HashesWithASignFillingShift) {
 }
 
 TEST_F(LanguageFileTest, ReadsTheHeaderAndTheTable) {
-    LanguageFile spec;
-    spec.comment = u"Übersetzt";
-    spec.entries = {{u"jek.A", u"Erstes"}, {u"id:&Cancel", u"&Abbrechen"}};
+    LanguageFile lang;
+    lang.comment = u"Übersetzt";
+    lang.entries = {{u"jek.A", u"Erstes"}, {u"id:&Cancel", u"&Abbrechen"}};
     CLanguageFile file;
-    wxutil::ReadLanguageFile(Write(Bytes(spec)), file);
+    wxutil::ReadLanguageFile(Write(Bytes(lang)), file);
     EXPECT_EQ(file.tagText, u"de-de");
     EXPECT_EQ(file.nativeLanguageName, u"Deutsch");
     EXPECT_EQ(file.nativeCountryName, u"Deutschland");
@@ -73,9 +73,9 @@ TEST_F(LanguageFileTest, RejectsOtherTypesAndCutHeaders) {
 }
 
 TEST_F(LanguageFileTest, LangCountsOnlyAsTheFirstChunkAfterRSID) {
-    LanguageFile spec;
+    LanguageFile lang;
     CLanguageFile file;
-    const std::string late = ChunkFile("URESFILE", ApidChunk(spec) + LangChunk(spec));
+    const std::string late = ChunkFile("URESFILE", ApidChunk(lang) + LangChunk(lang));
     wxutil::ReadLanguageFileHeader(Write(late), file);
     EXPECT_EQ(file.tagText, u"");
     EXPECT_EQ(file.nativeLanguageName, u"");
@@ -84,7 +84,7 @@ TEST_F(LanguageFileTest, LangCountsOnlyAsTheFirstChunkAfterRSID) {
     EXPECT_EQ(file.applicationId, u"Zindarex");
 
     const std::string afterIds =
-        ChunkFile("URESFILE", Chunk("RSID", "") + Chunk("RSID", "x") + LangChunk(spec));
+        ChunkFile("URESFILE", Chunk("RSID", "") + Chunk("RSID", "x") + LangChunk(lang));
     wxutil::ReadLanguageFileHeader(Write(afterIds), file);
     EXPECT_EQ(file.tagText, u"de-de");
     EXPECT_EQ(file.applicationId, u"");
@@ -108,7 +108,7 @@ TEST_F(LanguageFileTest, CountedStringsDropTheirLastUnit) {
 }
 
 TEST_F(LanguageFileTest, StringsMayNotRunPastTheirChunk) {
-    LanguageFile spec;
+    LanguageFile lang;
     // Each would otherwise read on into the next chunk's bytes.
     const std::string broken[] = {
         CountedRaw(-1, u""),
@@ -119,14 +119,14 @@ TEST_F(LanguageFileTest, StringsMayNotRunPastTheirChunk) {
     for (const std::string& comment : broken) {
         CLanguageFile file;
         const std::string bytes =
-            ChunkFile("URESFILE", LangChunk(spec) + Chunk("cmnt", comment) + ApidChunk(spec));
+            ChunkFile("URESFILE", LangChunk(lang) + Chunk("cmnt", comment) + ApidChunk(lang));
         EXPECT_THROW(wxutil::ReadLanguageFileHeader(Write(bytes), file), std::exception);
     }
     // A table whose count the chunk cannot hold fails before reading any entry.
     CLanguageFile file;
     const std::string table = UInt32(3) + std::string(59, '\0');
     const std::string bytes =
-        ChunkFile("URESFILE", LangChunk(spec) + Chunk("STMP", Chunk("data", table)));
+        ChunkFile("URESFILE", LangChunk(lang) + Chunk("STMP", Chunk("data", table)));
     EXPECT_THROW(wxutil::ReadLanguageFile(Write(bytes), file), std::exception);
     const std::string huge = UInt32(0xFFFFFFFF) + Table({{u"k", u"v"}}).substr(4);
     EXPECT_THROW(wxutil::ReadLanguageFile(
@@ -137,12 +137,12 @@ TEST_F(LanguageFileTest, StringsMayNotRunPastTheirChunk) {
 TEST_F(LanguageFileTest, TheTableDoublesItsBucketsPastFourFifths) {
     for (const auto& [count, buckets] :
          {std::pair{800u, 1000u}, std::pair{801u, 2000u}, std::pair{1601u, 4000u}}) {
-        LanguageFile spec;
+        LanguageFile lang;
         for (unsigned i = 0; i < count; ++i) {
-            spec.entries.emplace_back(U16("jek.Key" + std::to_string(i)), U16(std::to_string(i)));
+            lang.entries.emplace_back(U16("jek.Key" + std::to_string(i)), U16(std::to_string(i)));
         }
         CLanguageFile file;
-        wxutil::ReadLanguageFile(Write(Bytes(spec)), file);
+        wxutil::ReadLanguageFile(Write(Bytes(lang)), file);
         EXPECT_EQ(file.table.GetCount(), count);
         EXPECT_EQ(file.table.GetBucketCount(), buckets);
         // Every entry sits in the bucket of its hash.
@@ -157,9 +157,9 @@ TEST_F(LanguageFileTest, TheTableDoublesItsBucketsPastFourFifths) {
 }
 
 TEST_F(LanguageFileTest, TheLastStmpWithADataChunkWins) {
-    LanguageFile spec;
+    LanguageFile lang;
     const std::string bytes =
-        ChunkFile("URESFILE", LangChunk(spec) + StmpChunk({{u"one", u"1"}, {u"two", u"2"}}) +
+        ChunkFile("URESFILE", LangChunk(lang) + StmpChunk({{u"one", u"1"}, {u"two", u"2"}}) +
                                   StmpChunk({{u"three", u"3"}}) + Chunk("STMP", Chunk("note", "")));
     CLanguageFile file;
     wxutil::ReadLanguageFile(Write(bytes), file);
@@ -188,11 +188,11 @@ TEST_F(LanguageFileTest, LanguageInfoNamesLanguageAndCountry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        LanguageFile spec;
-        spec.tag = c.tag;
-        spec.comment = u"note";
+        LanguageFile lang;
+        lang.tag = c.tag;
+        lang.comment = u"note";
         const tolv::P<wxutil::CLanguageInfo> info =
-            tolv::newObject<wxutil::CLanguageInfo>(Write(Bytes(spec)));
+            tolv::newObject<wxutil::CLanguageInfo>(Write(Bytes(lang)));
         EXPECT_EQ(info->GetTagText(), wxString(c.tag));
         EXPECT_EQ(info->GetLanguageName(), wxString(c.language));
         EXPECT_EQ(info->GetCountryName(), wxString(c.country));
