@@ -81,10 +81,17 @@ TEST_F(LocaleManagerTest, FindsTheBestLanguage) {
     ASSERT_EQ(m_manager->GetLanguageCount(), 3);
     const std::pair<const wchar_t*, int> cases[] = {
         {L"de", 1},  // a tie goes to the later, more specific language
-        {L"de-at", 1},        {L"de-de", 0}, {L"de-ch", 0},  // a tie with an equally specific
-                                                             // request keeps the first
-        {L"de-", 0},          {L"DE", -1},   {L"fr", -1},   {L"x-klingon", 2},
-        {L"x-klingon-at", 2}, {L"x", -1},    {L"", -1},
+        {L"de-at", 1},
+        {L"de-de", 0},
+        {L"de-ch", 0},  // a tie with an equally specific
+                        // request keeps the first
+        {L"de-", 0},
+        {L"DE", -1},
+        {L"fr", -1},
+        {L"x-klingon", 2},
+        {L"x-klingon-at", 2},
+        {L"x", -1},
+        {L"", -1},
     };
     for (const auto& [request, expected] : cases) {
         EXPECT_EQ(m_manager->FindBestLanguage(request), expected) << request;
@@ -106,8 +113,24 @@ TEST_F(LocaleManagerTest, SetLanguageFillsTheTableAndFallsBackToDefaults) {
     EXPECT_EQ(Translated("jek.cwizard.changesnotsaved", "Changes"), wxS("Changes"));
     EXPECT_EQ(tolv::toStdString(tolv::localize("jek.Missing", "Plain")), "Plain");
 
+    // The toolkit locale follows the language, under a number of its own, left to right.
+    ASSERT_NE(wxGetLocale(), nullptr);
+    EXPECT_EQ(wxGetLocale()->GetLanguage(), 9999999);
+    EXPECT_EQ(wxGetLocale()->GetCanonicalName(), wxS("de_DE"));
+    const wxLanguageInfo* added = wxLocale::GetLanguageInfo(9999999);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->LayoutDirection, wxLayout_LeftToRight);
+
     ASSERT_TRUE(m_manager->SetLanguage(-1));
     EXPECT_EQ(m_manager->GetSelectedIndex(), -1);
+    // The system's language, when the toolkit knows it; else US English.
+    const int system = wxLocale::GetSystemLanguage();
+    if (system != wxLANGUAGE_UNKNOWN) {
+        EXPECT_EQ(wxGetLocale()->GetLanguage(), 9999999);
+        EXPECT_EQ(wxGetLocale()->GetCanonicalName(), wxLocale::GetLanguageCanonicalName(system));
+    } else {
+        EXPECT_EQ(wxGetLocale()->GetLanguage(), wxLANGUAGE_ENGLISH_US);
+    }
     EXPECT_EQ(Translated("jek.CWizard.ChangesNotSaved", "Changes"), wxS("Changes"));
 }
 
