@@ -35,8 +35,8 @@ bool sameBytes(const win32::CItemIDList& a, const win32::CItemIDList& b) {
 void shellID(const std::string& text) {
     P<win32::CItemIDList> list;
     try {
-        list = win32::parseShellIDURI(
-            *newURIFromText(makeUTF8String(text.data(), static_cast<int>(text.size()))));
+        list = win32::parseShellIDURI(*newURIFromText(makeUTF8String(
+            text.data(), static_cast<int>(text.size()))));
     } catch (const CException&) {
         return;
     }
@@ -51,8 +51,8 @@ void shellID(const std::string& text) {
     }
     if (std::optional<std::string> path = win32::itemIDListToPath(*list)) {
         check(path->starts_with('/'), "paths are absolute");
-        P<win32::CItemIDList> fromPath =
-            win32::pathToItemIDList(makeUTF8String(path->data(), static_cast<int>(path->size())));
+        P<win32::CItemIDList> fromPath = win32::pathToItemIDList(
+            makeUTF8String(path->data(), static_cast<int>(path->size())));
         check(sameBytes(*list, *fromPath), "path round trip");
     }
 }

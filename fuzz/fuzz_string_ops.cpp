@@ -134,9 +134,8 @@ void checkPosition(const IString& receiver, const std::u32string& model, StringP
         return;
     }
     check(receiver.getCharAt(found) == static_cast<std::int32_t>(model[expected]), what);
-    check(
-        testing::chars(*receiver.substring(found, StringPosition::end())) == model.substr(expected),
-        what);
+    check(testing::chars(*receiver.substring(found, StringPosition::end())) == model.substr(expected),
+          what);
 }
 
 template <class Sought>
@@ -257,9 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u32string replacement = in.chars(replacementLength, latin1Only);
     const std::u32string set = in.chars(setSize, false);
 
-    const String receiver = raw ? makeRaw(kind, data + in.at, size - in.at)
-                                : testing::mustMake(kind, in.chars(static_cast<int>(size - in.at),
-                                                                   kind == Kind::Latin1));
+    const String receiver =
+        raw ? makeRaw(kind, data + in.at, size - in.at)
+            : testing::mustMake(kind, in.chars(static_cast<int>(size - in.at), kind == Kind::Latin1));
     const std::u32string model = testing::chars(*receiver);
     check(receiver->getLength() == static_cast<int>(model.size()), "length");
     const int from = findStart == 255 ? -1 : findStart % (static_cast<int>(model.size()) + 2);
