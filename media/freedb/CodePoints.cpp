@@ -24,7 +24,10 @@ std::u32string lowerCodePoints(const tolv::String& text) {
 }
 
 tolv::String fromCodePoints(const std::u32string& text) {
-    return tolv::makeUTF32String(text.c_str());
+    // Wide characters are UTF-32 here; the length keeps NUL characters in.
+    static_assert(sizeof(wchar_t) == sizeof(char32_t));
+    return tolv::makeWCharString(reinterpret_cast<const wchar_t*>(text.data()),
+                                 static_cast<int>(text.size()));
 }
 
 }  // namespace freedb

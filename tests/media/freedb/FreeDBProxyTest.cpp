@@ -102,6 +102,9 @@ TEST(FreeDBProxyTest, NoProxyCoversHostsAndTheirSubdomains) {
               (std::vector<std::string>{"localhost", "*.localhost", "example.org",
                                         "*.example.org", "example.net", "*.example.net", "*",
                                         "<local>"}));
+    // Every character is kept, a NUL character too.
+    EXPECT_EQ(strings(*CFreeDBCommand::parseNoProxyVariable(tolv::makeUTF8String("\0a", 2))),
+              (std::vector<std::string>{std::string("\0a", 2), std::string("*.\0a", 4)}));
 }
 
 // A command made with the proxy variables set, and whether it goes through the proxy to the

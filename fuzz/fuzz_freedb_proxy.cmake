@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_freedb_proxy PRIVATE jek_freedb)

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_freedb_reply PRIVATE jek_freedb)
