@@ -7,7 +7,6 @@
 #include <glib.h>
 
 #include <string>
-#include <thread>
 
 #include "media/freedb/FreeDBInfoRetriever.h"
 #include "media/freedb/ServerSettings.h"
@@ -76,7 +75,6 @@ void BM_LookupThroughRetriever(benchmark::State& state) {
         while (!retriever->work()) {
             while (g_main_context_iteration(nullptr, FALSE)) {
             }
-            std::this_thread::yield();
         }
         const P<freedb::CAudioCDInfo> result = retriever->getAudioCDInfo();
         if (!result || result->getTrackCount() != 99) {

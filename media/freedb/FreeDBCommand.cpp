@@ -6,7 +6,9 @@
 #include "foundation/core/NumberText.h"
 #include "foundation/core/StringFormat.h"
 #include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/net/IPAddress.h"
 #include "foundation/platform/net/TCPAddress.h"
+#include "media/freedb/CollectingOutStream.h"
 #include "media/freedb/ReplyText.h"
 #include "media/freedb/ServerSettings.h"
 
@@ -90,6 +92,18 @@ void CFreeDBCommand::fail(const tolv::CException& error) {
 
 void CFreeDBCommand::startResolution() {
     const String name = proxyHost->isEmpty() ? serverHost : proxyHost;
+    // An address written out needs no lookup: it is its own answer.
+    const std::string text = tolv::toStdString(name);
+    if (!text.empty() && text.find_first_not_of("0123456789.") == std::string::npos) {
+        try {
+            serverAddress =
+                tolv::newObject<tolv::net::CIPAddress>(tolv::net::parseIPAddressText(name));
+            state = Connect;
+            return;
+        } catch (const tolv::CParseError&) {
+            // Not an address after all: the resolver decides.
+        }
+    }
     const P<tolv::CURI> uri =
         tolv::newObject<tolv::CURI>("dns", name, String(), String(), String(), String(), String());
     resolution = tolv::net::resolveName(*uri);
@@ -116,17 +130,20 @@ void CFreeDBCommand::connect() {
     connection = tolv::net::IConnectionManager::global->mustCreateConnection(address.get(), 0, true);
     inStream = connection->getInStream();
     outStream = connection->getOutStream();
-    request->setOutStream(outStream);
+    collector = tolv::newObject<CCollectingOutStream>(outStream);
+    request->setOutStream(collector);
     state = Send;
 }
 
 void CFreeDBCommand::send() {
+    // The request is collected whole, then leaves in as few writes as the connection allows.
     while (bodySent < bodyLength) {
         const std::int32_t written = request->writeBody(body.get() + bodySent, bodyLength - bodySent);
         if (written <= 0) return;
         bodySent += written;
     }
     if (!request->sendHeader()) return;
+    if (!collector->sendPending()) return;
     request->finish();
     state = Receive;
 }
@@ -216,6 +233,7 @@ void CFreeDBCommand::abandon(const String& text) {
         connection = nullptr;
         inStream = nullptr;
         outStream = nullptr;
+        collector = nullptr;
     }
     if (resolution) {
         resolution->cancel();

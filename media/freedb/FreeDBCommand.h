@@ -21,6 +21,8 @@
 
 namespace freedb {
 
+class CCollectingOutStream;
+
 class CFreeDBCommand : public tolv::CObject {
 public:
     enum State : std::int32_t {
@@ -129,6 +131,7 @@ private:
     tolv::P<tolv::net::IConnection> connection;
     tolv::P<tolv::IInStream> inStream;
     tolv::P<tolv::IOutStream> outStream;
+    tolv::P<CCollectingOutStream> collector;
     tolv::String serverHost;
     std::int32_t serverPort = 0;
     tolv::String clientName;

@@ -60,8 +60,14 @@ CFreeDBQueryCommand::CFreeDBQueryCommand(const CFreeDBDiscInfo& discInfo, const 
 String CFreeDBQueryCommand::buildQueryText(const CFreeDBDiscInfo& discInfo,
                                            const String& clientName,
                                            const String& clientVersion) {
-    std::string numbers = "+" + std::to_string(discInfo.getTrackCount()) + "+";
-    for (const int offset : discInfo.getOffsets()) numbers += std::to_string(offset) + "+";
+    // Appended piece by piece: GCC 12 misreads a chain of string additions as overlapping copies.
+    std::string numbers(1, '+');
+    numbers += std::to_string(discInfo.getTrackCount());
+    numbers += '+';
+    for (const int offset : discInfo.getOffsets()) {
+        numbers += std::to_string(offset);
+        numbers += '+';
+    }
     numbers += std::to_string(discInfo.getTotalSeconds());
     return "cmd=cddb+query+" + formatDiscId(discInfo.getDiscId()) +
            tolv::makeLatin1StringCopy(numbers.c_str()) + "&hello=anon+anon+" + clientName + "+" +

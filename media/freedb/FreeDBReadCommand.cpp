@@ -1,5 +1,6 @@
 #include "media/freedb/FreeDBReadCommand.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/core/NumberText.h"
@@ -73,7 +74,9 @@ void CFreeDBReadCommand::parseReply() {
     resultCode = Failed;
     errorText = invalidReplyText();
     const ReplyText reply(getReply(), getReplyLength());
-    if (tolv::ILogManager::global) {
+    // The text of a whole reply is only built when the log keeps debug entries.
+    if (tolv::ILogManager::global &&
+        tolv::ILogManager::global->getMinLevel() <= tolv::ILog::LevelDebug) {
         tolv::ILogManager::global->debug(
             "freedb", "Received invalid reply from server: " + reply.toString(reply.bytes()));
     }
@@ -97,20 +100,29 @@ void CFreeDBReadCommand::parseXmcdLine(const ReplyText& reply, std::string_view 
     if (line.empty() || line[0] == '#') return;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
-    // Upper case first: the case mapping never makes a space or a tab.
-    const std::string key = tolv::toStdString(
-        String(reply.toString(line.substr(0, equals))->toUpperCase()));
+    // Upper case first: the case mapping never makes a space or a tab. Keys are ASCII as a
+    // rule, and there the mapping is the ASCII one.
+    const std::string_view rawKey = line.substr(0, equals);
+    std::string key;
+    if (std::all_of(rawKey.begin(), rawKey.end(), [](char c) { return (c & 0x80) == 0; })) {
+        key.assign(rawKey);
+        for (char& c : key) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+    } else {
+        key = tolv::toStdString(String(reply.toString(rawKey)->toUpperCase()));
+    }
     const std::string_view name = trimSpaces(key);
     if (name.empty()) return;
-    const String value = reply.toString(trimSpaces(line.substr(equals + 1)));
+    const auto value = [&] { return reply.toString(trimSpaces(line.substr(equals + 1))); };
 
     if (name == "DTITLE") {
         values.hasTitle = true;
-        values.title = values.title->isNull() ? value : values.title + value;
+        values.title = values.title->isNull() ? value() : values.title + value();
     } else if (name == "DYEAR") {
-        cdInfo->setYear(value);
+        cdInfo->setYear(value());
     } else if (name == "DGENRE") {
-        cdInfo->setGenre(value);
+        cdInfo->setGenre(value());
     } else if (name.starts_with("TTITLE")) {
         std::uint32_t number = 0;
         try {
@@ -123,7 +135,7 @@ void CFreeDBReadCommand::parseXmcdLine(const ReplyText& reply, std::string_view 
         const auto index = static_cast<std::int32_t>(number);
         cdInfo->makeTrack(index);
         String& title = values.trackTitles[index];
-        title = title->isNull() ? value : title + value;
+        title = title->isNull() ? value() : title + value();
     }
 }
 
