@@ -226,8 +226,9 @@ TEST_F(FreeDBRetrieverTest, TheLastFailureEndsTheLookup) {
 }
 
 TEST_F(FreeDBRetrieverTest, AbortEndsARunningLookup) {
-    const tolv::testing::LoopbackSocket refusing(false);
-    setServers({{"127.0.0.1", refusing.port()}});
+    // A server that answers nothing until the client goes away.
+    const tolv::testing::LoopbackServer mute([](int fd) { tolv::testing::receiveAll(fd); });
+    setServers({{"127.0.0.1", mute.port()}});
     const P<CFreeDBInfoRetriever> retriever = newRetriever();
     EXPECT_FALSE(retriever->work());
     EXPECT_EQ(retriever->getState(), CFreeDBInfoRetriever::Querying);
