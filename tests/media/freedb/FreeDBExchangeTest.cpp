@@ -243,6 +243,21 @@ TEST_F(FreeDBExchangeTest, ARefusedConnectionIsReported) {
     EXPECT_EQ(text(query->getErrorText()), handler->errors[0].message);
 }
 
+TEST_F(FreeDBExchangeTest, AServerNameIsResolved) {
+    tolv::testing::TestHostResolver resolver;
+    resolver.add("cddb.example.test", "127.0.0.1");
+    LoopbackServer server([&](int fd) {
+        tolv::testing::receiveRequest(fd);
+        tolv::testing::sendAll(fd, testing::httpReply("202 No match\r\n"));
+    });
+    const P<CFreeDBQueryCommand> query = newQuery("cddb.example.test", server.port());
+    query->work();
+    EXPECT_EQ(query->getState(), CFreeDBCommand::WaitResolve);
+    run(*query);
+    EXPECT_EQ(query->getResultCode(), 1) << text(query->getErrorText());
+    EXPECT_EQ(resolver.asked(), (std::vector<std::string>{"cddb.example.test"}));
+}
+
 TEST_F(FreeDBExchangeTest, AnUnknownServerCannotBeLocated) {
     const tolv::testing::TestHostResolver resolver;
     const P<CFreeDBQueryCommand> query = newQuery("cddb.example.invalid", 80);
