@@ -19,9 +19,10 @@ using namespace tolv;
 
 const std::string& entryReply() {
     static const std::string reply = [] {
-        std::string entry = "210 rock 7a0b9c0d CD database entry follows\r\n# xmcd\r\n#\r\n"
-                            "DISCID=7a0b9c0d\r\nDTITLE=Some Band / The Long Album\r\n"
-                            "DYEAR=2001\r\nDGENRE=Rock\r\n";
+        std::string entry =
+            "210 rock 7a0b9c0d CD database entry follows\r\n# xmcd\r\n#\r\n"
+            "DISCID=7a0b9c0d\r\nDTITLE=Some Band / The Long Album\r\n"
+            "DYEAR=2001\r\nDGENRE=Rock\r\n";
         for (int i = 0; i < 99; ++i) {
             entry += "TTITLE" + std::to_string(i) + "=Track number " + std::to_string(i) +
                      " with a title of some length\r\n";
@@ -92,8 +93,7 @@ std::size_t curlWrite(char* data, std::size_t size, std::size_t count, void* use
 
 void BM_LookupWithCurl(benchmark::State& state) {
     Server server;
-    const std::string url =
-        "http://127.0.0.1:" + std::to_string(server.port()) + "/~cddb/cddb.cgi";
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/~cddb/cddb.cgi";
     // The bodies the client sends.
     const std::string query =
         toStdString(freedb::CFreeDBQueryCommand::buildQueryText(*disc(), "Bench", "1.0"));

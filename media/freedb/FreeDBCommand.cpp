@@ -44,7 +44,8 @@ void CFreeDBCommand::postRequest(const String& command) {
     const String bytes = tolv::toLatin1StringUnterminated(command);
     bodyLength = bytes->getByteSize();
     body = std::make_unique<tolv::Byte[]>(static_cast<std::size_t>(std::max(bodyLength, 1)));
-    if (bodyLength > 0) std::memcpy(body.get(), bytes->getData(), static_cast<std::size_t>(bodyLength));
+    if (bodyLength > 0)
+        std::memcpy(body.get(), bytes->getData(), static_cast<std::size_t>(bodyLength));
     bodySent = 0;
 
     // The Host field names the CD-database server also through a proxy, as HTTP/1.1 asks; the
@@ -127,7 +128,8 @@ void CFreeDBCommand::connect() {
     const std::int32_t port = proxyHost->isEmpty() ? serverPort : proxyPort;
     const P<tolv::net::IIPAddress> ip = tolv::net::mustFindIPAddress(serverAddress.get());
     const P<tolv::net::CTCPAddress> address = tolv::newObject<tolv::net::CTCPAddress>(*ip, port);
-    connection = tolv::net::IConnectionManager::global->mustCreateConnection(address.get(), 0, true);
+    connection =
+        tolv::net::IConnectionManager::global->mustCreateConnection(address.get(), 0, true);
     inStream = connection->getInStream();
     outStream = connection->getOutStream();
     collector = tolv::newObject<CCollectingOutStream>(outStream);
@@ -138,7 +140,8 @@ void CFreeDBCommand::connect() {
 void CFreeDBCommand::send() {
     // The request is collected whole, then leaves in as few writes as the connection allows.
     while (bodySent < bodyLength) {
-        const std::int32_t written = request->writeBody(body.get() + bodySent, bodyLength - bodySent);
+        const std::int32_t written =
+            request->writeBody(body.get() + bodySent, bodyLength - bodySent);
         if (written <= 0) return;
         bodySent += written;
     }
@@ -153,7 +156,8 @@ bool CFreeDBCommand::growReply() {
     const std::int32_t capacity =
         replyCapacity == 0 ? InitialReplyCapacity : std::min(replyCapacity * 2, MaxReplyLength);
     auto grown = std::make_unique<tolv::Byte[]>(static_cast<std::size_t>(capacity));
-    if (replyLength > 0) std::memcpy(grown.get(), replyBuffer.get(), static_cast<std::size_t>(replyLength));
+    if (replyLength > 0)
+        std::memcpy(grown.get(), replyBuffer.get(), static_cast<std::size_t>(replyLength));
     replyBuffer = std::move(grown);
     replyCapacity = capacity;
     return true;
@@ -168,12 +172,11 @@ void CFreeDBCommand::receive() {
     if (!response->receiveHeader()) return;
     const std::int32_t status = response->getStatusCode();
     if (status < 200 || status > 299) {
-        String message = tolv::Translate(
-            "freedb.CFreeDBCommand.HTTPErrorResponse",
-            "The freedb server has answered with an HTTP error response (%MSG%).");
-        message = tolv::replaceAll(
-            message, String("%MSG%"),
-            tolv::intToString(status) + " " + response->getReasonPhrase());
+        String message =
+            tolv::Translate("freedb.CFreeDBCommand.HTTPErrorResponse",
+                            "The freedb server has answered with an HTTP error response (%MSG%).");
+        message = tolv::replaceAll(message, String("%MSG%"),
+                                   tolv::intToString(status) + " " + response->getReasonPhrase());
         throw tolv::CError(message);
     }
     for (;;) {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/core/IArray.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/IArray.h"
 #include "foundation/core/URI.h"
 #include "foundation/platform/Stream.h"
 #include "foundation/platform/net/Connection.h"

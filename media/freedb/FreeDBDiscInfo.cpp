@@ -51,8 +51,8 @@ void CFreeDBDiscInfo::calculate() {
     // The sums wrap instead of overflowing: the table comes from a disc, whatever it holds.
     for (const int start : startBlocks) offsets.add(wrappingSum(start, LeadInBlocks));
     const std::int32_t leadOut = wrappingSum(offsets[count - 1], lengthBlocks[count - 1]);
-    totalSeconds = static_cast<std::int32_t>(
-        (std::int64_t{leadOut} - std::int64_t{offsets[0]}) / BlocksPerSecond);
+    totalSeconds = static_cast<std::int32_t>((std::int64_t{leadOut} - std::int64_t{offsets[0]}) /
+                                             BlocksPerSecond);
     discId = computeDiscId(offsets.getBuffer(), count, leadOut);
 }
 

@@ -16,8 +16,7 @@ public:
     // The user's choice among the matches (CFreeDBDiscDesc elements in reply order); `exact`
     // tells whether the server called them exact matches. Empty when none was chosen. May run a
     // modal dialog.
-    virtual tolv::P<CFreeDBDiscDesc> selectDisc(tolv::P<tolv::IConstEnum> matches,
-                                                bool exact) = 0;
+    virtual tolv::P<CFreeDBDiscDesc> selectDisc(tolv::P<tolv::IConstEnum> matches, bool exact) = 0;
     // Closes a choice that is being shown.
     virtual void abortSelection() = 0;
 };

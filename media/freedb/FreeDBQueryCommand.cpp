@@ -58,8 +58,7 @@ CFreeDBQueryCommand::CFreeDBQueryCommand(const CFreeDBDiscInfo& discInfo, const 
 }
 
 String CFreeDBQueryCommand::buildQueryText(const CFreeDBDiscInfo& discInfo,
-                                           const String& clientName,
-                                           const String& clientVersion) {
+                                           const String& clientName, const String& clientVersion) {
     // Appended piece by piece: GCC 12 misreads a chain of string additions as overlapping copies.
     std::string numbers(1, '+');
     numbers += std::to_string(discInfo.getTrackCount());

@@ -57,8 +57,9 @@ CFreeDBReadCommand::CFreeDBReadCommand(const CFreeDBDiscDesc& disc, const String
 
 String CFreeDBReadCommand::buildReadText(const CFreeDBDiscDesc& disc, const String& clientName,
                                          const String& clientVersion) {
-    return "cmd=cddb+read+" + formEncode(disc.getCategory()) + "+" + formatDiscId(disc.getDiscId()) +
-           "&hello=anon+anon+" + clientName + "+" + clientVersion + "&proto=6";
+    return "cmd=cddb+read+" + formEncode(disc.getCategory()) + "+" +
+           formatDiscId(disc.getDiscId()) + "&hello=anon+anon+" + clientName + "+" + clientVersion +
+           "&proto=6";
 }
 
 P<CAudioCDInfo> CFreeDBReadCommand::getAudioCDInfo() const {
@@ -126,8 +127,8 @@ void CFreeDBReadCommand::parseXmcdLine(const ReplyText& reply, std::string_view 
     } else if (name.starts_with("TTITLE")) {
         std::uint32_t number = 0;
         try {
-            number = tolv::parseUInt(tolv::makeUTF8String(name.data() + 6,
-                                                          static_cast<int>(name.size() - 6)));
+            number = tolv::parseUInt(
+                tolv::makeUTF8String(name.data() + 6, static_cast<int>(name.size() - 6)));
         } catch (const tolv::CParseError&) {
             return;
         }

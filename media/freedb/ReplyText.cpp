@@ -70,7 +70,8 @@ bool ReplyText::walkList(const std::function<bool(std::string_view line)>& parse
         const Line line = lineAt(position);
         if (!parseLine(line.text)) return false;
         position = line.next;
-        while (position < m_bytes.size() && (m_bytes[position] == '\r' || m_bytes[position] == '\n')) {
+        while (position < m_bytes.size() &&
+               (m_bytes[position] == '\r' || m_bytes[position] == '\n')) {
             ++position;
         }
     }

@@ -1,11 +1,10 @@
-#include "media/freedb/FreeDBDiscInfo.h"
-
 #include <cddb/cddb.h>
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "media/freedb/FreeDBDiscInfo.h"
 #include "media/freedb/FreeDBQueryCommand.h"
 
 namespace freedb {

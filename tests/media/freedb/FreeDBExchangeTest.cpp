@@ -32,8 +32,9 @@ const char* const ReadBody = "cmd=cddb+read+rock+7a0b9c0d&hello=anon+anon+Client
 
 // An entry of that many tracks; 99 make the reply buffer grow several times.
 std::string entryOf(int tracks) {
-    std::string entry = "210 rock 7a0b9c0d CD database entry follows\r\n# xmcd\r\n"
-                        "DTITLE=Some Band / The Long Album\r\nDYEAR=2001\r\n";
+    std::string entry =
+        "210 rock 7a0b9c0d CD database entry follows\r\n# xmcd\r\n"
+        "DTITLE=Some Band / The Long Album\r\nDYEAR=2001\r\n";
     for (int i = 0; i < tracks; ++i) {
         entry += "TTITLE" + std::to_string(i) + "=Track number " + std::to_string(i) +
                  " with a title of some length\r\n";
@@ -55,8 +56,8 @@ std::string chunked(const std::string& body, std::size_t size) {
 class FreeDBExchangeTest : public ::testing::Test {
 protected:
     P<tolv::IURI> serverURI(const std::string& host, int port) {
-        return tolv::newURIFromText(tolv::makeLatin1StringCopy(
-            ("//" + host + ":" + std::to_string(port)).c_str()));
+        return tolv::newURIFromText(
+            tolv::makeLatin1StringCopy(("//" + host + ":" + std::to_string(port)).c_str()));
     }
     P<CFreeDBQueryCommand> newQuery(const std::string& host, int port) {
         const P<tolv::IURI> uri = serverURI(host, port);
@@ -159,8 +160,7 @@ TEST_F(FreeDBExchangeTest, RepliesArriveInAnyTransferCoding) {
     };
     const Row rows[] = {
         {"identity with length", testing::httpReply(entry), false, 99},
-        {"identity to the end", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + entry, false,
-         99},
+        {"identity to the end", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + entry, false, 99},
         {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(entry, 300),
          false, 99},
         {"one byte at a time", testing::httpReply(dripped), true, 40},
@@ -185,8 +185,9 @@ TEST_F(FreeDBExchangeTest, RepliesArriveInAnyTransferCoding) {
         EXPECT_EQ(text(info->getTitle()), "The Long Album");
         EXPECT_EQ(text(info->getArtist()), "Some Band");
         ASSERT_EQ(info->getTrackCount(), row.tracks);
-        EXPECT_EQ(text(info->getTrack(row.tracks - 1)->getTitle()),
-                  "Track number " + std::to_string(row.tracks - 1) + " with a title of some length");
+        EXPECT_EQ(
+            text(info->getTrack(row.tracks - 1)->getTitle()),
+            "Track number " + std::to_string(row.tracks - 1) + " with a title of some length");
     }
     EXPECT_TRUE(handler->errors.empty());
 }
@@ -201,8 +202,7 @@ TEST_F(FreeDBExchangeTest, FailuresReachTheHandler) {
     const Row rows[] = {
         {"404", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n",
          "The freedb server has answered with an HTTP error response (404 Not Found)."},
-        {"302",
-         "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n",
+        {"302", "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n",
          "The freedb server has answered with an HTTP error response (302 Found)."},
         {"204 reaches the parser empty", "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n",
          "Error parsing integer."},

@@ -99,9 +99,8 @@ TEST(FreeDBProxyTest, ProxyVariableNamesHostAndPort) {
 TEST(FreeDBProxyTest, NoProxyCoversHostsAndTheirSubdomains) {
     EXPECT_EQ(strings(*CFreeDBCommand::parseNoProxyVariable(
                   "localhost, .example.org,example.net,,*,<local>")),
-              (std::vector<std::string>{"localhost", "*.localhost", "example.org",
-                                        "*.example.org", "example.net", "*.example.net", "*",
-                                        "<local>"}));
+              (std::vector<std::string>{"localhost", "*.localhost", "example.org", "*.example.org",
+                                        "example.net", "*.example.net", "*", "<local>"}));
     // Every character is kept, a NUL character too.
     EXPECT_EQ(strings(*CFreeDBCommand::parseNoProxyVariable(tolv::makeUTF8String("\0a", 2))),
               (std::vector<std::string>{std::string("\0a", 2), std::string("*.\0a", 4)}));
@@ -143,8 +142,8 @@ TEST(FreeDBProxyTest, TheEnvironmentDecidesTheProxyOfACommand) {
             const tolv::P<tolv::IURI> server =
                 tolv::newURIFromText(tolv::String("//") + row.server + ":80");
             const tolv::P<CFreeDBDiscInfo> disc = tolv::newObject<CFreeDBDiscInfo>();
-            const tolv::P<CFreeDBQueryCommand> command = tolv::newObject<CFreeDBQueryCommand>(
-                *disc, "Client", "2.0", nullptr, server.get());
+            const tolv::P<CFreeDBQueryCommand> command =
+                tolv::newObject<CFreeDBQueryCommand>(*disc, "Client", "2.0", nullptr, server.get());
             EXPECT_EQ(text(command->getProxyHost()), row.proxyHost);
             if (*row.proxyHost) {
                 EXPECT_EQ(command->getProxyPort(), row.proxyPort);

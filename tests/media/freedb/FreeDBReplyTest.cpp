@@ -73,7 +73,8 @@ TEST_F(FreeDBReplyTest, QueryReplies) {
         std::vector<Match> matches;
         std::string error;
     };
-    const std::vector<Match> two = {{"rock", 0x11111111, "A / One"}, {"blues", 0x22222222, "B / Two"}};
+    const std::vector<Match> two = {{"rock", 0x11111111, "A / One"},
+                                    {"blues", 0x22222222, "B / Two"}};
     const std::string list = "rock 11111111 A / One\r\nblues 22222222 B / Two\r\n";
     const Row rows[] = {
         {"200 rock 7a0b9c0d Artist / Album\r\n", 2, {{"rock", 0x7a0b9c0d, "Artist / Album"}}, ""},
@@ -114,12 +115,14 @@ TEST_F(FreeDBReplyTest, QueryReplies) {
 
 // A reply that does not begin with digits is a parse error: the handler hears of it.
 TEST_F(FreeDBReplyTest, AReplyWithoutCodeIsReported) {
-    for (const std::string reply : {"Internal error", "", "\xEF\xBB\xBF" "200 rock 1 x"}) {
+    for (const std::string reply : {"Internal error", "",
+                                    "\xEF\xBB\xBF"
+                                    "200 rock 1 x"}) {
         SCOPED_TRACE(reply);
         handler->errors.clear();
         for (const bool isRead : {false, true}) {
-            const std::string error = isRead ? text(read(reply)->getErrorText())
-                                             : text(query(reply)->getErrorText());
+            const std::string error =
+                isRead ? text(read(reply)->getErrorText()) : text(query(reply)->getErrorText());
             EXPECT_EQ(error, "Error parsing integer.");
         }
         ASSERT_EQ(handler->errors.size(), 2u);
@@ -157,14 +160,15 @@ Entry entryOf(const CAudioCDInfo& info) {
     return entry;
 }
 
-const std::string EntryHead = "210 rock 7a0b9c0d CD database entry follows (until terminating `.')\r\n";
+const std::string EntryHead =
+    "210 rock 7a0b9c0d CD database entry follows (until terminating `.')\r\n";
 
 TEST_F(FreeDBReplyTest, ReadsAnEntry) {
-    const P<CFreeDBReadCommand> command = read(
-        EntryHead +
-        "# xmcd\r\n#\r\n# Track frame offsets:\r\n#\t150\r\nDISCID=7a0b9c0d\r\n"
-        "DTITLE=Artist / Album\r\nDYEAR=1999\r\nDGENRE=Rock\r\nTTITLE0=Intro\r\n"
-        "TTITLE1=Guest / Song\r\nEXTD=\r\nEXTT0=\r\nEXTT1=\r\nPLAYORDER=\r\n.\r\n");
+    const P<CFreeDBReadCommand> command =
+        read(EntryHead +
+             "# xmcd\r\n#\r\n# Track frame offsets:\r\n#\t150\r\nDISCID=7a0b9c0d\r\n"
+             "DTITLE=Artist / Album\r\nDYEAR=1999\r\nDGENRE=Rock\r\nTTITLE0=Intro\r\n"
+             "TTITLE1=Guest / Song\r\nEXTD=\r\nEXTT0=\r\nEXTT1=\r\nPLAYORDER=\r\n.\r\n");
     ASSERT_EQ(command->getResultCode(), 1);
     const P<CAudioCDInfo> info = command->getAudioCDInfo();
     ASSERT_TRUE(info);
@@ -310,7 +314,8 @@ TEST_F(FreeDBReplyTest, TheReadTextEncodesTheCategory) {
         {"\xE9", "cmd=cddb+read+%C3%A9+7a0b9c0d&hello=anon+anon+Client+2.0&proto=6"},
     };
     for (const Row& row : rows) {
-        const P<CFreeDBDiscDesc> match = tolv::newObject<CFreeDBDiscDesc>(row.category, 0x7a0b9c0d, "");
+        const P<CFreeDBDiscDesc> match =
+            tolv::newObject<CFreeDBDiscDesc>(row.category, 0x7a0b9c0d, "");
         EXPECT_EQ(text(CFreeDBReadCommand::buildReadText(*match, "Client", "2.0")), row.text);
     }
 }

@@ -20,7 +20,8 @@ const std::string QueryBody =
     "cmd=cddb+query+06025802+2+150+15150+600&hello=anon+anon+QuoravelVellumor+1.01&proto=6";
 
 std::string readBody(const std::string& category, const std::string& id) {
-    return "cmd=cddb+read+" + category + "+" + id + "&hello=anon+anon+QuoravelVellumor+1.01&proto=6";
+    return "cmd=cddb+read+" + category + "+" + id +
+           "&hello=anon+anon+QuoravelVellumor+1.01&proto=6";
 }
 
 const std::string Entry = httpReply(
@@ -76,8 +77,9 @@ TEST_F(FreeDBRetrieverTest, LookupsWithOneServer) {
         std::vector<std::string> errorContexts{};
         int aborts = 0;
     };
-    const std::string live = "210 Found\r\nrock 11111111 Band / Live\r\n"
-                             "blues 22222222 Band / Live at the Arena\r\n.\r\n";
+    const std::string live =
+        "210 Found\r\nrock 11111111 Band / Live\r\n"
+        "blues 22222222 Band / Live at the Arena\r\n.\r\n";
     const Row rows[] = {
         {.name = "200, one match",
          .queryReply = "200 rock 7a0b9c0d Band / The Album\r\n",
@@ -189,8 +191,8 @@ TEST_F(FreeDBRetrieverTest, LookupsWithOneServer) {
 // server that answered, a failed read to the next one, wrapping around to the first.
 TEST_F(FreeDBRetrieverTest, FailedCommandsMoveOnToTheNextServer) {
     ScriptedServer first({httpReply("", "500 Internal Server Error"), Entry});
-    ScriptedServer second({httpReply("200 rock 7a0b9c0d Band / The Album\r\n"),
-                           httpReply("402 Server error.\r\n")});
+    ScriptedServer second(
+        {httpReply("200 rock 7a0b9c0d Band / The Album\r\n"), httpReply("402 Server error.\r\n")});
     ScriptedServer third({httpReply("", "404 Not Found")});
     setServers({first.entry(), second.entry(), third.entry()});
     const P<CFreeDBInfoRetriever> retriever = newRetriever();

@@ -44,7 +44,8 @@ public:
         std::vector<tolv::P<CFreeDBDiscDesc>> offered;
         while (matches->hasMore()) {
             const tolv::PC<tolv::IBase> element = matches->next();
-            const tolv::P<CFreeDBDiscDesc> match = tolv::queryInterface<CFreeDBDiscDesc>(element.get());
+            const tolv::P<CFreeDBDiscDesc> match =
+                tolv::queryInterface<CFreeDBDiscDesc>(element.get());
             choice.titles.push_back(match ? text(match->getTitle()) : "<not a match>");
             offered.push_back(match);
         }
@@ -90,7 +91,8 @@ private:
 
 // An HTTP reply with the body sized by Content-Length.
 inline std::string httpReply(const std::string& body, const std::string& status = "200 OK") {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Length: " +
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
@@ -107,9 +109,8 @@ public:
                   {
                       std::lock_guard lock(m_mutex);
                       const std::size_t headerEnd = request.find("\r\n\r\n");
-                      m_bodies.push_back(headerEnd == std::string::npos
-                                             ? request
-                                             : request.substr(headerEnd + 4));
+                      m_bodies.push_back(
+                          headerEnd == std::string::npos ? request : request.substr(headerEnd + 4));
                       reply = m_replies.at(m_bodies.size() - 1);
                   }
                   tolv::testing::sendAll(fd, reply);
