@@ -1,7 +1,7 @@
 // The container templates beside the standard library doing the same work: TSimpleHashTable
-// beside std::unordered_map (int and string keys) and TSimpleArray, which grows by ten slots
-// at a time, beside std::vector. Sizes run from the short lists the library keeps to large
-// ones, where the fixed growth step shows. main() comes from benchmark::benchmark_main.
+// beside std::unordered_map (int, string and UTF-16 string keys) and TSimpleArray, which grows by
+// ten slots at a time, beside std::vector. Sizes run from the short lists the library keeps to
+// large ones, where the fixed growth step shows. main() comes from benchmark::benchmark_main.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -113,6 +113,46 @@ void HashLookupString_Std(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same lookups with UTF-16 keys beside std::unordered_map keyed by std::u16string, each
+// looked up with another object than the one stored.
+std::vector<std::u16string> utf16Keys(std::int64_t count) {
+    std::vector<std::u16string> keys;
+    for (const std::string& key : textKeys(count)) keys.emplace_back(key.begin(), key.end());
+    return keys;
+}
+
+void HashLookupUTF16String_Tolv(benchmark::State& state) {
+    std::vector<String> keys;
+    TSimpleHashTable<String, int> table;
+    for (const std::u16string& key : utf16Keys(state.range(0))) {
+        table.set(tolv::makeUTF16String(key.c_str(), static_cast<int>(key.size())), 1);
+        keys.push_back(tolv::makeUTF16String(key.c_str(), static_cast<int>(key.size())));
+    }
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        int value = 0;
+        for (const String& key : keys) sum += table.get(key, value) ? value : 0;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void HashLookupUTF16String_Std(benchmark::State& state) {
+    const auto stored = utf16Keys(state.range(0));
+    std::unordered_map<std::u16string, int> table;
+    for (const std::u16string& key : stored) table[key] = 1;
+    const auto keys = utf16Keys(state.range(0));
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (const std::u16string& key : keys) {
+            auto found = table.find(key);
+            sum += found != table.end() ? found->second : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void HashIterate_Tolv(benchmark::State& state) {
     TSimpleHashTable<int, int> table;
     for (int key : shuffledKeys(state.range(0))) table.set(key, key);
@@ -210,6 +250,8 @@ BENCHMARK(HashLookupInt_Tolv)->Arg(8)->Arg(100)->Arg(10000);
 BENCHMARK(HashLookupInt_Std)->Arg(8)->Arg(100)->Arg(10000);
 BENCHMARK(HashLookupString_Tolv)->Arg(8)->Arg(100)->Arg(10000);
 BENCHMARK(HashLookupString_Std)->Arg(8)->Arg(100)->Arg(10000);
+BENCHMARK(HashLookupUTF16String_Tolv)->Arg(8)->Arg(100)->Arg(10000);
+BENCHMARK(HashLookupUTF16String_Std)->Arg(8)->Arg(100)->Arg(10000);
 BENCHMARK(HashIterate_Tolv)->Arg(100)->Arg(10000);
 BENCHMARK(HashIterate_Std)->Arg(100)->Arg(10000);
 BENCHMARK(ArrayAppend_Tolv)->Arg(8)->Arg(100)->Arg(10000);

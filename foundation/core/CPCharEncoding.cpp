@@ -26,6 +26,14 @@ int CCPCharEncoding::getTerminatedSize(const Byte* data) const {
     return static_cast<int>(std::strlen(reinterpret_cast<const char*>(data)));
 }
 
+int CCPCharEncoding::countChars(const Byte* data, int size, int start) const {
+    return CUTF8CharEncoding::countUTF8(data, size, start);
+}
+
+int CCPCharEncoding::getOffsetOfChar(const Byte* data, int size, int index) const {
+    return CUTF8CharEncoding::offsetOfCharUTF8(data, size, index);
+}
+
 int CCPCharEncoding::decodeStrict(std::int32_t& codePoint, const Byte* data, int size,
                                   int offset) const {
     return CUTF8CharEncoding::decodeUTF8(codePoint, data, size, offset);

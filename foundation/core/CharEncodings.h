@@ -51,13 +51,18 @@ public:
     static int encodedSizeUTF8(std::int32_t codePoint);
     // Only the shortest form of a code point is accepted.
     static int decodeUTF8(std::int32_t& codePoint, const Byte* data, int size, int offset);
+    // countChars and getOffsetOfChar of the UTF-8 walk, taking runs of ASCII whole.
+    static int countUTF8(const Byte* data, int size, int start);
+    static int offsetOfCharUTF8(const Byte* data, int size, int index);
 
     std::uint32_t getId() const override { return EncodingUTF8; }
     String getName() const override;
     int getMaxCharSize() const override { return 4; }
     int encode(std::int32_t codePoint, Byte* buffer, int capacity, int offset) const override;
     int getEncodedSize(std::int32_t codePoint) const override;
+    int countChars(const Byte* data, int size, int start) const override;
     int getTerminatedSize(const Byte* data) const override;
+    int getOffsetOfChar(const Byte* data, int size, int index) const override;
     int decodeStrict(std::int32_t& codePoint, const Byte* data, int size,
                      int offset) const override;
     bool canStepBack() const override { return true; }
@@ -135,7 +140,9 @@ public:
     int getMaxCharSize() const override { return 4; }
     int encode(std::int32_t codePoint, Byte* buffer, int capacity, int offset) const override;
     int getEncodedSize(std::int32_t codePoint) const override;
+    int countChars(const Byte* data, int size, int start) const override;
     int getTerminatedSize(const Byte* data) const override;
+    int getOffsetOfChar(const Byte* data, int size, int index) const override;
     int decodeStrict(std::int32_t& codePoint, const Byte* data, int size,
                      int offset) const override;
     bool canStepBack() const override { return false; }

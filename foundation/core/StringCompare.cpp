@@ -1,7 +1,10 @@
 // Positions, character access and comparison. Comparisons decode both sides on the fly and
 // never convert or copy either of them; only collation hands wide text to the C library.
+#include <cstring>
 #include <cwchar>
 
+#include "foundation/core/AsciiRun.h"
+#include "foundation/core/CharEncodings.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringAlgorithms.h"
 
@@ -52,8 +55,21 @@ int charactersFrom(const CString& self, StringPosition start) {
 
 bool equalsFrom(const CString& self, const TextView& text, StringPosition start, int count,
                 CaseMode mode) {
-    // A text longer than the rest of this string cannot be equal: no character need be read.
-    if (count < 0 && text.length > charactersFrom(self, start)) return false;
+    if (count < 0) {
+        // A text longer than the rest of this string cannot be equal: no character need be read.
+        const StringPosition from = clampStart(self, start);
+        const int rest = self.getLength() - from.index;
+        if (text.length > rest) return false;
+        // In the same encoding the same bytes are the same characters, in either case mode.
+        // Different bytes may still decode alike where some hold no character, so only the
+        // character walk says no.
+        if (text.length == rest && text.encoding == &self.encoding() &&
+            text.size == self.getByteSize() - from.offset &&
+            (text.size == 0 || std::memcmp(self.getData() + from.offset, text.data,
+                                           static_cast<std::size_t>(text.size)) == 0)) {
+            return true;
+        }
+    }
     return compareFrom(self, text, start, count, mode, TextEnd::MustEnd) == 0;
 }
 
@@ -160,13 +176,71 @@ std::int32_t CString::charAt(StringPosition position) const {
     return getCharAt(position);
 }
 
-int CString::hashCode() const {
+namespace {
+
+inline std::uint32_t hashStep(std::uint32_t h, std::uint32_t c) {
+    return (c ^ (h >> 2) ^ (h << 3)) & 0x7FFFFFFFu;
+}
+
+// The first `length` characters of UTF-8 (or code-page) bytes, as the walk decodes them.
+std::uint32_t hashUTF8(const Byte* data, int size, int length) {
     std::uint32_t h = 0;
-    CharReader characters(*this);
-    std::int32_t c = 0;
-    while (characters.next(c)) {
-        h = (static_cast<std::uint32_t>(c) ^ (h >> 2) ^ (h << 3)) & 0x7FFFFFFFu;
+    int at = 0;
+    for (int n = 0; n < length && at < size;) {
+        if (data[at] < 0x80) {
+            int run = asciiRunLength(data + at, size - at);
+            if (run > length - n) run = length - n;
+            for (const Byte *b = data + at, *end = b + run; b != end; ++b) h = hashStep(h, *b);
+            at += run;
+            n += run;
+            continue;
+        }
+        std::int32_t c = 0;
+        const int behind = CUTF8CharEncoding::decodeUTF8(c, data, size, at);
+        if (behind < 0) {
+            ++at;
+        } else {
+            h = hashStep(h, static_cast<std::uint32_t>(c));
+            at = behind;
+            ++n;
+        }
     }
+    return h;
+}
+
+}  // namespace
+
+// Strings never change, so the hash is computed once. Each encoding with a plain byte form is
+// hashed straight from its bytes; the value is always that of the code points.
+int CString::hashCode() const {
+    std::uint32_t h = m_hash.load(std::memory_order_relaxed);
+    if (h != 0 || m_length == 0) return static_cast<int>(h);
+    switch (m_encoding->getId()) {
+        case EncodingLatin1: {
+            const int n = m_length < m_byteSize ? m_length : m_byteSize;
+            for (int i = 0; i < n; ++i) h = hashStep(h, m_data[i]);
+            break;
+        }
+        case EncodingUTF32: {
+            const int n = m_length < m_byteSize / 4 ? m_length : m_byteSize / 4;
+            for (int i = 0; i < n; ++i) {
+                std::uint32_t unit;
+                std::memcpy(&unit, m_data + 4 * i, 4);
+                h = hashStep(h, unit);
+            }
+            break;
+        }
+        case EncodingUTF8:
+        case EncodingCodePage:
+            h = hashUTF8(m_data, m_byteSize, m_length);
+            break;
+        default: {
+            CharReader characters(*this);
+            std::int32_t c = 0;
+            while (characters.next(c)) h = hashStep(h, static_cast<std::uint32_t>(c));
+        }
+    }
+    m_hash.store(h, std::memory_order_relaxed);
     return static_cast<int>(h);
 }
 

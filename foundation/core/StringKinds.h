@@ -1,6 +1,9 @@
 // The one string implementation and the kinds that fix its encoding.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "foundation/core/String.h"
 
 namespace tolv {
@@ -48,6 +51,9 @@ private:
     bool m_ownsData = false;
     P<ICharEncoding> m_encoding;
     int m_length = 0;
+    // The hash once computed; 0 while not yet known (the empty text hashes to 0 anyway). The
+    // text never changes, so racing threads can only store the same value.
+    mutable std::atomic<std::uint32_t> m_hash{0};
     Deleter m_deleter = nullptr;
 };
 

@@ -192,36 +192,6 @@ int unitSize(std::uint32_t encodingId) {
     }
 }
 
-// UTF-8 characters between two offsets, as the encoding's walk counts them: ASCII eight bytes at
-// a time, anything else decoded, skipping bytes that hold no character.
-int countUTF8(const Byte* data, int from, int to) {
-    constexpr std::uint64_t highBits = 0x8080808080808080u;
-    int count = 0;
-    int at = from;
-    while (at < to) {
-        std::uint64_t word = 0;
-        while (to - at >= 8 && (std::memcpy(&word, data + at, 8), (word & highBits) == 0)) {
-            at += 8;
-            count += 8;
-        }
-        if (at >= to) break;
-        if (data[at] < 0x80) {
-            ++at;
-            ++count;
-            continue;
-        }
-        std::int32_t cp = 0;
-        const int behind = CUTF8CharEncoding::decodeUTF8(cp, data, to, at);
-        if (behind < 0) {
-            ++at;
-        } else {
-            at = behind;
-            ++count;
-        }
-    }
-    return count;
-}
-
 // The characters between two offsets that both begin characters of the same walk (or end it).
 int countBetween(const CString& self, std::uint32_t encodingId, int from, int to) {
     switch (encodingId) {
@@ -231,7 +201,7 @@ int countBetween(const CString& self, std::uint32_t encodingId, int from, int to
             return (to - from) / 4;
         case EncodingUTF8:
         case EncodingCodePage:
-            return countUTF8(self.getData(), from, to);
+            return CUTF8CharEncoding::countUTF8(self.getData(), to, from);
         default:
             return self.encoding().countChars(self.getData(), to, from);
     }

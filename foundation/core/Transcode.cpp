@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "foundation/core/AsciiRun.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -237,12 +239,7 @@ void walk(const Byte* d, int size, Ascii&& asciiRun, Character&& character) {
     std::int32_t cp = 0;
     while (offset < size) {
         if constexpr (S == Form::UTF8 || S == Form::Latin1) {
-            int end = offset;
-            for (std::uint64_t word; size - end >= 8; end += 8) {
-                std::memcpy(&word, d + end, 8);
-                if (word & 0x8080808080808080u) break;
-            }
-            while (end < size && d[end] < 0x80) ++end;
+            const int end = offset + asciiRunLength(d + offset, size - offset);
             if (end > offset) {
                 asciiRun(d + offset, end - offset);
                 offset = end;

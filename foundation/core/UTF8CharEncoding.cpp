@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "foundation/core/AsciiRun.h"
 #include "foundation/core/CharEncodings.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/String.h"
@@ -94,6 +95,53 @@ int CUTF8CharEncoding::decodeUTF8(std::int32_t& codePoint, const Byte* data, int
     return offset + 1 + following;
 }
 
+// Bytes where no character starts are skipped one at a time, as the generic walk does.
+int CUTF8CharEncoding::countUTF8(const Byte* data, int size, int start) {
+    if (start < 0) return 0;
+    int count = 0;
+    for (int at = start; at < size;) {
+        if (data[at] < 0x80) {
+            const int run = detail::asciiRunLength(data + at, size - at);
+            at += run;
+            count += run;
+            continue;
+        }
+        std::int32_t codePoint;
+        const int behind = decodeUTF8(codePoint, data, size, at);
+        if (behind < 0) {
+            ++at;
+        } else {
+            at = behind;
+            ++count;
+        }
+    }
+    return count;
+}
+
+int CUTF8CharEncoding::offsetOfCharUTF8(const Byte* data, int size, int index) {
+    if (index < 0) return -1;
+    int offset = 0;
+    for (int i = 0; i < index;) {
+        if (offset >= size) return -1;
+        if (data[offset] < 0x80) {
+            const int run = detail::asciiRunLength(data + offset, size - offset);
+            const int taken = run < index - i ? run : index - i;
+            offset += taken;
+            i += taken;
+            continue;
+        }
+        std::int32_t codePoint;
+        const int behind = decodeUTF8(codePoint, data, size, offset);
+        if (behind < 0) {
+            ++offset;
+        } else {
+            offset = behind;
+            ++i;
+        }
+    }
+    return offset;
+}
+
 String CUTF8CharEncoding::getName() const {
     return String("UTF-8");
 }
@@ -105,6 +153,14 @@ int CUTF8CharEncoding::encode(std::int32_t codePoint, Byte* buffer, int capacity
 
 int CUTF8CharEncoding::getEncodedSize(std::int32_t codePoint) const {
     return encodedSizeUTF8(codePoint);
+}
+
+int CUTF8CharEncoding::countChars(const Byte* data, int size, int start) const {
+    return countUTF8(data, size, start);
+}
+
+int CUTF8CharEncoding::getOffsetOfChar(const Byte* data, int size, int index) const {
+    return offsetOfCharUTF8(data, size, index);
 }
 
 int CUTF8CharEncoding::getTerminatedSize(const Byte* data) const {

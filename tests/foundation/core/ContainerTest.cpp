@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "StringTestKinds.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/FrailArray.h"
 #include "foundation/core/SimpleArray.h"
@@ -346,6 +349,38 @@ TEST(SimpleHashTableTest, StringKeysKeepCaseAndTheFirstKeyObject) {
     String name;
     EXPECT_TRUE(names.get(1, name));
     EXPECT_EQ(toStdString(name), "uno");
+}
+
+// A key is found under the same text in every other kind, the kept hash of both agreeing.
+TEST(SimpleHashTableTest, StringKeysOfDifferentKindsFindEachOther) {
+    using testing::allKinds;
+    using testing::Kind;
+    const std::u32string texts[] = {U"Content-Length", U"gr\u00fc\u00dfe", U"\u20ac\U0001F600",
+                                    U""};
+    for (Kind stored : allKinds) {
+        TSimpleHashTable<String, int> table;
+        int value = 0;
+        for (const std::u32string& text : texts) {
+            if (std::optional<String> key = testing::makeIn(stored, text)) table.set(*key, ++value);
+        }
+        for (Kind sought : allKinds) {
+            SCOPED_TRACE(std::string(testing::kindName(stored)) + " / " +
+                         testing::kindName(sought));
+            int expected = 0;
+            for (const std::u32string& text : texts) {
+                const std::optional<String> storedKey = testing::makeIn(stored, text);
+                if (!storedKey) continue;
+                ++expected;
+                const std::optional<String> key = testing::makeIn(sought, text);
+                if (!key) continue;
+                auto* node = table.find(*key);
+                ASSERT_NE(node, nullptr) << testing::utf8Bytes(text);
+                EXPECT_EQ(node->value, expected);
+                EXPECT_EQ(node->hash, static_cast<std::uint32_t>((*key)->hashCode()));
+            }
+            EXPECT_EQ(table.find(*testing::makeIn(sought, U"Content-Lengt")), nullptr);
+        }
+    }
 }
 
 std::vector<int> visitOrder(const TSimpleHashTable<int, int>& table) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "StringTestKinds.h"
 #include "foundation/core/Exception.h"
@@ -214,6 +216,78 @@ TEST(StringCompareTest, HashesCodePointsAlikeInEveryKind) {
         EXPECT_EQ(testing::mustMake(kind, wide)->hashCode(), expected) << kindName(kind);
     }
     EXPECT_GE(expected, 0);
+}
+
+// The hash of the characters as the operations read them, computed afresh.
+int freshHash(const IString& text) {
+    std::uint32_t h = 0;
+    for (char32_t c : testing::chars(text)) {
+        h = (static_cast<std::uint32_t>(c) ^ (h >> 2) ^ (h << 3)) & 0x7FFFFFFFu;
+    }
+    return static_cast<int>(h);
+}
+
+// Strings keep their hash; the kept value is the fresh one in every kind, also for bytes that
+// hold no character, for slices of longer text and for literals.
+TEST(StringCompareTest, KeptHashIsTheFreshOne) {
+    std::vector<String> strings;
+    for (const std::u32string& text :
+         {std::u32string(U"Content-Type"), std::u32string(U"caf\u00e9 \u00ff"),
+          std::u32string(U"\u20ac\U0001F600 and forty more ASCII characters after them!"),
+          std::u32string(U"x")}) {
+        for (Kind kind : allKinds) {
+            if (std::optional<String> made = makeIn(kind, text)) strings.push_back(*made);
+        }
+    }
+    // Stray bytes are skipped by the walk and so by the hash.
+    strings.push_back(
+        makeUTF8String("ab\x80\xC3(cd\xE2\x82\xAC"
+                       "e\xFF",
+                       -1));
+    strings.push_back(makeCPString("\xF0\x9F\x98xyz 0123456789abcdef\x80"));
+    const char16_t loneSurrogates[] = {u'a', 0xDC00, u'b', 0xD800, 0};
+    strings.push_back(makeUTF16String(loneSurrogates, 4));
+    strings.push_back(String("a narrow literal"));
+    strings.push_back(String(L"a wide literal \u00e9"));
+    const String longer = makeUTF8String(u8"\u00e9t\u00e9 and the rest", -1);
+    strings.push_back(longer->substring(longer->getPosition(1), longer->getPosition(8)));
+    for (const String& text : strings) {
+        SCOPED_TRACE(toStdString(text));
+        const int fresh = freshHash(*text);
+        EXPECT_EQ(text->hashCode(), fresh);
+        EXPECT_EQ(text->hashCode(), fresh);  // now the kept value
+    }
+}
+
+// Equal text is equal whatever its kind, and so is text whose bytes differ only where they
+// hold no character.
+TEST(StringCompareTest, EqualsAcrossKindsAndStrayBytes) {
+    const std::u32string text = U"K\u00e9y \u20ac";
+    for (Kind a : allKinds) {
+        for (Kind b : allKinds) {
+            const std::optional<String> first = makeIn(a, text);
+            const std::optional<String> second = makeIn(b, text);
+            if (!first || !second) continue;
+            SCOPED_TRACE(std::string(kindName(a)) + " / " + kindName(b));
+            EXPECT_TRUE((*first)->equals(**second, 0, -1));
+            EXPECT_TRUE((*first)->equalsIgnoreCase(**second, 0, -1));
+            EXPECT_FALSE((*first)->equals(*makeIn(b, U"K\u00e9y \u20ad").value(), 0, -1));
+        }
+    }
+    const String stray = makeUTF8String(
+        "a\x80"
+        "b",
+        -1);
+    EXPECT_TRUE(stray->equals(*makeUTF8String("ab\x80", -1), 0, -1));
+    EXPECT_TRUE(stray->equals(*makeUTF8String("ab", -1), 0, -1));
+    EXPECT_FALSE(stray->equals(*makeUTF8String("a\x80"
+                                               "c",
+                                               -1),
+                               0, -1));
+    const String abc = makeUTF8String("xabc", -1);
+    EXPECT_TRUE(abc->equals("abc", abc->getPosition(1), -1));
+    EXPECT_TRUE(abc->equals(*makeUTF8String("abc", -1), 1, -1));
+    EXPECT_FALSE(abc->equals(*makeUTF8String("ab", -1), 1, -1));
 }
 
 TEST(StringCompareTest, ComparableCompareOfAStringAndOfSomethingElse) {
