@@ -53,6 +53,22 @@ int charactersFrom(const CString& self, StringPosition start) {
     return self.getLength() - clampStart(self, start).index;
 }
 
+// The fewest bytes a character takes in the encoding; 0 when not known here.
+int smallestCharSize(std::uint32_t encodingId) {
+    switch (encodingId) {
+        case EncodingLatin1:
+        case EncodingUTF8:
+        case EncodingCodePage:
+            return 1;
+        case EncodingUTF16:
+            return 2;
+        case EncodingUTF32:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
 bool equalsFrom(const CString& self, const TextView& text, StringPosition start, int count,
                 CaseMode mode) {
     if (count < 0) {
@@ -61,13 +77,18 @@ bool equalsFrom(const CString& self, const TextView& text, StringPosition start,
         const int rest = self.getLength() - from.index;
         if (text.length > rest) return false;
         // In the same encoding the same bytes are the same characters, in either case mode.
-        // Different bytes may still decode alike where some hold no character, so only the
-        // character walk says no.
-        if (text.length == rest && text.encoding == &self.encoding() &&
-            text.size == self.getByteSize() - from.offset &&
-            (text.size == 0 || std::memcmp(self.getData() + from.offset, text.data,
-                                           static_cast<std::size_t>(text.size)) == 0)) {
-            return true;
+        // Different bytes may still decode alike where some hold no character; but where every
+        // character takes the encoding's smallest size there are no such bytes, and different
+        // bytes are different text.
+        const int size = self.getByteSize() - from.offset;
+        if (text.length == rest && text.encoding == &self.encoding() && text.size == size) {
+            if (size == 0 || std::memcmp(self.getData() + from.offset, text.data,
+                                         static_cast<std::size_t>(size)) == 0) {
+                return true;
+            }
+            if (mode == CaseMode::Exact && rest * smallestCharSize(self.getEncodingId()) == size) {
+                return false;
+            }
         }
     }
     return compareFrom(self, text, start, count, mode, TextEnd::MustEnd) == 0;
