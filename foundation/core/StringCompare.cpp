@@ -236,7 +236,7 @@ std::uint32_t hashUTF8(const Byte* data, int size, int length) {
 int CString::hashCode() const {
     std::uint32_t h = m_hash.load(std::memory_order_relaxed);
     if (h != 0 || m_length == 0) return static_cast<int>(h);
-    switch (m_encoding->getId()) {
+    switch (m_encodingId) {
         case EncodingLatin1: {
             const int n = m_length < m_byteSize ? m_length : m_byteSize;
             for (int i = 0; i < n; ++i) h = hashStep(h, m_data[i]);

@@ -24,7 +24,7 @@ int terminatorSize(const ICharEncoding& encoding) {
 
 CString::CString(const void* data, int byteSize, int length, bool terminated,
                  P<ICharEncoding> encoding, BufferMode mode, Deleter deleter)
-    : m_encoding(std::move(encoding)) {
+    : m_encoding(std::move(encoding)), m_encodingId(m_encoding->getId()) {
     const Byte* bytes = static_cast<const Byte*>(data);
     if (byteSize < 0) {
         byteSize = bytes ? m_encoding->getTerminatedSize(bytes) : 0;
@@ -62,11 +62,11 @@ CString::~CString() {
 }
 
 std::uint32_t CString::getEncodingId() const {
-    return m_encoding->getId();
+    return m_encodingId;
 }
 
 bool CString::hasEncoding(std::uint32_t id) const {
-    return m_encoding->getId() == id;
+    return m_encodingId == id;
 }
 
 P<IString> CString::toTerminated() const {
@@ -175,16 +175,47 @@ template <class Kind, class... Args>
 String make(Args&&... args) {
     return String(P<IString>(new Kind(std::forward<Args>(args)...), adopt));
 }
+
+// A copied text in the same allocation as its string, right behind the object: one allocation
+// instead of two, and the text is found next to the object that points at it.
+class CInlineString final : public CString {
+public:
+    // The arguments are those of a copying CString.
+    static String make(const void* data, int byteSize, int length,
+                       const P<ICharEncoding>& encoding) {
+        const auto* bytes = static_cast<const Byte*>(data);
+        if (byteSize < 0) byteSize = bytes ? encoding->getTerminatedSize(bytes) : 0;
+        const int terminator = terminatorSize(*encoding);
+        void* memory = ::operator new(sizeof(CInlineString) + static_cast<std::size_t>(byteSize) +
+                                      static_cast<std::size_t>(terminator));
+        Byte* text = static_cast<Byte*>(memory) + sizeof(CInlineString);
+        if (byteSize > 0) std::memcpy(text, bytes, static_cast<std::size_t>(byteSize));
+        encoding->encode(0, text, byteSize + terminator, byteSize);
+        return String(
+            P<IString>(new (memory) CInlineString(text, byteSize, length, encoding), adopt));
+    }
+
+    // Frees what make allocated, the text included.
+    static void operator delete(void* memory) noexcept { ::operator delete(memory); }
+
+private:
+    CInlineString(const Byte* text, int byteSize, int length, const P<ICharEncoding>& encoding)
+        : CString(text, byteSize, length, true, encoding, BufferMode::Reference) {}
+};
+
+String copyText(const void* data, int byteSize, int length, const P<ICharEncoding>& encoding) {
+    return CInlineString::make(data, byteSize, length, encoding);
+}
 }  // namespace
 
 String makeLatin1StringCopy(const char* text) {
     if (!text) return String(latin1NullString());
-    return make<CLatin1String>(text, -1, -1, true, BufferMode::Copy);
+    return copyText(text, -1, -1, latin1Encoding());
 }
 
 String makeLatin1String(const char* text, int length) {
     if (!text) return String(latin1NullString());
-    return make<CLatin1String>(text, length, length, length < 0, BufferMode::Copy);
+    return copyText(text, length, length, latin1Encoding());
 }
 
 String adoptLatin1String(char* buffer) {
@@ -193,8 +224,7 @@ String adoptLatin1String(char* buffer) {
 
 String makeUTF8String(const char* bytes, int byteLength) {
     if (!bytes) return String(nullString());
-    return make<CUTF8String>(reinterpret_cast<const unsigned char*>(bytes), byteLength, -1,
-                             byteLength < 0, BufferMode::Copy);
+    return copyText(bytes, byteLength, -1, utf8Encoding());
 }
 
 String makeUTF8String(const char8_t* bytes, int byteLength) {
@@ -203,13 +233,12 @@ String makeUTF8String(const char8_t* bytes, int byteLength) {
 
 String makeWCharStringCopy(const wchar_t* text) {
     if (!text) return String(wcharNullString());
-    return make<CWCharString>(text, -1, -1, true, BufferMode::Copy);
+    return copyText(text, -1, -1, utf32Encoding());
 }
 
 String makeWCharString(const wchar_t* text, int length) {
     if (!text) return String(wcharNullString());
-    return make<CWCharString>(text, length < 0 ? -1 : length * 4, -1, length < 0,
-                              BufferMode::Copy);
+    return copyText(text, length < 0 ? -1 : length * 4, -1, utf32Encoding());
 }
 
 String adoptWCharString(wchar_t* buffer) {
@@ -223,13 +252,12 @@ String adoptUTF16String(char16_t* buffer, int byteLength) {
 
 String makeUTF16String(const char16_t* text, int length) {
     if (!text) return String(utf16NullString());
-    return make<CUTF16String>(text, length < 0 ? -1 : length * 2, -1, length < 0,
-                              BufferMode::Copy);
+    return copyText(text, length < 0 ? -1 : length * 2, -1, utf16Encoding());
 }
 
 String makeUTF32String(const char32_t* text) {
     if (!text) return String(utf32NullString());
-    return make<CUTF32String>(text, -1);
+    return copyText(text, -1, -1, utf32Encoding());
 }
 
 String makeUTF32StringTerminated(const char32_t* text) {
@@ -238,8 +266,7 @@ String makeUTF32StringTerminated(const char32_t* text) {
 
 String makeCPString(const char* text) {
     if (!text) return String(cpNullString());
-    return make<CCPString>(reinterpret_cast<const unsigned char*>(text), -1, -1, true,
-                           BufferMode::Copy);
+    return copyText(text, -1, -1, cpEncoding());
 }
 
 String String::fromNarrowLiteral(const char* literal) {
@@ -249,7 +276,7 @@ String String::fromNarrowLiteral(const char* literal) {
 
 String String::fromNarrowCopy(const char* text) {
     if (!text) return String();
-    return make<CLatin1String>(text, -1, -1, true, BufferMode::Copy);
+    return copyText(text, -1, -1, latin1Encoding());
 }
 
 String String::fromWideLiteral(const wchar_t* literal) {

@@ -50,6 +50,8 @@ private:
     bool m_terminated = false;
     bool m_ownsData = false;
     P<ICharEncoding> m_encoding;
+    // The encoding's id, asked for by nearly every operation on two strings.
+    std::uint32_t m_encodingId = 0;
     int m_length = 0;
     // The hash once computed; 0 while not yet known (the empty text hashes to 0 anyway). The
     // text never changes, so racing threads can only store the same value.
