@@ -82,12 +82,13 @@ void HashLookupInt_Std(benchmark::State& state) {
 }
 
 // Looked up with other string objects than those stored, as a value list does.
-void HashLookupString_Tolv(benchmark::State& state) {
+template <class Text, class Make>
+void lookUpStrings(benchmark::State& state, const std::vector<Text>& texts, Make make) {
     std::vector<String> keys;
     TSimpleHashTable<String, int> table;
-    for (const std::string& key : textKeys(state.range(0))) {
-        table.set(tolv::makeUTF8String(key.c_str(), -1), 1);
-        keys.push_back(tolv::makeUTF8String(key.c_str(), -1));
+    for (const Text& text : texts) {
+        table.set(make(text), 1);
+        keys.push_back(make(text));
     }
     for (auto _ : state) {
         std::int64_t sum = 0;
@@ -96,6 +97,11 @@ void HashLookupString_Tolv(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void HashLookupString_Tolv(benchmark::State& state) {
+    lookUpStrings(state, textKeys(state.range(0)),
+                  [](const std::string& key) { return tolv::makeUTF8String(key.c_str(), -1); });
 }
 
 void HashLookupString_Std(benchmark::State& state) {
@@ -122,19 +128,9 @@ std::vector<std::u16string> utf16Keys(std::int64_t count) {
 }
 
 void HashLookupUTF16String_Tolv(benchmark::State& state) {
-    std::vector<String> keys;
-    TSimpleHashTable<String, int> table;
-    for (const std::u16string& key : utf16Keys(state.range(0))) {
-        table.set(tolv::makeUTF16String(key.c_str(), static_cast<int>(key.size())), 1);
-        keys.push_back(tolv::makeUTF16String(key.c_str(), static_cast<int>(key.size())));
-    }
-    for (auto _ : state) {
-        std::int64_t sum = 0;
-        int value = 0;
-        for (const String& key : keys) sum += table.get(key, value) ? value : 0;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    lookUpStrings(state, utf16Keys(state.range(0)), [](const std::u16string& key) {
+        return tolv::makeUTF16String(key.c_str(), static_cast<int>(key.size()));
+    });
 }
 
 void HashLookupUTF16String_Std(benchmark::State& state) {

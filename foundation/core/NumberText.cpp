@@ -188,29 +188,16 @@ double scanDouble(const Units<Unit>& text, int& used) {
     return convertDouble(buffer, buffer + length);
 }
 
-// A wide string that holds its few characters itself: number text is short, and formatting
-// is frequent enough that one allocation for the object and its text instead of two counts.
-template <std::size_t Capacity>
-class TShortWideString final : public CWCharString {
-public:
-    // The base only keeps the address of the text (nothing reads it before it is written).
-    TShortWideString(const char* text, std::size_t length)
-        : CWCharString(m_text, static_cast<int>(length * sizeof(wchar_t)), static_cast<int>(length),
-                       true, BufferMode::Reference) {
-        for (std::size_t i = 0; i < length; ++i) m_text[i] = static_cast<wchar_t>(text[i]);
-        m_text[length] = L'\0';
-    }
-
-private:
-    wchar_t m_text[Capacity + 1];
-};
-
-// The ASCII text at `text` as a wide string; `Capacity` is the size of the buffer it was
-// written into, so it always fits.
-template <std::size_t Capacity>
-String wideFromAscii(const char (&text)[Capacity], const char* end) {
-    return String(P<IString>(
-        new TShortWideString<Capacity>(text, static_cast<std::size_t>(end - text)), adopt));
+// The ASCII text [text, end) as a wide string, in one allocation with its object: number text
+// is short, and formatting is frequent enough that one allocation instead of two counts.
+String wideFromAscii(const char* text, const char* end) {
+    const auto length = static_cast<int>(end - text);
+    return String(CInlineString::make(length * 4, length, utf32Encoding(), [&](Byte* buffer) {
+        for (int i = 0; i < length; ++i) {
+            const auto unit = static_cast<wchar_t>(text[i]);
+            std::memcpy(buffer + 4 * i, &unit, 4);
+        }
+    }));
 }
 
 template <class T>

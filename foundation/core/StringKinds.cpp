@@ -20,11 +20,20 @@ int terminatorSize(const ICharEncoding& encoding) {
     return encoding.getEncodedSize(0);
 }
 
+// Whether the encoding is one of the library's five, which are never deleted.
+bool isLibraryEncoding(const ICharEncoding& encoding) {
+    const ICharEncoding* e = &encoding;
+    return e == utf8Encoding().get() || e == utf16Encoding().get() ||
+           e == utf32Encoding().get() || e == latin1Encoding().get() || e == cpEncoding().get();
+}
+
 }  // namespace
 
 CString::CString(const void* data, int byteSize, int length, bool terminated,
-                 P<ICharEncoding> encoding, BufferMode mode, Deleter deleter)
-    : m_encoding(std::move(encoding)), m_encodingId(m_encoding->getId()) {
+                 const P<ICharEncoding>& encoding, BufferMode mode, Deleter deleter)
+    : m_countsEncoding(!isLibraryEncoding(*encoding)),
+      m_encoding(m_countsEncoding ? encoding : P<ICharEncoding>(encoding.get(), adopt)),
+      m_encodingId(encoding->getId()) {
     const Byte* bytes = static_cast<const Byte*>(data);
     if (byteSize < 0) {
         byteSize = bytes ? m_encoding->getTerminatedSize(bytes) : 0;
@@ -59,6 +68,7 @@ CString::CString(const void* data, int byteSize, int length, bool terminated,
 
 CString::~CString() {
     if (m_ownsData && m_deleter) m_deleter(m_data);
+    if (!m_countsEncoding) (void)m_encoding.detach();
 }
 
 std::uint32_t CString::getEncodingId() const {
@@ -71,7 +81,7 @@ bool CString::hasEncoding(std::uint32_t id) const {
 
 P<IString> CString::toTerminated() const {
     if (m_terminated) return P<IString>(const_cast<CString*>(this));
-    return newObject<CString>(m_data, m_byteSize, m_length, false, m_encoding, BufferMode::Copy);
+    return CInlineString::copy(m_data, m_byteSize, m_length, m_encoding);
 }
 
 CUTF8String::CUTF8String(const unsigned char* data, int byteSize, int length, bool terminated,
@@ -97,6 +107,15 @@ CLatin1String::CLatin1String(const char* data, int byteSize, int length, bool te
 CCPString::CCPString(const unsigned char* data, int byteSize, int length, bool terminated,
                      BufferMode mode, Deleter deleter)
     : CString(data, byteSize, length, terminated, cpEncoding(), mode, deleter) {}
+
+P<IString> CInlineString::copy(const void* data, int byteSize, int length,
+                                const P<ICharEncoding>& encoding) {
+    const auto* bytes = static_cast<const Byte*>(data);
+    if (byteSize < 0) byteSize = bytes ? encoding->getTerminatedSize(bytes) : 0;
+    return make(byteSize, length, encoding, [&](Byte* text) {
+        if (byteSize > 0) std::memcpy(text, bytes, static_cast<std::size_t>(byteSize));
+    });
+}
 
 CStringSlice::CStringSlice(P<const IString> owner, StringPosition start, StringPosition end)
     : CString(owner->getData() + start.offset, end.offset - start.offset, end.index - start.index,
@@ -176,35 +195,8 @@ String make(Args&&... args) {
     return String(P<IString>(new Kind(std::forward<Args>(args)...), adopt));
 }
 
-// A copied text in the same allocation as its string, right behind the object: one allocation
-// instead of two, and the text is found next to the object that points at it.
-class CInlineString final : public CString {
-public:
-    // The arguments are those of a copying CString.
-    static String make(const void* data, int byteSize, int length,
-                       const P<ICharEncoding>& encoding) {
-        const auto* bytes = static_cast<const Byte*>(data);
-        if (byteSize < 0) byteSize = bytes ? encoding->getTerminatedSize(bytes) : 0;
-        const int terminator = terminatorSize(*encoding);
-        void* memory = ::operator new(sizeof(CInlineString) + static_cast<std::size_t>(byteSize) +
-                                      static_cast<std::size_t>(terminator));
-        Byte* text = static_cast<Byte*>(memory) + sizeof(CInlineString);
-        if (byteSize > 0) std::memcpy(text, bytes, static_cast<std::size_t>(byteSize));
-        encoding->encode(0, text, byteSize + terminator, byteSize);
-        return String(
-            P<IString>(new (memory) CInlineString(text, byteSize, length, encoding), adopt));
-    }
-
-    // Frees what make allocated, the text included.
-    static void operator delete(void* memory) noexcept { ::operator delete(memory); }
-
-private:
-    CInlineString(const Byte* text, int byteSize, int length, const P<ICharEncoding>& encoding)
-        : CString(text, byteSize, length, true, encoding, BufferMode::Reference) {}
-};
-
 String copyText(const void* data, int byteSize, int length, const P<ICharEncoding>& encoding) {
-    return CInlineString::make(data, byteSize, length, encoding);
+    return String(CInlineString::copy(data, byteSize, length, encoding));
 }
 }  // namespace
 

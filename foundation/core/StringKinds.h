@@ -2,7 +2,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 
 #include "foundation/core/String.h"
 
@@ -23,7 +26,7 @@ public:
     // A byte size of -1 means the text is NUL-terminated; a length of -1 means the encoding
     // counts the characters.
     CString(const void* data, int byteSize, int length, bool terminated,
-            P<ICharEncoding> encoding, BufferMode mode, Deleter deleter = nullptr);
+            const P<ICharEncoding>& encoding, BufferMode mode, Deleter deleter = nullptr);
     ~CString() override;
 
     int compare(const IBase& other) const override;
@@ -49,6 +52,8 @@ private:
     int m_byteSize = 0;
     bool m_terminated = false;
     bool m_ownsData = false;
+    // The library's own encodings live as long as the process: strings hold them uncounted.
+    bool m_countsEncoding = true;
     P<ICharEncoding> m_encoding;
     // The encoding's id, asked for by nearly every operation on two strings.
     std::uint32_t m_encodingId = 0;
@@ -95,6 +100,37 @@ class CCPString : public CString {
 public:
     CCPString(const unsigned char* data, int byteSize, int length, bool terminated,
               BufferMode mode, Deleter deleter = nullptr);
+};
+
+// A string whose text lives in the same allocation, right behind the object: one allocation
+// instead of two, and the text lies next to the object that points at it.
+class CInlineString final : public CString {
+public:
+    // Room for `byteSize` bytes and the terminator; fill(buffer) writes the text, and must not
+    // throw. A length of -1 means the encoding counts the characters.
+    template <class Fill>
+    static P<IString> make(int byteSize, int length, const P<ICharEncoding>& encoding,
+                           Fill&& fill) {
+        void* memory = ::operator new(sizeof(CInlineString) + static_cast<std::size_t>(byteSize) +
+                                      TerminatorRoom);
+        Byte* text = static_cast<Byte*>(memory) + sizeof(CInlineString);
+        fill(text);
+        // Every encoding writes character 0 as zero bytes, four at most.
+        std::memset(text + byteSize, 0, TerminatorRoom);
+        return P<IString>(new (memory) CInlineString(text, byteSize, length, encoding), adopt);
+    }
+    // A copy of the bytes; the arguments are those of a copying CString.
+    static P<IString> copy(const void* data, int byteSize, int length,
+                           const P<ICharEncoding>& encoding);
+
+    // Frees what make allocated, the text included.
+    static void operator delete(void* memory) noexcept { ::operator delete(memory); }
+
+private:
+    static constexpr std::size_t TerminatorRoom = 4;
+
+    CInlineString(const Byte* text, int byteSize, int length, const P<ICharEncoding>& encoding)
+        : CString(text, byteSize, length, true, encoding, BufferMode::Reference) {}
 };
 
 // The empty text of a kind, told apart from it only by isNull.

@@ -321,6 +321,12 @@ Component URIText::slice(int from, int to) const {
     if (from == to) return Component(emptyString());
     const int start = m_bytes ? from : m_offsets[static_cast<std::size_t>(from)];
     const int end = m_bytes ? to : m_offsets[static_cast<std::size_t>(to)];
+    // A short cut is copied into its own string: that costs less than counting references to
+    // the whole text, which every cut of it would share.
+    if (end - start <= ShortCutBytes) {
+        return CInlineString::copy(m_text->getData() + start, end - start, to - from,
+                                   m_text->getEncoding());
+    }
     return newObject<CStringSlice>(Component(m_text), StringPosition(from, start),
                                    StringPosition(to, end));
 }
@@ -381,17 +387,14 @@ Component URIDecoding::changedForm(int from, int to) const {
 namespace {
 
 template <class Fill>
-Component adoptBuffer(int bytes, int length, const P<ICharEncoding>& encoding, Fill&& fill) {
-    Byte* buffer = new Byte[static_cast<std::size_t>(bytes) + 1];
-    fill(buffer);
-    buffer[bytes] = 0;
-    return newObject<CString>(buffer, bytes, length, true, encoding, BufferMode::Adopt);
+Component filledString(int bytes, int length, const P<ICharEncoding>& encoding, Fill&& fill) {
+    return CInlineString::make(bytes, length, encoding, fill);
 }
 
 }  // namespace
 
 Component makeURIString(const Byte* latin1, int count) {
-    return adoptBuffer(count, count, latin1Encoding(), [&](Byte* buffer) {
+    return filledString(count, count, latin1Encoding(), [&](Byte* buffer) {
         if (count > 0) std::memcpy(buffer, latin1, static_cast<std::size_t>(count));
     });
 }
@@ -400,7 +403,7 @@ Component makeURIString(const char32_t* chars, int count) {
     char32_t widest = 0;
     for (int i = 0; i < count; ++i) widest = chars[i] > widest ? chars[i] : widest;
     if (widest <= 0xFF) {
-        return adoptBuffer(count, count, latin1Encoding(), [&](Byte* buffer) {
+        return filledString(count, count, latin1Encoding(), [&](Byte* buffer) {
             for (int i = 0; i < count; ++i) buffer[i] = static_cast<Byte>(chars[i]);
         });
     }
@@ -411,7 +414,7 @@ Component makeURIString(const char32_t* chars, int count) {
         bytes += size;
         length += size > 0 ? 1 : 0;
     }
-    return adoptBuffer(bytes, length, utf8Encoding(), [&](Byte* buffer) {
+    return filledString(bytes, length, utf8Encoding(), [&](Byte* buffer) {
         int at = 0;
         for (int i = 0; i < count; ++i) {
             at = CUTF8CharEncoding::encodeUTF8(static_cast<std::int32_t>(chars[i]), buffer, bytes,
@@ -470,7 +473,7 @@ Component joinText(const TextChunk* chunks, int count) {
         bytes += texts[i].size;
     }
     if (allBytes) {
-        return adoptBuffer(bytes, bytes, latin1Encoding(), [&](Byte* buffer) {
+        return filledString(bytes, bytes, latin1Encoding(), [&](Byte* buffer) {
             int at = 0;
             for (int i = 0; i < count; ++i) {
                 if (texts[i].size > 0) {
@@ -506,7 +509,7 @@ Component joinText(const TextChunk* chunks, int count) {
                 break;
         }
     }
-    return adoptBuffer(bytes, length, utf8Encoding(), [&](Byte* buffer) {
+    return filledString(bytes, length, utf8Encoding(), [&](Byte* buffer) {
         int at = 0;
         for (int i = 0; i < count; ++i) {
             const ChunkText& t = texts[i];

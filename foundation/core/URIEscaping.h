@@ -52,12 +52,11 @@ class URIText;
 Component decodedOrNull(const URIText& chars, std::int32_t minimum);
 Component asciiEscapedOrNull(const IString& text);
 
-// The characters of one string laid out for index arithmetic, and cuts of it that share its
-// bytes. Latin-1 text, and UTF-8 or code-page text that is all ASCII, is read in place, one
-// character per byte; anything else is decoded once into code points with their byte offsets.
-// A text with bytes that form no character (invalid UTF-8, lone surrogates) is replaced by a
-// new string of its characters, so that no cut carries such bytes along. The text must outlive
-// the URIText.
+// The characters of one string laid out for index arithmetic, and cuts of it. Latin-1 text, and
+// UTF-8 or code-page text that is all ASCII, is read in place, one character per byte; anything
+// else is decoded once into code points with their byte offsets. A text with bytes that form no
+// character (invalid UTF-8, lone surrogates) is replaced by a new string of its characters, so that
+// no cut carries such bytes along. The text must outlive the URIText.
 class URIText {
 public:
     explicit URIText(const IString& text);
@@ -69,13 +68,16 @@ public:
         if (m_bytes) return f(m_bytes, m_size);
         return f(static_cast<const char32_t*>(m_chars.data()), m_size);
     }
-    // The characters [from, to) as a string sharing this text's bytes: the text itself when
-    // that is all of it, the empty string when the cut is empty.
+    // The characters [from, to) as a string: the text itself when that is all of it, the empty
+    // string when the cut is empty, a copy when it is short, else one sharing the text's bytes.
     Component slice(int from, int to) const;
     // The new string that replaced a text with bytes that form no character; null otherwise.
     const Component& replacement() const { return m_replacement; }
 
 private:
+    // Cuts of at most this many bytes are copies rather than shares of the text.
+    static constexpr int ShortCutBytes = 64;
+
     // False when the text holds bytes that form no character; the characters are loaded anyway.
     bool load(const IString& text);
 

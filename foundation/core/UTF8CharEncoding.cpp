@@ -95,26 +95,31 @@ int CUTF8CharEncoding::decodeUTF8(std::int32_t& codePoint, const Byte* data, int
     return offset + 1 + following;
 }
 
-// Bytes where no character starts are skipped one at a time, as the generic walk does.
+namespace {
+
+// One step of the UTF-8 walk from `at`: a run of at most `most` ASCII characters, one other
+// character, or one byte where no character starts (skipped, as the generic walk does). Adds
+// the characters taken to `count` and answers the offset behind them.
+int stepUTF8(const Byte* data, int size, int at, int most, int& count) {
+    if (data[at] < 0x80) {
+        int run = detail::asciiRunLength(data + at, size - at);
+        if (run > most) run = most;
+        count += run;
+        return at + run;
+    }
+    std::int32_t codePoint;
+    const int behind = CUTF8CharEncoding::decodeUTF8(codePoint, data, size, at);
+    if (behind < 0) return at + 1;
+    ++count;
+    return behind;
+}
+
+}  // namespace
+
 int CUTF8CharEncoding::countUTF8(const Byte* data, int size, int start) {
     if (start < 0) return 0;
     int count = 0;
-    for (int at = start; at < size;) {
-        if (data[at] < 0x80) {
-            const int run = detail::asciiRunLength(data + at, size - at);
-            at += run;
-            count += run;
-            continue;
-        }
-        std::int32_t codePoint;
-        const int behind = decodeUTF8(codePoint, data, size, at);
-        if (behind < 0) {
-            ++at;
-        } else {
-            at = behind;
-            ++count;
-        }
-    }
+    for (int at = start; at < size;) at = stepUTF8(data, size, at, size - at, count);
     return count;
 }
 
@@ -123,21 +128,7 @@ int CUTF8CharEncoding::offsetOfCharUTF8(const Byte* data, int size, int index) {
     int offset = 0;
     for (int i = 0; i < index;) {
         if (offset >= size) return -1;
-        if (data[offset] < 0x80) {
-            const int run = detail::asciiRunLength(data + offset, size - offset);
-            const int taken = run < index - i ? run : index - i;
-            offset += taken;
-            i += taken;
-            continue;
-        }
-        std::int32_t codePoint;
-        const int behind = decodeUTF8(codePoint, data, size, offset);
-        if (behind < 0) {
-            ++offset;
-        } else {
-            offset = behind;
-            ++i;
-        }
+        offset = stepUTF8(data, size, offset, index - i, i);
     }
     return offset;
 }
