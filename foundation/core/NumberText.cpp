@@ -127,6 +127,19 @@ double convertDouble(const char* first, const char* last) {
 // value is read from exactly the characters counted.
 template <class Unit>
 double scanDouble(const Units<Unit>& text, int& used) {
+    if constexpr (sizeof(Unit) > 1) {
+        // Number text is ASCII: up to the first other character (or the end), wide text reads
+        // as the same bytes, which from_chars takes directly.
+        constexpr int NarrowCapacity = 64;
+        char narrow[NarrowCapacity];
+        int n = 0;
+        for (std::uint32_t c; n < text.size && n < NarrowCapacity && (c = text[n]) < 0x80; ++n) {
+            narrow[n] = static_cast<char>(c);
+        }
+        if (n < NarrowCapacity) {
+            return scanDouble(Units<std::uint8_t>{reinterpret_cast<const Byte*>(narrow), n}, used);
+        }
+    }
     if constexpr (sizeof(Unit) == 1) {
         // Most text is read by from_chars alone: its grammar is this one without "+" and the
         // "d" exponent marks, plus "inf" and "nan", which cannot start with a digit or ".".
