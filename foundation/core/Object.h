@@ -53,11 +53,8 @@ public:
         m_count.fetch_add(1, std::memory_order_relaxed);
     }
     virtual void release() const {
-        const std::int32_t count = m_count.load(std::memory_order_acquire);
-        if (count >= ImmortalCount / 2) return;
-        // The only holder needs no atomic update to let go: no other thread holds a reference
-        // through which it could count the object again. Most objects die this way.
-        if (count == 1 || m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (isImmortal()) return;
+        if (m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             // Marks the object dead before it goes, so a stale holder is easy to spot.
             m_count.store(DeadCount, std::memory_order_relaxed);
             delete this;

@@ -20,20 +20,11 @@ int terminatorSize(const ICharEncoding& encoding) {
     return encoding.getEncodedSize(0);
 }
 
-// Whether the encoding is one of the library's five, which are never deleted.
-bool isLibraryEncoding(const ICharEncoding& encoding) {
-    const ICharEncoding* e = &encoding;
-    return e == utf8Encoding().get() || e == utf16Encoding().get() ||
-           e == utf32Encoding().get() || e == latin1Encoding().get() || e == cpEncoding().get();
-}
-
 }  // namespace
 
 CString::CString(const void* data, int byteSize, int length, bool terminated,
                  const P<ICharEncoding>& encoding, BufferMode mode, Deleter deleter)
-    : m_countsEncoding(!isLibraryEncoding(*encoding)),
-      m_encoding(m_countsEncoding ? encoding : P<ICharEncoding>(encoding.get(), adopt)),
-      m_encodingId(encoding->getId()) {
+    : m_encoding(encoding), m_encodingId(m_encoding->getId()) {
     const Byte* bytes = static_cast<const Byte*>(data);
     if (byteSize < 0) {
         byteSize = bytes ? m_encoding->getTerminatedSize(bytes) : 0;
@@ -68,7 +59,6 @@ CString::CString(const void* data, int byteSize, int length, bool terminated,
 
 CString::~CString() {
     if (m_ownsData && m_deleter) m_deleter(m_data);
-    if (!m_countsEncoding) (void)m_encoding.detach();
 }
 
 std::uint32_t CString::getEncodingId() const {

@@ -52,8 +52,6 @@ private:
     int m_byteSize = 0;
     bool m_terminated = false;
     bool m_ownsData = false;
-    // The library's own encodings live as long as the process: strings hold them uncounted.
-    bool m_countsEncoding = true;
     P<ICharEncoding> m_encoding;
     // The encoding's id, asked for by nearly every operation on two strings.
     std::uint32_t m_encodingId = 0;
