@@ -12,6 +12,7 @@ PACKAGES=(
   genisoimage xorriso lame sox locales libicu-dev libcurl4-openssl-dev python3
   zlib1g-dev libtag1-dev
   libcddb2-dev
+  librsvg2-bin
 )
 
 missing=()

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ZindarexApp.h"
+#include "app/shell/ZindarexApp.h"
 #include "model/Enumerations.h"
 #include "model/ValueText.h"
 #include "tests/model/TestSupport.h"

@@ -1,0 +1,58 @@
+// The application log: a text file in the user folder that every start writes anew, with a
+// header about the program and the machine as its first entry. Every entry of the foundation's
+// log reaches it.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/core/Object.h"
+#include "foundation/core/URI.h"
+
+namespace jek {
+
+// Memory figures of the machine and of the process, in bytes.
+struct MemoryStatus {
+    std::uint64_t availablePhysical = 0;
+    std::uint64_t totalPhysical = 0;
+    std::uint64_t availableVirtual = 0;
+    std::uint64_t totalVirtual = 0;
+};
+
+// Physical memory from /proc/meminfo (MemAvailable, MemTotal); virtual memory is the address-space
+// limit of the process (47 bits when unlimited) and that limit less the process's VmSize. A figure
+// that cannot be read is 0.
+MemoryStatus ReadMemoryStatus();
+
+// The header entry: the name and version, the system's description, then the four memory lines
+// in whole mebibytes.
+tolv::String FormatLogHeader(const tolv::String& applicationName, const tolv::String& version,
+                             const tolv::String& osDescription, const MemoryStatus& memory);
+
+class CLogManager : public tolv::CObject {
+public:
+    // The manager of the program ("Quoravel Vellumor", "1.01") with its log in the folder, a full
+    // path ending with the separator.
+    static tolv::P<CLogManager> NewInstance(const tolv::String& folder);
+
+    // Chooses the log file, opens it, registers it with the foundation's log for every category
+    // and writes the header. Raises the stream manager's error when no file can be opened.
+    CLogManager(const tolv::String& applicationName, const tolv::String& version,
+                const tolv::String& folder);
+
+    // The log file in use.
+    tolv::P<tolv::IURI> GetLogURI() const { return m_logURI; }
+
+    // At most this many names are tried: "log.txt", then "log_%X.txt" with random numbers.
+    static constexpr int MaxAttempts = 100;
+
+protected:
+    ~CLogManager() override;
+
+private:
+    void OpenLog(const tolv::String& applicationName, const tolv::String& version,
+                 const tolv::String& folder);
+
+    tolv::P<tolv::IURI> m_logURI;
+};
+
+}  // namespace jek

@@ -1,0 +1,24 @@
+// The toolkit's standard paths of the program: the user's data folder follows the XDG layout,
+// and the toolkit's own message catalogues are looked for below the program's "lang" folder.
+#pragma once
+
+#include <wx/stdpaths.h>
+
+namespace wxutil {
+
+class CStandardPaths : public wxStandardPaths {
+public:
+    CStandardPaths() = default;
+
+    // $XDG_DATA_HOME (~/.local/share when unset or not absolute), then "Quoravel Vellumor".
+    wxString GetUserDataDir() const override;
+    // The folder of the program file without its last folder, "lang", then the language, as a
+    // folder path ending with the separator; the category is ignored.
+    wxString GetLocalizedResourcesDir(const wxString& lang,
+                                      ResourceCat category = ResourceCat_None) const override;
+};
+
+// The user's data folder of the program, as CStandardPaths::GetUserDataDir gives it.
+wxString UserDataFolder();
+
+}  // namespace wxutil

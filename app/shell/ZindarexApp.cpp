@@ -1,0 +1,129 @@
+#include "app/shell/ZindarexApp.h"
+
+#include <wx/app.h>
+#include <wx/cmndata.h>
+#include <wx/config.h>
+#include <wx/html/helpctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/paper.h>
+#include <wx/stdpaths.h>
+#include <wx/xrc/xmlres.h>
+
+#include <utility>
+
+#include "app/shell/AppIdentity.h"
+#include "app/shell/StandardPaths.h"
+#include "app/shell/UserLocale.h"
+#include "foundation/core/Singleton.h"
+#include "model/Enumerations.h"
+#include "model/WxString.h"
+
+namespace jek {
+
+namespace {
+
+struct ZindarexAppTag {};
+
+const wxString defaultPathsGroup = wxS("/default-pathes");
+
+wxFileName SubFolder(const wxFileName& base, const wxString& name) {
+    wxFileName folder = base;
+    folder.AppendDir(name);
+    return folder;
+}
+
+}  // namespace
+
+tolv::P<CZindarexApp>& CZindarexApp::GetInstance() {
+    return tolv::InitStaticSingleton<ZindarexAppTag, CZindarexApp>([] { return NewInstance(); });
+}
+
+tolv::P<CZindarexApp> CZindarexApp::NewInstance() {
+    tolv::P<CZindarexApp> app(new CZindarexApp(), tolv::adopt);
+    SetApplicationSettings(app.get());
+    return app;
+}
+
+CZindarexApp::CZindarexApp() : DefaultPaper(UserDefaultPaper()), m_registryKey(RegistryKey) {
+    // The construction touches no file: start-up creates the user folder.
+    if (wxTheApp) SetupFolders(wxStandardPaths::Get().GetExecutablePath());
+}
+
+CZindarexApp::~CZindarexApp() {
+    if (GetApplicationSettings() == this) SetApplicationSettings(nullptr);
+}
+
+void CZindarexApp::SetupFolders(const wxString& executablePath) {
+    m_baseFolder = wxFileName(executablePath);
+    m_baseFolder.SetFullName(wxEmptyString);
+    if (m_baseFolder.GetDirCount() > 0) m_baseFolder.RemoveLastDir();
+    m_miscFolder = SubFolder(m_baseFolder, wxS("misc"));
+    m_userFolder = wxFileName::DirName(wxutil::UserDataFolder());
+    m_skinFolder = SubFolder(SubFolder(m_baseFolder, wxS("skins")), wxS("vellumor"));
+    m_imagesFolder = SubFolder(m_baseFolder, wxS("images"));
+    m_langFolder = SubFolder(m_baseFolder, wxS("lang"));
+    m_dataFolder = SubFolder(m_baseFolder, wxS("data"));
+    m_themesFolder = SubFolder(m_baseFolder, wxS("themes"));
+}
+
+void CZindarexApp::SetConfig(wxConfigBase* config) {
+    m_config = config;
+    m_ownedConfig.reset();
+}
+
+void CZindarexApp::SetConfig(std::unique_ptr<wxConfigBase> config) {
+    m_config = config.get();
+    m_ownedConfig = std::move(config);
+}
+
+void CZindarexApp::ReadLanguage(wxConfigBase& config) {
+    config.SetPath(wxS("/"));
+    const wxString language = config.Read(wxS("language"), wxEmptyString);
+    if (!language.empty()) m_language = language;
+}
+
+wxFileName CZindarexApp::GetDefaultPath(std::int32_t mode) const {
+    if (!m_config) return wxFileName();
+    m_config->SetPath(defaultPathsGroup);
+    return wxFileName(m_config->Read(LoadModeToXml(mode), wxEmptyString));
+}
+
+void CZindarexApp::SetDefaultPath(std::int32_t mode, const wxFileName& folder) {
+    if (!m_config) return;
+    m_config->SetPath(defaultPathsGroup);
+    m_config->Write(LoadModeToXml(mode), folder.GetFullPath());
+}
+
+void CZindarexApp::InitHelp() {
+    m_helpFile = wxFileName(m_langFolder.GetPath(), wxS("zindarex-") + m_language + wxS(".htb"));
+    if (!m_helpFile.FileExists()) {
+        m_helpFile = wxFileName(m_langFolder.GetPath(), wxS("zindarex-en-us.htb"));
+    }
+    m_help = std::make_unique<wxHtmlHelpController>();
+    m_helpLoaded = m_helpFile.FileExists() && m_help->AddBook(m_helpFile);
+}
+
+void CZindarexApp::ShowHelpTopic(const wxString& topic) {
+    if (!m_help || !m_helpLoaded) return;
+    wxString page = topic;
+    page.Replace(wxS("-"), wxS("_"));
+    m_help->Display(page + wxS(".htm"));
+}
+
+wxPrintPaperDatabase* CZindarexApp::GetPaperDatabase() {
+    if (!m_paperDatabase) {
+        m_paperDatabase = std::make_unique<wxPrintPaperDatabase>();
+        m_paperDatabase->CreateDatabase();
+    }
+    return m_paperDatabase.get();
+}
+
+bool CZindarexApp::LoadXrc() {
+    const wxFileName file(m_skinFolder.GetPath(), wxS("jek.xrc"));
+    if (wxXmlResource::Get()->Load(file.GetFullPath())) return true;
+    wxMessageBox(wxS("Error loading XRC file"), TranslateToWx("jek.Error.Title", "Error"),
+                 wxOK | wxCENTRE, nullptr);
+    return false;
+}
+
+}  // namespace jek

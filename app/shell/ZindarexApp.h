@@ -1,0 +1,114 @@
+// The one application object of the process: created on first use, it knows the program's
+// folders, owns the configuration, the language setting, the help and the paper database, keeps
+// the log manager, and offers the small services the whole program uses.
+#pragma once
+
+#include <wx/filename.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "app/shell/LogManager.h"
+#include "foundation/core/Object.h"
+#include "model/ApplicationSettings.h"
+
+class wxConfigBase;
+class wxHtmlHelpController;
+class wxPrintPaperDatabase;
+
+namespace jek {
+
+class CZindarexApp : public tolv::CObject, public IApplicationSettings {
+public:
+    // The holder of the process-wide instance, which is created on the first call and installs
+    // itself as the settings the model reads.
+    static tolv::P<CZindarexApp>& GetInstance();
+    static tolv::P<CZindarexApp> NewInstance();
+
+    // The toolkit's paper id of the default printer paper: 1 (US Letter) or 3 (A4), from the
+    // user's paper setting.
+    std::int32_t DefaultPaper = 3;
+
+    // The measurement system: 0 unknown, 1 metric, 2 US. It is also the unit setting through
+    // which lengths are shown (1 centimetres, 2 inches, anything else millimetres).
+    std::int32_t GetMeasurementSystem() const { return m_measurementSystem; }
+    void SetMeasurementSystem(std::int32_t system) { m_measurementSystem = system; }
+    std::int32_t GetUnitSetting() const override { return m_measurementSystem; }
+
+    // The folders, from the program file's path: the base folder is the parent of the program's
+    // folder; the others lie below it, but the user folder, which is the user's data folder of
+    // the program. Every folder name ends with the separator.
+    void SetupFolders(const wxString& executablePath);
+    wxFileName GetBaseFolder() const { return m_baseFolder; }
+    wxFileName GetMiscFolder() const { return m_miscFolder; }
+    wxFileName GetSkinFolder() const { return m_skinFolder; }
+    wxFileName GetImagesFolder() const { return m_imagesFolder; }
+    wxFileName GetLangFolder() const { return m_langFolder; }
+    wxFileName GetDataFolder() const { return m_dataFolder; }
+    wxFileName GetThemesFolder() const { return m_themesFolder; }
+    wxFileName GetUserFolder() const { return m_userFolder; }
+
+    // "Software\Quoravel\Quoravel Vellumor".
+    const wxString& GetRegistryKey() const { return m_registryKey; }
+
+    // The configuration in use, or null. The first form leaves ownership with the caller, who
+    // keeps it alive while it is set; the second hands it over.
+    wxConfigBase* GetConfig() const { return m_config; }
+    void SetConfig(wxConfigBase* config);
+    void SetConfig(std::unique_ptr<wxConfigBase> config);
+
+    // The language tag text (such as "en-us"); empty until one is set.
+    const wxString& GetLanguage() const { return m_language; }
+    // Takes the configuration's "language" value of the root group when it is not empty.
+    void ReadLanguage(wxConfigBase& config);
+
+    // The folder a file dialog of that kind (LoadMode) starts in: the configuration value of
+    // the mode's name in "/default-pathes"; empty when there is none.
+    wxFileName GetDefaultPath(std::int32_t mode) const;
+    // Remembers the folder's full path under the same value.
+    void SetDefaultPath(std::int32_t mode, const wxFileName& folder);
+
+    // Chooses the help book of the language ("zindarex-<language>.htb" in the lang folder, else
+    // "zindarex-en-us.htb") and opens it in a new help controller.
+    void InitHelp();
+    const wxFileName& GetHelpFile() const { return m_helpFile; }
+    // Shows the help book's page of the topic, every "-" turned into "_", with ".htm"; nothing
+    // when no book could be opened.
+    void ShowHelpTopic(const wxString& topic);
+
+    // The toolkit's standard papers, created on the first call.
+    wxPrintPaperDatabase* GetPaperDatabase();
+
+    // Loads "jek.xrc" of the skin folder into the toolkit's XML resources. When that fails, a
+    // message box says so and the program goes on without them; answers whether it loaded.
+    bool LoadXrc();
+
+    tolv::P<CLogManager> GetLogManager() const { return m_logManager; }
+    void SetLogManager(tolv::P<CLogManager> logManager) { m_logManager = std::move(logManager); }
+
+protected:
+    CZindarexApp();
+    ~CZindarexApp() override;
+
+private:
+    wxFileName m_baseFolder;
+    wxFileName m_skinFolder;
+    wxFileName m_langFolder;
+    wxFileName m_dataFolder;
+    wxFileName m_userFolder;
+    wxFileName m_imagesFolder;
+    wxFileName m_themesFolder;
+    wxFileName m_miscFolder;
+    wxFileName m_helpFile;
+    wxString m_language;
+    wxString m_registryKey;
+    wxConfigBase* m_config = nullptr;
+    std::unique_ptr<wxConfigBase> m_ownedConfig;
+    std::unique_ptr<wxHtmlHelpController> m_help;
+    bool m_helpLoaded = false;
+    std::unique_ptr<wxPrintPaperDatabase> m_paperDatabase;
+    std::int32_t m_measurementSystem = 0;
+    tolv::P<CLogManager> m_logManager;
+};
+
+}  // namespace jek

@@ -1,0 +1,25 @@
+#include "app/wizard/StatusFrame.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include "model/WXError.h"
+
+namespace jek {
+
+CStatusFrame::CStatusFrame(wxWindow* parent, bool showProgress) {
+    if (!wxXmlResource::Get()->LoadFrame(this, parent, wxS("StatusFrame"))) {
+        throw wxutil::CWXError(wxS("CStatusFrame: the resource StatusFrame is missing"));
+    }
+    Centre(wxBOTH);
+    StatusLabel = XRCCTRL(*this, "StatusLabel", wxStaticText);
+    StatusBitmap = XRCCTRL(*this, "StatusBitmap", wxStaticBitmap);
+    ProgressBar = XRCCTRL(*this, "ProgressBar", wxGauge);
+    if (!StatusLabel || !StatusBitmap || !ProgressBar) {
+        // The base destructors, which run on the throw, remove the window with its children.
+        throw wxutil::CWXError(wxS("CStatusFrame: a control of StatusFrame is missing"));
+    }
+    ProgressBar->Show(showProgress);
+    Layout();
+}
+
+}  // namespace jek

@@ -1,0 +1,25 @@
+// The small frame that long operations show while they run on the GUI thread: a picture, a
+// message and, for operations that report steps, a progress bar. It has no buttons and does not
+// stop the work behind it; the callers set its three controls directly.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+namespace jek {
+
+class CStatusFrame : public wxFrame {
+public:
+    // Loads the resource "StatusFrame" with the parent (which may be null), centres it on the
+    // screen and shows the progress bar only when asked. Throws wxutil::CWXError when the
+    // resource is missing.
+    CStatusFrame(wxWindow* parent, bool showProgress);
+
+    wxStaticText* StatusLabel = nullptr;
+    wxStaticBitmap* StatusBitmap = nullptr;
+    wxGauge* ProgressBar = nullptr;
+};
+
+}  // namespace jek

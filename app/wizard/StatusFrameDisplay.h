@@ -1,0 +1,20 @@
+// The status display that the model's long operations ask for, shown as a CStatusFrame.
+#pragma once
+
+#include "model/StatusDisplay.h"
+
+namespace jek {
+
+class CStatusFrameProvider : public IStatusDisplayProvider {
+public:
+    // Shows a status frame: the skin picture and the label, laid out and centred, then lets
+    // pending events run so that it paints. Without the frame's resource nothing shows.
+    std::unique_ptr<IStatusDisplay> ShowStatus(wxWindow* parent, const wxString& label,
+                                               const wxString& bitmapName,
+                                               bool showProgress) override;
+};
+
+// Installs the process-wide provider as the status display of the model.
+void InstallStatusFrames();
+
+}  // namespace jek

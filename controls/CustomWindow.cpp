@@ -1,0 +1,28 @@
+#include "controls/CustomWindow.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+namespace jek {
+
+wxBEGIN_EVENT_TABLE(CCustomWindow, wxWindow) EVT_PAINT(CCustomWindow::OnPaint) wxEND_EVENT_TABLE()
+
+    CCustomWindow::CCustomWindow(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                 const wxSize& size, long style, const wxString& name) {
+    // Set before creation: GTK asks for it when the window is realised.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, id, position, size, style, name);
+}
+
+void CCustomWindow::OnPaint(wxPaintEvent&) {
+    wxPaintDC paintDC(this);
+    const wxSize size = GetClientSize();
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0) return;
+    wxBitmap buffer(size.GetWidth(), size.GetHeight());
+    wxMemoryDC memoryDC(buffer);
+    Draw(memoryDC);
+    paintDC.Blit(0, 0, size.GetWidth(), size.GetHeight(), &memoryDC, 0, 0, wxCOPY, false);
+}
+
+}  // namespace jek

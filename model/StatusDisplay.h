@@ -1,0 +1,56 @@
+// The small window that long operations on the GUI thread show while they run (opening, saving,
+// reading a disc, printing). The window belongs to the application shell, above the model, which
+// installs a provider here; without one, nothing shows and the operation runs all the same.
+#pragma once
+
+#include <wx/string.h>
+
+#include <memory>
+
+class wxWindow;
+
+namespace jek {
+
+// One shown status window; destroying it hides and removes the window, letting pending events
+// run so that the windows below repaint.
+class IStatusDisplay {
+public:
+    virtual ~IStatusDisplay() = default;
+    // The number of steps of an operation that reports them, and the step that begins.
+    virtual void SetRange(int range) = 0;
+    virtual void SetValue(int value) = 0;
+};
+
+class IStatusDisplayProvider {
+public:
+    // Shows the label beside the skin picture of that name, with a progress gauge when the
+    // operation reports steps, and lets pending events run so that it paints before the work.
+    // The parent may be null.
+    virtual std::unique_ptr<IStatusDisplay> ShowStatus(wxWindow* parent, const wxString& label,
+                                                       const wxString& bitmapName,
+                                                       bool showProgress) = 0;
+
+protected:
+    ~IStatusDisplayProvider() = default;
+};
+
+void SetStatusDisplayProvider(IStatusDisplayProvider* provider);
+IStatusDisplayProvider* GetStatusDisplayProvider();
+
+// The status window of one operation, for as long as this object lives.
+class CStatusDisplay {
+public:
+    CStatusDisplay(wxWindow* parent, const wxString& label, const wxString& bitmapName,
+                   bool showProgress);
+    CStatusDisplay(const CStatusDisplay&) = delete;
+    CStatusDisplay& operator=(const CStatusDisplay&) = delete;
+
+    void SetRange(int range);
+    void SetValue(int value);
+    bool IsShown() const { return m_display != nullptr; }
+
+private:
+    std::unique_ptr<IStatusDisplay> m_display;
+};
+
+}  // namespace jek

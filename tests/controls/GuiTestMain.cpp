@@ -1,0 +1,35 @@
+// Test main for suites that open windows or paint: the toolkit starts with a GUI application
+// object on the display xvfb-run gives the executable, the image handlers the skin needs are
+// installed, and a failed toolkit assertion fails the running test instead of opening a dialog.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+namespace {
+
+void FailOnAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message) {
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion in " << function.utf8_str().data() << ": "
+        << condition.utf8_str().data() << " " << message.utf8_str().data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv)) return 1;
+    wxTheApp->CallOnInit();
+    wxSetAssertHandler(FailOnAssert);
+    // Messages of the toolkit's log go to the standard error, never into a dialog.
+    delete wxLog::SetActiveTarget(new wxLogStderr());
+    wxInitAllImageHandlers();
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
