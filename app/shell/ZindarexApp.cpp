@@ -35,18 +35,20 @@ wxFileName SubFolder(const wxFileName& base, const wxString& name) {
 }  // namespace
 
 tolv::P<CZindarexApp>& CZindarexApp::GetInstance() {
-    return tolv::InitStaticSingleton<ZindarexAppTag, CZindarexApp>([] { return NewInstance(); });
+    return tolv::InitStaticSingleton<ZindarexAppTag, CZindarexApp>([] {
+        tolv::P<CZindarexApp> app = NewInstance();
+        SetApplicationSettings(app.get());
+        return app;
+    });
 }
 
 tolv::P<CZindarexApp> CZindarexApp::NewInstance() {
-    tolv::P<CZindarexApp> app(new CZindarexApp(), tolv::adopt);
-    SetApplicationSettings(app.get());
-    return app;
+    return tolv::P<CZindarexApp>(new CZindarexApp(), tolv::adopt);
 }
 
 CZindarexApp::CZindarexApp() : DefaultPaper(UserDefaultPaper()), m_registryKey(RegistryKey) {
     // The construction touches no file: start-up creates the user folder.
-    if (wxTheApp) SetupFolders(wxStandardPaths::Get().GetExecutablePath());
+    if (wxAppConsole::GetInstance()) SetupFolders(wxStandardPaths::Get().GetExecutablePath());
 }
 
 CZindarexApp::~CZindarexApp() {

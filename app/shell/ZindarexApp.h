@@ -20,9 +20,10 @@ namespace jek {
 
 class CZindarexApp : public tolv::CObject, public IApplicationSettings {
 public:
-    // The holder of the process-wide instance, which is created on the first call and installs
-    // itself as the settings the model reads.
+    // The holder of the process-wide instance, which is created on the first call and installed
+    // as the settings the model reads.
     static tolv::P<CZindarexApp>& GetInstance();
+    // A new application object; only GetInstance installs one.
     static tolv::P<CZindarexApp> NewInstance();
 
     // The toolkit's paper id of the default printer paper: 1 (US Letter) or 3 (A4), from the

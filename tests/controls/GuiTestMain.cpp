@@ -22,6 +22,8 @@ void FailOnAssert(const wxString& file, int line, const wxString& function,
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (as test discovery does) needs no display.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) return 1;
     wxTheApp->CallOnInit();

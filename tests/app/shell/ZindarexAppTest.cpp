@@ -3,9 +3,15 @@
 #include <wx/sstream.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/shell/StandardPaths.h"
+#include "app/shell/UserLocale.h"
 #include "app/shell/ZindarexApp.h"
 #include "model/Enumerations.h"
 #include "model/ValueText.h"
@@ -96,6 +102,122 @@ TEST_F(ZindarexAppTest, WithoutAConfigurationNothingIsRemembered) {
     EXPECT_EQ(app->GetConfig(), config);
     app->SetDefaultPath(LoadImages, wxFileName(wxS("/a/"), wxEmptyString));
     EXPECT_EQ(Utf8(app->GetDefaultPath(LoadImages).GetFullPath()), "/a/");
+}
+
+// Sets environment variables for the length of one test and puts the old values back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second) {
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                unsetenv(it->first.c_str());
+            }
+        }
+    }
+    void Set(const std::string& name, const char* value) {
+        const char* old = std::getenv(name.c_str());
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value) {
+            setenv(name.c_str(), value, 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(ZindarexAppTest, FoldersLieBesideTheProgramsFolder) {
+    ScopedEnvironment environment;
+    environment.Set("XDG_DATA_HOME", "/home/user/data");
+    app->SetupFolders(wxS("/opt/quoravel-vellumor/bin/vellumor"));
+    struct Case {
+        wxFileName folder;
+        const char* path;
+    };
+    const Case cases[] = {{app->GetBaseFolder(), "/opt/quoravel-vellumor/"},
+                          {app->GetSkinFolder(), "/opt/quoravel-vellumor/skins/vellumor/"},
+                          {app->GetLangFolder(), "/opt/quoravel-vellumor/lang/"},
+                          {app->GetDataFolder(), "/opt/quoravel-vellumor/data/"},
+                          {app->GetImagesFolder(), "/opt/quoravel-vellumor/images/"},
+                          {app->GetThemesFolder(), "/opt/quoravel-vellumor/themes/"},
+                          {app->GetMiscFolder(), "/opt/quoravel-vellumor/misc/"},
+                          {app->GetUserFolder(), "/home/user/data/Quoravel Vellumor/"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8(c.folder.GetFullPath()), c.path);
+        EXPECT_TRUE(c.folder.GetFullName().empty()) << c.path;
+    }
+    EXPECT_EQ(Utf8(app->GetRegistryKey()), "Software\\Quoravel\\Quoravel Vellumor");
+
+    // The toolkit's own catalogues are looked for below the lang folder.
+    wxutil::CStandardPaths paths;
+    const std::string executable = Utf8(paths.GetExecutablePath());
+    const std::string base = executable.substr(0, executable.rfind('/'));
+    EXPECT_EQ(Utf8(paths.GetLocalizedResourcesDir(wxS("de"))),
+              base.substr(0, base.rfind('/') + 1) + "lang/de/");
+}
+
+TEST_F(ZindarexAppTest, TheUserFolderFollowsXdgDataHome) {
+    ScopedEnvironment environment;
+    environment.Set("HOME", "/home/someone");
+    environment.Set("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(Utf8(wxutil::UserDataFolder()), "/home/someone/.local/share/Quoravel Vellumor");
+    // A relative value is not a folder the user chose: the default applies.
+    environment.Set("XDG_DATA_HOME", "relative/data");
+    EXPECT_EQ(Utf8(wxutil::UserDataFolder()), "/home/someone/.local/share/Quoravel Vellumor");
+    environment.Set("XDG_DATA_HOME", "/srv/data");
+    EXPECT_EQ(Utf8(wxutil::CStandardPaths().GetUserDataDir()), "/srv/data/Quoravel Vellumor");
+}
+
+TEST_F(ZindarexAppTest, PaperAndMeasurementFollowTheUsersLocale) {
+    ScopedEnvironment environment;
+    environment.Set("LC_ALL", nullptr);
+    environment.Set("LANG", "C");
+    struct Case {
+        const char* locale;
+        std::int32_t paper;
+        std::int32_t measurement;
+    };
+    // Letter-sized paper (216 mm wide) gives US Letter, any other A4; a locale that cannot be
+    // loaded gives A4 and an unknown system.
+    const Case cases[] = {
+        {"en_US.UTF-8", 1, 2}, {"de_DE.UTF-8", 3, 1}, {"C", 3, 1}, {"xx_NOWHERE.UTF-8", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        environment.Set("LC_PAPER", c.locale);
+        environment.Set("LC_MEASUREMENT", c.locale);
+        EXPECT_EQ(UserDefaultPaper(), c.paper);
+        EXPECT_EQ(UserMeasurementSystem(), c.measurement);
+        EXPECT_EQ(CZindarexApp::NewInstance()->DefaultPaper, c.paper);
+    }
+    // LC_ALL overrides the single categories.
+    environment.Set("LC_ALL", "en_US.UTF-8");
+    EXPECT_EQ(UserDefaultPaper(), 1);
+}
+
+TEST_F(ZindarexAppTest, ReadsTheLanguageOnlyWhenOneIsStored) {
+    const std::unique_ptr<wxFileConfig> config = NewMemoryConfig();
+    tolv::P<CZindarexApp> fresh = CZindarexApp::NewInstance();
+    EXPECT_TRUE(fresh->GetLanguage().empty());
+    config->SetPath(wxS("/default-pathes"));
+    fresh->ReadLanguage(*config);
+    EXPECT_TRUE(fresh->GetLanguage().empty());
+
+    config->Write(wxS("/language"), wxS("de-de"));
+    fresh->ReadLanguage(*config);
+    EXPECT_EQ(Utf8(fresh->GetLanguage()), "de-de");
+    EXPECT_EQ(Utf8(config->GetPath()), "");
+
+    // An empty value keeps what the object has.
+    config->Write(wxS("/language"), wxEmptyString);
+    fresh->ReadLanguage(*config);
+    EXPECT_EQ(Utf8(fresh->GetLanguage()), "de-de");
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/ErrorReport.h"
+#include "app/shell/LogManager.h"
+#include "foundation/core/Exception.h"
+#include "foundation/core/URI.h"
+#include "foundation/platform/Log.h"
+#include "foundation/platform/LogManager.h"
+#include "foundation/platform/Package.h"
+#include "foundation/platform/System.h"
+#include "foundation/platform/win32/Package.h"
+
+namespace jek {
+namespace {
+
+std::string Text(const tolv::String& text) {
+    return tolv::toStdString(text);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Keeps every entry the foundation's log passes on.
+class RecordingLog : public tolv::CObject, public tolv::ILog {
+public:
+    struct Entry {
+        std::int32_t level;
+        std::string category;
+        std::string message;
+    };
+    void setMinLevel(std::int32_t) override {}
+    std::int32_t getMinLevel() override { return LevelDebug; }
+    void log(std::int32_t level, const tolv::String& category, const tolv::String& message,
+             std::int64_t) override {
+        entries.push_back({level, Text(category), Text(message)});
+    }
+    std::vector<Entry> entries;
+};
+
+class LogManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/jeklogXXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        tolv::initializeLibrary();
+        tolv::IPackageManager::global->addPackage(tolv::newObject<tolv::win32::CPackage>().get());
+        tolv::IPackageManager::global->loadAll();
+    }
+    void TearDown() override {
+        tolv::IPackageManager::global->unloadAll();
+        tolv::IPackageManager::global = nullptr;
+        std::filesystem::remove_all(m_folder);
+    }
+    tolv::String FolderText() const { return tolv::String((m_folder.string() + "/").c_str()); }
+    std::string FileNameOf(const CLogManager& manager) const {
+        return std::filesystem::path(
+                   Text(tolv::ISystem::global->uriToPath(*manager.GetLogURI(), true)))
+            .filename()
+            .string();
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(LogManagerTest, TheHeaderNamesTheProgramTheSystemAndTheMemory) {
+    MemoryStatus memory;
+    memory.availablePhysical = (std::uint64_t{3} << 20) + 1023;  // whole mebibytes, truncated
+    memory.totalPhysical = std::uint64_t{16} << 30;
+    memory.availableVirtual = (std::uint64_t{1} << 47) - (std::uint64_t{300} << 20);
+    memory.totalVirtual = std::uint64_t{1} << 47;
+    EXPECT_EQ(Text(FormatLogHeader("Quoravel Vellumor", "1.01", "Linux 6.1.0 x86_64", memory)),
+              "Quoravel Vellumor 1.01\n\n"
+              "Linux 6.1.0 x86_64\n\n"
+              "Available physical memory: 3  MB\n"
+              "Total physical memory: 16384 MB\n"
+              "\n"
+              "Available virtual memory: 134217428 MB\n"
+              "Total virtual memory: 134217728 MB\n"
+              "\n");
+
+    const MemoryStatus machine = ReadMemoryStatus();
+    EXPECT_GT(machine.totalPhysical, 0u);
+    EXPECT_LE(machine.availablePhysical, machine.totalPhysical);
+    EXPECT_GT(machine.totalVirtual, 0u);
+    EXPECT_GT(machine.availableVirtual, 0u);
+    EXPECT_LT(machine.availableVirtual, machine.totalVirtual);
+}
+
+TEST_F(LogManagerTest, FirstStartWritesTheHeaderIntoLogTxtAndTakesEveryCategory) {
+    tolv::P<CLogManager> manager = CLogManager::NewInstance(FolderText());
+    EXPECT_EQ(FileNameOf(*manager), "log.txt");
+    tolv::ILogManager::global->info(tolv::String("formats"), tolv::String("loaded 12 formats"));
+
+    const std::string log = ReadFile(m_folder / "log.txt");
+    const std::string os = Text(tolv::ISystem::global->getOSDescription());
+    // The header is one information entry of the category "jek"; its inner lines are indented.
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("^[0-9]{2}:[0-9]{2}:[0-9]{2} \\[jek\\] - Quoravel Vellumor 1\\.01\n")))
+        << log;
+    EXPECT_NE(log.find("\n    " + os + "\n"), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("\n    Available physical memory: [0-9]+  MB\n"
+                                                  "    Total physical memory: [0-9]+ MB\n")))
+        << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("Available virtual memory: [0-9]+ MB\n"
+                                                  "    Total virtual memory: [0-9]+ MB\n")))
+        << log;
+    EXPECT_TRUE(
+        std::regex_search(log, std::regex("\n[0-9:]{8} \\[formats\\] - loaded 12 formats\n")))
+        << log;
+}
+
+TEST_F(LogManagerTest, ExceptionsAreLoggedWithTheirActivityTitleAndMessage) {
+    tolv::P<RecordingLog> recorder = tolv::newObject<RecordingLog>();
+    tolv::ILogManager::global->addLog(tolv::String(), recorder.get());
+    const tolv::CError diskFull(tolv::String("Disk full"));
+    LogException(tolv::String(), diskFull);
+    LogException(tolv::String("send problem report"),
+                 tolv::CError(tolv::String("No connection"), tolv::String("Network")));
+    ASSERT_EQ(recorder->entries.size(), 2u);
+    EXPECT_EQ(recorder->entries[0].message, "Exception during (Error): Disk full");
+    EXPECT_EQ(recorder->entries[1].message,
+              "Exception during 'send problem report' (Network): No connection");
+    for (const RecordingLog::Entry& entry : recorder->entries) {
+        EXPECT_EQ(entry.level, tolv::ILog::LevelError);
+        EXPECT_EQ(entry.category, "jek");
+    }
+    tolv::ILogManager::global->removeLog(tolv::String(), recorder.get());
+}
+
+TEST_F(LogManagerTest, ASecondInstanceLogsIntoAFileOfItsOwn) {
+    tolv::P<CLogManager> first = CLogManager::NewInstance(FolderText());
+    ASSERT_EQ(FileNameOf(*first), "log.txt");
+    tolv::ILogManager::global->info(tolv::String("first"), tolv::String("before the second"));
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The second instance: a process of its own, whose foundation starts afresh (the copy of
+        // the first one's log that fork left here goes with the old one).
+        close(pipeEnds[0]);
+        int status = 1;
+        try {
+            tolv::IPackageManager::global->unloadAll();
+            tolv::IPackageManager::global = nullptr;
+            tolv::initializeLibrary();
+            tolv::IPackageManager::global->addPackage(
+                tolv::newObject<tolv::win32::CPackage>().get());
+            tolv::IPackageManager::global->loadAll();
+            tolv::P<CLogManager> second = CLogManager::NewInstance(FolderText());
+            const std::string name = FileNameOf(*second);
+            status =
+                write(pipeEnds[1], name.data(), name.size()) == static_cast<ssize_t>(name.size())
+                    ? 0
+                    : 1;
+        } catch (...) {
+        }
+        close(pipeEnds[1]);
+        _exit(status);
+    }
+    close(pipeEnds[1]);
+    char buffer[256] = {};
+    const ssize_t count = read(pipeEnds[0], buffer, sizeof buffer - 1);
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(count, 0);
+    const std::string secondName(buffer, static_cast<size_t>(count));
+    EXPECT_TRUE(std::regex_match(secondName, std::regex("log_[0-9A-F]{1,8}\\.txt"))) << secondName;
+    EXPECT_NE(ReadFile(m_folder / secondName).find("Quoravel Vellumor 1.01"), std::string::npos);
+
+    // The first instance's log was neither emptied nor written to by the second.
+    tolv::ILogManager::global->info(tolv::String("first"), tolv::String("after the second"));
+    const std::string log = ReadFile(m_folder / "log.txt");
+    EXPECT_EQ(log.find("Quoravel Vellumor 1.01"), log.find("Quoravel Vellumor"));
+    const size_t before = log.find("before the second");
+    ASSERT_NE(before, std::string::npos) << log;
+    EXPECT_NE(log.find("after the second", before), std::string::npos) << log;
+    EXPECT_EQ(log.find("Quoravel Vellumor", before), std::string::npos) << log;
+}
+
+TEST_F(LogManagerTest, AFolderWhereNoLogCanBeOpenedIsAnError) {
+    const tolv::String missing((m_folder.string() + "/missing/").c_str());
+    EXPECT_THROW(CLogManager::NewInstance(missing), tolv::CException);
+}
+
+}  // namespace
+}  // namespace jek
