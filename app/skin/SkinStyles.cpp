@@ -158,10 +158,12 @@ void CSkinManager::CreateStyleSheet() {
 
 wxRichTextAttr CSkinManager::GetNormalStyle() const {
     wxRichTextAttr normal;
-    if (m_styleSheet) {
-        if (const wxRichTextParagraphStyleDefinition* definition =
-                m_styleSheet->FindParagraphStyle(wxS("normal"))) {
+    // The toolkit's own lookup by name is case-sensitive; "normal" finds "Normal" here.
+    for (size_t i = 0; m_styleSheet && i < m_styleSheet->GetParagraphStyleCount(); ++i) {
+        const wxRichTextParagraphStyleDefinition* definition = m_styleSheet->GetParagraphStyle(i);
+        if (definition->GetName().IsSameAs(wxS("normal"), false)) {
             normal = definition->GetStyle();
+            break;
         }
     }
     normal.SetTextColour(*wxBLACK);

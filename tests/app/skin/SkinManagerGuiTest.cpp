@@ -71,8 +71,11 @@ TEST(SkinManagerTest, ColoursComeFromSkinXmlOrTheDefaults) {
          "<editor-gradient start=\"blue\" end=\"rgb(255, 0, 0)\"/>"
          "<editor-gradient start=\"#FFFFFF\" end=\"#FFFFFF\"/></skin>",
          {blue, red, defaults[2], defaults[3]}},
-        {"not XML", "<skin><view-gradient start=", {defaults[0], defaults[1], defaults[2], defaults[3]}},
-        {"an unreadable value", "<skin><view-gradient start=\"#12345\" end=\"nonsense\"/></skin>",
+        {"not XML",
+         "<skin><view-gradient start=",
+         {defaults[0], defaults[1], defaults[2], defaults[3]}},
+        {"an unreadable value",
+         "<skin><view-gradient start=\"#12345\" end=\"nonsense\"/></skin>",
          {defaults[0], defaults[1], invalid, invalid}},
     };
     for (const Case& c : cases) {
@@ -124,9 +127,9 @@ TEST(SkinManagerTest, BitmapsAreLoadedByNameOnceTheyExistAndKept) {
     folder.WritePngAt(folder.Path().parent_path() / "outside.png", 3, 3);
     fs::create_directories(folder.Path() / "sub");
     folder.WritePngAt(folder.Path() / "sub" / "inside.png", 3, 3);
-    for (const wxString& name : {wxString(wxS("../outside.png")), wxString(wxS("sub/inside.png")),
-                                 wxString(wxS("..")), wxString(wxS("/etc/passwd")),
-                                 wxString(wxS("a..png")), wxString()}) {
+    for (const wxString& name :
+         {wxString(wxS("../outside.png")), wxString(wxS("sub/inside.png")), wxString(wxS("..")),
+          wxString(wxS("/etc/passwd")), wxString(wxS("a..png")), wxString()}) {
         EXPECT_EQ(skin->GetBitmap(name), nullptr) << name;
     }
 
@@ -161,8 +164,8 @@ TEST(SkinManagerTest, KeyCapsAreRoundedLabelsWithTransparentCorners) {
     const wxImage image = cap->ConvertToImage();
     const int right = image.GetWidth() - 1;
     const int bottom = image.GetHeight() - 1;
-    for (const wxPoint corner : {wxPoint(0, 0), wxPoint(right, 0), wxPoint(0, bottom),
-                                 wxPoint(right, bottom)}) {
+    for (const wxPoint corner :
+         {wxPoint(0, 0), wxPoint(right, 0), wxPoint(0, bottom), wxPoint(right, bottom)}) {
         EXPECT_TRUE(image.IsTransparent(corner.x, corner.y)) << corner.x << "," << corner.y;
     }
     // The frame is black, the face white, and the label dark in the middle.
