@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/config.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
@@ -101,6 +103,12 @@ void CZindarexApp::InitHelp() {
     if (!m_helpFile.FileExists()) {
         m_helpFile = wxFileName(m_langFolder.GetPath(), wxS("zindarex-en-us.htb"));
     }
+    // Help books are zip archives, read through the toolkit's zip file system.
+    static const bool zipHandlerAdded = [] {
+        wxFileSystem::AddHandler(new wxZipFSHandler());
+        return true;
+    }();
+    (void)zipHandlerAdded;
     m_help = std::make_unique<wxHtmlHelpController>();
     m_helpLoaded = m_helpFile.FileExists() && m_help->AddBook(m_helpFile);
 }
@@ -122,7 +130,8 @@ wxPrintPaperDatabase* CZindarexApp::GetPaperDatabase() {
 
 bool CZindarexApp::LoadXrc() {
     const wxFileName file(m_skinFolder.GetPath(), wxS("jek.xrc"));
-    if (wxXmlResource::Get()->Load(file.GetFullPath())) return true;
+    // The toolkit asserts on a folder that does not exist; a missing file fails the same way.
+    if (file.FileExists() && wxXmlResource::Get()->Load(file.GetFullPath())) return true;
     wxMessageBox(wxS("Error loading XRC file"), TranslateToWx("jek.Error.Title", "Error"),
                  wxOK | wxCENTRE, nullptr);
     return false;
