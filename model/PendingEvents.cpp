@@ -1,31 +1,14 @@
 #include "model/PendingEvents.h"
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
 
 namespace jek {
 
-namespace {
-
-void DispatchWhilePending(wxEventLoopBase& loop) {
-    while (loop.Pending()) {
-        if (!loop.Dispatch()) break;
-    }
-}
-
-}  // namespace
-
 void ProcessPendingEvents() {
-    if (!wxTheApp) return;
-    if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
-        DispatchWhilePending(*active);
-        return;
-    }
-    // Before the main loop runs (start-up) no loop is active, and without one the toolkit
-    // reports nothing as pending.
-    wxEventLoop temporary;
-    wxEventLoopActivator activate(&temporary);
-    DispatchWhilePending(temporary);
+    // The toolkit's yield dispatches the native events while any are pending, then the events it
+    // queued itself and one idle pass, where GTK windows just shown take their size. It uses a
+    // temporary loop before the main loop runs, and does nothing when called from inside itself.
+    if (wxTheApp) wxTheApp->Yield(true);
 }
 
 }  // namespace jek

@@ -4,8 +4,9 @@
 
 namespace jek {
 
-// Dispatches the toolkit's native events while any are pending and returns when none is left.
-// Outside a running event loop a temporary one is activated for the pump.
+// Dispatches the toolkit's native events while any are pending, then the events the toolkit
+// queued and one idle pass (where GTK windows take their size and paint); returns when done.
+// Before the main loop runs it pumps all the same; a call from inside a pump does nothing.
 void ProcessPendingEvents();
 
 }  // namespace jek

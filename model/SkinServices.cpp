@@ -2,20 +2,16 @@
 
 #include <wx/richtext/richtextbuffer.h>
 
-#include <atomic>
+#include "model/InstalledService.h"
 
 namespace jek {
 
-namespace {
-std::atomic<ISkinServices*> installedSkin{nullptr};
-}
-
 void SetSkinServices(ISkinServices* skin) {
-    installedSkin.store(skin);
+    TInstalledService<ISkinServices>::Set(skin);
 }
 
 ISkinServices* GetSkinServices() {
-    return installedSkin.load();
+    return TInstalledService<ISkinServices>::Get();
 }
 
 wxColour DefaultSkinColour(int slot) {

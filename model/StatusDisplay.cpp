@@ -1,19 +1,15 @@
 #include "model/StatusDisplay.h"
 
-#include <atomic>
+#include "model/InstalledService.h"
 
 namespace jek {
 
-namespace {
-std::atomic<IStatusDisplayProvider*> installedProvider{nullptr};
-}
-
 void SetStatusDisplayProvider(IStatusDisplayProvider* provider) {
-    installedProvider.store(provider);
+    TInstalledService<IStatusDisplayProvider>::Set(provider);
 }
 
 IStatusDisplayProvider* GetStatusDisplayProvider() {
-    return installedProvider.load();
+    return TInstalledService<IStatusDisplayProvider>::Get();
 }
 
 CStatusDisplay::CStatusDisplay(wxWindow* parent, const wxString& label, const wxString& bitmapName,

@@ -22,9 +22,9 @@ namespace {
 
 const tolv::String LogCategory("jek");
 
-// The value of a "Name:   1234 kB" line of a /proc status file, in bytes; 0 when absent.
-std::uint64_t ProcKilobytes(const char* file, const std::string& name) {
-    std::ifstream in(file);
+// The value of a "Name:   1234 kB" line of /proc/self/status, in bytes; 0 when absent.
+std::uint64_t ProcessStatusBytes(const std::string& name) {
+    std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line)) {
         if (line.compare(0, name.size() + 1, name + ":") != 0) continue;
@@ -50,23 +50,26 @@ tolv::String LogFileName(int attempt) {
 
 }  // namespace
 
-MemoryStatus ReadMemoryStatus() {
-    MemoryStatus status;
-    status.availablePhysical = ProcKilobytes("/proc/meminfo", "MemAvailable");
-    status.totalPhysical = ProcKilobytes("/proc/meminfo", "MemTotal");
+tolv::MemoryStatus ReadMemoryStatus() {
+    tolv::MemoryStatus status;
+    if (tolv::ISystem::global) {
+        const tolv::MemoryStatus machine = tolv::ISystem::global->getMemoryStatus();
+        status.availablePhysical = machine.availablePhysical;
+        status.totalPhysical = machine.totalPhysical;
+    }
     // A process without a limit can address the user half of a 48-bit address space.
     status.totalVirtual = std::uint64_t{1} << 47;
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         status.totalVirtual = limit.rlim_cur;
     }
-    const std::uint64_t used = ProcKilobytes("/proc/self/status", "VmSize");
+    const std::uint64_t used = ProcessStatusBytes("VmSize");
     status.availableVirtual = used < status.totalVirtual ? status.totalVirtual - used : 0;
     return status;
 }
 
 tolv::String FormatLogHeader(const tolv::String& applicationName, const tolv::String& version,
-                             const tolv::String& osDescription, const MemoryStatus& memory) {
+                             const tolv::String& osDescription, const tolv::MemoryStatus& memory) {
     tolv::String header = applicationName + " " + version + "\n\n" + osDescription + "\n\n";
     header += tolv::String("Available physical memory: ") + Mebibytes(memory.availablePhysical) +
               "  MB\n";

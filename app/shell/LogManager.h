@@ -7,26 +7,19 @@
 
 #include "foundation/core/Object.h"
 #include "foundation/core/URI.h"
+#include "foundation/platform/System.h"
 
 namespace jek {
 
-// Memory figures of the machine and of the process, in bytes.
-struct MemoryStatus {
-    std::uint64_t availablePhysical = 0;
-    std::uint64_t totalPhysical = 0;
-    std::uint64_t availableVirtual = 0;
-    std::uint64_t totalVirtual = 0;
-};
-
-// Physical memory from /proc/meminfo (MemAvailable, MemTotal); virtual memory is the address-space
-// limit of the process (47 bits when unlimited) and that limit less the process's VmSize. A figure
-// that cannot be read is 0.
-MemoryStatus ReadMemoryStatus();
+// The memory the log header reports: the machine's physical memory as the system object tells it
+// (MemTotal, MemAvailable), and as virtual memory the process's address space: its limit (47 bits
+// when unlimited) and that limit less the process's VmSize. A figure that cannot be read is 0.
+tolv::MemoryStatus ReadMemoryStatus();
 
 // The header entry: the name and version, the system's description, then the four memory lines
 // in whole mebibytes.
 tolv::String FormatLogHeader(const tolv::String& applicationName, const tolv::String& version,
-                             const tolv::String& osDescription, const MemoryStatus& memory);
+                             const tolv::String& osDescription, const tolv::MemoryStatus& memory);
 
 class CLogManager : public tolv::CObject {
 public:

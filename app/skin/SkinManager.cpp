@@ -177,7 +177,11 @@ const wxCursor* CSkinManager::GetCursor(int stockCursorId) {
         slot = wxCURSOR_ARROW;
         stock = wxCURSOR_ARROW;
     }
-    if (!m_cursors[slot]) m_cursors[slot] = std::make_unique<wxCursor>(stock);
+    if (!m_cursors[slot]) {
+        // GTK has no stock cursor for "none": the empty cursor leaves the window's own.
+        m_cursors[slot] = stock == wxCURSOR_NONE ? std::make_unique<wxCursor>()
+                                                 : std::make_unique<wxCursor>(stock);
+    }
     return m_cursors[slot].get();
 }
 

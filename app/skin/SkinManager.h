@@ -54,7 +54,8 @@ public:
     // "main.ico", loaded on the first request; invalid when it cannot be read.
     const wxIcon& GetAppIcon();
     // The stock cursor of that id, created on the first request and kept: 0 to 26 are the
-    // toolkit's stock cursors in their order, 27 the arrow with the busy sign, others the arrow.
+    // toolkit's stock cursors in their order (0, "none", is the empty cursor), 27 the arrow with
+    // the busy sign, others the arrow.
     const wxCursor* GetCursor(int stockCursorId) override;
     // "img[" + name + "]"; nothing is looked up.
     static wxString ImageMarkup(const wxString& name);

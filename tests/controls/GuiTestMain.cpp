@@ -9,16 +9,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-namespace {
-
-void FailOnAssert(const wxString& file, int line, const wxString& function,
-                  const wxString& condition, const wxString& message) {
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "toolkit assertion in " << function.utf8_str().data() << ": "
-        << condition.utf8_str().data() << " " << message.utf8_str().data();
-}
-
-}  // namespace
+#include "tests/model/ToolkitAssert.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -27,7 +18,7 @@ int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) return 1;
     wxTheApp->CallOnInit();
-    wxSetAssertHandler(FailOnAssert);
+    wxSetAssertHandler(jek::testing::FailOnAssert);
     // Messages of the toolkit's log go to the standard error, never into a dialog.
     delete wxLog::SetActiveTarget(new wxLogStderr());
     wxInitAllImageHandlers();

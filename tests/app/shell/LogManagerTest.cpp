@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(LogManagerTest, TheHeaderNamesTheProgramTheSystemAndTheMemory) {
-    MemoryStatus memory;
+    tolv::MemoryStatus memory;
     memory.availablePhysical = (std::uint64_t{3} << 20) + 1023;  // whole mebibytes, truncated
     memory.totalPhysical = std::uint64_t{16} << 30;
     memory.availableVirtual = (std::uint64_t{1} << 47) - (std::uint64_t{300} << 20);
@@ -93,7 +93,7 @@ TEST_F(LogManagerTest, TheHeaderNamesTheProgramTheSystemAndTheMemory) {
               "Total virtual memory: 134217728 MB\n"
               "\n");
 
-    const MemoryStatus machine = ReadMemoryStatus();
+    const tolv::MemoryStatus machine = ReadMemoryStatus();
     EXPECT_GT(machine.totalPhysical, 0u);
     EXPECT_LE(machine.availablePhysical, machine.totalPhysical);
     EXPECT_GT(machine.totalVirtual, 0u);

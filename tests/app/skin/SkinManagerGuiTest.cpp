@@ -219,6 +219,12 @@ TEST(SkinManagerTest, ItemPicturesIconCursorsAndImageListOfTheProgramsSkin) {
     EXPECT_TRUE(skin->GetCursor(27)->IsOk());
     EXPECT_EQ(skin->GetCursor(28), arrow);
     EXPECT_EQ(skin->GetCursor(-5), arrow);
+    // Every id the program may use makes a cursor without the toolkit objecting.
+    for (int id = 0; id < CSkinManager::CursorCount; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(skin->GetCursor(id), nullptr);
+        EXPECT_EQ(skin->GetCursor(id)->IsOk(), id != wxCURSOR_NONE);
+    }
 }
 
 TEST(SkinManagerTest, AMissingSmallPictureLeavesAnEmptyPlaceInTheImageList) {

@@ -1,0 +1,18 @@
+// Makes a failed toolkit assertion fail the running test instead of stopping the program or
+// waiting for an answer in a dialog. The test mains install it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/debug.h>
+#include <wx/string.h>
+
+namespace jek::testing {
+
+inline void FailOnAssert(const wxString& file, int line, const wxString& function,
+                         const wxString& condition, const wxString& message) {
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion in " << function.utf8_str().data() << ": "
+        << condition.utf8_str().data() << " " << message.utf8_str().data();
+}
+
+}  // namespace jek::testing
