@@ -9,7 +9,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "tests/model/ToolkitAssert.h"
+#include "tests/ToolkitAssert.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) return 1;
     wxTheApp->CallOnInit();
-    wxSetAssertHandler(jek::testing::FailOnAssert);
+    wxSetAssertHandler(FailOnToolkitAssert);
     // Messages of the toolkit's log go to the standard error, never into a dialog.
     delete wxLog::SetActiveTarget(new wxLogStderr());
     wxInitAllImageHandlers();
