@@ -103,6 +103,8 @@ CSkinManager::~CSkinManager() {
     m_styleSheet.reset();
     m_bitmaps.clear();
     for (auto& cursor : m_cursors) cursor.reset();
+    m_scratchDC.reset();
+    m_scratch.reset();
 }
 
 void CSkinManager::LoadSkinXml(const wxString& path) {

@@ -8,6 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/cursor.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/font.h>
 #include <wx/icon.h>
@@ -95,6 +96,9 @@ private:
     std::unique_ptr<wxIcon> m_icon;
     std::array<wxColour, ColourCount> m_colours;
     std::array<bool, ColourCount> m_colourSet{};
+    // The labels' measuring context over its scratch bitmap, made on the first label.
+    std::unique_ptr<wxBitmap> m_scratch;
+    std::unique_ptr<wxMemoryDC> m_scratchDC;
 };
 
 }  // namespace jek

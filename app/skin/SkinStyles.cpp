@@ -69,12 +69,17 @@ wxString LabelKey(const wxString& text, const wxFont& font, const wxColour& text
                             textColour.GetAsString(), haloColour.GetAsString(), maxWidth);
 }
 
-// A bitmap of the size, black all over: new bitmaps hold whatever the memory held.
-wxBitmap BlackBitmap(int width, int height) {
-    wxBitmap bitmap(width, height, 24);
+// Draws the outlined text into a new bitmap of the size, cleared to black first: new bitmaps
+// hold whatever the memory held.
+wxBitmap OutlinedTextBitmap(const wxSize& size, const wxFont& font, const wxString& text,
+                            const wxColour& textColour, const wxColour& outlineColour) {
+    wxBitmap bitmap(size.x, size.y, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
+    dc.SetFont(font);
+    DrawOutlinedText(dc, text, 0, 0, textColour, outlineColour);
+    dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
 
@@ -194,8 +199,12 @@ const wxBitmap* CSkinManager::RenderOutlinedText(const wxFont& font, const wxCol
     if (const wxBitmap* cached = Cached(key)) return cached;
 
     wxFont copy = CopyFont(font);
-    wxBitmap scratch(100, 100);
-    wxMemoryDC dc(scratch);
+    // One scratch context serves every label's measuring.
+    if (!m_scratchDC) {
+        m_scratch = std::make_unique<wxBitmap>(100, 100);
+        m_scratchDC = std::make_unique<wxMemoryDC>(*m_scratch);
+    }
+    wxMemoryDC& dc = *m_scratchDC;
     dc.SetFont(font);
     wxCoord w = 0;
     wxCoord h = 0;
@@ -220,21 +229,11 @@ const wxBitmap* CSkinManager::RenderOutlinedText(const wxFont& font, const wxCol
         w = size.x;
         h = size.y;
     }
-    dc.SelectObject(wxNullBitmap);
 
-    wxBitmap picture = BlackBitmap(w + 2, h + 2);
-    {
-        wxMemoryDC pictureDC(picture);
-        pictureDC.SetFont(copy);
-        DrawOutlinedText(pictureDC, lines, 0, 0, textColour, haloColour);
-    }
+    const wxSize size(w + 2, h + 2);
+    const wxBitmap picture = OutlinedTextBitmap(size, copy, lines, textColour, haloColour);
     // The mask pass draws everything white: the pixels it touches become visible.
-    wxBitmap mask = BlackBitmap(w + 2, h + 2);
-    {
-        wxMemoryDC maskDC(mask);
-        maskDC.SetFont(copy);
-        DrawOutlinedText(maskDC, lines, 0, 0, *wxWHITE, *wxWHITE);
-    }
+    const wxBitmap mask = OutlinedTextBitmap(size, copy, lines, *wxWHITE, *wxWHITE);
     std::unique_ptr<wxBitmap>& entry = m_bitmaps[key];
     entry = std::make_unique<wxBitmap>(ApplyAlphaMask(picture, mask, 255));
     return entry.get();
