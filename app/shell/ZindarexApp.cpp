@@ -13,6 +13,7 @@
 
 #include <utility>
 
+#include "app/chf/LanguageTag.h"
 #include "app/shell/AppIdentity.h"
 #include "app/shell/StandardPaths.h"
 #include "app/shell/UserLocale.h"
@@ -84,6 +85,14 @@ void CZindarexApp::ReadLanguage(wxConfigBase& config) {
     config.SetPath(wxS("/"));
     const wxString language = config.Read(wxS("language"), wxEmptyString);
     if (!language.empty()) m_language = language;
+}
+
+void CZindarexApp::SetLanguage(const wxString& language) {
+    m_language = language;
+    const wxString systemDefault(wxutil::CLanguageTag::SystemDefault().GetText());
+    if (!m_config) return;
+    m_config->SetPath(wxS("/"));
+    m_config->Write(wxS("language"), language == systemDefault ? wxString() : language);
 }
 
 wxFileName CZindarexApp::GetDefaultPath(std::int32_t mode) const {

@@ -62,6 +62,11 @@ public:
     const wxString& GetLanguage() const { return m_language; }
     // Takes the configuration's "language" value of the root group when it is not empty.
     void ReadLanguage(wxConfigBase& config);
+    // Makes the text the language at once (the translation in use stays until the next start)
+    // and stores it as "language" in the root group of the configuration, when there is one:
+    // the empty text when it is the system's default language, so that a later start follows
+    // the system.
+    void SetLanguage(const wxString& language);
 
     // The folder a file dialog of that kind (LoadMode) starts in: the configuration value of
     // the mode's name in "/default-pathes"; empty when there is none.

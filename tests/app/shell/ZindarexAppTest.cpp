@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/chf/LanguageTag.h"
 #include "app/shell/StandardPaths.h"
 #include "app/shell/UserLocale.h"
 #include "app/shell/ZindarexApp.h"
@@ -218,6 +219,35 @@ TEST_F(ZindarexAppTest, ReadsTheLanguageOnlyWhenOneIsStored) {
     config->Write(wxS("/language"), wxEmptyString);
     fresh->ReadLanguage(*config);
     EXPECT_EQ(Utf8(fresh->GetLanguage()), "de-de");
+}
+
+TEST_F(ZindarexAppTest, StoresTheSystemsLanguageAsTheEmptyText) {
+    ScopedEnvironment environment;
+    environment.Set("LANGUAGE", nullptr);
+    environment.Set("LC_ALL", "de_DE.UTF-8");
+    const wxString system(wxutil::CLanguageTag::SystemDefault().GetText());
+    ASSERT_EQ(Utf8(system), "de-de");
+
+    tolv::P<CZindarexApp> fresh = CZindarexApp::NewInstance();
+    // Without a configuration only the object's language changes.
+    fresh->SetLanguage(wxS("fr-fr"));
+    EXPECT_EQ(Utf8(fresh->GetLanguage()), "fr-fr");
+
+    const std::unique_ptr<wxFileConfig> config = NewMemoryConfig();
+    fresh->SetConfig(config.get());
+    config->SetPath(wxS("/default-pathes"));
+    fresh->SetLanguage(wxS("fr-fr"));
+    EXPECT_EQ(Utf8(config->Read(wxS("/language"), wxS("none"))), "fr-fr");
+    EXPECT_EQ(Utf8(config->GetPath()), "");
+
+    fresh->SetLanguage(system);
+    EXPECT_EQ(Utf8(fresh->GetLanguage()), "de-de");
+    EXPECT_EQ(Utf8(config->Read(wxS("/language"), wxS("none"))), "");
+    // A later start reads nothing and follows the system.
+    tolv::P<CZindarexApp> next = CZindarexApp::NewInstance();
+    next->ReadLanguage(*config);
+    EXPECT_TRUE(next->GetLanguage().empty());
+    fresh->SetConfig(nullptr);
 }
 
 }  // namespace
