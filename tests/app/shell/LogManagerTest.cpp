@@ -19,6 +19,7 @@
 #include "foundation/platform/Package.h"
 #include "foundation/platform/System.h"
 #include "foundation/platform/win32/Package.h"
+#include "tests/foundation/platform/CaptureLog.h"
 
 namespace jek {
 namespace {
@@ -33,23 +34,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     content << in.rdbuf();
     return content.str();
 }
-
-// Keeps every entry the foundation's log passes on.
-class RecordingLog : public tolv::CObject, public tolv::ILog {
-public:
-    struct Entry {
-        std::int32_t level;
-        std::string category;
-        std::string message;
-    };
-    void setMinLevel(std::int32_t) override {}
-    std::int32_t getMinLevel() override { return LevelDebug; }
-    void log(std::int32_t level, const tolv::String& category, const tolv::String& message,
-             std::int64_t) override {
-        entries.push_back({level, Text(category), Text(message)});
-    }
-    std::vector<Entry> entries;
-};
 
 class LogManagerTest : public ::testing::Test {
 protected:
@@ -125,7 +109,7 @@ TEST_F(LogManagerTest, FirstStartWritesTheHeaderIntoLogTxtAndTakesEveryCategory)
 }
 
 TEST_F(LogManagerTest, ExceptionsAreLoggedWithTheirActivityTitleAndMessage) {
-    tolv::P<RecordingLog> recorder = tolv::newObject<RecordingLog>();
+    tolv::P<tolv::testing::CCaptureLog> recorder = tolv::newObject<tolv::testing::CCaptureLog>();
     tolv::ILogManager::global->addLog(tolv::String(), recorder.get());
     const tolv::CError diskFull(tolv::String("Disk full"));
     LogException(tolv::String(), diskFull);
@@ -135,7 +119,7 @@ TEST_F(LogManagerTest, ExceptionsAreLoggedWithTheirActivityTitleAndMessage) {
     EXPECT_EQ(recorder->entries[0].message, "Exception during (Error): Disk full");
     EXPECT_EQ(recorder->entries[1].message,
               "Exception during 'send problem report' (Network): No connection");
-    for (const RecordingLog::Entry& entry : recorder->entries) {
+    for (const tolv::testing::CCaptureLog::Entry& entry : recorder->entries) {
         EXPECT_EQ(entry.level, tolv::ILog::LevelError);
         EXPECT_EQ(entry.category, "jek");
     }

@@ -9,6 +9,7 @@
 #include "foundation/platform/LogManager.h"
 #include "media/freedb/FreeDBQueryCommand.h"
 #include "media/freedb/FreeDBReadCommand.h"
+#include "tests/foundation/platform/CaptureLog.h"
 #include "tests/media/freedb/FreeDBTestSupport.h"
 
 namespace freedb {
@@ -262,21 +263,7 @@ TEST_F(FreeDBReplyTest, ReadFailures) {
     EXPECT_TRUE(handler->errors.empty());
 }
 
-class CCaptureLog : public tolv::CObject, public tolv::ILog {
-public:
-    struct Entry {
-        std::int32_t level;
-        std::string category;
-        std::string message;
-    };
-    void setMinLevel(std::int32_t) override {}
-    std::int32_t getMinLevel() override { return LevelDebug; }
-    void log(std::int32_t level, const tolv::String& category, const tolv::String& message,
-             std::int64_t) override {
-        entries.push_back({level, text(category), text(message)});
-    }
-    std::vector<Entry> entries;
-};
+using tolv::testing::CCaptureLog;
 
 // Every read reply is logged, at debug level: most of them are no error at all.
 TEST_F(FreeDBReplyTest, ReadRepliesAreLoggedAtDebugLevel) {
