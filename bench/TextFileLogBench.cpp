@@ -91,7 +91,8 @@ void BM_WriteAndFsyncEachLine(benchmark::State& state) {
     }
     const std::string line = std::string("14:05:09 [project] - ") + Message + "\n";
     for (auto _ : state) {
-        file.write(line.data(), line.size());
+        std::size_t written = 0;
+        file.write(line.data(), line.size(), written);
         file.sync();
     }
     file.close();

@@ -1,20 +1,17 @@
 #include "model/RegistryConfig.h"
 
-#include <glib.h>
-
-#include <cstring>
 #include <limits>
 #include <set>
 
-#include "foundation/platform/os/KeyStoreFile.h"
+#include "foundation/platform/SettingsTree.h"
 
 namespace jek {
 
 namespace {
 
-using tolv::os::KeyNode;
-using tolv::os::KeyStore;
-using tolv::os::KeyValue;
+using tolv::settings::KeyNode;
+using tolv::settings::KeyStore;
+using tolv::settings::KeyValue;
 
 std::string Utf8(const wxString& text) {
     wxScopedCharBuffer bytes = text.utf8_str();
@@ -43,10 +40,22 @@ std::vector<std::string> PathParts(const wxString& path) {
     return parts;
 }
 
-std::size_t CountBelow(const KeyNode& node, bool groups) {
-    std::size_t count = groups ? node.children.size() : node.values.size();
-    for (const auto& entry : node.children) count += CountBelow(*entry.second, groups);
-    return count;
+// Adds the folded paths of the groups or entries at and below the key to `names`, each relative
+// to the key; a stack of its own walks the tree.
+void CollectBelow(const KeyNode& key, bool groups, std::set<std::string>& names) {
+    std::vector<std::pair<const KeyNode*, std::string>> pending{{&key, std::string()}};
+    while (!pending.empty()) {
+        auto [node, prefix] = pending.back();
+        pending.pop_back();
+        if (!groups) {
+            for (const auto& entry : node->values) names.insert(prefix + entry.first);
+        }
+        for (const auto& [folded, child] : node->children) {
+            if (groups) names.insert(prefix + folded);
+            // A separator that no name holds keeps the paths apart.
+            pending.emplace_back(child.get(), prefix + folded + '\\');
+        }
+    }
 }
 
 }  // namespace
@@ -110,12 +119,17 @@ bool CRegistryConfig::nextName(bool groups, wxString& name, long& index) const {
 
 std::size_t CRegistryConfig::countNames(bool groups, bool recursive) const {
     if (!recursive) return namesAt(keyPathOf(wxString()), groups).size();
-    std::size_t count = 0;
-    m_local->read([&](const KeyNode& root) {
-        if (const KeyNode* key = KeyStore::find(root, keyPathOf(wxString())))
-            count = CountBelow(*key, groups);
-    });
-    return count;
+    // Counted as the flat count does: over both stores, a name in both once.
+    const std::string keyPath = keyPathOf(wxString());
+    std::set<std::string> names;
+    for (const auto* store : {&m_local, &m_global}) {
+        if (!*store) continue;
+        (*store)->read([&](const KeyNode& root) {
+            if (const KeyNode* key = KeyStore::find(root, keyPath))
+                CollectBelow(*key, groups, names);
+        });
+    }
+    return names.size();
 }
 
 bool CRegistryConfig::GetFirstGroup(wxString& name, long& index) const {
@@ -172,7 +186,7 @@ bool CRegistryConfig::readValue(const wxString& key, KeyValue& value) const {
         (*store)->read([&](const KeyNode& root) {
             const KeyNode* node = KeyStore::find(root, keyPath);
             if (!node) return;
-            auto it = node->values.find(tolv::os::foldKeyName(valueName));
+            auto it = node->values.find(tolv::settings::foldKeyName(valueName));
             if (it == node->values.end()) return;
             value = it->second;
             found = true;
@@ -185,26 +199,24 @@ bool CRegistryConfig::writeValue(const wxString& key, std::uint32_t kind,
                                  std::vector<std::uint8_t> data) {
     std::string keyPath, valueName;
     splitEntry(key, keyPath, valueName);
-    return m_local->modify([&](KeyNode& root) {
-        KeyNode& node = KeyStore::findOrCreate(root, keyPath);
-        std::string folded = tolv::os::foldKeyName(valueName);
-        auto it = node.values.find(folded);
-        std::string name = it == node.values.end() ? valueName : it->second.name;
-        node.values[folded] = KeyValue{name, kind, std::move(data)};
-        return 0u;
+    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+        // A key deeper than the settings file can hold is refused with nothing changed.
+        KeyNode* node = KeyStore::findOrCreate(root, keyPath);
+        if (!node) return 1;
+        std::string folded = tolv::settings::foldKeyName(valueName);
+        auto it = node->values.find(folded);
+        std::string name = it == node->values.end() ? valueName : it->second.name;
+        node->values[folded] = KeyValue{name, kind, std::move(data)};
+        return 0;
     }) == 0;
 }
 
 bool CRegistryConfig::DoReadString(const wxString& key, wxString* value) const {
     KeyValue stored;
-    if (!readValue(key, stored) || stored.kind != tolv::os::KindString) return false;
-    std::optional<std::u16string> units = tolv::os::stringOfValueData(stored.data);
-    if (!units) return false;
-    gchar* bytes = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(units->data()),
-                                   static_cast<glong>(units->size()), nullptr, nullptr, nullptr);
-    if (!bytes) return false;
-    *value = wxString::FromUTF8(bytes);
-    g_free(bytes);
+    if (!readValue(key, stored) || stored.kind != tolv::settings::KindString) return false;
+    const std::optional<std::string> text = tolv::settings::textOfValueData(stored.data);
+    if (!text) return false;
+    *value = FromUtf8(*text);
     return true;
 }
 
@@ -218,13 +230,12 @@ bool CRegistryConfig::DoReadLong(const wxString& key, long* value) const {
 bool CRegistryConfig::DoReadLongLong(const wxString& key, wxLongLong_t* value) const {
     KeyValue stored;
     if (!readValue(key, stored)) return false;
-    std::uint64_t bits = tolv::os::numberOfValueData(stored.data);
-    if (stored.kind == tolv::os::KindDWord && stored.data.size() == 4) {
-        *value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    if (const std::optional<std::int32_t> number = tolv::settings::int32OfValue(stored)) {
+        *value = *number;
         return true;
     }
-    if (stored.kind == tolv::os::KindQWord && stored.data.size() == 8) {
-        *value = static_cast<wxLongLong_t>(bits);
+    if (const std::optional<std::int64_t> number = tolv::settings::int64OfValue(stored)) {
+        *value = *number;
         return true;
     }
     return false;
@@ -232,10 +243,11 @@ bool CRegistryConfig::DoReadLongLong(const wxString& key, wxLongLong_t* value) c
 
 bool CRegistryConfig::DoReadDouble(const wxString& key, double* value) const {
     KeyValue stored;
-    if (readValue(key, stored) && stored.kind == tolv::os::KindBinary && stored.data.size() == 8) {
-        std::uint64_t bits = tolv::os::numberOfValueData(stored.data);
-        std::memcpy(value, &bits, 8);
-        return true;
+    if (readValue(key, stored)) {
+        if (const std::optional<double> number = tolv::settings::doubleOfValue(stored)) {
+            *value = *number;
+            return true;
+        }
     }
     // A number written as text by the toolkit's own conventions.
     return wxConfigBase::DoReadDouble(key, value);
@@ -243,14 +255,14 @@ bool CRegistryConfig::DoReadDouble(const wxString& key, double* value) const {
 
 bool CRegistryConfig::DoReadBinary(const wxString& key, wxMemoryBuffer* value) const {
     KeyValue stored;
-    if (!readValue(key, stored) || stored.kind != tolv::os::KindBinary) return false;
+    if (!readValue(key, stored) || stored.kind != tolv::settings::KindBinary) return false;
     value->SetDataLen(0);
     value->AppendData(stored.data.data(), stored.data.size());
     return true;
 }
 
 bool CRegistryConfig::DoWriteString(const wxString& key, const wxString& value) {
-    return writeValue(key, tolv::os::KindString, tolv::os::stringValueData(Utf8(value)));
+    return writeValue(key, tolv::settings::KindString, tolv::settings::stringValueData(Utf8(value)));
 }
 
 bool CRegistryConfig::DoWriteLong(const wxString& key, long value) {
@@ -262,28 +274,25 @@ bool CRegistryConfig::DoWriteLongLong(const wxString& key, wxLongLong_t value) {
     // as a 64-bit number rather than cut.
     if (value >= std::numeric_limits<std::int32_t>::min() &&
         value <= std::numeric_limits<std::int32_t>::max())
-        return writeValue(key, tolv::os::KindDWord,
-                          tolv::os::littleEndianData(static_cast<std::uint32_t>(value), 4));
-    return writeValue(key, tolv::os::KindQWord,
-                      tolv::os::littleEndianData(static_cast<std::uint64_t>(value), 8));
+        return writeValue(key, tolv::settings::KindDWord,
+                          tolv::settings::int32ValueData(static_cast<std::int32_t>(value)));
+    return writeValue(key, tolv::settings::KindQWord, tolv::settings::int64ValueData(value));
 }
 
 bool CRegistryConfig::DoWriteDouble(const wxString& key, double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, 8);
-    return writeValue(key, tolv::os::KindBinary, tolv::os::littleEndianData(bits, 8));
+    return writeValue(key, tolv::settings::KindBinary, tolv::settings::doubleValueData(value));
 }
 
 bool CRegistryConfig::DoWriteBinary(const wxString& key, const wxMemoryBuffer& value) {
     const auto* bytes = static_cast<const std::uint8_t*>(value.GetData());
-    return writeValue(key, tolv::os::KindBinary,
+    return writeValue(key, tolv::settings::KindBinary,
                       std::vector<std::uint8_t>(bytes, bytes + value.GetDataLen()));
 }
 
 bool CRegistryConfig::RenameEntry(const wxString& oldName, const wxString& newName) {
     std::string keyPath = keyPathOf(wxString());
-    std::string from = tolv::os::foldKeyName(Utf8(oldName));
-    std::string to = tolv::os::foldKeyName(Utf8(newName));
+    std::string from = tolv::settings::foldKeyName(Utf8(oldName));
+    std::string to = tolv::settings::foldKeyName(Utf8(newName));
     return m_local->modify([&](KeyNode& root) -> std::uint32_t {
         KeyNode* node = KeyStore::find(root, keyPath);
         if (!node || !node->values.count(from) || (to != from && node->values.count(to))) return 1;
@@ -297,8 +306,8 @@ bool CRegistryConfig::RenameEntry(const wxString& oldName, const wxString& newNa
 
 bool CRegistryConfig::RenameGroup(const wxString& oldName, const wxString& newName) {
     std::string keyPath = keyPathOf(wxString());
-    std::string from = tolv::os::foldKeyName(Utf8(oldName));
-    std::string to = tolv::os::foldKeyName(Utf8(newName));
+    std::string from = tolv::settings::foldKeyName(Utf8(oldName));
+    std::string to = tolv::settings::foldKeyName(Utf8(newName));
     return m_local->modify([&](KeyNode& root) -> std::uint32_t {
         KeyNode* node = KeyStore::find(root, keyPath);
         if (!node || !node->children.count(from) || (to != from && node->children.count(to)))
@@ -316,7 +325,7 @@ bool CRegistryConfig::DeleteEntry(const wxString& key, bool deleteGroupIfEmpty) 
     splitEntry(key, keyPath, valueName);
     return m_local->modify([&](KeyNode& root) -> std::uint32_t {
         KeyNode* node = KeyStore::find(root, keyPath);
-        if (!node || node->values.erase(tolv::os::foldKeyName(valueName)) == 0) return 1;
+        if (!node || node->values.erase(tolv::settings::foldKeyName(valueName)) == 0) return 1;
         if (deleteGroupIfEmpty && node->values.empty() && node->children.empty() &&
             keyPath != m_baseKey)
             KeyStore::remove(root, keyPath);

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/platform/os/KeyStore.h"
+#include "foundation/platform/SettingsStore.h"
 
 namespace jek {
 
 class CRegistryConfig : public wxConfigBase {
 public:
     // `baseKey` is a key path with levels separated by "\", as "Software\Vendor\Program".
-    CRegistryConfig(std::shared_ptr<tolv::os::KeyStore> local,
-                    std::shared_ptr<tolv::os::KeyStore> global, const wxString& baseKey);
+    CRegistryConfig(std::shared_ptr<tolv::settings::KeyStore> local,
+                    std::shared_ptr<tolv::settings::KeyStore> global, const wxString& baseKey);
 
     void SetPath(const wxString& path) override;
     const wxString& GetPath() const override { return m_path; }
@@ -61,14 +61,14 @@ private:
     std::string keyPathOf(const wxString& configPath) const;
     // An entry name split into the key path of its group and the value name.
     void splitEntry(const wxString& key, std::string& keyPath, std::string& valueName) const;
-    bool readValue(const wxString& key, tolv::os::KeyValue& value) const;
+    bool readValue(const wxString& key, tolv::settings::KeyValue& value) const;
     bool writeValue(const wxString& key, std::uint32_t kind, std::vector<std::uint8_t> data);
     bool nextName(bool groups, wxString& name, long& index) const;
     std::size_t countNames(bool groups, bool recursive) const;
     std::vector<std::string> namesAt(const std::string& keyPath, bool groups) const;
 
-    std::shared_ptr<tolv::os::KeyStore> m_local;
-    std::shared_ptr<tolv::os::KeyStore> m_global;
+    std::shared_ptr<tolv::settings::KeyStore> m_local;
+    std::shared_ptr<tolv::settings::KeyStore> m_global;
     std::string m_baseKey;
     wxString m_path;
 };

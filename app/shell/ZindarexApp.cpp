@@ -29,6 +29,12 @@ struct ZindarexAppTag {};
 
 const wxString defaultPathsGroup = wxS("/default-pathes");
 
+// An absolute key: the configuration is shared, so its current path stays as its other readers
+// set it.
+wxString DefaultPathKey(std::int32_t mode) {
+    return defaultPathsGroup + wxS("/") + LoadModeToXml(mode);
+}
+
 wxFileName SubFolder(const wxFileName& base, const wxString& name) {
     wxFileName folder = base;
     folder.AppendDir(name);
@@ -97,14 +103,12 @@ void CZindarexApp::SetLanguage(const wxString& language) {
 
 wxFileName CZindarexApp::GetDefaultPath(std::int32_t mode) const {
     if (!m_config) return wxFileName();
-    m_config->SetPath(defaultPathsGroup);
-    return wxFileName(m_config->Read(LoadModeToXml(mode), wxEmptyString));
+    return wxFileName(m_config->Read(DefaultPathKey(mode), wxEmptyString));
 }
 
 void CZindarexApp::SetDefaultPath(std::int32_t mode, const wxFileName& folder) {
     if (!m_config) return;
-    m_config->SetPath(defaultPathsGroup);
-    m_config->Write(LoadModeToXml(mode), folder.GetFullPath());
+    m_config->Write(DefaultPathKey(mode), folder.GetFullPath());
 }
 
 void CZindarexApp::InitHelp() {

@@ -12,7 +12,6 @@
 #include "foundation/core/URI.h"
 #include "foundation/platform/CallbackNode.h"
 #include "foundation/platform/WorkerManager.h"
-#include "foundation/platform/os/Time.h"
 
 namespace tolv {
 
@@ -34,8 +33,17 @@ struct MemoryStatus {
     std::uint64_t availablePhysical = 0;
 };
 
-// A time stamp taken apart, in UTC or in local time.
-struct DateTime : os::CalendarFields {
+// A time stamp taken apart in the proleptic Gregorian calendar, in UTC or in local time.
+struct DateTime {
+    std::int32_t year = 0;
+    std::int32_t month = 0;  // 1 to 12
+    std::int32_t day = 0;    // 1 to 31
+    std::int32_t hour = 0;
+    std::int32_t minute = 0;
+    std::int32_t second = 0;
+    std::int32_t millisecond = 0;
+    std::int32_t microsecond = 0;  // below the millisecond, 0 to 999
+    std::int32_t dayOfWeek = 0;    // 0 for Sunday
     // Microseconds, local minus UTC: the zone's standard offset, and the offset applied to this
     // time (daylight saving included). Both 0 in UTC.
     std::int64_t zoneOffset = 0;

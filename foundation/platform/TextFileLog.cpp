@@ -30,11 +30,55 @@ const char* levelWord(std::int32_t level) {
     }
 }
 
-// Every line feed of the text followed by the indentation of a continuation line.
+// A control character as the escape that shows it: "\n", "\r", "\t" or "\x" and two hex digits.
+void appendEscape(std::string& line, unsigned char c) {
+    switch (c) {
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        default: {
+            static const char digits[] = "0123456789ABCDEF";
+            line += "\\x";
+            line += digits[c >> 4];
+            line += digits[c & 15];
+        }
+    }
+}
+
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// A category stays on the entry's line: every control character is written escaped.
+void appendCategory(std::string& line, const std::string& text) {
+    for (const char c : text) {
+        if (isControl(static_cast<unsigned char>(c))) {
+            appendEscape(line, static_cast<unsigned char>(c));
+        } else {
+            line += c;
+        }
+    }
+}
+
+// Every line feed of the message followed by the indentation of a continuation line, so that no
+// message can start what reads as an entry of its own; a carriage return or any other control
+// character (a tab aside) is written escaped, since a viewer could take it for a line break.
 void appendIndented(std::string& line, const std::string& text) {
     for (const char c : text) {
-        line += c;
-        if (c == '\n') line += "    ";
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            line += "\n    ";
+        } else if (c != '\t' && isControl(byte)) {
+            appendEscape(line, byte);
+        } else {
+            line += c;
+        }
     }
 }
 
@@ -60,7 +104,7 @@ std::string entryLine(ISystem& system, std::int32_t level, const String& categor
     std::string line = clock;
     if (!category->isEmpty()) {
         line += " [";
-        line += toStdString(replaceAll(category, "]", "_"));
+        appendCategory(line, toStdString(replaceAll(category, "]", "_")));
         line += "]";
     }
     line += levelWord(level);
@@ -112,12 +156,31 @@ void CTextFileLog::log(std::int32_t level, const String& category, const String&
         const P<ISystem> system = ISystem::global;
         if (!system) throw CInvalidObjectStateError("no system object is provided");
         if (time == TimeNow) time = system->getMilliseconds();
-        const std::string line = entryLine(*system, level, category, message, time);
-        m_stream->write(line.data(), static_cast<std::int32_t>(line.size()));
+        std::string line = entryLine(*system, level, category, message, time);
+        // The last entry broke off in the middle: this one starts on a line of its own.
+        if (m_entryCut) line = toStdString(system->getLineSeparator()) + line;
+        writeEntry(line);
     } catch (const std::exception& error) {
         countFailure(error.what());
     } catch (...) {
         countFailure("unknown error");
+    }
+}
+
+void CTextFileLog::writeEntry(const std::string& line) {
+    const std::int64_t start = m_stream->getPosition();
+    try {
+        m_stream->write(line.data(), static_cast<std::int32_t>(line.size()));
+        m_entryCut = false;
+    } catch (...) {
+        // A full disk may have taken the start of the entry; whatever reached the file is ended
+        // by the next entry's line end.
+        try {
+            if (m_stream->getPosition() != start) m_entryCut = true;
+        } catch (...) {
+            m_entryCut = true;
+        }
+        throw;
     }
 }
 

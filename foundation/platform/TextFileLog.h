@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/core/Mutex.h"
 #include "foundation/core/URI.h"
@@ -11,16 +12,19 @@
 namespace tolv {
 
 // A line is the local time of the entry ("%02d:%02d:%02d"), " [category]" for a category that is
-// not empty (every "]" in it written as "_"), the level word (" debug", nothing for information,
-// " Warning", " ERROR", " UnknownLogLevel"), " - ", the message trimmed of spaces, line feeds and
-// tabs with its inner lines indented by four spaces, and the system's line end; in UTF-8. Times
+// not empty (every "]" in it written as "_", every control character escaped as "\n", "\r",
+// "\x1B"), the level word (" debug", nothing for information, " Warning", " ERROR",
+// " UnknownLogLevel"), " - ", the message trimmed of spaces, line feeds and tabs with its inner
+// lines indented by four spaces (any other control character escaped), and the system's line
+// end; in UTF-8. Times
 // come from the system object's clock and zone.
 //
 // Each entry reaches the file as one write as soon as it is logged, so a crash loses nothing that
 // was logged; the data is forced onto the disk only when the log closes, since doing that for
 // every line would cost milliseconds per entry. Logging never fails for the code that logs: an
 // entry that cannot be written is counted, the first such failure is reported on the standard
-// error, and the log goes on with the next entry.
+// error, and the log goes on with the next entry. An entry that a full disk cut off in its middle
+// is ended by a line end before the next entry, so every entry starts a line.
 class CTextFileLog : public CObject, public ILog {
 public:
     // Opens the file for writing through the stream manager, emptied (every log starts a new
@@ -42,6 +46,7 @@ protected:
     ~CTextFileLog() override;
 
 private:
+    void writeEntry(const std::string& line);
     void countFailure(const char* reason);
 
     P<IMutex> m_mutex;
@@ -49,6 +54,7 @@ private:
     P<IURI> m_uri;
     std::int32_t m_minLevel = LevelInfo;
     std::int64_t m_failures = 0;
+    bool m_entryCut = false;
 };
 
 }  // namespace tolv

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/FilePath.h"
 
 namespace tolv {
 
@@ -11,11 +12,8 @@ namespace {
 std::atomic<UriToPathFunction> uriToPath{nullptr};
 
 String plainUriToPath(const IURI& uri, bool textWhenNoFile) {
-    const String scheme = uri.getScheme();
-    if (scheme->isEmpty() || scheme->equalsIgnoreCase("file", 0, -1)) {
-        if (auto path = uriPathToPOSIXPath(uri)) {
-            return makeUTF8String(path->data(), static_cast<int>(path->size()));
-        }
+    if (auto path = localPathOfURI(uri)) {
+        return makeUTF8String(path->data(), static_cast<int>(path->size()));
     }
     return textWhenNoFile ? uri.toDisplayString() : String();
 }

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "foundation/core/URI.h"
-#include "foundation/platform/os/KeyStore.h"
+#include "foundation/platform/SettingsStore.h"
 #include "foundation/platform/win32/RegistryValueStore.h"
 #include "model/RegistryConfig.h"
 
 namespace jek {
 namespace {
 
-using tolv::os::KeyStore;
+using tolv::settings::KeyStore;
 
 class RegistryConfigTest : public ::testing::Test {
 protected:
@@ -115,11 +115,11 @@ TEST_F(RegistryConfigTest, GroupsAndEntriesAreListedRenamedAndDeleted) {
 
 TEST_F(RegistryConfigTest, MachineValuesShowBehindTheUsersOwn) {
     // The machine-wide file is written by an administrator, never by the program.
-    tolv::os::KeyNode root;
-    auto& key = KeyStore::findOrCreate(root, "Software\\Vendor\\Program");
-    key.values["shared"] = {"shared", tolv::os::KindString, tolv::os::stringValueData("m")};
-    key.values["both"] = {"both", tolv::os::KindString, tolv::os::stringValueData("m")};
-    std::ofstream(m_folder + "/machine.xml") << tolv::os::writeKeyStoreText(root);
+    tolv::settings::KeyNode root;
+    auto& key = *KeyStore::findOrCreate(root, "Software\\Vendor\\Program");
+    key.values["shared"] = {"shared", tolv::settings::KindString, tolv::settings::stringValueData("m")};
+    key.values["both"] = {"both", tolv::settings::KindString, tolv::settings::stringValueData("m")};
+    std::ofstream(m_folder + "/machine.xml") << tolv::settings::writeKeyStoreText(root);
     m_config->Write("both", "user");
     EXPECT_EQ(m_config->Read("shared", ""), "m");
     EXPECT_EQ(m_config->Read("both", ""), "user");

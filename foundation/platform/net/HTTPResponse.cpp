@@ -15,11 +15,13 @@ namespace tolv::net {
 namespace {
 
 constexpr std::int32_t BufferStep = 1024;
-// A chunk-size line is read ahead in requests of at most this many bytes, so that little of
-// the following chunk's data has to be copied through the buffer.
+// A chunk-size line is read ahead in requests of at most this many bytes at first, so that little
+// of the following chunk's data has to be copied through the buffer; a longer line (one with an
+// extension) doubles the request until its end is in.
 constexpr std::int32_t ChunkLineReadAhead = 12;
-// Characters a chunk-size line may hold before its CR LF.
-constexpr std::int32_t MaxChunkLineCharacters = 7;
+// Bytes a chunk-size line may hold before its CR LF: room for any size and a real extension,
+// while a peer that never ends the line is stopped.
+constexpr std::int32_t MaxChunkLineBytes = 4096;
 
 [[noreturn]] void throwIllegalResponse() {
     throw CParseError(Translate("tolv.net.CHTTPResponse.IllegalResponse",
@@ -194,7 +196,9 @@ std::int32_t CHTTPResponse::readBody(void* destination, std::int32_t length) {
     std::int32_t total = 0;
     while (length > 0) {
         std::int32_t step = length;
-        if (m_chunked) step = std::min(step, m_chunkRemaining);
+        if (m_chunked) {
+            step = static_cast<std::int32_t>(std::min<std::uint64_t>(step, m_chunkRemaining));
+        }
         if (m_contentRemaining >= 0) {
             step = static_cast<std::int32_t>(std::min<std::int64_t>(step, m_contentRemaining));
         }
@@ -246,47 +250,55 @@ std::int32_t CHTTPResponse::readBody(void* destination, std::int32_t length) {
 }
 
 CHTTPResponse::ChunkLine CHTTPResponse::readChunkSizeLine() {
-    if (m_pending < ChunkLineReadAhead) {
-        std::memmove(m_buffer.data(), m_buffer.data() + (m_filled - m_pending), m_pending);
-        m_filled = m_pending;
-        const std::int32_t got =
-            m_inStream->readSome(m_buffer.data() + m_filled, ChunkLineReadAhead - m_pending);
-        m_filled += got;
-        m_pending += got;
-    }
-    const Byte* line = m_buffer.data() + (m_filled - m_pending);
     // Every chunk but the first follows the CR LF that ends the previous chunk's data.
     const std::int32_t leadIn = m_firstChunk ? 0 : 2;
     const auto incomplete = [this] {
         return m_inStream->isEndOfStream() ? ChunkLine::Truncated : ChunkLine::Wait;
     };
-    if (m_pending < leadIn + 3) return incomplete();
-    if (leadIn == 2 && (line[0] != '\r' || line[1] != '\n')) return ChunkLine::Illegal;
-
-    // Hexadecimal digits give the size; whatever follows them (an extension) is ignored.
-    std::int32_t size = 0;
-    std::int32_t characters = 0;
-    bool inDigits = true;
-    std::int32_t i = leadIn;
-    for (;; ++i) {
-        if (i >= m_pending) return incomplete();
-        if (line[i] == '\r') {
-            if (i + 1 >= m_pending) return incomplete();
-            if (line[i + 1] == '\n') break;
+    std::int32_t scanned = leadIn;
+    std::int32_t lineEnd = -1;
+    for (std::int32_t request = ChunkLineReadAhead; lineEnd < 0;
+         request = std::min(request * 2, MaxChunkLineBytes + 4)) {
+        const Byte* line = m_buffer.data() + (m_filled - m_pending);
+        if (m_pending >= 2 && leadIn == 2 && (line[0] != '\r' || line[1] != '\n'))
+            return ChunkLine::Illegal;
+        for (; scanned + 1 < m_pending; ++scanned) {
+            if (line[scanned] == '\r' && line[scanned + 1] == '\n') {
+                lineEnd = scanned;
+                break;
+            }
         }
-        if (++characters > MaxChunkLineCharacters) return ChunkLine::Illegal;
-        const int digit = hexValue(line[i]);
-        if (digit < 0) {
-            // A line without a leading digit names no size; reading it as the last chunk
-            // would pass a cut-off body as complete.
-            if (characters == 1) return ChunkLine::Illegal;
-            inDigits = false;
-        } else if (inDigits) {
-            size = size * 16 + digit;
-        }
+        if (lineEnd >= 0) break;
+        if (m_pending - leadIn > MaxChunkLineBytes) return ChunkLine::Illegal;
+        // Keep only the pending bytes, at the front, and ask for more of the line.
+        std::memmove(m_buffer.data(), line, static_cast<std::size_t>(m_pending));
+        m_filled = m_pending;
+        const std::int32_t wanted = std::max(request - m_pending, 1);
+        if (m_buffer.size() < static_cast<std::size_t>(m_filled + wanted))
+            m_buffer.resize(static_cast<std::size_t>(m_filled + wanted));
+        const std::int32_t got = m_inStream->readSome(m_buffer.data() + m_filled, wanted);
+        m_filled += got;
+        m_pending += got;
+        if (got == 0) return incomplete();
     }
-    if (characters == 0) return ChunkLine::Illegal;
-    m_pending -= i + 2;
+    const Byte* line = m_buffer.data() + (m_filled - m_pending);
+    if (lineEnd - leadIn > MaxChunkLineBytes) return ChunkLine::Illegal;
+
+    // Hexadecimal digits (leading zeros allowed) give the size; optional blanks and a ";" may
+    // follow, after which the extension is ignored. A line without a digit names no size:
+    // reading it as the last chunk would pass a cut-off body as complete.
+    std::uint64_t size = 0;
+    std::int32_t i = leadIn;
+    for (; i < lineEnd; ++i) {
+        const int digit = hexValue(line[i]);
+        if (digit < 0) break;
+        if (size > (std::numeric_limits<std::uint64_t>::max() >> 4)) return ChunkLine::Illegal;
+        size = size * 16 + static_cast<std::uint64_t>(digit);
+    }
+    if (i == leadIn) return ChunkLine::Illegal;
+    while (i < lineEnd && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i < lineEnd && line[i] != ';') return ChunkLine::Illegal;
+    m_pending -= lineEnd + 2;
     m_chunkRemaining = size;
     m_firstChunk = false;
     if (size == 0) {

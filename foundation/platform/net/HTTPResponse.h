@@ -75,7 +75,7 @@ private:
     std::int32_t m_scanned = 0;
     bool m_bodyComplete = false;
     bool m_chunked = false;
-    std::int32_t m_chunkRemaining = 0;
+    std::uint64_t m_chunkRemaining = 0;
     // The body bytes that "Content-Length" still announces; -1 when the body ends with the
     // stream.
     std::int64_t m_contentRemaining = -1;

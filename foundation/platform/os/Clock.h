@@ -1,6 +1,8 @@
 // The millisecond clock that timers and worker steps are scheduled on.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <cstdint>
 
 namespace tolv::os {

@@ -20,6 +20,11 @@ constexpr CodeOfErrno codesOfErrnos[] = {
     {ErrorAccessDenied, EPERM},
     {ErrorSharingViolation, EBUSY},
     {ErrorFileExists, EEXIST},
+    // A file that may grow no further: the device is full, the user's quota used up or the
+    // process's limit on file sizes reached.
+    {ErrorDiskFull, ENOSPC},
+    {ErrorDiskFull, EDQUOT},
+    {ErrorDiskFull, EFBIG},
     {ErrorAlreadyExists, EEXIST},
     {ErrorNetworkReset, ENETRESET},
     {ErrorConnectionAborted, ECONNABORTED},

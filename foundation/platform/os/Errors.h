@@ -3,6 +3,8 @@
 // decisions written against them (2 and 3 mean "not found", 10061 "connection refused", ...) hold.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,6 +16,8 @@ inline constexpr std::uint32_t ErrorPathNotFound = 3;
 inline constexpr std::uint32_t ErrorAccessDenied = 5;
 inline constexpr std::uint32_t ErrorSharingViolation = 32;
 inline constexpr std::uint32_t ErrorFileExists = 80;
+inline constexpr std::uint32_t ErrorInvalidParameter = 87;
+inline constexpr std::uint32_t ErrorDiskFull = 112;
 inline constexpr std::uint32_t ErrorAlreadyExists = 183;
 inline constexpr std::uint32_t ErrorNetworkReset = 10052;
 inline constexpr std::uint32_t ErrorConnectionAborted = 10053;

@@ -6,46 +6,81 @@
 
 #include <cerrno>
 #include <limits>
+#include <random>
 
 #include "foundation/platform/os/Errors.h"
+#include "foundation/platform/os/FileReplace.h"
 
 namespace tolv::os {
 
 namespace {
 
-// One lock byte per fact an opener can announce, far beyond any data, so that they never meet
-// the byte-range locks of programs that lock the data itself. Each opener holds a shared lock on
-// the bytes of the facts that are true of it; a test for an exclusive lock then finds whether any
-// other open file announces a fact.
+// One lock range per fact an opener can announce, far beyond any data, so that they never meet
+// the byte-range locks of programs that lock the data itself. An opener that may read holds a
+// shared lock on the first byte of the range of each fact that is true of it. A descriptor open
+// for writing only cannot take a shared lock, so such an opener holds an exclusive lock on a
+// byte of its own further into the range instead. A test for an exclusive lock over a whole
+// range then finds whether any other open file announces the fact.
 enum Slot : off_t { Reads, Writes, DeniesRead, DeniesWrite, SlotCount };
-constexpr off_t SlotBase = std::numeric_limits<off_t>::max() - 2 * SlotCount;
+constexpr off_t SlotSpan = off_t(1) << 32;
+constexpr off_t SlotBase = off_t(1) << 60;
+constexpr int OwnByteAttempts = 16;
 
 struct flock slotLock(short type, off_t start, off_t length) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = SlotBase + start;
+    lock.l_start = start;
     lock.l_len = length;
     return lock;  // l_pid stays 0, as locks of open file descriptions require
 }
 
-bool announce(int descriptor, Slot slot, int& error) {
-    struct flock lock = slotLock(F_RDLCK, slot, 1);
-    if (fcntl(descriptor, F_OFD_SETLK, &lock) == 0) return true;
-    error = errno;
-    return false;
+off_t slotStart(int slot) {
+    return SlotBase + static_cast<off_t>(slot) * SlotSpan;
+}
+
+int setLock(int descriptor, struct flock& lock) {
+    int result = 0;
+    do {
+        result = fcntl(descriptor, F_OFD_SETLK, &lock);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+// Announces the fact: 0, or the error of the lock that could not be taken.
+int announce(int descriptor, Slot slot, bool readable) {
+    if (readable) {
+        struct flock lock = slotLock(F_RDLCK, slotStart(slot), 1);
+        return setLock(descriptor, lock);
+    }
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<off_t> pick(1, SlotSpan - 1);
+    int error = EAGAIN;
+    for (int attempt = 0; attempt < OwnByteAttempts && (error == EAGAIN || error == EACCES);
+         ++attempt) {
+        struct flock lock = slotLock(F_WRLCK, slotStart(slot) + pick(generator), 1);
+        error = setLock(descriptor, lock);
+        if (error != EAGAIN && error != EACCES) break;
+        // Another opener drew the same byte, or a program locks the whole file: only the first
+        // is worth another draw.
+        struct flock holder = slotLock(F_WRLCK, lock.l_start, 1);
+        if (fcntl(descriptor, F_OFD_GETLK, &holder) == 0 && holder.l_type != F_UNLCK &&
+            (holder.l_len != 1 || holder.l_start != lock.l_start))
+            break;
+    }
+    return error;
 }
 
 // Whether an open file other than this one announces the fact.
 bool announcedElsewhere(int descriptor, Slot slot, bool& announced) {
-    struct flock lock = slotLock(F_WRLCK, slot, 1);
+    struct flock lock = slotLock(F_WRLCK, slotStart(slot), SlotSpan);
     if (fcntl(descriptor, F_OFD_GETLK, &lock) != 0) return false;
     announced = lock.l_type != F_UNLCK;
     return true;
 }
 
 void withdrawAll(int descriptor) {
-    struct flock lock = slotLock(F_UNLCK, 0, SlotCount);
+    struct flock lock = slotLock(F_UNLCK, SlotBase, SlotCount * SlotSpan);
     fcntl(descriptor, F_OFD_SETLK, &lock);
 }
 
@@ -58,7 +93,7 @@ int closeKeepingErrno(int descriptor) {
 
 }  // namespace
 
-std::uint32_t File::claimShareMode(int access, int share) {
+std::uint32_t File::claimShareMode(int access, int share, bool readable) {
     const bool facts[SlotCount] = {(access & Read) != 0, (access & Write) != 0,
                                    (share & ShareRead) == 0, (share & ShareWrite) == 0};
     // What another opener's facts exclude: reading is excluded by a denial of reading, and so on.
@@ -68,14 +103,14 @@ std::uint32_t File::claimShareMode(int access, int share) {
     // succeed: whichever checks second sees the other's announcement.
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!facts[slot]) continue;
-        int error = 0;
-        if (!announce(m_descriptor, static_cast<Slot>(slot), error)) {
+        if (const int error = announce(m_descriptor, static_cast<Slot>(slot), readable)) {
             withdrawAll(m_descriptor);
-            // Another program holds an exclusive lock over the whole file.
+            // Another program holds a lock over the whole file.
             if (error == EAGAIN || error == EACCES) return ErrorSharingViolation;
-            // The file system keeps no such locks (or, for a file open for writing only, the
-            // descriptor cannot take a shared one): the file opens without a share mode.
-            return ErrorSuccess;
+            // The file system keeps no such locks: the file opens without a share mode.
+            if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) return ErrorSuccess;
+            // Any other failure: opening unshared would break the share mode's promise.
+            return ErrorSharingViolation;
         }
     }
     for (int slot = 0; slot < SlotCount; ++slot) {
@@ -103,9 +138,13 @@ std::uint32_t File::open(const std::string& path, int access, int share, Creatio
             descriptor = ::open(path.c_str(), flags | mode, 0666);
         } while (descriptor < 0 && errno == EINTR);
     };
+    bool readable = true;
     if (writes) {
         openWith(O_RDWR);
-        if (descriptor < 0 && errno == EACCES && !(access & Read)) openWith(O_WRONLY);
+        if (descriptor < 0 && errno == EACCES && !(access & Read)) {
+            openWith(O_WRONLY);
+            readable = false;
+        }
     } else {
         openWith(O_RDONLY);
     }
@@ -118,7 +157,7 @@ std::uint32_t File::open(const std::string& path, int access, int share, Creatio
         return systemErrorCode(EISDIR);
     }
     m_descriptor = descriptor;
-    if (const std::uint32_t code = claimShareMode(access, share)) {
+    if (const std::uint32_t code = claimShareMode(access, share, readable)) {
         close();
         return code;
     }
@@ -157,21 +196,16 @@ std::uint32_t File::read(void* buffer, std::size_t count, std::size_t& done) {
     return ErrorSuccess;
 }
 
-std::uint32_t File::write(const void* buffer, std::size_t count) {
-    std::size_t done = 0;
-    const auto* bytes = static_cast<const char*>(buffer);
-    while (done < count) {
-        const ssize_t n = ::write(m_descriptor, bytes + done, count - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            // No progress and no reason given: never report that as written.
-            return systemErrorCode(EIO);
-        } else if (errno != EINTR) {
-            return lastSystemErrorCode();
-        }
-    }
-    return ErrorSuccess;
+std::uint32_t File::write(const void* buffer, std::size_t count, std::size_t& done) {
+    return writeAll(m_descriptor, buffer, count, done);
+}
+
+std::uint32_t File::truncate(std::int64_t size) {
+    int result = 0;
+    do {
+        result = ::ftruncate(m_descriptor, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? ErrorSuccess : lastSystemErrorCode();
 }
 
 std::uint32_t File::sync() {

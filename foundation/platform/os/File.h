@@ -10,6 +10,8 @@
 // are not kept out.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,8 +46,12 @@ public:
     // Reads until `count` bytes are read or the data ends; `done` tells how many were. An error
     // after some bytes were read gives those bytes; the next read reports it.
     std::uint32_t read(void* buffer, std::size_t count, std::size_t& done);
-    // Writes every byte or fails; a write the system takes only in part is continued.
-    std::uint32_t write(const void* buffer, std::size_t count);
+    // Writes every byte or fails; a write the system takes only in part is continued. `done`
+    // receives the bytes written, on failure too (a full disk takes part of a write), and the
+    // position stands after them.
+    std::uint32_t write(const void* buffer, std::size_t count, std::size_t& done);
+    // Cuts the file to `size` bytes.
+    std::uint32_t truncate(std::int64_t size);
     // Pushes the written data and the file's metadata to the device.
     std::uint32_t sync();
     // Moves the position; `position` receives the new one.
@@ -56,7 +62,7 @@ public:
 private:
     // Takes the locks that announce this opener's access and share mode, after checking that no
     // other open file conflicts with them.
-    std::uint32_t claimShareMode(int access, int share);
+    std::uint32_t claimShareMode(int access, int share, bool readable);
 
     int m_descriptor = -1;
 };

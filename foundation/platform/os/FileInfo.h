@@ -1,6 +1,8 @@
 // What GIO tells of one file: its display name, kind, icon and the like.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <gio/gio.h>
 
 #include <string>

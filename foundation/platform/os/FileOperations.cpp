@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/platform/os/Errors.h"
+#include "foundation/platform/os/FileReplace.h"
 
 namespace tolv::os {
 
@@ -42,19 +43,6 @@ struct Descriptor {
         if (fd >= 0) ::close(fd);
     }
 };
-
-std::uint32_t writeAll(int fd, const char* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(fd, data, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return lastCode();
-        }
-        data += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return ErrorSuccess;
-}
 
 std::uint32_t copyContents(int from, int to) {
     std::vector<char> buffer(64 * 1024);
@@ -202,25 +190,18 @@ std::uint32_t copyFile(const std::string& from, const std::string& to, bool repl
     struct stat status {};
     if (fstat(source.fd, &status) != 0) return lastCode();
     if (S_ISDIR(status.st_mode)) return systemErrorCode(EISDIR);
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < TemporaryNameAttempts && fd < 0; ++attempt) {
-        temporary = temporarySibling(to);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) return lastCode();
-    }
-    if (fd < 0) return ErrorFileExists;
-    Descriptor target(fd);
+    struct stat existing {};
+    if (!replace && ::lstat(to.c_str(), &existing) == 0) return ErrorFileExists;
+    FileReplacement copy;
+    if (const std::uint32_t code = copy.begin(to, status.st_mode & 0777)) return code;
     const timespec times[2] = {status.st_atim, status.st_mtim};
-    std::uint32_t code = copyContents(source.fd, target.fd);
-    // The copy must be on the disk before the caller removes the original.
-    if (code == ErrorSuccess && (fchmod(target.fd, status.st_mode & 07777) != 0 ||
-                                 futimens(target.fd, times) != 0 || fsync(target.fd) != 0)) {
-        code = lastCode();
-    }
-    if (code == ErrorSuccess) code = rename(temporary, to, replace);
-    if (code != ErrorSuccess) ::unlink(temporary.c_str());
-    return code;
+    if (const std::uint32_t code = copyContents(source.fd, copy.descriptor())) return code;
+    // The copy has the original's permissions and times, not those of a file it replaces.
+    if (fchmod(copy.descriptor(), status.st_mode & 0777) != 0 ||
+        futimens(copy.descriptor(), times) != 0)
+        return lastCode();
+    // The copy is on the disk before the caller can remove the original.
+    return copy.commit(replace);
 }
 
 std::uint32_t deleteFile(const std::string& path) {

@@ -2,6 +2,8 @@
 // them.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <glib-object.h>
 
 #include <memory>

@@ -1,6 +1,8 @@
 // Opening a document or a web address with the application the desktop has chosen for it.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <string>
 
 namespace tolv::os {

@@ -5,6 +5,8 @@
 // called on it.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <cstdint>
 
 namespace tolv::os {

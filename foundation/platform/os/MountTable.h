@@ -2,6 +2,8 @@
 // mounted file system. Volumes are the mounts that hold files; kernel pseudo file systems are not.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -2,6 +2,8 @@
 // are written as shell assignments: NAME="text", NAME='text' or NAME=text.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <string>
 
 namespace tolv::os {

@@ -2,6 +2,8 @@
 // child stays behind as a zombie.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <sys/types.h>
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Facts of the running system for reports and for sizing work.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <cstdint>
 #include <string>
 

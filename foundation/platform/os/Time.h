@@ -3,6 +3,8 @@
 // program that changes TZ calls tzset before the next conversion.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <cstdint>
 
 namespace tolv::os {

@@ -3,6 +3,8 @@
 // environment afresh, so a changed variable counts from the next call on.
 #pragma once
 
+#include "foundation/platform/os/Layer.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>

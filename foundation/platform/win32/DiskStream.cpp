@@ -1,6 +1,9 @@
 #include "foundation/platform/win32/DiskStream.h"
 
+#include "foundation/core/NumberText.h"
 #include "foundation/core/QueryInterface.h"
+#include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/FilePath.h"
 #include "foundation/platform/StreamErrors.h"
 #include "foundation/platform/StreamFactory.h"
 #include "foundation/platform/URIError.h"
@@ -39,8 +42,8 @@ CDiskIOStream::CDiskIOStream(const IURI& uri, std::int32_t shareFlags, std::int3
                              std::int32_t accessFlags)
     : m_uri(uri.clone()) {
     // A path holding a NUL has no path form: no file can have that name.
-    const auto path = uriPathToPOSIXPath(uri);
-    if (!isFileURI(uri) || !uri.hasPath() || !path) throw CFileNotFoundError(m_uri);
+    const auto path = localPathOfURI(uri);
+    if (!uri.hasPath() || !path) throw CFileNotFoundError(m_uri);
     const os::File::Creation creation = creationOf(creationMode);
     int access = 0;
     if (accessFlags & AccessRead) access |= os::File::Read;
@@ -105,13 +108,29 @@ std::int32_t CDiskIOStream::skip(std::int32_t count) {
     return n;
 }
 
+std::int32_t CDiskIOStream::writeSome(const void* buffer, std::int32_t count, bool whole) {
+    return whileOpen([&] {
+        std::size_t done = 0;
+        const std::uint32_t code = m_file.write(buffer, lengthOf(count, "write"), done);
+        if (code == 0 || (!whole && done > 0)) return static_cast<std::int32_t>(done);
+        if (done == 0) ThrowWin32Error(code);
+        // The bytes that reached the file stay there and the position stands after them; the
+        // caller learns how many, so it can cut the file back or go on from there.
+        const String message = replaceAll(
+            replaceAll(Translate("tolv.win32.CDiskIOStream.ShortWrite",
+                                 "Only %DONE% of %COUNT% bytes were written: %ERRORDESC%"),
+                       String("%DONE%"), int64ToString(static_cast<std::int64_t>(done))),
+            String("%COUNT%"), int64ToString(count));
+        ThrowWin32Error(code, message);
+    });
+}
+
 void CDiskIOStream::write(const void* buffer, std::int32_t count) {
-    whileOpen([&] { check(m_file.write(buffer, lengthOf(count, "write"))); });
+    writeSome(buffer, count, true);
 }
 
 std::int32_t CDiskIOStream::writeSome(const void* buffer, std::int32_t count) {
-    write(buffer, count);
-    return count;
+    return writeSome(buffer, count, false);
 }
 
 void CDiskIOStream::flush() {

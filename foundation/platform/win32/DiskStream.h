@@ -7,6 +7,7 @@
 
 #include "foundation/core/Mutex.h"
 #include "foundation/core/URI.h"
+#include "foundation/platform/FilePath.h"
 #include "foundation/platform/Stream.h"
 #include "foundation/platform/os/File.h"
 
@@ -47,7 +48,7 @@ public:
     CDiskIOStream(const IURI& uri, std::int32_t shareFlags, std::int32_t creationMode,
                   std::int32_t accessFlags);
     // Whether the URI can name a file: its scheme is "file", compared without case, or it has none.
-    static bool isFileURI(const IURI& uri) { return !uri.hasScheme() || uri.isScheme("file"); }
+    static bool isFileURI(const IURI& uri) { return isFileSchemeURI(uri); }
 
     // Public, since the input and output streams hold one by value.
     ~CDiskIOStream() override = default;
@@ -71,8 +72,11 @@ public:
     void skipExactly(std::int32_t count) override { seekFromCurrent(count); }
     bool isEndOfStream() override { return getPosition() >= getSize(); }
 
-    // Writes every byte or raises; writing past the end extends the file.
+    // Writes every byte or raises; writing past the end extends the file. When the disk takes
+    // only part of the bytes, the error tells how many it took, and the position stands after
+    // them, where the file ends.
     void write(const void* buffer, std::int32_t count) override;
+    // Answers the bytes written when the disk took some of them; raises when it took none.
     std::int32_t writeSome(const void* buffer, std::int32_t count) override;
     // Pushes what was written to the disk.
     void flush() override;
@@ -87,6 +91,7 @@ public:
     void seekFromCurrent(std::int64_t distance) override;
 
 private:
+    std::int32_t writeSome(const void* buffer, std::int32_t count, bool whole);
     void seek(std::int64_t distance, os::File::Origin origin);
     // Runs the call under the stream's lock; a closed stream raises CStreamClosedError instead.
     template <class Call>

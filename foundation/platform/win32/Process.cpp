@@ -1,6 +1,7 @@
 #include "foundation/platform/win32/Process.h"
 
 #include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/FilePath.h"
 #include "foundation/platform/URIError.h"
 #include "foundation/platform/Win32Error.h"
 #include "foundation/platform/os/Errors.h"
@@ -22,12 +23,12 @@ namespace {
 
 CProcess::CProcess(const IURI& uri, const String& arguments, PFrail<IURI> workingFolder,
                    PFrail<IBase> /*reserved*/) {
-    // A path holding a NUL names no file the system could start.
-    const auto path = uriPathToPOSIXPath(uri);
-    if (!CDiskIOStream::isFileURI(uri) || !path) throwStartFailure(os::ErrorFileNotFound, uri);
+    // A path holding a NUL or a URI of another machine names no file the system could start.
+    const auto path = localPathOfURI(uri);
+    if (!path) throwStartFailure(os::ErrorFileNotFound, uri);
     std::optional<std::string> folder;
-    if (workingFolder && CDiskIOStream::isFileURI(*workingFolder)) {
-        folder = uriPathToPOSIXPath(*workingFolder);
+    if (workingFolder && isFileSchemeURI(*workingFolder)) {
+        folder = localPathOfURI(*workingFolder);
         if (!folder) throwStartFailure(os::ErrorPathNotFound, uri);
     }
     const std::vector<std::string> argumentList =

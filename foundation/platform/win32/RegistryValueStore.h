@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/platform/ValueStoreManager.h"
-#include "foundation/platform/os/KeyStore.h"
+#include "foundation/platform/SettingsStore.h"
 
 namespace tolv::win32 {
 
@@ -21,7 +21,7 @@ public:
     static constexpr std::int32_t FlagWrite = 2;
 
     // `keyPath` separates its levels with "\".
-    CRegistryValueStore(const String& keyPath, std::shared_ptr<os::KeyStore> root,
+    CRegistryValueStore(const String& keyPath, std::shared_ptr<settings::KeyStore> root,
                         std::int32_t flags);
 
     void setString(const String& name, const String& value) override;
@@ -51,12 +51,12 @@ public:
 
 private:
     // The stored value when it is of the kind (and, with a size >= 0, of that size).
-    bool readValue(const String& name, std::uint32_t kind, int size, os::KeyValue& value);
+    bool readValue(const String& name, std::uint32_t kind, int size, settings::KeyValue& value);
     void writeValue(const String& name, std::uint32_t kind, const void* data, std::size_t size);
     std::string childPath(const String& name) const;
 
     const std::string m_keyPath;
-    const std::shared_ptr<os::KeyStore> m_root;
+    const std::shared_ptr<settings::KeyStore> m_root;
     // Whether the key existed or was created when the store was opened.
     bool m_open = false;
     bool m_writable = false;

@@ -4,6 +4,7 @@
 #include "foundation/core/RandomNumberGenerator.h"
 #include "foundation/core/StringFormat.h"
 #include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/FilePath.h"
 #include "foundation/platform/Win32Error.h"
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/UserFolders.h"
@@ -14,15 +15,7 @@ namespace tolv::win32 {
 namespace {
 
 bool isLocalFileURI(const IURI& uri) {
-    return !uri.isEmpty() && (!uri.hasScheme() || uri.isScheme("file"));
-}
-
-// A host names this machine when it is empty or "localhost"; any other would be another
-// machine's file, which no local path reaches.
-bool isLocalHost(const IURI& uri) {
-    if (!uri.hasHost()) return true;
-    const String host = uri.getHost();
-    return host->isEmpty() || host->equalsIgnoreCase("localhost", 0, -1);
+    return !uri.isEmpty() && isFileSchemeURI(uri);
 }
 
 String textOf(const std::string& bytes) {
@@ -50,13 +43,7 @@ const char* userDirectoryOfKind(std::int32_t kind) {
 
 std::optional<std::string> CSystem::pathOf(const IURI& uri) {
     if (!isLocalFileURI(uri)) return std::string();
-    // The decoded path would turn an escaped "/" into a separator, making one name into several
-    // (and "..%2F.." into a way out of a folder). No file name can hold a "/", so such a URI
-    // names no file.
-    if (!isLocalHost(uri) || !uri.getPathRaw()->findIgnoreCase("%2f", 0).isEnd()) {
-        return std::nullopt;
-    }
-    return uriPathToPOSIXPath(uri);
+    return localPathOfURI(uri);
 }
 
 String CSystem::convertURIToPath(const IURI& uri, bool textWhenNoFile) {

@@ -15,8 +15,17 @@ std::int64_t CSystem::getCurrentTime() {
 
 DateTime CSystem::dateTime(std::int64_t time, bool local) {
     const std::int64_t offset = local ? getTimeZoneOffsetAt(time) : 0;
+    const os::CalendarFields fields = os::calendarFields(time + offset);
     DateTime result;
-    static_cast<os::CalendarFields&>(result) = os::calendarFields(time + offset);
+    result.year = fields.year;
+    result.month = fields.month;
+    result.day = fields.day;
+    result.hour = fields.hour;
+    result.minute = fields.minute;
+    result.second = fields.second;
+    result.millisecond = fields.millisecond;
+    result.microsecond = fields.microsecond;
+    result.dayOfWeek = fields.dayOfWeek;
     result.zoneOffset = local ? getTimeZoneOffset() : 0;
     result.offsetInForce = offset;
     return result;

@@ -91,6 +91,19 @@ TEST_F(ZindarexAppTest, RemembersLoadFoldersUnderTheModeNames) {
     EXPECT_TRUE(app->GetDefaultPath(LoadDefault).GetFullPath().empty());
 }
 
+TEST_F(ZindarexAppTest, TheLoadFoldersLeaveTheSharedConfigurationsPathAlone) {
+    const std::unique_ptr<wxFileConfig> config = NewMemoryConfig();
+    app->SetConfig(config.get());
+    config->Write(wxS("/window/width"), 640L);
+    config->SetPath(wxS("/window"));
+    app->SetDefaultPath(LoadImages, wxFileName(wxS("/a/"), wxEmptyString));
+    EXPECT_EQ(config->GetPath(), wxS("/window"));
+    EXPECT_EQ(Utf8(app->GetDefaultPath(LoadImages).GetFullPath()), "/a/");
+    EXPECT_EQ(config->GetPath(), wxS("/window"));
+    // The next reader of the configuration reads its own group.
+    EXPECT_EQ(config->Read(wxS("width"), 0L), 640L);
+}
+
 TEST_F(ZindarexAppTest, WithoutAConfigurationNothingIsRemembered) {
     ASSERT_EQ(app->GetConfig(), nullptr);
     app->SetDefaultPath(LoadImages, wxFileName(wxS("/a/"), wxEmptyString));

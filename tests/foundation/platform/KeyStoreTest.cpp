@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "foundation/platform/os/Errors.h"
-#include "foundation/platform/os/KeyStore.h"
+#include "foundation/platform/SettingsStore.h"
 
-namespace tolv::os {
+namespace tolv::settings {
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -44,7 +44,7 @@ TEST(KeyStoreFileTest, AwkwardNamesAndAllKindsSurviveAWriteAndRead) {
                                  ""};
     std::uint32_t kind = 1;
     for (const std::string& name : names) {
-        KeyNode& key = KeyStore::findOrCreate(root, "Top\\" + (name.empty() ? "x" : name));
+        KeyNode& key = *KeyStore::findOrCreate(root, "Top\\" + (name.empty() ? "x" : name));
         key.values[foldKeyName(name)] = KeyValue{name, kind++, {0, 0x7F, 0x80, 0xFF}};
     }
     std::string text = writeKeyStoreText(root);
@@ -108,7 +108,7 @@ TEST_F(KeyStoreTest, AProcessKilledWhileSavingLeavesAWholeFile) {
             std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
             for (std::uint8_t n = 0;; ++n) {
                 store->modify([&](KeyNode& root) {
-                    KeyNode& key = KeyStore::findOrCreate(root, "Software\\Test");
+                    KeyNode& key = *KeyStore::findOrCreate(root, "Software\\Test");
                     key.values["n"] = KeyValue{"n", KindBinary, {n}};
                     key.values["blob"] =
                         KeyValue{"blob", KindBinary, std::vector<std::uint8_t>(200000, n)};
@@ -180,10 +180,10 @@ TEST_F(KeyStoreTest, ConcurrentProgramsDoNotLoseEachOthersChanges) {
 
 TEST_F(KeyStoreTest, AReadOnlyStoreRefusesChangesAndAMissingFileIsEmpty) {
     std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, false);
-    EXPECT_EQ(store->modify([](KeyNode&) { return 0u; }), ErrorAccessDenied);
+    EXPECT_EQ(store->modify([](KeyNode&) { return 0u; }), os::ErrorAccessDenied);
     store->read([](const KeyNode& root) { EXPECT_TRUE(root.children.empty()); });
     EXPECT_FALSE(std::filesystem::exists(m_folder + "/sub"));
 }
 
 }  // namespace
-}  // namespace tolv::os
+}  // namespace tolv::settings

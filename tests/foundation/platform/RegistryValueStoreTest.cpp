@@ -11,7 +11,7 @@
 #include "foundation/core/MemoryBlock.h"
 #include "foundation/core/URI.h"
 #include "foundation/platform/URIError.h"
-#include "foundation/platform/os/KeyStore.h"
+#include "foundation/platform/SettingsStore.h"
 #include "foundation/platform/win32/RegistryValueStore.h"
 #include "tests/foundation/platform/RaisedError.h"
 
@@ -116,7 +116,7 @@ TEST_F(RegistryValueStoreTest, TypedValuesReadBackAsWrittenAndOtherKindsGiveTheD
 
 TEST_F(RegistryValueStoreTest, StringsKeepTheirLastCharacterWhenStoredWithoutTerminator) {
     P<IValueStore> store = open("registry:HKEY_CURRENT_USER/Software/Test", 3);
-    std::shared_ptr<os::KeyStore> root = os::KeyStore::forRoot(os::KeyStore::Root::CurrentUser);
+    std::shared_ptr<settings::KeyStore> root = settings::KeyStore::forRoot(settings::KeyStore::Root::CurrentUser);
     struct Case {
         std::vector<std::uint8_t> data;
         const char* expected;
@@ -131,9 +131,9 @@ TEST_F(RegistryValueStoreTest, StringsKeepTheirLastCharacterWhenStoredWithoutTer
         {{'a', 0, 'b', 0, 'c'}, "ab", true},      // an odd byte is ignored
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(root->modify([&](os::KeyNode& tree) {
-            os::KeyStore::findOrCreate(tree, "Software\\Test").values["raw"] =
-                os::KeyValue{"raw", os::KindString, c.data};
+        ASSERT_EQ(root->modify([&](settings::KeyNode& tree) {
+            settings::KeyStore::findOrCreate(tree, "Software\\Test")->values["raw"] =
+                settings::KeyValue{"raw", settings::KindString, c.data};
             return 0u;
         }),
                   0u);
@@ -169,11 +169,11 @@ TEST_F(RegistryValueStoreTest, NestedKeysAreCreatedAndDeletedWithEverythingBelow
     // What the file holds after reloading it from disk.
     std::ifstream in(file());
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    os::KeyNode tree;
+    settings::KeyNode tree;
     std::string error;
-    ASSERT_TRUE(os::parseKeyStoreText(content, tree, error)) << error;
-    EXPECT_TRUE(os::KeyStore::find(tree, "Software\\A\\New\\Deeper"));
-    EXPECT_FALSE(os::KeyStore::find(tree, "Software\\A\\B"));
+    ASSERT_TRUE(settings::parseKeyStoreText(content, tree, error)) << error;
+    EXPECT_TRUE(settings::KeyStore::find(tree, "Software\\A\\New\\Deeper"));
+    EXPECT_FALSE(settings::KeyStore::find(tree, "Software\\A\\B"));
     struct stat info {};
     ASSERT_EQ(stat(file().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -334,6 +334,11 @@ std::vector<ResponseCase> wellFormedResponses() {
          ok + "Transfer-Encoding: chunked\r\n\r\n"
               "4\r\nWiki\r\n5;n=v\r\npedia\r\nd\r\n in\r\n\r\nchunks\r\n0\r\nX-T: 1\r\n\r\n",
          expectOk(200, "HTTP/1.1", "OK", "Wikipedia in\r\n\r\nchunks")},
+        {"chunk lines with leading zeros and extensions",
+         ok + "Transfer-Encoding: chunked\r\n\r\n"
+              "00000005\r\nWikip\r\n5;a=b\r\nedia \r\n0000000000000000003 ;" +
+              std::string(4000, 'e') + "\r\nin!\r\n0;last\r\n\r\n",
+         expectOk(200, "HTTP/1.1", "OK", "Wikipedia in!")},
         {"chunked in upper case, length ignored",
          ok + "Content-Length: 2\r\nTransfer-Encoding: CHUNKED\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
          expectOk(200, "HTTP/1.1", "OK", "abc")},
@@ -485,9 +490,13 @@ TEST(HTTPResponseTest, MalformedAndTruncatedResponses) {
         {"length overflowing", ok + "Content-Length: 9223372036854775808\r\n\r\n",
          expectError("illegal")},
         {"body shorter than its length", sized + "abc", expectError("end", true, 200, "abc")},
-        {"chunk line of eight digits", chunked + "00000004\r\nWiki\r\n0\r\n\r\n",
+        {"chunk size overflowing 64 bits", chunked + "10000000000000000\r\nWiki\r\n0\r\n\r\n",
          expectError("illegal", true, 200)},
-        {"chunk line of eight characters", chunked + "4;abcdef\r\nWiki\r\n0\r\n\r\n",
+        {"chunk line beyond 4 KiB", chunked + "4;" + std::string(4100, 'x') + "\r\nWiki\r\n",
+         expectError("illegal", true, 200)},
+        {"chunk line that never ends", chunked + "4;" + std::string(10000, 'x'),
+         expectError("illegal", true, 200)},
+        {"chunk size followed by other text", chunked + "4x\r\nWiki\r\n0\r\n\r\n",
          expectError("illegal", true, 200)},
         {"chunk line without digits", chunked + "x\r\nWiki\r\n0\r\n\r\n",
          expectError("illegal", true, 200)},

@@ -1,19 +1,19 @@
-#include "foundation/platform/os/KeyStore.h"
+#include "foundation/platform/SettingsStore.h"
 
-#include <fcntl.h>
 #include <glib.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <map>
 
 #include "foundation/platform/os/Errors.h"
+#include "foundation/platform/os/FileLock.h"
+#include "foundation/platform/os/FileOperations.h"
+#include "foundation/platform/os/FileReplace.h"
 #include "foundation/platform/os/UserFolders.h"
 
-namespace tolv::os {
+namespace tolv::settings {
 
 namespace {
 
@@ -26,57 +26,19 @@ std::string folderOf(const std::string& path) {
 
 // Creates the folder and its missing parents, private to the user.
 std::uint32_t makeFolders(const std::string& folder) {
-    if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return lastSystemErrorCode();
-    return ErrorSuccess;
+    if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return os::lastSystemErrorCode();
+    return os::ErrorSuccess;
 }
 
-// Holds an exclusive flock on the lock file beside the settings file, so that programs changing
-// the same file take turns with their read-modify-write.
-class FileLock {
-public:
-    explicit FileLock(const std::string& path) {
-        m_descriptor = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_descriptor < 0) {
-            m_error = lastSystemErrorCode();
-            return;
-        }
-        while (::flock(m_descriptor, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                m_error = lastSystemErrorCode();
-                return;
-            }
-        }
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    ~FileLock() {
-        if (m_descriptor >= 0) ::close(m_descriptor);  // closing drops the lock
-    }
-    std::uint32_t error() const { return m_error; }
-
-private:
-    int m_descriptor = -1;
-    std::uint32_t m_error = ErrorSuccess;
-};
-
-std::uint32_t writeAll(int descriptor, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t written = ::write(descriptor, data.data() + done, data.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return lastSystemErrorCode();
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return ErrorSuccess;
-}
+// A temporary file of a save is this old at least before another save takes it for a leftover
+// of a killed writer; a younger one may belong to a writer still at work.
+constexpr std::chrono::seconds StaleTemporaryAge{60};
 
 }  // namespace
 
 std::shared_ptr<KeyStore> KeyStore::forRoot(Root root) {
     if (root == Root::LocalMachine) return forFile(MachineFile, false);
-    return forFile(configHome() + "/Quoravel/registry.xml", true);
+    return forFile(os::configHome() + "/Quoravel/registry.xml", true);
 }
 
 std::shared_ptr<KeyStore> KeyStore::forFile(const std::string& path, bool writable) {
@@ -96,11 +58,8 @@ KeyStore::KeyStore(std::string path, bool writable)
     : m_path(std::move(path)), m_writable(writable) {}
 
 KeyStore::Stamp KeyStore::currentStamp() const {
-    struct stat info {};
-    if (::stat(m_path.c_str(), &info) != 0) return Stamp{};
-    return Stamp{
-        true, info.st_dev, info.st_ino, info.st_size,
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    const os::FileStamp stamp = os::fileStamp(m_path);
+    return Stamp{stamp.exists, stamp.device, stamp.inode, stamp.size, stamp.modified};
 }
 
 void KeyStore::refresh() {
@@ -131,7 +90,7 @@ void KeyStore::load() {
     // A damaged file is kept for the user to inspect or repair and never silently overwritten.
     if (m_writable) {
         std::string aside = m_path + ".corrupt-" + std::to_string(std::time(nullptr));
-        if (::rename(m_path.c_str(), aside.c_str()) == 0) {
+        if (os::rename(m_path, aside, false) == os::ErrorSuccess) {
             g_warning(
                 "the settings file %s is damaged (%s); it was renamed to %s and the "
                 "settings start empty",
@@ -145,29 +104,14 @@ void KeyStore::load() {
 }
 
 std::uint32_t KeyStore::save() {
-    std::string folder = folderOf(m_path);
-    if (std::uint32_t code = makeFolders(folder)) return code;
-    std::string temporary = m_path + ".XXXXXX";
-    int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) return lastSystemErrorCode();
-    std::uint32_t code = ErrorSuccess;
-    if (::fchmod(descriptor, 0600) != 0) code = lastSystemErrorCode();
-    if (!code) code = writeAll(descriptor, writeKeyStoreText(m_root));
-    if (!code && ::fsync(descriptor) != 0) code = lastSystemErrorCode();
-    if (::close(descriptor) != 0 && !code) code = lastSystemErrorCode();
-    if (!code && ::rename(temporary.c_str(), m_path.c_str()) != 0) code = lastSystemErrorCode();
-    if (code) {
-        ::unlink(temporary.c_str());
+    // What the reader would refuse is never written: the next load would lose every setting.
+    if (!fitsKeyDepth(m_root)) return os::ErrorInvalidParameter;
+    os::removeStaleTemporaries(m_path, StaleTemporaryAge);
+    const std::string text = writeKeyStoreText(m_root);
+    if (const std::uint32_t code = os::replaceFileContents(m_path, text.data(), text.size(), 0600))
         return code;
-    }
-    // The rename itself reaches the disk only with the folder.
-    int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
     m_stamp = currentStamp();
-    return ErrorSuccess;
+    return os::ErrorSuccess;
 }
 
 void KeyStore::read(const std::function<void(const KeyNode& root)>& look) {
@@ -178,15 +122,15 @@ void KeyStore::read(const std::function<void(const KeyNode& root)>& look) {
 
 std::uint32_t KeyStore::modify(const std::function<std::uint32_t(KeyNode& root)>& change) {
     std::lock_guard lock(m_mutex);
-    if (!m_writable) return ErrorAccessDenied;
+    if (!m_writable) return os::ErrorAccessDenied;
     if (std::uint32_t code = makeFolders(folderOf(m_path))) return code;
-    FileLock fileLock(m_path);
+    os::FileLock fileLock(m_path + ".lock");
     if (std::uint32_t code = fileLock.error()) return code;
     // Always re-read under the file lock: a stamp can miss a change that another program made
     // within one timestamp tick, and a lost update would drop that program's settings.
     load();
     // A file that exists but cannot be read would be replaced by the change alone.
-    if (m_unreadable) return ErrorAccessDenied;
+    if (m_unreadable) return os::ErrorAccessDenied;
     std::uint32_t code = change(m_root);
     if (code) return code;
     code = save();
@@ -213,7 +157,8 @@ KeyNode* KeyStore::find(KeyNode& root, const std::string& keyPath) {
     return node;
 }
 
-KeyNode& KeyStore::findOrCreate(KeyNode& root, const std::string& keyPath) {
+KeyNode* KeyStore::findOrCreate(KeyNode& root, const std::string& keyPath) {
+    if (keyPathDepth(keyPath) > MaxKeyDepth) return nullptr;
     KeyNode* node = &root;
     std::size_t start = 0;
     while (start <= keyPath.size()) {
@@ -230,7 +175,7 @@ KeyNode& KeyStore::findOrCreate(KeyNode& root, const std::string& keyPath) {
         }
         start = end + 1;
     }
-    return *node;
+    return node;
 }
 
 bool KeyStore::remove(KeyNode& root, const std::string& keyPath) {
@@ -244,4 +189,4 @@ bool KeyStore::remove(KeyNode& root, const std::string& keyPath) {
            parent->children.erase(foldKeyName(keyPath.substr(leafStart, end + 1 - leafStart))) != 0;
 }
 
-}  // namespace tolv::os
+}  // namespace tolv::settings

@@ -1,4 +1,4 @@
-// The settings file of one registry root: a tree of keys holding typed values, kept as a small XML
+// The settings of one registry root: a tree of keys holding typed values, kept as a small XML
 // document of our own. Values keep their registry kind and their exact bytes (written as hex), so
 // nothing is lost or reinterpreted between a write and a read.
 #pragma once
@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
-namespace tolv::os {
+namespace tolv::settings {
+
+// The deepest a key may lie below the root: the depth the reader accepts, so whatever is written
+// reads back. Deeper keys are refused before anything changes.
+inline constexpr std::size_t MaxKeyDepth = 256;
 
 // Registry value kinds as the stored type numbers.
 inline constexpr std::uint32_t KindString = 1;
@@ -39,15 +43,33 @@ std::vector<std::uint8_t> stringValueData(const std::string& utf8);
 // The units of a string value without its terminator; a value stored without one keeps its last
 // unit (an odd final byte is ignored). No value for fewer than 2 bytes.
 std::optional<std::u16string> stringOfValueData(const std::vector<std::uint8_t>& data);
+// The UTF-8 text of a string value; no value for fewer than 2 bytes or for units that are no
+// UTF-16 text.
+std::optional<std::string> textOfValueData(const std::vector<std::uint8_t>& data);
 // Numbers as the registry keeps them: `size` bytes (4 or 8), little-endian.
 std::vector<std::uint8_t> littleEndianData(std::uint64_t bits, std::size_t size);
 std::uint64_t numberOfValueData(const std::vector<std::uint8_t>& data);
+// The values of the program's own types: a 32-bit number (KindDWord, bools too), a 64-bit one
+// (KindQWord) and a double as its 8 bytes (KindBinary).
+std::vector<std::uint8_t> int32ValueData(std::int32_t value);
+std::vector<std::uint8_t> int64ValueData(std::int64_t value);
+std::vector<std::uint8_t> doubleValueData(double value);
+// The value when it is of the kind and size the type is stored as.
+std::optional<std::int32_t> int32OfValue(const KeyValue& value);
+std::optional<std::int64_t> int64OfValue(const KeyValue& value);
+std::optional<double> doubleOfValue(const KeyValue& value);
+
+// The number of levels of a key path of names separated by "" (empty parts skipped).
+std::size_t keyPathDepth(const std::string& keyPath);
+// Whether no key of the tree lies deeper than MaxKeyDepth below it.
+bool fitsKeyDepth(const KeyNode& root);
 
 // The form of a name that lookups compare.
 std::string foldKeyName(const std::string& name);
 
 // The document of the tree. Names are escaped so that any UTF-8 text, control characters
-// included, reads back unchanged.
+// included, reads back unchanged. Keys deeper than MaxKeyDepth are left out: a tree that does not
+// fit (see fitsKeyDepth) is never to be written.
 std::string writeKeyStoreText(const KeyNode& root);
 
 // Parses a document written by writeKeyStoreText into `root` (emptied first). False with a
@@ -55,4 +77,4 @@ std::string writeKeyStoreText(const KeyNode& root);
 // invalid UTF-8, bad hex, a size that does not match the data, duplicate names, too deep a tree.
 bool parseKeyStoreText(const std::string& text, KeyNode& root, std::string& error);
 
-}  // namespace tolv::os
+}  // namespace tolv::settings

@@ -1,18 +1,19 @@
-#include "foundation/platform/os/KeyStoreFile.h"
+#include "foundation/platform/SettingsTree.h"
 
 #include <glib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
-namespace tolv::os {
+namespace tolv::settings {
 
 namespace {
 
-// Deep enough for any real settings tree, shallow enough that the recursive reader cannot run
-// out of stack on a hostile file.
-constexpr int MaxDepth = 256;
+// Deep enough for any real settings tree, shallow enough that the recursive reader and writer
+// cannot run out of stack on a hostile file.
+constexpr int MaxDepth = static_cast<int>(MaxKeyDepth);
 
 const char* const Header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
@@ -60,6 +61,7 @@ void writeNode(std::string& out, const KeyNode& node, int depth) {
         }
         out += "</value>\n";
     }
+    if (depth > MaxDepth) return;
     for (const auto& [folded, child] : node.children) {
         out.append(static_cast<std::size_t>(depth) * 2, ' ');
         out += "<key name=\"";
@@ -267,6 +269,50 @@ std::vector<std::uint8_t> littleEndianData(std::uint64_t bits, std::size_t size)
     return data;
 }
 
+std::optional<std::string> textOfValueData(const std::vector<std::uint8_t>& data) {
+    const std::optional<std::u16string> units = stringOfValueData(data);
+    if (!units) return std::nullopt;
+    glong length = 0;
+    gchar* bytes = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(units->data()),
+                                   static_cast<glong>(units->size()), nullptr, &length, nullptr);
+    if (!bytes) return std::nullopt;
+    std::string text(bytes, static_cast<std::size_t>(length));
+    g_free(bytes);
+    return text;
+}
+
+std::vector<std::uint8_t> int32ValueData(std::int32_t value) {
+    return littleEndianData(static_cast<std::uint32_t>(value), 4);
+}
+
+std::vector<std::uint8_t> int64ValueData(std::int64_t value) {
+    return littleEndianData(static_cast<std::uint64_t>(value), 8);
+}
+
+std::vector<std::uint8_t> doubleValueData(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, 8);
+    return littleEndianData(bits, 8);
+}
+
+std::optional<std::int32_t> int32OfValue(const KeyValue& value) {
+    if (value.kind != KindDWord || value.data.size() != 4) return std::nullopt;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(numberOfValueData(value.data)));
+}
+
+std::optional<std::int64_t> int64OfValue(const KeyValue& value) {
+    if (value.kind != KindQWord || value.data.size() != 8) return std::nullopt;
+    return static_cast<std::int64_t>(numberOfValueData(value.data));
+}
+
+std::optional<double> doubleOfValue(const KeyValue& value) {
+    if (value.kind != KindBinary || value.data.size() != 8) return std::nullopt;
+    const std::uint64_t bits = numberOfValueData(value.data);
+    double number = 0;
+    std::memcpy(&number, &bits, 8);
+    return number;
+}
+
 std::uint64_t numberOfValueData(const std::vector<std::uint8_t>& data) {
     std::uint64_t bits = 0;
     for (std::size_t i = data.size(); i-- > 0;) bits = (bits << 8) | data[i];
@@ -274,15 +320,44 @@ std::uint64_t numberOfValueData(const std::vector<std::uint8_t>& data) {
 }
 
 std::string foldKeyName(const std::string& name) {
-    gchar* folded = g_utf8_casefold(name.data(), static_cast<gssize>(name.size()));
-    std::string result(folded);
-    g_free(folded);
-    // casefold stops at an embedded NUL; keep the rest so distinct names stay distinct.
-    if (result.size() < name.size() && name.find('\0') != std::string::npos) {
-        std::size_t nul = name.find('\0');
-        result = foldKeyName(name.substr(0, nul)) + '\0' + foldKeyName(name.substr(nul + 1));
+    // casefold stops at an embedded NUL: each run between NULs is folded on its own, so distinct
+    // names stay distinct.
+    std::string result;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = name.find('\0', start);
+        if (end == std::string::npos) end = name.size();
+        gchar* folded = g_utf8_casefold(name.data() + start, static_cast<gssize>(end - start));
+        result += folded;
+        g_free(folded);
+        if (end == name.size()) return result;
+        result += '\0';
+        start = end + 1;
     }
-    return result;
+}
+
+std::size_t keyPathDepth(const std::string& keyPath) {
+    std::size_t depth = 0;
+    std::size_t start = 0;
+    while (start <= keyPath.size()) {
+        std::size_t end = keyPath.find('\\', start);
+        if (end == std::string::npos) end = keyPath.size();
+        if (end > start) ++depth;
+        start = end + 1;
+    }
+    return depth;
+}
+
+bool fitsKeyDepth(const KeyNode& root) {
+    // Walked with a stack of its own, so a tree of any depth is measured without recursion.
+    std::vector<std::pair<const KeyNode*, std::size_t>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > MaxKeyDepth) return false;
+        for (const auto& entry : node->children) pending.emplace_back(entry.second.get(), depth + 1);
+    }
+    return true;
 }
 
 std::string writeKeyStoreText(const KeyNode& root) {
@@ -304,4 +379,4 @@ bool parseKeyStoreText(const std::string& text, KeyNode& root, std::string& erro
     return false;
 }
 
-}  // namespace tolv::os
+}  // namespace tolv::settings

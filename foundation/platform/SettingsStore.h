@@ -2,10 +2,10 @@
 // every user of that root in the process, so a write through one store is seen by all the others
 // at once. Changes are written through at once: under an exclusive lock on a lock file beside the
 // settings file, the file is re-read when another program changed it, the change is applied and
-// the whole file is replaced atomically (temporary file, flush, rename), private to the user.
+// the whole file is replaced atomically (temporary file, flush, rename), private to the user when
+// new, with the mode it had otherwise. A settings file that is read-only for its owner is never
+// replaced: writes fail with access denied. Codes are the platform's error codes (0 success).
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -13,9 +13,9 @@
 #include <mutex>
 #include <string>
 
-#include "foundation/platform/os/KeyStoreFile.h"
+#include "foundation/platform/SettingsTree.h"
 
-namespace tolv::os {
+namespace tolv::settings {
 
 class KeyStore {
 public:
@@ -40,7 +40,9 @@ public:
     void read(const std::function<void(const KeyNode& root)>& look);
     // Calls `change` with the current tree under the store's lock and the file lock, and writes
     // the file when it answers 0. Answers the change's code or the code of a failed write
-    // (ErrorAccessDenied for a read-only root or a file that exists but cannot be read). After a
+    // (access denied for a read-only root, a read-only file or one that exists but cannot be
+    // read; invalid parameter for a tree with keys deeper than MaxKeyDepth). Before writing,
+    // temporary files that killed writers left beside the file are removed. After a
     // failed write the tree is re-read from the file, so memory never shows what the file does not
     // hold.
     std::uint32_t modify(const std::function<std::uint32_t(KeyNode& root)>& change);
@@ -48,8 +50,9 @@ public:
     // The key at a path of names separated by "\" (empty parts are skipped), or null.
     static const KeyNode* find(const KeyNode& root, const std::string& keyPath);
     static KeyNode* find(KeyNode& root, const std::string& keyPath);
-    // The key at the path, with every missing level created.
-    static KeyNode& findOrCreate(KeyNode& root, const std::string& keyPath);
+    // The key at the path, with every missing level created; null, with nothing created, for a
+    // path deeper than MaxKeyDepth.
+    static KeyNode* findOrCreate(KeyNode& root, const std::string& keyPath);
     // Removes the key at the path with everything below it; false when there is none (the root
     // itself is never removed).
     static bool remove(KeyNode& root, const std::string& keyPath);
@@ -57,9 +60,9 @@ public:
 private:
     struct Stamp {
         bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
         std::int64_t modified = 0;
         bool operator==(const Stamp&) const = default;
     };
@@ -80,4 +83,4 @@ private:
     bool m_unreadable = false;
 };
 
-}  // namespace tolv::os
+}  // namespace tolv::settings

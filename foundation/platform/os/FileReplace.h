@@ -1,0 +1,67 @@
+// Replacing a file in one step: the new contents go to a temporary file in the target's folder,
+// which is flushed to the disk and renamed over the target, and the folder is synced so that the
+// rename lasts too. Until the rename the old file is untouched; a failure or an abandoned
+// replacement removes the temporary file. Readers see the old file or the new one, never a
+// mixture, whatever happens to the writer.
+#pragma once
+
+#include "foundation/platform/os/Layer.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tolv::os {
+
+// Writes every byte to the descriptor: a write the system takes only in part is continued and
+// an interrupted one retried; a write that takes nothing is an error (EIO), never a reason to
+// try again. `done` receives the bytes written, on failure too. Answers a platform error code.
+std::uint32_t writeAll(int descriptor, const void* data, std::size_t count, std::size_t& done);
+std::uint32_t writeAll(int descriptor, const void* data, std::size_t count);
+
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement() { abandon(); }
+
+    // Creates the temporary file beside `target`. It takes the mode of the file it replaces (and
+    // its owner where the process may give it), or `newFileMode` (less the umask) when there is
+    // none. A target that is read-only for its owner is refused with ErrorAccessDenied, as is
+    // one that is no regular file; a replacement still open is abandoned first.
+    std::uint32_t begin(const std::string& target, unsigned newFileMode = 0666);
+
+    std::uint32_t write(const void* data, std::size_t count);
+    // The temporary file, for writers that take a file name or a descriptor.
+    const std::string& temporaryPath() const noexcept { return m_temporary; }
+    int descriptor() const noexcept { return m_descriptor; }
+    bool isOpen() const noexcept { return m_descriptor >= 0; }
+
+    // Flushes the temporary file, renames it over the target and syncs the folder. On failure
+    // the temporary file is removed and the target left as it was. Without `replaceExisting` a
+    // target that exists by then fails the rename with the "exists" code.
+    std::uint32_t commit(bool replaceExisting = true);
+    // Removes the temporary file; nothing when none is open.
+    void abandon() noexcept;
+
+private:
+    std::string m_target;
+    std::string m_temporary;
+    int m_descriptor = -1;
+};
+
+// Whether the name is one that a replacement of `target` gives its temporary file.
+bool isTemporaryNameOf(const std::string& name, const std::string& target);
+
+// Removes the temporary files of replacements of `target` whose writers were killed: files of
+// that name pattern in the target's folder last changed at least `age` ago. A younger one may
+// belong to a writer still at work. Answers how many were removed.
+int removeStaleTemporaries(const std::string& target, std::chrono::seconds age);
+
+// Replaces the file with the bytes.
+std::uint32_t replaceFileContents(const std::string& target, const void* data, std::size_t count,
+                                  unsigned newFileMode = 0666);
+
+}  // namespace tolv::os
