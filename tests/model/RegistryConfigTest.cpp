@@ -9,6 +9,7 @@
 #include "foundation/platform/SettingsStore.h"
 #include "foundation/platform/win32/RegistryValueStore.h"
 #include "model/RegistryConfig.h"
+#include "tests/TemporaryFolder.h"
 
 namespace jek {
 namespace {
@@ -18,9 +19,6 @@ using tolv::settings::KeyStore;
 class RegistryConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/regconfigXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
         setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
         m_config = std::make_unique<CRegistryConfig>(
             KeyStore::forRoot(KeyStore::Root::CurrentUser),
@@ -29,7 +27,6 @@ protected:
     void TearDown() override {
         m_config.reset();
         unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(m_folder);
     }
 
     tolv::P<tolv::IValueStore> store(const char* uri) {
@@ -37,7 +34,8 @@ protected:
                                                                         3);
     }
 
-    std::string m_folder;
+    testsupport::TemporaryFolder m_temporary{"regconfig"};
+    std::string m_folder = m_temporary.path();
     std::unique_ptr<CRegistryConfig> m_config;
 };
 
@@ -124,6 +122,21 @@ TEST_F(RegistryConfigTest, MachineValuesShowBehindTheUsersOwn) {
     EXPECT_EQ(m_config->Read("shared", ""), "m");
     EXPECT_EQ(m_config->Read("both", ""), "user");
     EXPECT_EQ(m_config->GetNumberOfEntries(), 2u);
+    // Counted alike whether flat or recursive.
+    EXPECT_EQ(m_config->GetNumberOfEntries(true), m_config->GetNumberOfEntries(false));
+    m_config->Write("/sub/mine", 1L);
+    EXPECT_EQ(m_config->GetNumberOfEntries(true), 3u);
+    EXPECT_EQ(m_config->GetNumberOfGroups(true), 1u);
+}
+
+TEST_F(RegistryConfigTest, AKeyDeeperThanTheFileHoldsIsNotWritten) {
+    wxString deepest;
+    // The base key takes three levels.
+    for (std::size_t i = 3; i < tolv::settings::MaxKeyDepth; ++i) deepest += wxString::Format("/k%zu", i);
+    EXPECT_TRUE(m_config->Write(deepest + "/v", 1L));
+    EXPECT_FALSE(m_config->Write(deepest + "/deeper/v", 2L));
+    EXPECT_EQ(m_config->Read(deepest + "/v", 0L), 1);
+    EXPECT_FALSE(m_config->HasGroup(deepest + "/deeper"));
 }
 
 }  // namespace

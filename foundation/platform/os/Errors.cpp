@@ -20,11 +20,9 @@ constexpr CodeOfErrno codesOfErrnos[] = {
     {ErrorAccessDenied, EPERM},
     {ErrorSharingViolation, EBUSY},
     {ErrorFileExists, EEXIST},
-    // A file that may grow no further: the device is full, the user's quota used up or the
-    // process's limit on file sizes reached.
+    // The device is full or the user's quota used up.
     {ErrorDiskFull, ENOSPC},
     {ErrorDiskFull, EDQUOT},
-    {ErrorDiskFull, EFBIG},
     {ErrorAlreadyExists, EEXIST},
     {ErrorNetworkReset, ENETRESET},
     {ErrorConnectionAborted, ECONNABORTED},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "foundation/platform/Win32Error.h"
 #include "foundation/platform/win32/DiskStream.h"
 #include "foundation/platform/win32/DiskStreamFactory.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/foundation/platform/RaisedError.h"
 
 namespace tolv {
@@ -41,15 +44,8 @@ class DiskStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
         IMutexFactory::global = newObject<win32::CMutexFactory>();
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/diskstream.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        m_folder = pattern;
     }
-    void TearDown() override {
-        std::filesystem::remove_all(m_folder);
-        IMutexFactory::global = nullptr;
-    }
+    void TearDown() override { IMutexFactory::global = nullptr; }
 
     std::string path(const std::string& name) const { return m_folder + "/" + name; }
     P<IURI> uri(const std::string& name) const { return uriOf("file://" + path(name)); }
@@ -76,7 +72,8 @@ protected:
     }
 
     P<CDiskStreamFactory> factory = newObject<CDiskStreamFactory>();
-    std::string m_folder;
+    testsupport::TemporaryFolder m_temporary{"diskstream"};
+    std::string m_folder = m_temporary.path();
 };
 
 TEST_F(DiskStreamTest, MissingFilesRaiseFileNotFoundNamingTheURI) {
@@ -436,6 +433,60 @@ TEST_F(DiskStreamTest, ShareModesDecideWhoElseMayOpen) {
     EXPECT_EQ(contents("f"), "0123456789");
 }
 
+TEST_F(DiskStreamTest, AWriteOnlyFileSharedWithNobodyOpensOnce) {
+    // A file its owner may only write: the share mode must hold for it too. Root may read any
+    // file, so the check runs as an ordinary user where the test is root.
+    put("w", "0123456789");
+    ASSERT_EQ(chmod(path("w").c_str(), 0200), 0);
+    const auto check = [&] {
+        P<IOutStream> first = factory->openOutStream(*uri("w"), 0, OpenExisting);
+        try {
+            factory->openOutStream(*uri("w"), 0, OpenExisting);
+        } catch (const CError& error) {
+            return utf8(error.getMessage()) == utf8(FormatWin32Error(32)) ? 0 : 2;
+        }
+        return 1;
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(check(), 0);
+        return;
+    }
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chown(path("w").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chmod(m_folder.c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+        // Only a write-only descriptor can be had now.
+        if (::open(path("w").c_str(), O_RDWR) >= 0) _exit(4);
+        _exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(DiskStreamTest, AFileURIOfAnotherHostNamesNoFile) {
+    // The same path on this machine exists; the URI still names another machine's file.
+    put("f", "local");
+    for (const char* host : {"server", "example.org"}) {
+        SCOPED_TRACE(host);
+        const P<IURI> remote = uriOf(std::string("file://") + host + path("f"));
+        EXPECT_TRUE(raisedBy<CFileNotFoundError>([&] { factory->openInStream(*remote, ShareRead); }));
+        EXPECT_TRUE(raisedBy<CFileNotFoundError>(
+            [&] { factory->openOutStream(*remote, ShareRead, CreateOrTruncate); }));
+    }
+    EXPECT_EQ(contents("f"), "local");
+    // This machine's own names still reach it.
+    for (const char* host : {"", "localhost", "LocalHost"}) {
+        SCOPED_TRACE(host);
+        EXPECT_EQ(readAll(*factory->openInStream(*uriOf(std::string("file://") + host + path("f")), ShareRead), 10),
+                  "local");
+    }
+}
+
 TEST_F(DiskStreamTest, ARefusedTruncationKeepsTheData) {
     put("f", "0123456789");
     P<IInStream> reader = factory->openInStream(*uri("f"), ShareRead);
@@ -468,7 +519,7 @@ TEST_F(DiskStreamTest, AnExclusiveOpenKeepsOutOtherProcesses) {
     EXPECT_TRUE(childOpens(ShareRead | ShareWrite));
 }
 
-TEST_F(DiskStreamTest, AWriteTheSystemTakesOnlyInPartFails) {
+TEST_F(DiskStreamTest, AWriteTheSystemTakesOnlyInPartFailsWithTheCountWritten) {
     // The file-size limit makes the system take only the part of a write below the limit, and
     // refuse the rest.
     struct rlimit saved {};
@@ -482,6 +533,28 @@ TEST_F(DiskStreamTest, AWriteTheSystemTakesOnlyInPartFails) {
     P<CException> error = raisedBy<CError>([&] { stream->write(data.data(), 10000); });
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, savedHandler);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(utf8(error->getMessage()),
+              std::string("Only 4096 of 10000 bytes were written: ") + std::strerror(EFBIG));
+    // The position stands where the file ends.
+    EXPECT_EQ(stream->getPosition(), 4096);
+    EXPECT_EQ(stream->getSize(), 4096);
+}
+
+TEST_F(DiskStreamTest, WriteSomeAnswersTheShortCountAndRaisesOnlyWhenNothingWasWritten) {
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    P<CDiskOutStream> stream = newObject<CDiskOutStream>(*uri("some"), 0, CreateOrTruncate);
+    const std::string data(10000, 'x');
+    struct rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::int32_t first = stream->writeSome(data.data(), 10000);
+    P<CException> error = raisedBy<CError>([&] { stream->writeSome(data.data(), 10000); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedHandler);
+    EXPECT_EQ(first, 4096);
     ASSERT_TRUE(error);
     EXPECT_EQ(utf8(error->getMessage()), std::strerror(EFBIG));
     EXPECT_EQ(stream->getPosition(), 4096);

@@ -4,13 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "foundation/platform/os/Errors.h"
+#include "foundation/platform/os/FileReplace.h"
 #include "foundation/platform/SettingsStore.h"
+#include "tests/TemporaryFolder.h"
 
 namespace tolv::settings {
 namespace {
@@ -22,16 +29,9 @@ std::string readFile(const std::string& path) {
 
 class KeyStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/keystoreXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        m_path = m_folder + "/sub/registry.xml";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::string m_folder;
-    std::string m_path;
+    testsupport::TemporaryFolder m_temporary{"keystore"};
+    std::string m_folder = m_temporary.path();
+    std::string m_path = m_folder + "/sub/registry.xml";
 };
 
 TEST(KeyStoreFileTest, AwkwardNamesAndAllKindsSurviveAWriteAndRead) {
@@ -183,6 +183,116 @@ TEST_F(KeyStoreTest, AReadOnlyStoreRefusesChangesAndAMissingFileIsEmpty) {
     EXPECT_EQ(store->modify([](KeyNode&) { return 0u; }), os::ErrorAccessDenied);
     store->read([](const KeyNode& root) { EXPECT_TRUE(root.children.empty()); });
     EXPECT_FALSE(std::filesystem::exists(m_folder + "/sub"));
+}
+
+std::string keyPathOfDepth(std::size_t depth) {
+    std::string path;
+    for (std::size_t i = 0; i < depth; ++i) path += (i ? "\\k" : "k") + std::to_string(i);
+    return path;
+}
+
+TEST_F(KeyStoreTest, TheDeepestKeyRoundTripsAndADeeperOneChangesNothing) {
+    std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+    ASSERT_EQ(store->modify([](KeyNode& root) {
+        root.values["kept"] = KeyValue{"kept", KindDWord, int32ValueData(7)};
+        KeyNode* deepest = KeyStore::findOrCreate(root, keyPathOfDepth(MaxKeyDepth));
+        if (!deepest) return 1u;
+        deepest->values["v"] = KeyValue{"v", KindDWord, int32ValueData(1)};
+        return 0u;
+    }), os::ErrorSuccess);
+    const std::string saved = readFile(m_path);
+    // A store of its own reads the file afresh.
+    KeyStore reader(m_path, false);
+    reader.read([](const KeyNode& root) {
+        const KeyNode* deepest = KeyStore::find(root, keyPathOfDepth(MaxKeyDepth));
+        ASSERT_NE(deepest, nullptr);
+        EXPECT_EQ(deepest->values.count("v"), 1u);
+    });
+
+    KeyNode scratch;
+    EXPECT_EQ(KeyStore::findOrCreate(scratch, keyPathOfDepth(MaxKeyDepth + 1)), nullptr);
+    EXPECT_TRUE(scratch.children.empty());
+    // A tree made deeper by hand is not written either: the file keeps what it had.
+    EXPECT_EQ(store->modify([](KeyNode& root) {
+        KeyNode* node = KeyStore::find(root, keyPathOfDepth(MaxKeyDepth));
+        node->children["deeper"] = std::make_unique<KeyNode>();
+        return 0u;
+    }), os::ErrorInvalidParameter);
+    EXPECT_EQ(readFile(m_path), saved);
+    // Nothing was renamed aside: the folder holds the file, its lock and nothing else.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder + "/sub"))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.xml", "registry.xml.lock"}));
+    store->read([](const KeyNode& root) { EXPECT_EQ(root.values.count("kept"), 1u); });
+}
+
+TEST_F(KeyStoreTest, AKilledWritersTemporaryFileIsGoneAfterTheNextSave) {
+    std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+    ASSERT_EQ(store->modify([](KeyNode&) { return 0u; }), os::ErrorSuccess);
+    // Two writers killed in the middle of a save: one long ago, one a moment ago (which might
+    // still be at work, as far as the next save can tell).
+    std::vector<std::string> leftovers;
+    for (int i = 0; i < 2; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            os::FileReplacement replacement;
+            if (replacement.begin(m_path) != 0) _exit(1);
+            replacement.write("<?xml", 5);
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder + "/sub")) {
+        if (os::isTemporaryNameOf(entry.path().filename(), m_path))
+            leftovers.push_back(entry.path());
+    }
+    ASSERT_EQ(leftovers.size(), 2u);
+    const timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, leftovers[0].c_str(), old, 0), 0);
+    ASSERT_EQ(store->modify([](KeyNode& root) {
+        root.values["x"] = KeyValue{"x", KindDWord, int32ValueData(1)};
+        return 0u;
+    }), os::ErrorSuccess);
+    EXPECT_FALSE(std::filesystem::exists(leftovers[0]));
+    EXPECT_TRUE(std::filesystem::exists(leftovers[1]));
+}
+
+TEST_F(KeyStoreTest, ASettingsFileReadOnlyForItsOwnerIsLeftAsItIs) {
+    std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+    ASSERT_EQ(store->modify([](KeyNode& root) {
+        root.values["a"] = KeyValue{"a", KindDWord, int32ValueData(1)};
+        return 0u;
+    }), os::ErrorSuccess);
+    ASSERT_EQ(chmod(m_path.c_str(), 0444), 0);
+    const std::string before = readFile(m_path);
+    EXPECT_EQ(store->modify([](KeyNode& root) {
+        root.values["b"] = KeyValue{"b", KindDWord, int32ValueData(2)};
+        return 0u;
+    }), os::ErrorAccessDenied);
+    struct stat status {};
+    ASSERT_EQ(stat(m_path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+    EXPECT_EQ(readFile(m_path), before);
+    // Memory shows what the file holds.
+    store->read([](const KeyNode& root) { EXPECT_EQ(root.values.count("b"), 0u); });
+}
+
+TEST_F(KeyStoreTest, ASavedFileKeepsItsModeAndANewOneIsPrivate) {
+    std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+    const auto touch = [&] { return store->modify([](KeyNode&) { return 0u; }); };
+    ASSERT_EQ(touch(), os::ErrorSuccess);
+    struct stat status {};
+    ASSERT_EQ(stat(m_path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(chmod(m_path.c_str(), 0640), 0);
+    ASSERT_EQ(touch(), os::ErrorSuccess);
+    ASSERT_EQ(stat(m_path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
 }  // namespace

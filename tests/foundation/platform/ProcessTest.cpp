@@ -22,6 +22,7 @@
 #include "foundation/platform/os/Spawn.h"
 #include "foundation/platform/win32/Process.h"
 #include "foundation/platform/win32/ProcessFactory.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/foundation/platform/RaisedError.h"
 
 namespace tolv {
@@ -90,18 +91,10 @@ bool isReaped(pid_t pid) {
 class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/process test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        m_folder = pattern + "/with spaces";
         std::filesystem::create_directory(m_folder);
         std::filesystem::copy_file("/bin/sh", m_folder + "/my shell");
         ASSERT_EQ(chmod((m_folder + "/my shell").c_str(), 0755), 0);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(std::filesystem::path(m_folder).parent_path());
-    }
-
     P<IURI> uri(const std::string& name) const {
         const std::string text = os::fileURIOfPath(m_folder + (name.empty() ? "" : "/" + name));
         return newURIFromText(makeUTF8String(text.data(), static_cast<int>(text.size())));
@@ -126,7 +119,8 @@ protected:
     static constexpr const char* waitForGate =
         "-c \"while [ ! -e gate ]; do sleep 0.01; done; exit 3\"";
 
-    std::string m_folder;
+    testsupport::TemporaryFolder m_temporary{"process test"};
+    std::string m_folder = m_temporary.path("with spaces");
     P<CProcessFactory> m_factory = newObject<CProcessFactory>();
 };
 
@@ -198,6 +192,19 @@ TEST_F(ProcessTest, AMissingProgramRaisesFileNotFound) {
         ASSERT_TRUE(error) << name;
         EXPECT_FALSE(dynamic_cast<CFileNotFoundError&>(*error).getURI()) << name;
     }
+}
+
+TEST_F(ProcessTest, AProgramOnAnotherHostIsNotStartedFromTheLocalPath) {
+    // The shell exists at this path here; a URI of another machine still names no program.
+    const std::string path = m_folder + "/my shell";
+    touch("started");
+    std::filesystem::remove(m_folder + "/started");
+    const std::string text = "file://server" + os::fileURIOfPath(path).substr(7);
+    P<IURI> remote = newURIFromText(makeUTF8String(text.data(), static_cast<int>(text.size())));
+    EXPECT_TRUE(raisedBy<CFileNotFoundError>([&] {
+        m_factory->tryCreateProcess(*remote, String("-c \"touch started\""), uri(""), nullptr);
+    }));
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "/started"));
 }
 
 TEST_F(ProcessTest, AProgramThatCannotRunNamesTheFileAndTheReason) {

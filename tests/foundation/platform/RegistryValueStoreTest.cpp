@@ -13,6 +13,7 @@
 #include "foundation/platform/URIError.h"
 #include "foundation/platform/SettingsStore.h"
 #include "foundation/platform/win32/RegistryValueStore.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/foundation/platform/RaisedError.h"
 
 namespace tolv::win32 {
@@ -30,16 +31,8 @@ std::vector<std::string> namesOf(P<IConstEnum> names) {
 
 class RegistryValueStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/regstoreXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(m_folder);
-    }
+    void SetUp() override { setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
     P<IValueStore> open(const std::string& uri, std::int32_t flags) {
         return CRegistryValueStoreFactory().openValueStore(*newURIFromText(text(uri)), flags);
@@ -47,7 +40,8 @@ protected:
 
     std::string file() const { return m_folder + "/Quoravel/registry.xml"; }
 
-    std::string m_folder;
+    testsupport::TemporaryFolder m_temporary{"regstore"};
+    std::string m_folder = m_temporary.path();
 };
 
 TEST_F(RegistryValueStoreTest, TypedValuesReadBackAsWrittenAndOtherKindsGiveTheDefault) {
@@ -239,6 +233,27 @@ TEST_F(RegistryValueStoreTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     // A fresh file replaces it on the next write.
     open("registry:HKEY_CURRENT_USER/Software/Test", 3)->setInt("x", 1);
     EXPECT_EQ(open("registry:HKEY_CURRENT_USER/Software/Test", 1)->getInt("x", 0, nullptr), 1);
+}
+
+TEST_F(RegistryValueStoreTest, AKeyDeeperThanTheFileHoldsIsRefusedWithNothingLost) {
+    std::string deepest = "registry:HKEY_CURRENT_USER";
+    for (std::size_t i = 0; i < settings::MaxKeyDepth; ++i) deepest += "/k" + std::to_string(i);
+    open("registry:HKEY_CURRENT_USER/Software", 3)->setInt("kept", 1);
+    P<IValueStore> store = open(deepest, 3);
+    store->setString("v", "deep");
+    const std::string file = m_folder + "/Quoravel/registry.xml";
+    std::ifstream in(file, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::int32_t flags : {1, 3}) {
+        SCOPED_TRACE(flags);
+        EXPECT_TRUE(raisedBy<CInvalidArgError>([&] { store->openSubStore("deeper", flags); }));
+        EXPECT_TRUE(raisedBy<CInvalidArgError>([&] { open(deepest + "/deeper", flags); }));
+    }
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
+              saved);
+    EXPECT_EQ(toStdString(open(deepest, 1)->getString("v", "", nullptr)), "deep");
+    EXPECT_EQ(open("registry:HKEY_CURRENT_USER/Software", 1)->getInt("kept", 0, nullptr), 1);
 }
 
 }  // namespace

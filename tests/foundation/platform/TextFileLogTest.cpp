@@ -1,5 +1,11 @@
 // The lines of the text-file log, written at fixed times in UTC.
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <regex>
 #include <sstream>
@@ -106,6 +112,11 @@ TEST_F(TextFileLogTest, EntriesBecomeTheirGoldenLines) {
         {ILog::LevelInfo, "", " \t\n trimmed \n\t ", "14:05:09 - trimmed\n"},
         {ILog::LevelInfo, "", "two\nlines", "14:05:09 - two\n    lines\n"},
         {ILog::LevelInfo, "", "gap\n\nafter", "14:05:09 - gap\n    \n    after\n"},
+        // Nothing in a category or a message can start what looks like an entry of its own.
+        {ILog::LevelInfo, "a\nb", "forged", "14:05:09 [a\\nb] - forged\n"},
+        {ILog::LevelInfo, "\r\x1B[2J\x7F\t", "escapes", "14:05:09 [\\r\\x1B[2J\\x7F\\t] - escapes\n"},
+        {ILog::LevelInfo, "", "one\rtwo\x1Bthree\tfour", "14:05:09 - one\\rtwo\\x1Bthree\tfour\n"},
+        {ILog::LevelInfo, "", "x\n12:00:00 ERROR - forged", "14:05:09 - x\n    12:00:00 ERROR - forged\n"},
         {ILog::LevelInfo,
          "gr\xC3\xBC\xC3\x9F"
          "e",
@@ -126,6 +137,75 @@ TEST_F(TextFileLogTest, EntriesBecomeTheirGoldenLines) {
         }
     }
     EXPECT_EQ(readFile(logPath), expected);
+}
+
+// A file system with little room: a small tmpfs mounted for the test where the test runs as root
+// and may mount, else the process's limit on file sizes. Room runs out for the log after
+// `makeFull` and comes back with `makeRoom`.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& folder) : m_folder(folder + "/small") {
+        std::filesystem::create_directory(m_folder);
+        if (geteuid() == 0 &&
+            mount("tmpfs", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8k") == 0) {
+            m_mounted = true;
+            // One of the two pages goes to a filler, the other is the log's.
+            writeFile(m_folder + "/filler", std::string(4096, 'f'));
+        }
+        m_savedHandler = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk() {
+        makeRoom();
+        signal(SIGXFSZ, m_savedHandler);
+        if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
+    }
+
+    std::string path(const std::string& name) const { return m_folder + "/" + name; }
+    bool isMounted() const { return m_mounted; }
+
+    // The next write past `size` bytes of a file is taken only in part.
+    void makeFull(std::int64_t size) {
+        if (m_mounted) return;  // the filler left one page
+        struct rlimit limited = m_saved;
+        limited.rlim_cur = static_cast<rlim_t>(size);
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    void makeRoom() {
+        if (m_mounted) {
+            std::filesystem::remove(m_folder + "/filler");
+        } else {
+            setrlimit(RLIMIT_FSIZE, &m_saved);
+        }
+    }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false;
+    struct rlimit m_saved {};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+TEST_F(TextFileLogTest, AnEntryCutOffByAFullDiskLeavesTheNextOnALineOfItsOwn) {
+    SmallDisk disk(root);
+    const std::string path = disk.path("program.log");
+    const P<CTextFileLog> log = newObject<CTextFileLog>(*uriOf(path));
+    log->log(ILog::LevelInfo, "", "first", at140509());
+    disk.makeFull(static_cast<std::int64_t>(readFile(path).size()) + 13);
+    const std::string padding(40, 'p');
+    for (int i = 0; i < 200 && log->getFailureCount() == 0; ++i)
+        log->log(ILog::LevelInfo, "", String(("entry " + padding).c_str()), at140509());
+    ASSERT_EQ(log->getFailureCount(), 1) << (disk.isMounted() ? "tmpfs" : "file-size limit");
+    const std::string cut = readFile(path);
+    // The disk took the start of the entry and refused the rest.
+    ASSERT_FALSE(cut.ends_with("\n"));
+    disk.makeRoom();
+    log->log(ILog::LevelWarning, "", "after", at140509());
+    const std::string text = readFile(path);
+    EXPECT_EQ(text, cut + "\n14:05:09 Warning - after\n");
+    EXPECT_EQ(log->getFailureCount(), 1);
 }
 
 TEST_F(TextFileLogTest, TheMinimumLevelDropsEntriesBelowIt) {

@@ -40,9 +40,11 @@ TEST(Win32ErrorTest, ErrnoValuesMapToThePlatformCodes) {
         {ECONNREFUSED, ErrorFileExists, 10061, ECONNREFUSED},
         {EHOSTDOWN, ErrorFileExists, 10064, EHOSTDOWN},
         {EHOSTUNREACH, ErrorFileExists, 10065, EHOSTUNREACH},
+        {ENOSPC, ErrorFileExists, 112, ENOSPC},
+        {EDQUOT, ErrorFileExists, 112, ENOSPC},
         // Numbers without a code of their own keep their identity in the application range.
         {EISDIR, ErrorFileExists, 0x20000000u | EISDIR, EISDIR},
-        {ENOSPC, ErrorFileExists, 0x20000000u | ENOSPC, ENOSPC},
+        {EFBIG, ErrorFileExists, 0x20000000u | EFBIG, EFBIG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errnoValue);

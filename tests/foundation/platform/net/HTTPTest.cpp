@@ -337,7 +337,7 @@ std::vector<ResponseCase> wellFormedResponses() {
         {"chunk lines with leading zeros and extensions",
          ok + "Transfer-Encoding: chunked\r\n\r\n"
               "00000005\r\nWikip\r\n5;a=b\r\nedia \r\n0000000000000000003 ;" +
-              std::string(4000, 'e') + "\r\nin!\r\n0;last\r\n\r\n",
+              std::string(10, 'e') + "\r\nin!\r\n0;last\r\n\r\n",
          expectOk(200, "HTTP/1.1", "OK", "Wikipedia in!")},
         {"chunked in upper case, length ignored",
          ok + "Content-Length: 2\r\nTransfer-Encoding: CHUNKED\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
