@@ -4,16 +4,20 @@
 #   vellumor_wx       the whole toolkit the program uses (core, adv, html, xrc, richtext, aui and
 #                     the two above; in 3.2 adv is part of core).
 # find_package gives variables, not a target; the include directories are SYSTEM ones so that
-# -Wall -Wextra apply to our code only.
+# -Wall -Wextra apply to our code only. The toolkit is looked up once per configure: the base
+# half is the whole less the libraries of the GUI port (wx_gtk3u_*), with the same flags.
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS base core xml adv html xrc richtext aui)
 
 function(_vellumor_wx_target target)
-  find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
   add_library(${target} INTERFACE)
   target_include_directories(${target} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
   target_compile_definitions(${target} INTERFACE ${wxWidgets_DEFINITIONS})
   target_compile_options(${target} INTERFACE ${wxWidgets_CXX_FLAGS})
-  target_link_libraries(${target} INTERFACE ${wxWidgets_LIBRARIES})
+  target_link_libraries(${target} INTERFACE ${ARGN})
 endfunction()
 
-_vellumor_wx_target(vellumor_wx_base base xml)
-_vellumor_wx_target(vellumor_wx base core xml adv html xrc richtext aui)
+set(_vellumor_wx_base_libraries ${wxWidgets_LIBRARIES})
+list(FILTER _vellumor_wx_base_libraries EXCLUDE REGEX "wx_gtk")
+_vellumor_wx_target(vellumor_wx_base ${_vellumor_wx_base_libraries})
+_vellumor_wx_target(vellumor_wx ${wxWidgets_LIBRARIES})

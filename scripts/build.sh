@@ -37,7 +37,10 @@ case $kind in
 esac
 
 dir=$BUILD_ROOT/$kind
-# Re-running the configure step on an existing tree only refreshes it (about a second).
-env "${compiler[@]}" cmake -S "$ROOT" -B "$dir" -G Ninja --log-level=WARNING "${options[@]}" \
-  >/dev/null
+# A configured tree is not configured again: Ninja re-runs CMake by itself when a CMakeLists.txt
+# or a globbed folder changes, so a build with nothing to do returns at once.
+if [[ ! -f $dir/build.ninja || ! -f $dir/CMakeCache.txt ]]; then
+  env "${compiler[@]}" cmake -S "$ROOT" -B "$dir" -G Ninja --log-level=WARNING "${options[@]}" \
+    >/dev/null
+fi
 cmake --build "$dir" -j "$(nproc)" "${targets[@]}" "$@"

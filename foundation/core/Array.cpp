@@ -24,7 +24,7 @@ void CArray::insertAllBefore(const P<IBase>& reference, const P<IArray>& other) 
 
 void CArray::removeAll(const P<IArray>& other) {
     containers::requireArgument(other, "removeAll");
-    for (std::int32_t i = other->getCount() - 1; i >= 0; --i) remove(other->get(i));
+    for (std::int32_t i = other->getCount() - 1; i >= 0; --i) remove(P<IBase>(other->get(i)));
 }
 
 P<IEnum> CArray::getEnum() {

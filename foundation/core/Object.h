@@ -105,7 +105,7 @@ public:
 
     P() noexcept = default;
     P(std::nullptr_t) noexcept {}
-    P(T* object) noexcept : m_ptr(object) {
+    explicit P(T* object) noexcept : m_ptr(object) {
         if (m_ptr) m_ptr->addRef();
     }
     P(T* object, Adopt) noexcept : m_ptr(object) {}
