@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "foundation/core/Singleton.h"
 
 namespace tolv {
@@ -34,12 +36,7 @@ CThreadLocalStorageManager::CThreadLocalStorageManager()
     : m_nativeStorage(newObject<win32::CNativeThreadLocalStorage>(&threadEnded)),
       m_mutex(win32::CMutexImpl::create()) {}
 
-CThreadLocalStorageManager::~CThreadLocalStorageManager() {
-    while (ThreadRecord* record = m_threadRecords) {
-        m_threadRecords = record->next;
-        delete record;
-    }
-}
+CThreadLocalStorageManager::~CThreadLocalStorageManager() = default;
 
 P<CThreadLocalStorageManager>& CThreadLocalStorageManager::getInstance() {
     return InitStaticSingleton<ManagerTag, CThreadLocalStorageManager>(
@@ -51,15 +48,19 @@ void CThreadLocalStorageManager::threadEnded(void* record) {
     getInstance()->unlinkAndFree(static_cast<ThreadRecord*>(record));
 }
 
+std::unique_ptr<CThreadLocalStorageManager::ThreadRecord> CThreadLocalStorageManager::unlink(
+    ThreadRecord* record) {
+    const auto found = std::find_if(m_threadRecords.begin(), m_threadRecords.end(),
+                                    [&](const auto& owned) { return owned.get() == record; });
+    if (found == m_threadRecords.end()) return nullptr;
+    std::unique_ptr<ThreadRecord> owned = std::move(*found);
+    m_threadRecords.erase(found);
+    return owned;
+}
+
 void CThreadLocalStorageManager::unlinkAndFree(ThreadRecord* record) {
     CMutexLock lock(m_mutex);
-    for (ThreadRecord** link = &m_threadRecords; *link; link = &(*link)->next) {
-        if (*link == record) {
-            *link = record->next;
-            delete record;
-            return;
-        }
-    }
+    unlink(record);
 }
 
 std::int32_t CThreadLocalStorageManager::allocateSlot() {
@@ -70,7 +71,7 @@ std::int32_t CThreadLocalStorageManager::allocateSlot() {
 void CThreadLocalStorageManager::freeSlot(std::int32_t slot) {
     CMutexLock lock(m_mutex);
     if (slot < 0 || slot >= m_slotCount) return;
-    for (ThreadRecord* record = m_threadRecords; record; record = record->next) {
+    for (const std::unique_ptr<ThreadRecord>& record : m_threadRecords) {
         if (static_cast<std::size_t>(slot) < record->cells.size()) {
             record->cells[slot] = Cell{};
         }
@@ -95,11 +96,11 @@ CThreadLocalStorageManager::ThreadRecord* CThreadLocalStorageManager::getThreadR
     CMutexLock lock(m_mutex);
     auto* record = static_cast<ThreadRecord*>(m_nativeStorage->getValue());
     if (!record) {
-        record = new ThreadRecord;
-        record->threadId = gettid();
-        removeThreadRecord(record->threadId);
-        record->next = m_threadRecords;
-        m_threadRecords = record;
+        const pid_t threadId = gettid();
+        removeThreadRecord(threadId);
+        m_threadRecords.push_back(std::make_unique<ThreadRecord>());
+        record = m_threadRecords.back().get();
+        record->threadId = threadId;
         m_nativeStorage->setValue(record);
     }
     if (slot >= static_cast<std::int32_t>(record->cells.size())) {
@@ -112,12 +113,10 @@ CThreadLocalStorageManager::ThreadRecord* CThreadLocalStorageManager::getThreadR
 void CThreadLocalStorageManager::removeThreadRecord(pid_t threadId) {
     CMutexLock lock(m_mutex);
     if (threadId == -1) threadId = gettid();
-    for (ThreadRecord** link = &m_threadRecords; *link; link = &(*link)->next) {
-        if ((*link)->threadId == threadId) {
-            ThreadRecord* record = *link;
-            *link = record->next;
-            if (m_nativeStorage->getValue() == record) m_nativeStorage->setValue(nullptr);
-            delete record;
+    for (const std::unique_ptr<ThreadRecord>& record : m_threadRecords) {
+        if (record->threadId == threadId) {
+            if (m_nativeStorage->getValue() == record.get()) m_nativeStorage->setValue(nullptr);
+            unlink(record.get());
             return;
         }
     }

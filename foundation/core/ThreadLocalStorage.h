@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/core/Mutex.h"
@@ -53,7 +54,6 @@ public:
     struct ThreadRecord {
         pid_t threadId = 0;
         std::vector<Cell> cells;  // capacity = cells.size()
-        ThreadRecord* next = nullptr;
     };
 
     CThreadLocalStorageManager();
@@ -83,10 +83,12 @@ public:
 private:
     static void threadEnded(void* record);
     void unlinkAndFree(ThreadRecord* record);
+    // Takes the record out of the list; the caller frees it.
+    std::unique_ptr<ThreadRecord> unlink(ThreadRecord* record);
 
     P<ISimpleThreadLocalStorage> m_nativeStorage;
     P<IMutex> m_mutex;
-    ThreadRecord* m_threadRecords = nullptr;
+    std::vector<std::unique_ptr<ThreadRecord>> m_threadRecords;
     std::int32_t m_slotCount = 0;
     std::vector<std::uint8_t> m_freeMap;
 };

@@ -1,5 +1,6 @@
 #include "foundation/platform/LogManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -10,62 +11,35 @@ P<ILogManager> ILogManager::global;
 
 CLogManager::CLogManager() : m_mutex(win32::CMutexImpl::create()), m_logsByCategory(0.8, 2.0) {}
 
-void CLogManager::deleteList(LogList* list) noexcept {
-    while (list) delete std::exchange(list, list->next);
-}
-
-CLogManager::~CLogManager() {
-    for (TSimpleHashTable<String, LogList*>::Cursor cursor(m_logsByCategory); cursor.current();
-         cursor.step()) {
-        deleteList(cursor.current()->value);
-    }
-    deleteList(m_logsForAll);
-}
+CLogManager::~CLogManager() = default;
 
 void CLogManager::addLog(const String& category, ILog* log) {
     CMutexLock lock(m_mutex.get());
+    // A log for every entry goes first; one of a category goes right after the category's first,
+    // which stays first.
     if (category->isNull()) {
-        m_logsForAll = new LogList{P<ILog>(log), m_logsForAll};
-        return;
-    }
-    LogList* first = nullptr;
-    if (m_logsByCategory.get(category, first)) {
-        // The first registration stays first; the table keeps pointing at it.
-        first->next = new LogList{P<ILog>(log), first->next};
+        m_logsForAll.insert(m_logsForAll.begin(), P<ILog>(log));
+    } else if (auto* entry = m_logsByCategory.find(category)) {
+        entry->value.insert(entry->value.begin() + 1, P<ILog>(log));
     } else {
-        LogList* node = new LogList{P<ILog>(log), nullptr};
-        try {
-            m_logsByCategory.set(category, node);
-        } catch (...) {
-            delete node;
-            throw;
-        }
+        m_logsByCategory.set(category, LogList{P<ILog>(log)});
     }
 }
 
 void CLogManager::removeLog(const String& category, ILog* log) {
+    // Releasing the log may reach back into the manager: that happens once the lists are
+    // consistent and the lock is given up.
+    P<ILog> removed;
     CMutexLock lock(m_mutex.get());
-    const bool forAll = category->isNull();
-    LogList* first = m_logsForAll;
-    if (!forAll && !m_logsByCategory.get(category, first)) return;
-    LogList* head = first;
-    LogList** link = &head;
-    while (*link && (*link)->log.get() != log) link = &(*link)->next;
-    LogList* node = *link;
-    if (!node) return;
-    *link = node->next;
-    if (forAll) {
-        m_logsForAll = head;
-    } else if (head != first) {
-        // The category's first node went: the entry moves on to the next one, or goes.
-        if (head) {
-            m_logsByCategory.set(category, head);
-        } else {
-            m_logsByCategory.remove(category);
-        }
-    }
-    // Releasing the log may reach back into the manager; the lists are consistent by now.
-    delete node;
+    auto* entry = category->isNull() ? nullptr : m_logsByCategory.find(category);
+    if (!category->isNull() && !entry) return;
+    LogList& logs = entry ? entry->value : m_logsForAll;
+    const auto found =
+        std::find_if(logs.begin(), logs.end(), [&](const P<ILog>& p) { return p.get() == log; });
+    if (found == logs.end()) return;
+    removed = std::move(*found);
+    logs.erase(found);
+    if (entry && logs.empty()) m_logsByCategory.remove(category);
 }
 
 void CLogManager::setMinLevel(std::int32_t level) {
@@ -84,12 +58,11 @@ void CLogManager::log(std::int32_t level, const String& category, const String& 
     if (level < m_minLevel) return;
     // The logs are taken first, each with a reference: a log that removes itself or another
     // while it writes does not pull a node from under the walk.
-    std::vector<P<ILog>> logs;
-    LogList* first = nullptr;
-    if (!category->isNull() && m_logsByCategory.get(category, first)) {
-        for (LogList* node = first; node; node = node->next) logs.push_back(node->log);
+    LogList logs;
+    if (!category->isNull()) {
+        if (const auto* entry = m_logsByCategory.find(category)) logs = entry->value;
     }
-    for (LogList* node = m_logsForAll; node; node = node->next) logs.push_back(node->log);
+    logs.insert(logs.end(), m_logsForAll.begin(), m_logsForAll.end());
     for (const P<ILog>& target : logs) {
         try {
             target->log(level, category, message, time);

@@ -2,6 +2,8 @@
 // logs registered for all categories.
 #pragma once
 
+#include <vector>
+
 #include "foundation/core/Mutex.h"
 #include "foundation/core/SimpleHashTable.h"
 #include "foundation/platform/Log.h"
@@ -40,18 +42,13 @@ public:
     void log(std::int32_t level, const String& category, const String& message,
              std::int64_t time) override;
 
-    // A node of a singly linked list of logs; a list is its first node.
-    struct LogList {
-        P<ILog> log;
-        LogList* next;
-    };
+    // The logs of a category, or of every entry, in the order they are given the entries.
+    using LogList = std::vector<P<ILog>>;
 
 private:
-    static void deleteList(LogList* list) noexcept;
-
     P<IMutex> m_mutex;
-    TSimpleHashTable<String, LogList*> m_logsByCategory;
-    LogList* m_logsForAll = nullptr;
+    TSimpleHashTable<String, LogList> m_logsByCategory;
+    LogList m_logsForAll;
     std::int32_t m_minLevel = LevelInfo;
 };
 

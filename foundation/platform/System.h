@@ -68,7 +68,7 @@ public:
     virtual MemoryStatus getMemoryStatus() = 0;
     virtual std::int32_t getProcessorCount() = 0;
     // The anchor of the idle-handler list: link new nodes in through it; the list owns them.
-    virtual IdleHandlerNode** getIdleHandlers() = 0;
+    virtual CallbackList<>* getIdleHandlers() = 0;
     // Opens a document or web address with the desktop's application for it.
     virtual void openDocument(const IURI& uri) = 0;
 

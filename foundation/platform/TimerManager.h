@@ -18,7 +18,7 @@ public:
     virtual void setInterval(std::int32_t milliseconds) = 0;
     virtual std::int32_t getInterval() const = 0;
     // The anchor of the listener list: link new nodes in through it.
-    virtual TimerCallbackNode** getListeners() = 0;
+    virtual CallbackList<ITimer*>* getListeners() = 0;
     // Fires once, an interval from now, and stops.
     virtual void startOnce() = 0;
     // Fires every interval until stopped.

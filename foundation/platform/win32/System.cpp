@@ -47,7 +47,7 @@ CSystem::~CSystem() {
             break;
         }
     }
-    freeCallbackList(m_idleHandlers);
+    m_idleHandlers.reset();
     m_workTimer->getTimerListeners().remove(this);
     m_workTimer = nullptr;
     g_main_context_unref(m_context);

@@ -33,7 +33,7 @@ public:
     String getOSDescription() override;
     MemoryStatus getMemoryStatus() override;
     std::int32_t getProcessorCount() override;
-    IdleHandlerNode** getIdleHandlers() override { return &m_idleHandlers; }
+    CallbackList<>* getIdleHandlers() override { return &m_idleHandlers; }
     // Opens only what cannot run: a "file" URI of an existing folder or of a file without any
     // execute permission, or an http or https address; anything else is passed over.
     void openDocument(const IURI& uri) override;
@@ -157,7 +157,7 @@ private:
     P<IArray> m_actions;
     P<IURI> m_applicationFile;
     String m_lineSeparator;
-    IdleHandlerNode* m_idleHandlers = nullptr;
+    CallbackList<> m_idleHandlers;
     // The context that serves the system's windows; the loop iterates it.
     GMainContext* m_context = nullptr;
 };

@@ -12,7 +12,7 @@ CTimer::CTimer(CTimerManager* manager) : m_manager(manager) {}
 
 CTimer::~CTimer() {
     if (m_running) m_manager->remove(this);
-    freeCallbackList(m_listeners);
+    m_listeners.reset();
 }
 
 void CTimer::setInterval(std::int32_t milliseconds) {

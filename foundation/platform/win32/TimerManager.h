@@ -18,7 +18,7 @@ public:
     // Raises CInvalidArgError for 0 or less while the timer runs repeatedly.
     void setInterval(std::int32_t milliseconds) override;
     std::int32_t getInterval() const override { return m_interval; }
-    TimerCallbackNode** getListeners() override { return &m_listeners; }
+    CallbackList<ITimer*>* getListeners() override { return &m_listeners; }
     void startOnce() override;
     // Raises CInvalidArgError when the interval is 0 or less: such a timer would be due again
     // at once for ever.
@@ -37,7 +37,7 @@ private:
     std::int32_t m_interval = 100;
     bool m_once = false;
     bool m_running = false;
-    TimerCallbackNode* m_listeners = nullptr;
+    CallbackList<ITimer*> m_listeners;
 };
 
 class CTimerManager : public CObject,

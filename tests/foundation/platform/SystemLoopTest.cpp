@@ -63,10 +63,10 @@ protected:
     }
 
     void addIdleHandler(IdleCounter& counter) {
-        IdleHandlerNode* node = IdleHandlerNode::make(&counter, &IdleCounter::idle);
-        IdleHandlerNode** anchor = system->getIdleHandlers();
-        node->next = *anchor;
-        *anchor = node;
+        std::unique_ptr<IdleHandlerNode> node = IdleHandlerNode::make(&counter, &IdleCounter::idle);
+        CallbackList<>* anchor = system->getIdleHandlers();
+        node->next = std::move(*anchor);
+        *anchor = std::move(node);
     }
 
     P<ISystem> system;
@@ -125,7 +125,7 @@ TEST_F(SystemLoopTest, AnIdleHandlerOrAnotherThreadCanEndTheLoop) {
         ISystem* system;
         void idle() { system->quit(); }
     } quitter{system.get()};
-    IdleHandlerNode** anchor = system->getIdleHandlers();
+    CallbackList<>* anchor = system->getIdleHandlers();
     *anchor = IdleHandlerNode::make(&quitter, &Quitter::idle);
     system->runMessageLoop();
     EXPECT_TRUE(system->isQuitting());

@@ -38,9 +38,9 @@ protected:
     }
 
     static void appendListener(ITimer& timer, std::function<void(ITimer*)> call) {
-        TimerCallbackNode** anchor = timer.getListeners();
+        CallbackList<ITimer*>* anchor = timer.getListeners();
         while (*anchor) anchor = &(*anchor)->next;
-        *anchor = new TimerCallbackNode;
+        *anchor = std::make_unique<TimerCallbackNode>();
         (*anchor)->method = std::move(call);
     }
 
@@ -208,11 +208,12 @@ TEST_F(TimerManagerTest, ListenersRunInListOrderAndHeldObjectsAreReleasedWithThe
     target->order = &order;
     {
         P<ITimer> timer = manager->createTimer();
-        TimerCallbackNode* second =
+        std::unique_ptr<TimerCallbackNode> second =
             TimerCallbackNode::make(target.get(), &Target::second, target.get(), true);
-        TimerCallbackNode* first = TimerCallbackNode::make(target.get(), &Target::first);
-        first->next = second;
-        *timer->getListeners() = first;
+        std::unique_ptr<TimerCallbackNode> first =
+            TimerCallbackNode::make(target.get(), &Target::first);
+        first->next = std::move(second);
+        *timer->getListeners() = std::move(first);
         EXPECT_EQ(target->referenceCount(), 2);
 
         timer->startOnce();
