@@ -262,7 +262,8 @@ bool CRegistryConfig::DoReadBinary(const wxString& key, wxMemoryBuffer* value) c
 }
 
 bool CRegistryConfig::DoWriteString(const wxString& key, const wxString& value) {
-    return writeValue(key, tolv::settings::KindString, tolv::settings::stringValueData(Utf8(value)));
+    return writeValue(key, tolv::settings::KindString,
+                      tolv::settings::stringValueData(Utf8(value)));
 }
 
 bool CRegistryConfig::DoWriteLong(const wxString& key, long value) {

@@ -355,7 +355,8 @@ bool fitsKeyDepth(const KeyNode& root) {
         const auto [node, depth] = pending.back();
         pending.pop_back();
         if (depth > MaxKeyDepth) return false;
-        for (const auto& entry : node->children) pending.emplace_back(entry.second.get(), depth + 1);
+        for (const auto& entry : node->children)
+            pending.emplace_back(entry.second.get(), depth + 1);
     }
     return true;
 }

@@ -115,7 +115,8 @@ TEST_F(RegistryConfigTest, MachineValuesShowBehindTheUsersOwn) {
     // The machine-wide file is written by an administrator, never by the program.
     tolv::settings::KeyNode root;
     auto& key = *KeyStore::findOrCreate(root, "Software\\Vendor\\Program");
-    key.values["shared"] = {"shared", tolv::settings::KindString, tolv::settings::stringValueData("m")};
+    key.values["shared"] = {"shared", tolv::settings::KindString,
+                            tolv::settings::stringValueData("m")};
     key.values["both"] = {"both", tolv::settings::KindString, tolv::settings::stringValueData("m")};
     std::ofstream(m_folder + "/machine.xml") << tolv::settings::writeKeyStoreText(root);
     m_config->Write("both", "user");
@@ -132,7 +133,8 @@ TEST_F(RegistryConfigTest, MachineValuesShowBehindTheUsersOwn) {
 TEST_F(RegistryConfigTest, AKeyDeeperThanTheFileHoldsIsNotWritten) {
     wxString deepest;
     // The base key takes three levels.
-    for (std::size_t i = 3; i < tolv::settings::MaxKeyDepth; ++i) deepest += wxString::Format("/k%zu", i);
+    for (std::size_t i = 3; i < tolv::settings::MaxKeyDepth; ++i)
+        deepest += wxString::Format("/k%zu", i);
     EXPECT_TRUE(m_config->Write(deepest + "/v", 1L));
     EXPECT_FALSE(m_config->Write(deepest + "/deeper/v", 2L));
     EXPECT_EQ(m_config->Read(deepest + "/v", 0L), 1);

@@ -1,9 +1,9 @@
 // The millisecond clock that timers and worker steps are scheduled on.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstdint>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

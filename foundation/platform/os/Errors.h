@@ -3,10 +3,10 @@
 // decisions written against them (2 and 3 mean "not found", 10061 "connection refused", ...) hold.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstdint>
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

@@ -10,11 +10,11 @@
 // are not kept out.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

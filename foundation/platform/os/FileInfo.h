@@ -1,13 +1,12 @@
 // What GIO tells of one file: its display name, kind, icon and the like.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <gio/gio.h>
 
 #include <string>
 
 #include "foundation/platform/os/GObjectPtr.h"
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

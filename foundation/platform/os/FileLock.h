@@ -2,10 +2,10 @@
 // file beside it.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstdint>
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

@@ -2,10 +2,10 @@
 // answers a platform error code (os/Errors.h), 0 on success, unless it says otherwise.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstdint>
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

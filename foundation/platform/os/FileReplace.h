@@ -5,12 +5,12 @@
 // mixture, whatever happens to the writer.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

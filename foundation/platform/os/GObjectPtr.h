@@ -2,11 +2,11 @@
 // them.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <glib-object.h>
 
 #include <memory>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

@@ -1,9 +1,9 @@
 // Opening a document or a web address with the application the desktop has chosen for it.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

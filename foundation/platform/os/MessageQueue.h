@@ -5,9 +5,9 @@
 // called on it.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstdint>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

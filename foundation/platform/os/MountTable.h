@@ -2,12 +2,12 @@
 // mounted file system. Volumes are the mounts that hold files; kernel pseudo file systems are not.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

@@ -2,9 +2,9 @@
 // are written as shell assignments: NAME="text", NAME='text' or NAME=text.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

@@ -2,14 +2,14 @@
 // child stays behind as a zombie.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

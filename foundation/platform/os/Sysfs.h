@@ -2,10 +2,10 @@
 // arguments so that a sample tree can stand in for the system's.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <optional>
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

@@ -1,10 +1,10 @@
 // Facts of the running system for reports and for sizing work.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstdint>
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

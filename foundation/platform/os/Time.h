@@ -3,9 +3,9 @@
 // program that changes TZ calls tzset before the next conversion.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstdint>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

@@ -3,11 +3,11 @@
 // environment afresh, so a changed variable counts from the next call on.
 #pragma once
 
-#include "foundation/platform/os/Layer.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "foundation/platform/os/Layer.h"
 
 namespace tolv::os {
 

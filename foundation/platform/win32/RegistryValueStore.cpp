@@ -24,7 +24,8 @@ P<IConstEnum> enumOf(const std::vector<std::string>& names) {
 
 }  // namespace
 
-CRegistryValueStore::CRegistryValueStore(const String& keyPath, std::shared_ptr<settings::KeyStore> root,
+CRegistryValueStore::CRegistryValueStore(const String& keyPath,
+                                         std::shared_ptr<settings::KeyStore> root,
                                          std::int32_t flags)
     : m_keyPath(utf8(keyPath)), m_root(std::move(root)), m_writable((flags & FlagWrite) != 0) {
     // A deeper key could not be read back from the settings file.
@@ -108,7 +109,8 @@ void CRegistryValueStore::setDouble(const String& name, double value) {
 }
 
 void CRegistryValueStore::setMemoryBlock(const String& name, const IMemoryBlock& value) {
-    writeValue(name, settings::KindBinary, value.getData(), static_cast<std::size_t>(value.getSize()));
+    writeValue(name, settings::KindBinary, value.getData(),
+               static_cast<std::size_t>(value.getSize()));
 }
 
 void CRegistryValueStore::setBytes(const String& name, const void* data, std::int32_t length) {
@@ -120,7 +122,8 @@ void CRegistryValueStore::setBytes(const String& name, const void* data, std::in
 String CRegistryValueStore::getString(const String& name, const String& defaultValue, bool* found) {
     settings::KeyValue value;
     std::optional<std::u16string> units;
-    if (readValue(name, settings::KindString, -1, value)) units = settings::stringOfValueData(value.data);
+    if (readValue(name, settings::KindString, -1, value))
+        units = settings::stringOfValueData(value.data);
     if (found) *found = units.has_value();
     if (!units) return defaultValue;
     return makeUTF16String(units->data(), static_cast<int>(units->size()));

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/platform/ValueStoreManager.h"
 #include "foundation/platform/SettingsStore.h"
+#include "foundation/platform/ValueStoreManager.h"
 
 namespace tolv::win32 {
 

@@ -1,7 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,9 +42,7 @@ P<IURI> uriOf(const std::string& text) {
 
 class DiskStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        IMutexFactory::global = newObject<win32::CMutexFactory>();
-    }
+    void SetUp() override { IMutexFactory::global = newObject<win32::CMutexFactory>(); }
     void TearDown() override { IMutexFactory::global = nullptr; }
 
     std::string path(const std::string& name) const { return m_folder + "/" + name; }
@@ -474,7 +472,8 @@ TEST_F(DiskStreamTest, AFileURIOfAnotherHostNamesNoFile) {
     for (const char* host : {"server", "example.org"}) {
         SCOPED_TRACE(host);
         const P<IURI> remote = uriOf(std::string("file://") + host + path("f"));
-        EXPECT_TRUE(raisedBy<CFileNotFoundError>([&] { factory->openInStream(*remote, ShareRead); }));
+        EXPECT_TRUE(
+            raisedBy<CFileNotFoundError>([&] { factory->openInStream(*remote, ShareRead); }));
         EXPECT_TRUE(raisedBy<CFileNotFoundError>(
             [&] { factory->openOutStream(*remote, ShareRead, CreateOrTruncate); }));
     }
@@ -482,7 +481,9 @@ TEST_F(DiskStreamTest, AFileURIOfAnotherHostNamesNoFile) {
     // This machine's own names still reach it.
     for (const char* host : {"", "localhost", "LocalHost"}) {
         SCOPED_TRACE(host);
-        EXPECT_EQ(readAll(*factory->openInStream(*uriOf(std::string("file://") + host + path("f")), ShareRead), 10),
+        EXPECT_EQ(readAll(*factory->openInStream(*uriOf(std::string("file://") + host + path("f")),
+                                                 ShareRead),
+                          10),
                   "local");
     }
 }

@@ -1,7 +1,7 @@
 // Replacing a file in one step, and the settings store that saves through it, under writers that
 // die at any point.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,11 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <ctime>
@@ -14,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/platform/SettingsStore.h"
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/FileReplace.h"
-#include "foundation/platform/SettingsStore.h"
 #include "tests/TemporaryFolder.h"
 
 namespace tolv::settings {
@@ -199,7 +198,8 @@ TEST_F(KeyStoreTest, TheDeepestKeyRoundTripsAndADeeperOneChangesNothing) {
         if (!deepest) return 1u;
         deepest->values["v"] = KeyValue{"v", KindDWord, int32ValueData(1)};
         return 0u;
-    }), os::ErrorSuccess);
+    }),
+              os::ErrorSuccess);
     const std::string saved = readFile(m_path);
     // A store of its own reads the file afresh.
     KeyStore reader(m_path, false);
@@ -217,7 +217,8 @@ TEST_F(KeyStoreTest, TheDeepestKeyRoundTripsAndADeeperOneChangesNothing) {
         KeyNode* node = KeyStore::find(root, keyPathOfDepth(MaxKeyDepth));
         node->children["deeper"] = std::make_unique<KeyNode>();
         return 0u;
-    }), os::ErrorInvalidParameter);
+    }),
+              os::ErrorInvalidParameter);
     EXPECT_EQ(readFile(m_path), saved);
     // Nothing was renamed aside: the folder holds the file, its lock and nothing else.
     std::vector<std::string> names;
@@ -257,7 +258,8 @@ TEST_F(KeyStoreTest, AKilledWritersTemporaryFileIsGoneAfterTheNextSave) {
     ASSERT_EQ(store->modify([](KeyNode& root) {
         root.values["x"] = KeyValue{"x", KindDWord, int32ValueData(1)};
         return 0u;
-    }), os::ErrorSuccess);
+    }),
+              os::ErrorSuccess);
     EXPECT_FALSE(std::filesystem::exists(leftovers[0]));
     EXPECT_TRUE(std::filesystem::exists(leftovers[1]));
 }
@@ -267,13 +269,15 @@ TEST_F(KeyStoreTest, ASettingsFileReadOnlyForItsOwnerIsLeftAsItIs) {
     ASSERT_EQ(store->modify([](KeyNode& root) {
         root.values["a"] = KeyValue{"a", KindDWord, int32ValueData(1)};
         return 0u;
-    }), os::ErrorSuccess);
+    }),
+              os::ErrorSuccess);
     ASSERT_EQ(chmod(m_path.c_str(), 0444), 0);
     const std::string before = readFile(m_path);
     EXPECT_EQ(store->modify([](KeyNode& root) {
         root.values["b"] = KeyValue{"b", KindDWord, int32ValueData(2)};
         return 0u;
-    }), os::ErrorAccessDenied);
+    }),
+              os::ErrorAccessDenied);
     struct stat status {};
     ASSERT_EQ(stat(m_path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0444u);

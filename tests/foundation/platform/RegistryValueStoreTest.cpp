@@ -10,8 +10,8 @@
 
 #include "foundation/core/MemoryBlock.h"
 #include "foundation/core/URI.h"
-#include "foundation/platform/URIError.h"
 #include "foundation/platform/SettingsStore.h"
+#include "foundation/platform/URIError.h"
 #include "foundation/platform/win32/RegistryValueStore.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/foundation/platform/RaisedError.h"
@@ -110,7 +110,8 @@ TEST_F(RegistryValueStoreTest, TypedValuesReadBackAsWrittenAndOtherKindsGiveTheD
 
 TEST_F(RegistryValueStoreTest, StringsKeepTheirLastCharacterWhenStoredWithoutTerminator) {
     P<IValueStore> store = open("registry:HKEY_CURRENT_USER/Software/Test", 3);
-    std::shared_ptr<settings::KeyStore> root = settings::KeyStore::forRoot(settings::KeyStore::Root::CurrentUser);
+    std::shared_ptr<settings::KeyStore> root =
+        settings::KeyStore::forRoot(settings::KeyStore::Root::CurrentUser);
     struct Case {
         std::vector<std::uint8_t> data;
         const char* expected;
@@ -250,8 +251,9 @@ TEST_F(RegistryValueStoreTest, AKeyDeeperThanTheFileHoldsIsRefusedWithNothingLos
         EXPECT_TRUE(raisedBy<CInvalidArgError>([&] { open(deepest + "/deeper", flags); }));
     }
     std::ifstream again(file, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
-              saved);
+    EXPECT_EQ(
+        std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
+        saved);
     EXPECT_EQ(toStdString(open(deepest, 1)->getString("v", "", nullptr)), "deep");
     EXPECT_EQ(open("registry:HKEY_CURRENT_USER/Software", 1)->getInt("kept", 0, nullptr), 1);
 }

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -114,9 +114,11 @@ TEST_F(TextFileLogTest, EntriesBecomeTheirGoldenLines) {
         {ILog::LevelInfo, "", "gap\n\nafter", "14:05:09 - gap\n    \n    after\n"},
         // Nothing in a category or a message can start what looks like an entry of its own.
         {ILog::LevelInfo, "a\nb", "forged", "14:05:09 [a\\nb] - forged\n"},
-        {ILog::LevelInfo, "\r\x1B[2J\x7F\t", "escapes", "14:05:09 [\\r\\x1B[2J\\x7F\\t] - escapes\n"},
+        {ILog::LevelInfo, "\r\x1B[2J\x7F\t", "escapes",
+         "14:05:09 [\\r\\x1B[2J\\x7F\\t] - escapes\n"},
         {ILog::LevelInfo, "", "one\rtwo\x1Bthree\tfour", "14:05:09 - one\\rtwo\\x1Bthree\tfour\n"},
-        {ILog::LevelInfo, "", "x\n12:00:00 ERROR - forged", "14:05:09 - x\n    12:00:00 ERROR - forged\n"},
+        {ILog::LevelInfo, "", "x\n12:00:00 ERROR - forged",
+         "14:05:09 - x\n    12:00:00 ERROR - forged\n"},
         {ILog::LevelInfo,
          "gr\xC3\xBC\xC3\x9F"
          "e",

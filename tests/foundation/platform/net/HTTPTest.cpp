@@ -335,9 +335,10 @@ std::vector<ResponseCase> wellFormedResponses() {
               "4\r\nWiki\r\n5;n=v\r\npedia\r\nd\r\n in\r\n\r\nchunks\r\n0\r\nX-T: 1\r\n\r\n",
          expectOk(200, "HTTP/1.1", "OK", "Wikipedia in\r\n\r\nchunks")},
         {"chunk lines with leading zeros and extensions",
-         ok + "Transfer-Encoding: chunked\r\n\r\n"
-              "00000005\r\nWikip\r\n5;a=b\r\nedia \r\n0000000000000000003 ;" +
-              std::string(10, 'e') + "\r\nin!\r\n0;last\r\n\r\n",
+         ok +
+             "Transfer-Encoding: chunked\r\n\r\n"
+             "00000005\r\nWikip\r\n5;a=b\r\nedia \r\n0000000000000000003 ;" +
+             std::string(10, 'e') + "\r\nin!\r\n0;last\r\n\r\n",
          expectOk(200, "HTTP/1.1", "OK", "Wikipedia in!")},
         {"chunked in upper case, length ignored",
          ok + "Content-Length: 2\r\nTransfer-Encoding: CHUNKED\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
