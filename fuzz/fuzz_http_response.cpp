@@ -8,6 +8,7 @@
 // stream report its end with the last byte instead of after a read that finds
 // nothing; the rest is the response.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -139,33 +140,35 @@ Failure parseLength(const Decoded& out, std::int64_t& length) {
 }
 
 Failure decodeChunks(std::string_view data, std::size_t p, Decoded& out) {
+    // A chunk-size line holds at most this many bytes before its CR LF.
+    constexpr std::size_t MaxLine = 4096;
     const std::size_t size = data.size();
     for (bool first = true;; first = false) {
         const std::size_t leadIn = first ? 0 : 2;
-        if (size - p < leadIn + 3) return Kind::EndOfStream;
+        if (size - p < leadIn) return Kind::EndOfStream;
         if (leadIn == 2 && data.substr(p, 2) != "\r\n") return Kind::Illegal;
-        std::size_t i = p + leadIn;
-        int characters = 0;
-        std::int64_t chunk = 0;
-        bool inDigits = true;
-        for (;; ++i) {
-            if (i >= size) return Kind::EndOfStream;
-            if (data[i] == '\r') {
-                if (i + 1 >= size) return Kind::EndOfStream;
-                if (data[i + 1] == '\n') break;
-            }
-            if (++characters > 7) return Kind::Illegal;
-            const int digit = hexValue(data[i]);
-            if (digit < 0 && characters == 1) return Kind::Illegal;
-            if (digit < 0) inDigits = false;
-            if (digit >= 0 && inDigits) chunk = chunk * 16 + digit;
+        const std::size_t start = p + leadIn;
+        const std::size_t end = data.find("\r\n", start);
+        if (end == std::string_view::npos) {
+            return size - start >= MaxLine + 2 ? Kind::Illegal : Kind::EndOfStream;
         }
-        if (characters == 0) return Kind::Illegal;
-        p = i + 2;
+        if (end - start > MaxLine) return Kind::Illegal;
+        // Hex digits, leading zeros allowed, a size within 64 bits; blanks and an extension
+        // after ";" may follow.
+        std::uint64_t chunk = 0;
+        std::size_t i = start;
+        for (; i < end && hexValue(data[i]) >= 0; ++i) {
+            if (chunk > (~std::uint64_t(0) >> 4)) return Kind::Illegal;
+            chunk = chunk * 16 + static_cast<std::uint64_t>(hexValue(data[i]));
+        }
+        if (i == start) return Kind::Illegal;
+        while (i < end && (data[i] == ' ' || data[i] == '\t')) ++i;
+        if (i < end && data[i] != ';') return Kind::Illegal;
+        p = end + 2;
         if (chunk == 0) return std::nullopt;
-        const std::string_view piece = data.substr(p, static_cast<std::size_t>(chunk));
+        const std::string_view piece = data.substr(p, static_cast<std::size_t>(std::min<std::uint64_t>(chunk, size - p)));
         out.body += piece;
-        if (piece.size() < static_cast<std::size_t>(chunk)) return Kind::EndOfStream;
+        if (piece.size() < chunk) return Kind::EndOfStream;
         p += static_cast<std::size_t>(chunk);
     }
 }

@@ -269,7 +269,8 @@ CHTTPResponse::ChunkLine CHTTPResponse::readChunkSizeLine() {
             }
         }
         if (lineEnd >= 0) break;
-        if (m_pending - leadIn > MaxChunkLineBytes) return ChunkLine::Illegal;
+        // Past the longest line and its CR without the line's end: too long, whatever follows.
+        if (m_pending - leadIn >= MaxChunkLineBytes + 2) return ChunkLine::Illegal;
         // Keep only the pending bytes, at the front, and ask for more of the line.
         std::memmove(m_buffer.data(), line, static_cast<std::size_t>(m_pending));
         m_filled = m_pending;
