@@ -42,7 +42,7 @@ public:
     tolv::String getOSDescription() override { return m_inner->getOSDescription(); }
     tolv::MemoryStatus getMemoryStatus() override { return m_inner->getMemoryStatus(); }
     std::int32_t getProcessorCount() override { return m_inner->getProcessorCount(); }
-    tolv::IdleHandlerNode** getIdleHandlers() override { return m_inner->getIdleHandlers(); }
+    tolv::CallbackList<>* getIdleHandlers() override { return m_inner->getIdleHandlers(); }
     void openDocument(const tolv::IURI& uri) override { m_inner->openDocument(uri); }
     void addSubSystem(const tolv::String& type, const tolv::P<tolv::IBase>& subSystem) override {
         m_inner->addSubSystem(type, subSystem);
