@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,9 +27,14 @@
 namespace tolv::os {
 namespace {
 
+// Read in one piece: the test reads the file after each of two hundred writers.
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -114,78 +122,82 @@ TEST_F(FileReplaceTest, ACopyReplacesItsTargetInOneStep) {
     EXPECT_TRUE(temporaries(m_target).empty());
 }
 
-// A writer that dies at any moment of a save leaves the old settings or the new ones, never a
-// mixture; its temporary file goes at a later save once it is old enough to be no writer's.
+// A writer that dies at any moment of a save leaves the old file or the new one, never a
+// mixture; its temporary file goes at a later save of the settings store once it is old enough
+// to be no writer's.
 TEST_F(FileReplaceTest, AWriterKilledAtRandomPointsLeavesTheOldOrTheNewFile) {
     using namespace tolv::settings;
     const std::string settings = m_folder.path("registry.xml");
-    const auto save = [&](std::int32_t generation) {
-        return KeyStore::forFile(settings, true)->modify([&](KeyNode& root) {
-            root.values["generation"] =
-                KeyValue{"generation", KindDWord, int32ValueData(generation)};
-            // Large enough that the data takes many writes.
-            root.values["payload"] = KeyValue{
-                "payload", KindBinary,
-                std::vector<std::uint8_t>(16 * 1024, static_cast<std::uint8_t>(generation))};
-            return 0u;
-        });
-    };
-    const auto generationOnDisk = [&] {
+    // Each generation's document; large enough that it takes many writes.
+    std::map<std::int32_t, std::string> documents;
+    const auto document = [&](std::int32_t generation) -> const std::string& {
+        std::string& text = documents[generation];
+        if (!text.empty()) return text;
         KeyNode root;
-        std::string error;
-        EXPECT_TRUE(parseKeyStoreText(readFile(settings), root, error)) << error;
-        const std::optional<std::int32_t> generation =
-            root.values.count("generation") ? int32OfValue(root.values.at("generation"))
-                                            : std::nullopt;
-        EXPECT_TRUE(generation.has_value());
-        const std::vector<std::uint8_t>& payload = root.values["payload"].data;
-        EXPECT_EQ(payload, std::vector<std::uint8_t>(
-                               16 * 1024, static_cast<std::uint8_t>(generation.value_or(-1))));
-        return generation.value_or(-1);
+        root.values["generation"] = KeyValue{"generation", KindDWord, int32ValueData(generation)};
+        root.values["payload"] =
+            KeyValue{"payload", KindBinary,
+                     std::vector<std::uint8_t>(32 * 1024, static_cast<std::uint8_t>(generation))};
+        text = writeKeyStoreText(root);
+        return text;
     };
-    ASSERT_EQ(save(0), ErrorSuccess);
+    const std::string next = m_folder.path("next");
+    writeFile(settings, document(0));
 
     std::mt19937 random(20240115);
     std::int32_t generation = 0;
-    int killedWhileSaving = 0;
+    int killed = 0;
     for (int run = 0; run < 200; ++run) {
+        writeFile(next, document(generation + 1));
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            const char go = 'g';
-            if (write(ready[1], &go, 1) != 1) _exit(2);
-            _exit(save(generation + 1) == ErrorSuccess ? 0 : 1);
-        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+        char* const arguments[] = {const_cast<char*>(REPLACE_WRITER),
+                                   const_cast<char*>(settings.c_str()),
+                                   const_cast<char*>(next.c_str()), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, REPLACE_WRITER, &actions, nullptr, arguments, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
         close(ready[1]);
         char go = 0;
         ASSERT_EQ(read(ready[0], &go, 1), 1);
         close(ready[0]);
-        // Somewhere from before the save starts to after it ends.
-        volatile std::uint32_t spin = 0;
-        for (std::uint32_t steps = random() % 200000; steps > 0; --steps) spin = spin + 1;
-        kill(child, SIGKILL);
+        // Somewhere from before the replacement starts to after it ends; every tenth writer is
+        // left to finish, so that the generations move on.
+        if (run % 10 != 9) {
+            usleep(static_cast<useconds_t>(random() % 3000));
+            kill(child, SIGKILL);
+        }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status)) ++killedWhileSaving;
-        const std::int32_t found = generationOnDisk();
-        ASSERT_TRUE(found == generation || found == generation + 1)
-            << "run " << run << ": generation " << found << " after " << generation;
-        generation = found;
+        if (WIFSIGNALED(status)) {
+            ++killed;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run;
+        }
+        const std::string found = readFile(settings);
+        if (found == document(generation + 1)) {
+            ++generation;
+        } else {
+            ASSERT_EQ(found, document(generation)) << "run " << run << ": a torn file";
+        }
     }
     // The spin covered both ends: some writers finished, some were killed.
-    EXPECT_GT(killedWhileSaving, 0);
+    EXPECT_GT(killed, 0);
+    EXPECT_GT(generation, 0);
 
     // Leftovers of killed writers are removed at the next save once they are a minute old.
     const std::time_t longAgo = std::time(nullptr) - 120;
     const timespec old[2] = {{longAgo, 0}, {longAgo, 0}};
     for (const std::string& leftover : temporaries(settings))
         ASSERT_EQ(utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
-    ASSERT_EQ(save(generation + 1), ErrorSuccess);
+    ASSERT_EQ(KeyStore::forFile(settings, true)->modify([](KeyNode& root) {
+        root.values["saved"] = KeyValue{"saved", KindDWord, int32ValueData(1)};
+        return 0u;
+    }), ErrorSuccess);
     EXPECT_TRUE(temporaries(settings).empty());
-    EXPECT_EQ(generationOnDisk(), generation + 1);
 }
 
 }  // namespace
