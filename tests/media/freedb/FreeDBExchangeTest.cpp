@@ -24,6 +24,7 @@ namespace {
 using testing::CTestHandler;
 using testing::text;
 using tolv::P;
+using tolv::testing::chunked;
 using tolv::testing::LoopbackServer;
 
 const char* const QueryBody =
@@ -40,17 +41,6 @@ std::string entryOf(int tracks) {
                  " with a title of some length\r\n";
     }
     return entry + ".\r\n";
-}
-
-std::string chunked(const std::string& body, std::size_t size) {
-    std::string coded;
-    char line[32];
-    for (std::size_t at = 0; at < body.size(); at += size) {
-        const std::string piece = body.substr(at, size);
-        std::snprintf(line, sizeof line, "%zx\r\n", piece.size());
-        coded += line + piece + "\r\n";
-    }
-    return coded + "0\r\n\r\n";
 }
 
 class FreeDBExchangeTest : public ::testing::Test {

@@ -25,6 +25,7 @@
 namespace tolv::net {
 namespace {
 
+using testing::chunked;
 using testing::driveUntil;
 using testing::LoopbackServer;
 using testing::LoopbackSocket;
@@ -33,17 +34,6 @@ std::string patterned(std::size_t size, int seed) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + seed) ^ (i >> 9));
     return bytes;
-}
-
-std::string chunked(const std::string& body, std::size_t chunkSize) {
-    std::string coded;
-    char line[32];
-    for (std::size_t at = 0; at < body.size(); at += chunkSize) {
-        const std::string piece = body.substr(at, chunkSize);
-        std::snprintf(line, sizeof line, "%zx\r\n", piece.size());
-        coded += line + piece + "\r\n";
-    }
-    return coded + "0\r\n\r\n";
 }
 
 // The client's side of one POST to the server at `port`, step by step.

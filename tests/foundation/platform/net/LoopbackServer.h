@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -159,5 +160,17 @@ private:
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
 };
+
+// The body in the chunked transfer coding, in chunks of `chunkSize` bytes (the last may be shorter).
+inline std::string chunked(const std::string& body, std::size_t chunkSize) {
+    std::string coded;
+    char line[32];
+    for (std::size_t at = 0; at < body.size(); at += chunkSize) {
+        const std::string piece = body.substr(at, chunkSize);
+        std::snprintf(line, sizeof line, "%zx\r\n", piece.size());
+        coded += line + piece + "\r\n";
+    }
+    return coded + "0\r\n\r\n";
+}
 
 }  // namespace tolv::testing
