@@ -1,0 +1,70 @@
+#include "editor/OperationHistory.h"
+
+#include "foundation/core/Exception.h"
+#include "foundation/core/String.h"
+
+namespace jek {
+
+COperationHistory::COperationHistory() = default;
+
+COperationHistory::~COperationHistory() = default;
+
+tolv::P<COperationHistory> COperationHistory::NewInstance() {
+    return tolv::newObject<COperationHistory>();
+}
+
+bool COperationHistory::Add(const tolv::P<COperation>& operation) {
+    if (!operation) {
+        throw tolv::CInvalidArgError(tolv::String("operation"),
+                                     tolv::String("COperationHistory::Add"));
+    }
+    if (!operation->Do()) return false;
+    while (m_current < GetCount() - 1) m_operations.pop_back();
+    // Trimmed before the append, so limit + 1 entries stay.
+    while (GetCount() > m_limit) m_operations.pop_front();
+    m_current = GetCount();
+    m_operations.push_back(operation);
+    return true;
+}
+
+tolv::P<COperation> COperationHistory::GetCurrent() const {
+    if (m_current < 0) return nullptr;
+    return m_operations[static_cast<std::size_t>(m_current)];
+}
+
+tolv::P<COperation> COperationHistory::GetNext() const {
+    if (m_current >= GetCount() - 1) return nullptr;
+    return m_operations[static_cast<std::size_t>(m_current + 1)];
+}
+
+void COperationHistory::Clear() {
+    m_current = -1;
+    m_operations.clear();
+}
+
+bool COperationHistory::Undo() {
+    const tolv::P<COperation> operation = GetCurrent();
+    if (!operation) return false;
+    --m_current;
+    operation->Undo();
+    return true;
+}
+
+bool COperationHistory::Redo() {
+    const tolv::P<COperation> operation = GetNext();
+    if (!operation) return false;
+    // Raised only once Do succeeded: a failed or throwing redo leaves the operation next.
+    if (!operation->Do()) return false;
+    ++m_current;
+    return true;
+}
+
+tolv::P<COperation> COperationHistory::GetOperation(std::int32_t index) const {
+    if (index < 0 || index >= GetCount()) {
+        throw tolv::CInvalidArgError(tolv::String("index"),
+                                     tolv::String("COperationHistory::GetOperation"));
+    }
+    return m_operations[static_cast<std::size_t>(index)];
+}
+
+}  // namespace jek

@@ -1,0 +1,56 @@
+// The undo and redo list of one editing view. Operations are kept oldest first; the current index
+// names the one an undo reverts (-1 when there is none) and the entries after it are the redo
+// list. A new operation drops the redo list, and the oldest entries go while more than the limit
+// are held, so at most limit + 1 operations stay.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "editor/Operation.h"
+#include "foundation/core/Object.h"
+
+namespace jek {
+
+class COperationHistory : public tolv::CObject {
+public:
+    static constexpr std::int32_t DefaultLimit = 99999;
+
+    COperationHistory();
+
+    static tolv::P<COperationHistory> NewInstance();
+
+    // Performs the operation and records it only when its Do answers true; returns that answer.
+    // A false answer or an exception leaves the list, the redo list and the index as they were.
+    bool Add(const tolv::P<COperation>& operation);
+    // The operation an undo reverts, or null.
+    tolv::P<COperation> GetCurrent() const;
+    // The operation a redo performs, or null.
+    tolv::P<COperation> GetNext() const;
+    // Forgets every operation; nothing can be undone or redone.
+    void Clear();
+
+    // Makes the operation before the current one current, then reverts the one that was current.
+    // False when there is nothing to undo.
+    bool Undo();
+    // Performs the next operation again and makes it current. False when there is none or when its
+    // Do answers false: the index then stays, so the operation is still next in line and no later
+    // undo reverts what is not done.
+    bool Redo();
+
+    std::int32_t GetCount() const { return static_cast<std::int32_t>(m_operations.size()); }
+    std::int32_t GetCurrentIndex() const { return m_current; }
+    // An index out of range is tolv::CInvalidArgError.
+    tolv::P<COperation> GetOperation(std::int32_t index) const;
+
+protected:
+    ~COperationHistory() override;
+
+private:
+    // A deque: the oldest entry goes in constant time once the list is full.
+    std::deque<tolv::P<COperation>> m_operations;
+    std::int32_t m_current = -1;
+    std::int32_t m_limit = DefaultLimit;
+};
+
+}  // namespace jek
