@@ -1,0 +1,1 @@
+target_link_libraries(UndoHistoryBench PRIVATE jek_editor)
