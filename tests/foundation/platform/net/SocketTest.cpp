@@ -205,7 +205,11 @@ TEST_F(SocketTest, AFullSendBufferTakesNothingAndWriteWaitsForTheReader) {
     }
     ASSERT_EQ(sent, 0) << "the send buffer never filled";
     EXPECT_EQ(out->getPosition(), total);
-    EXPECT_EQ(out->writeSome(block.data(), 1), 0);
+    // The kernel may still be moving queued bytes to the peer's side of the loopback, so a
+    // further small write can find room again; whatever it takes is counted.
+    const std::int32_t more = out->writeSome(block.data(), 1);
+    EXPECT_TRUE(more == 0 || more == 1) << more;
+    total += more;
     EXPECT_EQ(out->getPosition(), total);
 
     // The blocking write hands over every byte once the peer reads.
