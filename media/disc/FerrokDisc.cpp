@@ -1,0 +1,143 @@
+#include "media/disc/FerrokDisc.h"
+
+#include "model/Placeholders.h"
+#include "model/StatusDisplay.h"
+#include "model/WxString.h"
+
+namespace jek {
+
+CFerrokDisc::CFerrokDisc(const trux::Functions& trux, trux::Handle libraryHandle,
+                         trux::Handle discHandle, const wxString& drivePath)
+    : CFerrokDiscBase(trux, libraryHandle), m_discHandle(discHandle), m_drivePath(drivePath) {
+    for (int i = 0; i < m_trux->DiscGetComponentCount(m_discHandle); ++i) {
+        switch (m_trux->DiscGetComponentType(m_discHandle, i)) {
+            case trux::ComponentData:
+                m_data = true;
+                break;
+            case trux::ComponentAudio:
+                m_audio = true;
+                break;
+            case trux::ComponentVideo:
+                m_video = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (m_audio) {
+        for (int k = 0; k < trux::MetaDataTextCount; ++k) {
+            m_metaData[static_cast<std::size_t>(k)] =
+                wxString::FromUTF8(m_trux->DiscAudioGetMetaDataString(m_discHandle, k));
+        }
+    }
+    if (m_data) m_metaData[0] = wxString::FromUTF8(m_trux->DiscDataGetTitle(m_discHandle));
+}
+
+CFerrokDisc::~CFerrokDisc() {
+    if (m_discHandle != 0) m_trux->Release(m_discHandle);
+}
+
+void CFerrokDisc::ReadContents() {
+    m_contentsRead = true;
+    m_items.clear();
+    CStatusDisplay status(nullptr, TranslateToWx("jek.CContentPanel.ReadingDisc", "Reading Disc"),
+                          wxS("24x24_Open.png"), true);
+    if (m_audio) {
+        ReadAudioSegments(status);
+    } else if (m_data) {
+        ReadDataRoot(status);
+    }
+}
+
+void CFerrokDisc::ReadAudioSegments(CStatusDisplay& status) {
+    const int count = m_trux->DiscAudioGetSegmentCount(m_discHandle);
+    status.SetRange(count);
+    for (int i = 0; i < count; ++i) {
+        status.SetValue(i);
+        tolv::P<CFerrokDiscItem> item = tolv::newObject<CFerrokDiscItem>(*m_trux, m_libraryHandle);
+        if (const trux::Handle stream =
+                m_trux->DiscAudioCreatePCMAudioStreamFromSegment(m_discHandle, i, 0)) {
+            item->m_length = m_trux->PCMAudioStreamGetApproximateLengthSeconds(stream);
+            m_trux->Release(stream);
+        }
+        wxString title =
+            wxString::FromUTF8(m_trux->DiscAudioGetSegmentMetaDataString(m_discHandle, i, 0));
+        title.Trim(true).Trim(false);
+        if (!title.empty()) {
+            item->m_metaData[0] = title;
+            m_hasTitles = true;
+        } else {
+            // Numbered from 0, as the segments are.
+            title = TranslateToWx("jek.CFerrokDisc.TrackX", "Track %NUM%");
+            ReplaceKeyInt(title, wxS("NUM"), i);
+            item->m_metaData[0] = title;
+        }
+        for (int k = 1; k < trux::MetaDataTextCount; ++k) {
+            item->m_metaData[static_cast<std::size_t>(k)] =
+                wxString::FromUTF8(m_trux->DiscAudioGetSegmentMetaDataString(m_discHandle, i, k));
+        }
+        AddItem(item);
+    }
+    status.SetRange(0);
+}
+
+void CFerrokDisc::ReadDataRoot(CStatusDisplay& status) {
+    std::vector<tolv::P<CFerrokDiscItem>> entries;
+    const trux::Handle cursor = m_trux->DiscDataCreateCursor(m_discHandle, nullptr);
+    if (cursor != 0) {
+        for (int more = m_trux->DataCursorNext(cursor); more == 1;
+             more = m_trux->DataCursorNext(cursor)) {
+            tolv::P<CFerrokDiscItem> item =
+                tolv::newObject<CFerrokDiscItem>(*m_trux, m_libraryHandle);
+            const wxString name = wxString::FromUTF8(m_trux->DataCursorGetName(cursor));
+            item->m_metaData[0] = name;
+            item->m_fileName = wxFileName(m_drivePath, name);
+            item->m_size = m_trux->DataCursorGetSize(cursor);
+            item->m_folder = m_trux->DataCursorIsFolder(cursor) == 1;
+            entries.push_back(item);
+        }
+        m_trux->Release(cursor);
+    }
+    if (entries.empty()) return;
+    status.SetRange(static_cast<int>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        status.SetValue(static_cast<int>(i));
+        AddItem(entries[i]);
+    }
+    status.SetRange(0);
+}
+
+tolv::P<CFerrokDiscItem> CFerrokDisc::GetItem(int index) {
+    if (!m_contentsRead) ReadContents();
+    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size()) {
+        return tolv::P<CFerrokDiscItem>();
+    }
+    return m_items[static_cast<std::size_t>(index)];
+}
+
+void CFerrokDisc::AddItem(const tolv::P<CFerrokDiscItem>& item) {
+    if (!item->IsPlaylist()) {
+        if (!m_sawFile) {
+            m_sawFile = true;
+            m_allMP3 = item->IsMP3();
+        } else if (!item->IsMP3()) {
+            m_allMP3 = false;
+        }
+    }
+    m_items.push_back(item);
+}
+
+tolv::P<freedb::CFreeDBDiscInfo> CFerrokDisc::GetTrackList() const {
+    if (!m_audio || m_discHandle == 0) return tolv::P<freedb::CFreeDBDiscInfo>();
+    // A table without tracks has no disc id to look up.
+    if (m_trux->DiscGetTrackCount(m_discHandle) < 1) return tolv::P<freedb::CFreeDBDiscInfo>();
+    tolv::P<freedb::CFreeDBDiscInfo> info = tolv::newObject<freedb::CFreeDBDiscInfo>();
+    for (int i = 0; i < m_trux->DiscGetTrackCount(m_discHandle); ++i) {
+        info->addTrack(m_trux->DiscGetTrackStartBlocks(m_discHandle, i),
+                       m_trux->DiscGetTrackLengthBlocks(m_discHandle, i));
+    }
+    info->calculate();
+    return info;
+}
+
+}  // namespace jek

@@ -1,0 +1,62 @@
+// A disc opened in a drive: which components it has, its title, and its items, one per audio
+// segment or, on a disc without audio, one per entry of its data root. The items are read once,
+// behind a status window; the track table gives the disc's CD-database id.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+#include "media/disc/FerrokDiscBase.h"
+#include "media/disc/FerrokDiscItem.h"
+#include "media/freedb/FreeDBDiscInfo.h"
+
+namespace jek {
+
+class CStatusDisplay;
+
+class CFerrokDisc : public CFerrokDiscBase {
+public:
+    // Takes the disc handle over and reads the components and the title: a disc with a data
+    // component has the data title, else the audio component's own.
+    CFerrokDisc(const trux::Functions& trux, trux::Handle libraryHandle, trux::Handle discHandle,
+                const wxString& drivePath);
+    ~CFerrokDisc() override;
+
+    // Reads the items, showing a status window while it runs. The contents-read flag is set for
+    // good, even when nothing could be read.
+    void ReadContents();
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    // The item at that index, reading the contents first when they are not read; empty for an
+    // index outside the list.
+    tolv::P<CFerrokDiscItem> GetItem(int index);
+    // The table of contents for the CD-database id; empty without an audio component or tracks.
+    tolv::P<freedb::CFreeDBDiscInfo> GetTrackList() const;
+    void AddItem(const tolv::P<CFerrokDiscItem>& item);
+
+    bool HasAudio() const { return m_audio; }
+    bool HasVideo() const { return m_video; }
+    bool HasData() const { return m_data; }
+    bool IsContentsRead() const { return m_contentsRead; }
+    bool HasTitles() const { return m_hasTitles; }
+    bool IsAllMP3() const { return m_allMP3; }
+    wxString GetDrivePath() const { return m_drivePath; }
+
+private:
+    void ReadAudioSegments(CStatusDisplay& status);
+    void ReadDataRoot(CStatusDisplay& status);
+
+    trux::Handle m_discHandle;
+    bool m_contentsRead = false;
+    bool m_hasTitles = false;
+    bool m_allMP3 = false;
+    // Whether an item other than a playlist has been added, which decides the all-MP3 flag.
+    bool m_sawFile = false;
+    bool m_audio = false;
+    bool m_video = false;
+    bool m_data = false;
+    wxString m_drivePath;
+    std::vector<tolv::P<CFerrokDiscItem>> m_items;
+};
+
+}  // namespace jek
