@@ -11,7 +11,8 @@ PACKAGES=(
   xvfb xauth fonts-liberation imagemagick poppler-utils ghostscript
   genisoimage xorriso lame sox locales libicu-dev libcurl4-openssl-dev python3
   zlib1g-dev libtag1-dev
-  libcddb2-dev libdiscid-dev
+  libcddb2-dev
+  libdiscid-dev
   librsvg2-bin
 )
 
