@@ -97,10 +97,12 @@ bool CFerrok::EnumerateDrives() {
     for (int i = 0;; ++i) {
         const trux::Handle handle = m_trux->OpenDrive(m_libraryHandle, i);
         tolv::P<CFerrokDrive> drive = tolv::newObject<CFerrokDrive>(*m_trux, m_libraryHandle, i);
-        drive->m_name = wxString::FromUTF8(m_trux->DriveGetName(handle));
-        drive->m_path = wxString::FromUTF8(m_trux->DriveGetPath(handle));
+        if (handle != 0) {
+            drive->m_name = wxString::FromUTF8(m_trux->DriveGetName(handle));
+            drive->m_path = wxString::FromUTF8(m_trux->DriveGetPath(handle));
+            m_trux->Release(handle);
+        }
         m_drives.push_back(drive);
-        m_trux->Release(handle);
         if (i + 1 >= m_trux->GetDriveCount(m_libraryHandle)) break;
     }
     return true;
