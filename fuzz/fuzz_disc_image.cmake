@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_disc_image PRIVATE jek_disc)
