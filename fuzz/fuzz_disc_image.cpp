@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "media/disc/Ferrok.h"
+#include "tests/media/disc/DiscFixtures.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ void check(bool condition, const char* what) {
     std::abort();
 }
 
-constexpr int SectorBytes = 2352;
 constexpr int MaximumTracks = 8;
 constexpr int MaximumSectors = 64;
 constexpr std::size_t MaximumText = 40;
@@ -53,59 +52,6 @@ private:
     std::size_t m_at = 0;
 };
 
-struct Track {
-    int mode = 0;  // 0 audio, 1 MODE1/2352, 2 MODE2/2352
-    int sectors = 1;
-    std::string title;
-    std::string performer;
-};
-
-std::string Msf(int sectors) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", sectors / (75 * 60), (sectors / 75) % 60,
-                  sectors % 75);
-    return text;
-}
-
-void WriteLines(std::ofstream& cue, const char* indent, const Track& texts) {
-    if (!texts.title.empty()) cue << indent << "TITLE \"" << texts.title << "\"\n";
-    if (!texts.performer.empty()) cue << indent << "PERFORMER \"" << texts.performer << "\"\n";
-}
-
-// Data sectors carry their sync and header; everything else in the file stays zero.
-void WriteDisc(const std::string& folder, const Track& disc, const std::vector<Track>& tracks) {
-    std::ofstream cue(folder + "/disc.cue", std::ios::trunc);
-    std::fstream bin(folder + "/disc.bin", std::ios::out | std::ios::trunc | std::ios::binary);
-    WriteLines(cue, "", disc);
-    cue << "FILE \"disc.bin\" BINARY\n";
-    int start = 0;
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const Track& track = tracks[i];
-        static const char* const modes[] = {"AUDIO", "MODE1/2352", "MODE2/2352"};
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", static_cast<int>(i) + 1);
-        cue << "  TRACK " << number << " " << modes[track.mode] << "\n";
-        WriteLines(cue, "    ", track);
-        cue << "    INDEX 01 " << Msf(start) << "\n";
-        for (int s = 0; track.mode != 0 && s < track.sectors; ++s) {
-            char header[16] = {0,      '\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
-                               '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', 0};
-            const int address = start + s + 150;
-            auto bcd = [](int v) { return static_cast<char>((v / 10) * 16 + v % 10); };
-            header[12] = bcd(address / (75 * 60));
-            header[13] = bcd((address / 75) % 60);
-            header[14] = bcd(address % 75);
-            header[15] = static_cast<char>(track.mode);
-            bin.seekp(static_cast<std::streamoff>(start + s) * SectorBytes);
-            bin.write(header, sizeof header);
-        }
-        start += track.sectors;
-    }
-    bin.close();
-    std::filesystem::resize_file(folder + "/disc.bin",
-                                 static_cast<std::uintmax_t>(start) * SectorBytes);
-}
-
 struct Folder {
     std::string path;
     Folder() {
@@ -126,20 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static wxInitializer toolkit;
     static Folder folder;
     Input input(data, size);
-    Track disc;
-    disc.title = input.Text();
-    disc.performer = input.Text();
-    std::vector<Track> tracks(1 + input.Byte() % MaximumTracks);
+    const std::string discTitle = input.Text();
+    const std::string discPerformer = input.Text();
+    std::vector<discfixtures::CueTrack> tracks(1 + input.Byte() % MaximumTracks);
     std::vector<int> audio;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        Track& track = tracks[i];
+        discfixtures::CueTrack& track = tracks[i];
         track.mode = input.Byte() % 3;
         track.sectors = 1 + input.Byte() % MaximumSectors;
         track.title = input.Text();
         track.performer = input.Text();
         if (track.mode == 0) audio.push_back(static_cast<int>(i));
     }
-    WriteDisc(folder.path, disc, tracks);
+    discfixtures::WriteCueImage(folder.path, "disc", discTitle, discPerformer, tracks);
 
     tolv::P<CFerrok> ferrok = CFerrok::NewInstance(trux::SystemFunctions());
     check(ferrok->EnumerateDrives(), "drives listed");
@@ -154,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(opened->GetItemCount() == static_cast<int>(audio.size()), "one item per segment");
         for (int i = 0; i < opened->GetItemCount(); ++i) {
             tolv::P<CFerrokDiscItem> item = opened->GetItem(i);
-            const Track& track =
+            const discfixtures::CueTrack& track =
                 tracks[static_cast<std::size_t>(audio[static_cast<std::size_t>(i)])];
             check(item->GetLength() == track.sectors / 75.0, "segment length");
             check(!item->GetTitle().empty(), "every segment has a title");

@@ -5,9 +5,12 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,32 +34,28 @@ inline std::string Msf(int sectors) {
     return text;
 }
 
-// Audio sectors with a pattern that differs per sector, so that no reader can mistake them for
-// a file system.
-inline void AppendAudio(std::ofstream& out, int sectors) {
-    std::vector<char> sector(SectorBytes);
-    for (int s = 0; s < sectors; ++s) {
-        for (int i = 0; i < SectorBytes; ++i) sector[i] = static_cast<char>((i * 7 + s) & 0xFF);
-        out.write(sector.data(), SectorBytes);
-    }
-}
+// A track of a cue sheet: 0 audio, 1 MODE1/2352, 2 MODE2/2352, with its CD-TEXT.
+struct CueTrack {
+    int mode = 0;
+    int sectors = 75;
+    std::string title;
+    std::string performer;
+};
 
 inline int Bcd(int value) {
     return (value / 10) * 16 + value % 10;
 }
 
-// One raw Mode 1 sector: sync, header with the sector's address, the user data and zero error
-// codes (readers of image files take the user data as it stands).
-inline void AppendMode1Sector(std::ofstream& out, int lba, const char* data) {
-    char sector[SectorBytes] = {};
-    for (int i = 1; i <= 10; ++i) sector[i] = static_cast<char>(0xFF);
+// The sync and header of a raw data sector at that address.
+inline void SectorHeader(int lba, int mode, char header[16]) {
+    header[0] = 0;
+    for (int i = 1; i <= 10; ++i) header[i] = static_cast<char>(0xFF);
+    header[11] = 0;
     const int address = lba + 150;
-    sector[12] = static_cast<char>(Bcd(address / (75 * 60)));
-    sector[13] = static_cast<char>(Bcd((address / 75) % 60));
-    sector[14] = static_cast<char>(Bcd(address % 75));
-    sector[15] = 1;
-    std::copy(data, data + DataSectorBytes, sector + 16);
-    out.write(sector, SectorBytes);
+    header[12] = static_cast<char>(Bcd(address / (75 * 60)));
+    header[13] = static_cast<char>(Bcd((address / 75) % 60));
+    header[14] = static_cast<char>(Bcd(address % 75));
+    header[15] = static_cast<char>(mode);
 }
 
 inline void WriteCdTextLines(std::ofstream& cue, const std::string& indent,
@@ -65,26 +64,60 @@ inline void WriteCdTextLines(std::ofstream& cue, const std::string& indent,
     if (!performer.empty()) cue << indent << "PERFORMER \"" << performer << "\"\n";
 }
 
-// Writes <name>.bin and <name>.cue into the folder; the path of the cue sheet.
+// Writes <name>.bin and <name>.cue (one FILE) into the folder; the path of the cue sheet. Data
+// sectors get their sync and header and, in track order, the next 2048 bytes of `data` as user
+// data (zeros once it is used up, and zero error codes, which readers of images take as they
+// stand); audio sectors are silence.
+inline std::string WriteCueImage(const std::string& folder, const std::string& name,
+                                 const std::string& discTitle, const std::string& discPerformer,
+                                 const std::vector<CueTrack>& tracks,
+                                 const std::vector<char>& data = {}) {
+    static const char* const modes[] = {"AUDIO", "MODE1/2352", "MODE2/2352"};
+    const std::string binPath = folder + "/" + name + ".bin";
+    std::ofstream cue(folder + "/" + name + ".cue", std::ios::trunc);
+    std::ofstream bin(binPath, std::ios::binary | std::ios::trunc);
+    WriteCdTextLines(cue, "", discTitle, discPerformer);
+    cue << "FILE \"" << name << ".bin\" BINARY\n";
+    int start = 0;
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const CueTrack& track = tracks[i];
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", static_cast<int>(i + 1) % 100);
+        cue << "  TRACK " << number << " " << modes[track.mode % 3] << "\n";
+        WriteCdTextLines(cue, "    ", track.title, track.performer);
+        cue << "    INDEX 01 " << Msf(start) << "\n";
+        for (int s = 0; track.mode % 3 != 0 && s < track.sectors; ++s) {
+            char sector[16 + DataSectorBytes] = {};
+            SectorHeader(start + s, track.mode % 3, sector);
+            const std::size_t take =
+                used < data.size() ? std::min<std::size_t>(DataSectorBytes, data.size() - used) : 0;
+            if (take > 0) std::copy_n(data.data() + used, take, sector + 16);
+            used += take;
+            bin.seekp(static_cast<std::streamoff>(start + s) * SectorBytes);
+            bin.write(sector, sizeof sector);
+        }
+        start += track.sectors;
+    }
+    bin.close();
+    std::filesystem::resize_file(binPath, static_cast<std::uintmax_t>(start) * SectorBytes);
+    return folder + "/" + name + ".cue";
+}
+
+inline std::vector<CueTrack> AudioTracks(const std::vector<AudioTrack>& tracks) {
+    std::vector<CueTrack> result;
+    for (const AudioTrack& track : tracks) {
+        result.push_back({0, track.sectors, track.title, track.performer});
+    }
+    return result;
+}
+
+// An audio disc: writes <name>.bin and <name>.cue; the path of the cue sheet.
 inline std::string WriteAudioCue(const std::string& folder, const std::string& name,
                                  const std::vector<AudioTrack>& tracks,
                                  const std::string& discTitle = std::string(),
                                  const std::string& discPerformer = std::string()) {
-    std::ofstream bin(folder + "/" + name + ".bin", std::ios::binary);
-    std::ofstream cue(folder + "/" + name + ".cue");
-    WriteCdTextLines(cue, "", discTitle, discPerformer);
-    cue << "FILE \"" << name << ".bin\" BINARY\n";
-    int start = 0;
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", static_cast<int>(i + 1) % 100);
-        cue << "  TRACK " << number << " AUDIO\n";
-        WriteCdTextLines(cue, "    ", tracks[i].title, tracks[i].performer);
-        cue << "    INDEX 01 " << Msf(start) << "\n";
-        AppendAudio(bin, tracks[i].sectors);
-        start += tracks[i].sectors;
-    }
-    return folder + "/" + name + ".cue";
+    return WriteCueImage(folder, name, discTitle, discPerformer, AudioTracks(tracks));
 }
 
 // The same tracks as a cdrdao table of contents; the path of the .toc file.
@@ -97,9 +130,11 @@ inline std::string WriteAudioToc(const std::string& folder, const std::string& n
     for (const AudioTrack& track : tracks) {
         toc << "TRACK AUDIO\nFILE \"" << name << ".bin\" " << Msf(start) << " "
             << Msf(track.sectors) << "\n";
-        AppendAudio(bin, track.sectors);
         start += track.sectors;
     }
+    bin.close();
+    std::filesystem::resize_file(folder + "/" + name + ".bin",
+                                 static_cast<std::uintmax_t>(start) * SectorBytes);
     return folder + "/" + name + ".toc";
 }
 
@@ -123,26 +158,11 @@ inline std::vector<char> ReadFile(const std::string& path) {
 inline std::string WriteMixedCue(const std::string& folder, const std::string& name,
                                  const std::string& isoPath,
                                  const std::vector<AudioTrack>& tracks) {
-    std::vector<char> iso = ReadFile(isoPath);
-    iso.resize((iso.size() + DataSectorBytes - 1) / DataSectorBytes * DataSectorBytes);
-    const int dataSectors = static_cast<int>(iso.size() / DataSectorBytes);
-    std::ofstream bin(folder + "/" + name + ".bin", std::ios::binary);
-    for (int s = 0; s < dataSectors; ++s) {
-        AppendMode1Sector(bin, s, iso.data() + static_cast<std::size_t>(s) * DataSectorBytes);
-    }
-    std::ofstream cue(folder + "/" + name + ".cue");
-    cue << "FILE \"" << name << ".bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n";
-    int start = dataSectors;
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", static_cast<int>(i + 2) % 100);
-        cue << "  TRACK " << number << " AUDIO\n";
-        WriteCdTextLines(cue, "    ", tracks[i].title, tracks[i].performer);
-        cue << "    INDEX 01 " << Msf(start) << "\n";
-        AppendAudio(bin, tracks[i].sectors);
-        start += tracks[i].sectors;
-    }
-    return folder + "/" + name + ".cue";
+    const std::vector<char> iso = ReadFile(isoPath);
+    std::vector<CueTrack> all = {
+        {1, static_cast<int>((iso.size() + DataSectorBytes - 1) / DataSectorBytes), "", ""}};
+    for (const CueTrack& track : AudioTracks(tracks)) all.push_back(track);
+    return WriteCueImage(folder, name, "", "", all, iso);
 }
 
 inline void WriteText(const std::string& path, const std::string& text) {
