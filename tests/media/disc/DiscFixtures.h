@@ -138,12 +138,17 @@ inline std::string WriteAudioToc(const std::string& folder, const std::string& n
     return folder + "/" + name + ".toc";
 }
 
+// The extensions an ISO image carries beside its plain ISO 9660 names.
+enum class IsoNames { Plain, Joliet, RockRidge };
+
 // Runs genisoimage over a folder; true when it wrote the image.
 inline bool MakeIso(const std::string& sourceFolder, const std::string& isoPath,
-                    const std::string& volumeId, bool joliet = true) {
-    const std::string command = "genisoimage -quiet " + std::string(joliet ? "-J " : "") + "-V '" +
-                                volumeId + "' -o '" + isoPath + "' '" + sourceFolder +
-                                "' 2>/dev/null";
+                    const std::string& volumeId, IsoNames names = IsoNames::Joliet) {
+    const char* options = names == IsoNames::Joliet      ? "-J "
+                          : names == IsoNames::RockRidge ? "-R "
+                                                         : "";
+    const std::string command = "genisoimage -quiet " + std::string(options) + "-V '" + volumeId +
+                                "' -o '" + isoPath + "' '" + sourceFolder + "' 2>/dev/null";
     const int status = std::system(command.c_str());
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

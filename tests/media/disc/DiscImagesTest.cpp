@@ -22,8 +22,8 @@ using discfixtures::AudioTrack;
 
 struct Fixtures {
     testsupport::TemporaryFolder folder{"vellumor-disc"};
-    std::string audioCue, plainCue, toc, jolietIso, plainIso, videoIso, mixedCue, mp3Folder,
-        mixedFolder, junk, missing;
+    std::string audioCue, plainCue, toc, jolietIso, plainIso, rockRidgeIso, videoIso, mixedCue,
+        mp3Folder, mixedFolder, junk, missing;
 };
 
 Fixtures* fixtures = nullptr;
@@ -48,7 +48,11 @@ void WriteFixtures(Fixtures& f) {
     f.jolietIso = root + "/joliet.iso";
     f.plainIso = root + "/plain.iso";
     ASSERT_TRUE(discfixtures::MakeIso(tree, f.jolietIso, "JOLIET_VOL"));
-    ASSERT_TRUE(discfixtures::MakeIso(tree, f.plainIso, "PLAIN_VOL", false));
+    ASSERT_TRUE(
+        discfixtures::MakeIso(tree, f.plainIso, "PLAIN_VOL", discfixtures::IsoNames::Plain));
+    f.rockRidgeIso = root + "/rockridge.iso";
+    ASSERT_TRUE(
+        discfixtures::MakeIso(tree, f.rockRidgeIso, "RR_VOL", discfixtures::IsoNames::RockRidge));
 
     const std::string video = root + "/video";
     fs::create_directories(video + "/VIDEO_TS");
@@ -82,9 +86,9 @@ protected:
         WriteFixtures(*fixtures);
         const Fixtures& f = *fixtures;
         const std::string list = f.audioCue + ":" + f.plainCue + ":" + f.toc + ":" + f.jolietIso +
-                                 ":" + f.plainIso + ":" + f.videoIso + ":" + f.mixedCue + ":" +
-                                 f.mp3Folder + "/:" + f.mixedFolder + ":" + f.junk + ":" +
-                                 f.missing;
+                                 ":" + f.plainIso + ":" + f.rockRidgeIso + ":" + f.videoIso + ":" +
+                                 f.mixedCue + ":" + f.mp3Folder + "/:" + f.mixedFolder + ":" +
+                                 f.junk + ":" + f.missing;
         setenv("VELLUMOR_DISC_IMAGES", list.c_str(), 1);
     }
     static void TearDownTestSuite() {
@@ -120,10 +124,10 @@ protected:
 TEST_F(DiscImagesTest, ImageDrivesFollowTheSystemsDrivesInListOrder) {
     const Fixtures& f = *fixtures;
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {f.audioCue, "audio.cue"},   {f.plainCue, "plain.cue"}, {f.toc, "table.toc"},
-        {f.jolietIso, "joliet.iso"}, {f.plainIso, "plain.iso"}, {f.videoIso, "video.iso"},
-        {f.mixedCue, "mixed.cue"},   {f.mp3Folder, "mp3s"},     {f.mixedFolder, "mixedfiles"},
-        {f.junk, "junk.bin"},        {f.missing, "gone.cue"},
+        {f.audioCue, "audio.cue"},     {f.plainCue, "plain.cue"}, {f.toc, "table.toc"},
+        {f.jolietIso, "joliet.iso"},   {f.plainIso, "plain.iso"}, {f.rockRidgeIso, "rockridge.iso"},
+        {f.videoIso, "video.iso"},     {f.mixedCue, "mixed.cue"}, {f.mp3Folder, "mp3s"},
+        {f.mixedFolder, "mixedfiles"}, {f.junk, "junk.bin"},      {f.missing, "gone.cue"},
     };
     const int count = ferrok->GetDriveCount();
     ASSERT_GE(count, static_cast<int>(expected.size()));
