@@ -1,0 +1,80 @@
+// The process-wide registry of paper formats. At start-up it reads the user's own formats and
+// the standard ones that ship with the program, each from a file named "formats.xml"; it finds
+// formats by id, by cover target and paper size, and by the items they hold; and it writes the
+// user's formats back. The user's formats come first in the list, so a user format shadows a
+// standard one of the same id.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "formats/DocumentFormat.h"
+
+namespace jek {
+
+class CFormatsManager : public tolv::CObject {
+public:
+    static tolv::P<CFormatsManager> Create();
+    // The process-wide manager, made on first use; the caller takes no reference.
+    static CFormatsManager* GetInstance();
+
+    // Only the first call has an effect: it loads "formats.xml" from the user folder, then from
+    // the data folder as read-only formats. A user file that exists but does not read is renamed
+    // aside (".bad", then ".bad.1" ...) with a log line, so no later Save overwrites it unseen.
+    void Init(const wxString& dataFolder, const wxString& userFolder);
+    // Appends the formats of the file; a file that does not read adds none and answers false.
+    bool Load(const wxString& fileName, bool readOnly);
+    // One format per element child of the root, whatever the root's or the child's name.
+    void ReadFormats(const wxXmlNode* root, bool readOnly);
+
+    // Writes the formats that are neither read-only nor temporary to the user file, replacing it
+    // in one step. False, with a log line and the old file whole, when that fails or when there
+    // is no user file (Init not run, or a user file that did not read and could not be moved).
+    bool Save();
+    // "version" "1" and a "format" child per format that is neither read-only nor temporary.
+    void ToXml(wxXmlNode* root) const;
+
+    std::int32_t GetFormatCount() const { return static_cast<std::int32_t>(m_formats.size()); }
+    // The index must be below the count.
+    tolv::P<CDocumentFormat> GetFormat(std::int32_t index) const;
+
+    // The first format whose id equals the id, letter case aside; the manager keeps it.
+    CDocumentFormat* FindFormat(const wxString& id) const;
+    // Appends the format; wxutil::CWXError for an empty id or one already held.
+    void AddFormat(const tolv::P<CDocumentFormat>& format);
+    // Takes out that very object; nothing when it is not held.
+    void RemoveFormat(const CDocumentFormat* format);
+    // The login name, "." and the first counter from 1 on that no format's id has.
+    wxString NewFormatId() const;
+
+    // The first format, not temporary, on the paper whose first sheet has the paper id and that
+    // serves the target: a default one first, else a standard one; none otherwise.
+    CDocumentFormat* FindDefaultFormat(std::int32_t target, std::int32_t paperId) const;
+    // The first format with an id, not temporary, that holds every requested item: among the
+    // default ones, then the standard ones, then those not default; none otherwise.
+    CDocumentFormat* FindFormatForItems(const std::vector<std::int32_t>& types,
+                                        const std::vector<bool>& folded) const;
+
+    const wxString& GetUserFile() const { return m_userFile; }
+    const wxString& GetStandardFile() const { return m_standardFile; }
+
+    CFormatsManager() = default;
+
+protected:
+    ~CFormatsManager() override = default;
+
+private:
+    // Moves an unreadable user file out of the way; false when it stays where it is.
+    bool SetAside(const wxString& fileName);
+
+    std::vector<tolv::P<CDocumentFormat>> m_formats;
+    wxString m_standardFile;
+    wxString m_userFile;
+    bool m_loaded = false;
+    // The user file is one that did not read and could not be moved aside.
+    bool m_userFileBlocked = false;
+};
+
+}  // namespace jek
