@@ -7,10 +7,10 @@
 namespace jek {
 
 CAtomicFileOutputStream::CAtomicFileOutputStream(const wxString& target) : m_target(target) {
-    const wxScopedCharBuffer path = target.fn_str();
-    if (const std::uint32_t code = m_replacement.begin(std::string(path.data(), path.length()))) {
-        Fail(code);
-    }
+    const wxScopedCharBuffer buffer = target.fn_str();
+    const std::string path(buffer.data(), buffer.length());
+    tolv::CFileReplacement::removeStaleTemporaries(path);
+    if (const std::uint32_t code = m_replacement.begin(path)) Fail(code);
 }
 
 CAtomicFileOutputStream::~CAtomicFileOutputStream() {

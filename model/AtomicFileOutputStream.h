@@ -17,6 +17,7 @@ class CAtomicFileOutputStream : public wxOutputStream {
 public:
     // Opens the temporary file in the target's folder with the target's mode (0666 less the
     // umask for a new file); IsOk is false when that fails, with the reason in GetErrorText.
+    // Temporary files of the same target that killed writers left a minute ago or more go.
     explicit CAtomicFileOutputStream(const wxString& target);
     ~CAtomicFileOutputStream() override;
 

@@ -40,4 +40,8 @@ String CFileReplacement::describeError(std::uint32_t code) {
     return FormatWin32Error(code);
 }
 
+int CFileReplacement::removeStaleTemporaries(const std::string& target) {
+    return os::removeStaleTemporaries(target, std::chrono::minutes(1));
+}
+
 }  // namespace tolv

@@ -38,6 +38,9 @@ public:
 
     // The system's description of a code answered above.
     static String describeError(std::uint32_t code);
+    // Removes the temporary files that killed writers left beside the target, once they are a
+    // minute old and so no live writer's; answers how many went.
+    static int removeStaleTemporaries(const std::string& target);
 
 private:
     std::unique_ptr<os::FileReplacement> m_replacement;

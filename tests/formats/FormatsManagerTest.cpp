@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/utils.h>
+#include <wx/xml/xml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/FormatsManager.h"
+#include "foundation/platform/LogManager.h"
+#include "model/AtomicFileOutputStream.h"
+#include "model/WXError.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/formats/XmlSupport.h"
+#include "tests/foundation/platform/CaptureLog.h"
+#include "tests/model/TestSupport.h"
+
+namespace jek {
+namespace {
+
+using testing::Utf8;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A format element on one sheet of the paper id with one item per type.
+std::string FormatXml(const std::string& id, const std::string& flags, int paperId,
+                      const std::vector<std::string>& items) {
+    std::string xml = "<format id=\"" + id + "\" name=\"" + id + "\" " + flags +
+                      "><sheet wx-format=\"" + std::to_string(paperId) + "\">";
+    for (const std::string& item : items) xml += "<item type=\"" + item + "\"/>";
+    return xml + "</sheet></format>";
+}
+
+std::string FormatsFile(const std::vector<std::string>& formats) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<formats version=\"1\">";
+    for (const std::string& format : formats) xml += format;
+    return xml + "</formats>\n";
+}
+
+std::vector<std::string> Ids(const CFormatsManager& manager) {
+    std::vector<std::string> ids;
+    for (std::int32_t i = 0; i < manager.GetFormatCount(); ++i) {
+        const auto format = manager.GetFormat(i);
+        ids.push_back(Utf8(format->m_id) + (format->m_readOnly ? " ro" : ""));
+    }
+    return ids;
+}
+
+std::string IdOf(const CDocumentFormat* format) {
+    return format ? Utf8(format->m_id) : "none";
+}
+
+class FormatsManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(m_folder.path("data"));
+        std::filesystem::create_directory(m_folder.path("user"));
+        m_previousLog = tolv::ILogManager::global;
+        tolv::ILogManager::global = tolv::newObject<tolv::CLogManager>();
+        tolv::ILogManager::global->addLog(tolv::String(), m_log.get());
+    }
+    void TearDown() override { tolv::ILogManager::global = m_previousLog; }
+
+    std::string UserFile() const { return m_folder.path("user/formats.xml"); }
+    std::string DataFile() const { return m_folder.path("data/formats.xml"); }
+
+    tolv::P<CFormatsManager> Started() {
+        auto manager = CFormatsManager::Create();
+        manager->Init(wxString::FromUTF8(m_folder.path("data")),
+                      wxString::FromUTF8(m_folder.path("user")));
+        return manager;
+    }
+
+    std::string Logged() const {
+        std::string text;
+        for (const auto& entry : m_log->entries) text += entry.message + "\n";
+        return text;
+    }
+
+    testsupport::TemporaryFolder m_folder;
+    tolv::P<tolv::testing::CCaptureLog> m_log = tolv::newObject<tolv::testing::CCaptureLog>();
+    tolv::P<tolv::ILogManager> m_previousLog;
+};
+
+TEST_F(FormatsManagerTest, StandardFormatsAreReadOnlyAndNeverSaved) {
+    WriteFile(DataFile(),
+              FormatsFile({FormatXml("s.1", "", 3, {"disc"}), "<!-- a comment is no format -->",
+                           FormatXml("s.2", "", 3, {"disc"}), FormatXml("s.3", "", 3, {"disc"})}));
+    const auto manager = Started();
+    EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"s.1 ro", "s.2 ro", "s.3 ro"}));
+    EXPECT_EQ(Utf8(manager->GetStandardFile()), DataFile());
+    EXPECT_EQ(Utf8(manager->GetUserFile()), UserFile());
+    EXPECT_TRUE(manager->Save());
+    EXPECT_EQ(ReadFile(UserFile()),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<formats version=\"1\"/>\n");
+}
+
+TEST_F(FormatsManagerTest, UserFormatsComeFirstAndShadowStandardOnes) {
+    // Another root name reads the same.
+    WriteFile(UserFile(), "<paper>" + FormatXml("Shared", "", 3, {"disc"}) +
+                              FormatXml("mine", "", 3, {"booklet"}) + "</paper>");
+    WriteFile(DataFile(), FormatsFile({FormatXml("shared", "", 3, {"disc"})}));
+    const auto manager = Started();
+    EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"Shared", "mine", "shared ro"}));
+    EXPECT_EQ(manager->FindFormat(wxS("SHARED")), manager->GetFormat(0).get());
+    EXPECT_EQ(manager->FindFormat(wxS("other")), nullptr);
+
+    // Adding refuses an id held in another letter case, and an empty one.
+    struct Case {
+        const char* id;
+        std::string error;
+    };
+    const Case cases[] = {{"MINE", "CFormatsManager.AddFormat: Format Id already existing."},
+                          {"", "CFormatsManager.AddFormat: No Format Id defined"}};
+    for (const Case& c : cases) {
+        const auto format = CDocumentFormat::Create();
+        format->m_id = c.id;
+        try {
+            manager->AddFormat(format);
+            ADD_FAILURE() << c.id;
+        } catch (const wxutil::CWXError& error) {
+            EXPECT_EQ(Utf8(error.GetWxMessage()), c.error);
+        }
+    }
+    EXPECT_EQ(manager->GetFormatCount(), 3);
+
+    // Removing goes by the object, not by the id.
+    const auto lookalike = CDocumentFormat::Create();
+    lookalike->m_id = wxS("mine");
+    manager->RemoveFormat(lookalike.get());
+    EXPECT_EQ(manager->GetFormatCount(), 3);
+    manager->RemoveFormat(manager->FindFormat(wxS("shared")));
+    EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"mine", "shared ro"}));
+
+    // A second start-up with other folders changes nothing.
+    testsupport::TemporaryFolder other;
+    manager->Init(wxString::FromUTF8(other.path()), wxString::FromUTF8(other.path()));
+    EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"mine", "shared ro"}));
+    EXPECT_EQ(Utf8(manager->GetUserFile()), UserFile());
+}
+
+TEST_F(FormatsManagerTest, NewIdsFillTheFirstGap) {
+    const wxString user = wxGetUserId();
+    struct Case {
+        std::vector<int> taken;
+        int expected;
+    };
+    const Case cases[] = {{{}, 1}, {{1, 2}, 3}, {{1, 3}, 2}, {{2}, 1}};
+    for (const Case& c : cases) {
+        const auto manager = CFormatsManager::Create();
+        for (const int n : c.taken) {
+            const auto format = CDocumentFormat::Create();
+            format->m_id = wxString::Format(wxS("%s.%d"), user.Upper(), n);
+            manager->AddFormat(format);
+        }
+        EXPECT_EQ(manager->NewFormatId(), wxString::Format(wxS("%s.%d"), user, c.expected));
+    }
+}
+
+TEST_F(FormatsManagerTest, TheDefaultFormatIsFoundInTwoPasses) {
+    WriteFile(
+        UserFile(),
+        FormatsFile({FormatXml("std-disc", "standard=\"true\"", 3, {"disc"}),
+                     FormatXml("tmp", "default=\"true\" standard=\"true\"", 3, {"disc"}),
+                     FormatXml("def-disc", "default=\"true\"", 3, {"disc"}),
+                     FormatXml("letter", "default=\"true\"", 1, {"jewel-case-back"}),
+                     "<format id=\"empty\" default=\"true\" standard=\"true\"/>",
+                     FormatXml("std-back", "standard=\"true\"", 3, {"jewel-case-back"}),
+                     FormatXml("both", "default=\"true\" standard=\"true\"", 3, {"booklet"})}));
+    const auto manager = Started();
+    manager->FindFormat(wxS("tmp"))->m_temporary = true;
+    struct Case {
+        std::int32_t target;
+        std::int32_t paper;
+        std::string found;
+    };
+    const Case cases[] = {
+        {TargetDisc, 3, "def-disc"},       // a default wins over an earlier standard one
+        {TargetJewelCase, 3, "std-back"},  // the default one is on other paper
+        {TargetJewelCase, 1, "letter"},   {TargetBooklet, 3, "both"},
+        {TargetDisc, 1, "none"},          {TargetSlimCase, 3, "none"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IdOf(manager->FindDefaultFormat(c.target, c.paper)), c.found)
+            << c.target << " on " << c.paper;
+    }
+    // No sheets, no paper: the sheetless format is passed over even for the paper id -1.
+    EXPECT_EQ(IdOf(manager->FindDefaultFormat(TargetDisc, -1)), "none");
+
+    // The temporary format is neither found nor saved.
+    manager->FindFormat(wxS("def-disc"))->m_temporary = true;
+    EXPECT_EQ(IdOf(manager->FindDefaultFormat(TargetDisc, 3)), "std-disc");
+    ASSERT_TRUE(manager->Save());
+    EXPECT_EQ(ReadFile(UserFile()).find("tmp"), std::string::npos);
+    EXPECT_EQ(ReadFile(UserFile()).find("def-disc"), std::string::npos);
+    EXPECT_NE(ReadFile(UserFile()).find("std-back"), std::string::npos);
+}
+
+TEST_F(FormatsManagerTest, FormatsForItemsAreFoundInThreePasses) {
+    WriteFile(UserFile(), FormatsFile({FormatXml("", "default=\"true\"", 3, {"disc"}),
+                                       FormatXml("plain", "", 3, {"disc", "disc"}),
+                                       FormatXml("std", "standard=\"true\"", 3, {"disc"}),
+                                       FormatXml("tmp", "default=\"true\"", 3, {"disc"}),
+                                       FormatXml("def", "default=\"true\"", 3, {"disc"})}));
+    const auto manager = Started();
+    manager->FindFormat(wxS("tmp"))->m_temporary = true;
+    const std::vector<std::int32_t> disc{ItemDisc};
+    EXPECT_EQ(IdOf(manager->FindFormatForItems(disc, {false})), "def");
+    manager->RemoveFormat(manager->FindFormat(wxS("def")));
+    EXPECT_EQ(IdOf(manager->FindFormatForItems(disc, {false})), "std");
+    manager->RemoveFormat(manager->FindFormat(wxS("std")));
+    EXPECT_EQ(IdOf(manager->FindFormatForItems(disc, {false})), "plain");
+    EXPECT_EQ(IdOf(manager->FindFormatForItems(disc, {true})), "none");
+    EXPECT_EQ(IdOf(manager->FindFormatForItems({ItemDisc, ItemDisc}, {false, false})), "plain");
+}
+
+TEST_F(FormatsManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+    WriteFile(UserFile(), FormatsFile({FormatXml("kept", "", 3, {"disc"})}));
+    const std::string old = ReadFile(UserFile());
+    const auto manager = Started();
+    const auto format = CDocumentFormat::Create();
+    format->m_id = wxS("new");
+    manager->AddFormat(format);
+
+    ASSERT_EQ(chmod(UserFile().c_str(), 0444), 0);
+    EXPECT_FALSE(manager->Save());
+    EXPECT_EQ(ReadFile(UserFile()), old);
+    EXPECT_NE(Logged().find("could not be saved to \"" + UserFile() + "\""), std::string::npos)
+        << Logged();
+    ASSERT_EQ(chmod(UserFile().c_str(), 0644), 0);
+
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0555), 0);
+        EXPECT_FALSE(manager->Save());
+        EXPECT_EQ(ReadFile(UserFile()), old);
+        ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0755), 0);
+    }
+
+    // Nothing is left beside the file, and a save that can work does.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path("user")),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(manager->Save());
+    EXPECT_NE(ReadFile(UserFile()).find("id=\"new\""), std::string::npos);
+
+    std::filesystem::remove_all(m_folder.path("user"));
+    m_log->entries.clear();
+    EXPECT_FALSE(manager->Save());
+    EXPECT_NE(Logged().find("could not be saved"), std::string::npos);
+}
+
+TEST_F(FormatsManagerTest, AWriterKilledMidSaveLeavesTheOldFile) {
+    WriteFile(UserFile(), FormatsFile({FormatXml("kept", "", 3, {"disc"})}));
+    const std::string old = ReadFile(UserFile());
+    const auto manager = Started();
+    for (int n = 0; n < 200; ++n) {
+        const auto format = CDocumentFormat::Create();
+        format->m_id = wxString::Format(wxS("many.%d"), n);
+        manager->AddFormat(format);
+    }
+    wxXmlDocument document;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("formats"));
+    document.SetRoot(root);
+    manager->ToXml(root);
+
+    for (const bool whole : {false, true}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child writes half the document, or all of it, and dies before committing.
+            CAtomicFileOutputStream stream(wxString::FromUTF8(UserFile()));
+            const std::string text = testing::XmlText(document);
+            stream.Write(text.data(), whole ? text.size() : text.size() / 2);
+            raise(SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(ReadFile(UserFile()), old);
+    }
+}
+
+TEST_F(FormatsManagerTest, AnUnreadableUserFileIsSetAsideAndSurvivesSaving) {
+    const std::string broken = "<formats><format id=\"half\"";
+    WriteFile(UserFile(), broken);
+    WriteFile(UserFile() + ".bad", "an older casualty");
+    WriteFile(DataFile(), FormatsFile({FormatXml("s", "", 3, {"disc"})}));
+    const auto manager = Started();
+    EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"s ro"}));
+    EXPECT_EQ(ReadFile(UserFile() + ".bad.1"), broken);
+    EXPECT_EQ(ReadFile(UserFile() + ".bad"), "an older casualty");
+    EXPECT_NE(Logged().find("renamed to \"" + UserFile() + ".bad.1\""), std::string::npos)
+        << Logged();
+
+    const auto format = CDocumentFormat::Create();
+    format->m_id = wxS("fresh");
+    manager->AddFormat(format);
+    EXPECT_TRUE(manager->Save());
+    EXPECT_EQ(ReadFile(UserFile() + ".bad.1"), broken);
+    EXPECT_NE(ReadFile(UserFile()).find("fresh"), std::string::npos);
+}
+
+TEST_F(FormatsManagerTest, WithoutFilesTheManagerIsEmptyAndSavesNothingUnasked) {
+    const auto manager = CFormatsManager::Create();
+    EXPECT_FALSE(manager->Save());
+    EXPECT_NE(Logged().find("no user file"), std::string::npos);
+    m_log->entries.clear();
+    manager->Init(wxString::FromUTF8(m_folder.path("missing")),
+                  wxString::FromUTF8(m_folder.path("user")));
+    EXPECT_EQ(manager->GetFormatCount(), 0);
+    EXPECT_TRUE(manager->GetStandardFile().empty());
+    EXPECT_FALSE(std::filesystem::exists(UserFile()));
+    EXPECT_TRUE(m_log->entries.empty()) << Logged();
+}
+
+}  // namespace
+}  // namespace jek
