@@ -2,9 +2,14 @@
 
 #include <wx/richtext/richtextbuffer.h>
 
+#include "model/Enumerations.h"
 #include "model/InstalledService.h"
 
 namespace jek {
+
+const wxBitmap* ISkinServices::GetItemBitmap(int itemType, const wxString& area) {
+    return GetBitmap(ItemTypeToXml(itemType) + wxS(",") + area + wxS(".png"));
+}
 
 void SetSkinServices(ISkinServices* skin) {
     TInstalledService<ISkinServices>::Set(skin);
@@ -52,6 +57,11 @@ const wxBitmap* SkinBitmap(const wxString& name) {
 const wxBitmap* SkinStyledText(const wxString& text, int style, int maxWidth) {
     ISkinServices* skin = GetSkinServices();
     return skin ? skin->GetStyledText(text, style, maxWidth) : nullptr;
+}
+
+const wxBitmap* SkinItemBitmap(int itemType, const wxString& area) {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetItemBitmap(itemType, area) : nullptr;
 }
 
 std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* source) {

@@ -29,6 +29,9 @@ public:
     // A new buffer, a copy of the source when one is given, with the skin's normal style as its
     // basic style. The caller owns it.
     virtual std::unique_ptr<wxRichTextBuffer> NewRichTextBuffer(const wxRichTextBuffer* source) = 0;
+    // The picture of one area of a sheet item ("spine" of a DVD case): the one GetBitmap gives
+    // for the item type's XML name, ",", the area and ".png"; null when the skin has none.
+    virtual const wxBitmap* GetItemBitmap(int itemType, const wxString& area);
 
 protected:
     ~ISkinServices() = default;
@@ -49,6 +52,7 @@ wxString SkinImageMarkup(const wxString& name);
 wxColour SkinColour(int slot);
 const wxBitmap* SkinBitmap(const wxString& name);
 const wxBitmap* SkinStyledText(const wxString& text, int style, int maxWidth);
+const wxBitmap* SkinItemBitmap(int itemType, const wxString& area);
 std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* source);
 
 }  // namespace jek
