@@ -31,6 +31,14 @@ void ReadLength(const wxXmlNode* node, const wxString& name, double& value) {
     GetXmlAttrDouble(node, name, value);
 }
 
+void WriteOptionalLength(wxXmlNode* node, const wxString& name, double value, double kindDefault) {
+    if (!IsZeroLength(value)) {
+        SetXmlAttrDouble(node, name, value);
+    } else if (!IsZeroLength(kindDefault)) {
+        SetXmlAttrDouble(node, name, 0);
+    }
+}
+
 }  // namespace
 
 bool IsZeroLength(double value) {
@@ -151,10 +159,11 @@ void CSheetItemFormat::ToXml(wxXmlNode* node) const {
     SetXmlAttrDouble(node, wxS("left-distance"), m_leftDistance);
     SetXmlAttrDouble(node, wxS("width"), m_width);
     SetXmlAttrDouble(node, wxS("height"), m_height);
-    if (!IsZeroLength(m_innerDiameter)) {
-        SetXmlAttrDouble(node, wxS("inner-diameter"), m_innerDiameter);
-    }
-    if (!IsZeroLength(m_widthFold)) SetXmlAttrDouble(node, wxS("width-fold"), m_widthFold);
+    // A zero measure is left out, as readers take an absent one for the kind's default; where
+    // that default is not zero, "0" is written so that the item reads back as it was.
+    const tolv::P<CSheetItemFormat> defaults = NewInstance(GetType());
+    WriteOptionalLength(node, wxS("inner-diameter"), m_innerDiameter, defaults->m_innerDiameter);
+    WriteOptionalLength(node, wxS("width-fold"), m_widthFold, defaults->m_widthFold);
     if (m_folded) {
         node->DeleteAttribute(wxS("folded"));
         node->AddAttribute(wxS("folded"), wxS("true"));

@@ -70,7 +70,8 @@ public:
     // locale and read as 0 when they do not parse; "folded" is true for "true" in any case.
     void FromXml(const wxXmlNode* node);
     // The attributes top-distance, left-distance, width, height, then inner-diameter and
-    // width-fold when not zero, folded when set, background-overlap; six significant digits.
+    // width-fold when not zero (as "0" when zero but the kind's default is not), folded when
+    // set, background-overlap; six significant digits.
     void ToXml(wxXmlNode* node) const;
 
     // Copies the eight measures.

@@ -98,6 +98,38 @@ TEST_P(FormatXmlTest, ItemMeasuresWriteInTheirOrderWithSixDigits) {
     }
 }
 
+TEST_P(FormatXmlTest, AZeroMeasureReadsBackAsZeroWhereTheKindsDefaultIsNot) {
+    struct Case {
+        ItemType type;
+        double inner, fold;
+        std::string written;
+    };
+    const Case cases[] = {
+        {ItemDVDCase, 0, 0,
+         R"(<item top-distance="0" left-distance="0" width="273" height="183" width-fold="0" )"
+         R"(background-overlap="0"/>)"},
+        {ItemDisc, 0.00005, 0,
+         R"(<item top-distance="0" left-distance="0" width="117" height="117" )"
+         R"(inner-diameter="0" background-overlap="0"/>)"},
+        {ItemJewelCaseBack, 0, 0,
+         R"(<item top-distance="0" left-distance="0" width="151" height="118" width-fold="0" )"
+         R"(background-overlap="0"/>)"},
+    };
+    for (const Case& c : cases) {
+        const auto item = CSheetItemFormat::NewInstance(c.type);
+        item->m_innerDiameter = c.inner;
+        item->m_widthFold = c.fold;
+        const std::string written = WrittenItem(*item);
+        EXPECT_EQ(written, c.written);
+        const auto document = ParseXml(written);
+        const auto read = CSheetItemFormat::NewInstance(c.type);
+        read->FromXml(document->GetRoot());
+        EXPECT_EQ(read->m_widthFold, 0) << written;
+        EXPECT_EQ(read->m_innerDiameter, 0) << written;
+        EXPECT_EQ(read->HasFold(), 0) << written;
+    }
+}
+
 TEST_P(FormatXmlTest, SheetsReadOrientationPaperAndItems) {
     struct Case {
         std::string xml;

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_format_name PRIVATE jek_formats)
