@@ -201,4 +201,16 @@ void CSheetItemFormat::AddOverlapFrame(CGraphicContainer& container) const {
                  m_height + 2 * o);
 }
 
+void CSheetItemFormat::AddFoldablePreview(CGraphicContainer& container,
+                                          const wxBrush& brush) const {
+    AddRectangle(container, *wxBLACK_PEN, brush, 0, 0, m_width, m_height);
+    if (m_folded) AddFoldLine(container, m_widthFold, m_height);
+    AddOverlapFrame(container);
+}
+
+void CSheetItemFormat::AddFoldableOutline(CGraphicContainer& container) const {
+    AddRectangle(container, *wxBLACK_PEN, *wxTRANSPARENT_BRUSH, 0, 0, m_width, m_height);
+    if (m_folded) AddFoldLine(container, m_widthFold, m_height);
+}
+
 }  // namespace jek

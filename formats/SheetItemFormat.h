@@ -17,6 +17,7 @@
 #include "model/Enumerations.h"
 #include "model/Geometry.h"
 
+class wxBrush;
 class wxXmlNode;
 
 namespace jek {
@@ -99,6 +100,10 @@ protected:
     void AddBaseCutMarks(CGraphicContainer& container) const;
     // The dotted grey frame of the overlap, when there is one.
     void AddOverlapFrame(CGraphicContainer& container) const;
+    // A plain cover part that may be folded: its area in the brush, the fold line when folded,
+    // then the overlap frame; its outline is the area's frame and the fold line.
+    void AddFoldablePreview(CGraphicContainer& container, const wxBrush& brush) const;
+    void AddFoldableOutline(CGraphicContainer& container) const;
 };
 
 }  // namespace jek

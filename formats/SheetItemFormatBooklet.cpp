@@ -18,15 +18,12 @@ ItemType CSheetItemFormatBooklet::GetType() const {
 }
 
 bool CSheetItemFormatBooklet::AddPreview(CGraphicContainer& container, int mode) const {
-    AddRectangle(container, *wxBLACK_PEN, LightBrush(mode), 0, 0, m_width, m_height);
-    if (m_folded) AddFoldLine(container, m_widthFold, m_height);
-    AddOverlapFrame(container);
+    AddFoldablePreview(container, LightBrush(mode));
     return true;
 }
 
 bool CSheetItemFormatBooklet::AddOutline(CGraphicContainer& container, int) const {
-    AddRectangle(container, *wxBLACK_PEN, *wxTRANSPARENT_BRUSH, 0, 0, m_width, m_height);
-    if (m_folded) AddFoldLine(container, m_widthFold, m_height);
+    AddFoldableOutline(container);
     return true;
 }
 

@@ -18,15 +18,12 @@ ItemType CSheetItemFormatSlimCase::GetType() const {
 }
 
 bool CSheetItemFormatSlimCase::AddPreview(CGraphicContainer& container, int mode) const {
-    AddRectangle(container, *wxBLACK_PEN, DarkBrush(mode), 0, 0, m_width, m_height);
-    if (m_folded) AddFoldLine(container, m_widthFold, m_height);
-    AddOverlapFrame(container);
+    AddFoldablePreview(container, DarkBrush(mode));
     return true;
 }
 
 bool CSheetItemFormatSlimCase::AddOutline(CGraphicContainer& container, int) const {
-    AddRectangle(container, *wxBLACK_PEN, *wxTRANSPARENT_BRUSH, 0, 0, m_width, m_height);
-    if (m_folded) AddFoldLine(container, m_widthFold, m_height);
+    AddFoldableOutline(container);
     return true;
 }
 

@@ -7,8 +7,6 @@
 #include <wx/xml/xml.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "foundation/platform/LogManager.h"
 #include "model/AtomicFileOutputStream.h"
 #include "model/WXError.h"
+#include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/formats/XmlSupport.h"
 #include "tests/foundation/platform/CaptureLog.h"
@@ -26,16 +25,8 @@ namespace {
 
 using testing::Utf8;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
 
 // A format element on one sheet of the paper id with one item per type.
 std::string FormatXml(const std::string& id, const std::string& flags, int paperId,
@@ -98,23 +89,24 @@ protected:
 };
 
 TEST_F(FormatsManagerTest, StandardFormatsAreReadOnlyAndNeverSaved) {
-    WriteFile(DataFile(),
-              FormatsFile({FormatXml("s.1", "", 3, {"disc"}), "<!-- a comment is no format -->",
-                           FormatXml("s.2", "", 3, {"disc"}), FormatXml("s.3", "", 3, {"disc"})}));
+    WriteFileBytes(
+        DataFile(),
+        FormatsFile({FormatXml("s.1", "", 3, {"disc"}), "<!-- a comment is no format -->",
+                     FormatXml("s.2", "", 3, {"disc"}), FormatXml("s.3", "", 3, {"disc"})}));
     const auto manager = Started();
     EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"s.1 ro", "s.2 ro", "s.3 ro"}));
     EXPECT_EQ(Utf8(manager->GetStandardFile()), DataFile());
     EXPECT_EQ(Utf8(manager->GetUserFile()), UserFile());
     EXPECT_TRUE(manager->Save());
-    EXPECT_EQ(ReadFile(UserFile()),
+    EXPECT_EQ(ReadFileBytes(UserFile()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<formats version=\"1\"/>\n");
 }
 
 TEST_F(FormatsManagerTest, UserFormatsComeFirstAndShadowStandardOnes) {
     // Another root name reads the same.
-    WriteFile(UserFile(), "<paper>" + FormatXml("Shared", "", 3, {"disc"}) +
-                              FormatXml("mine", "", 3, {"booklet"}) + "</paper>");
-    WriteFile(DataFile(), FormatsFile({FormatXml("shared", "", 3, {"disc"})}));
+    WriteFileBytes(UserFile(), "<paper>" + FormatXml("Shared", "", 3, {"disc"}) +
+                                   FormatXml("mine", "", 3, {"booklet"}) + "</paper>");
+    WriteFileBytes(DataFile(), FormatsFile({FormatXml("shared", "", 3, {"disc"})}));
     const auto manager = Started();
     EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"Shared", "mine", "shared ro"}));
     EXPECT_EQ(manager->FindFormat(wxS("SHARED")), manager->GetFormat(0).get());
@@ -173,7 +165,7 @@ TEST_F(FormatsManagerTest, NewIdsFillTheFirstGap) {
 }
 
 TEST_F(FormatsManagerTest, TheDefaultFormatIsFoundInTwoPasses) {
-    WriteFile(
+    WriteFileBytes(
         UserFile(),
         FormatsFile({FormatXml("std-disc", "standard=\"true\"", 3, {"disc"}),
                      FormatXml("tmp", "default=\"true\" standard=\"true\"", 3, {"disc"}),
@@ -206,17 +198,17 @@ TEST_F(FormatsManagerTest, TheDefaultFormatIsFoundInTwoPasses) {
     manager->FindFormat(wxS("def-disc"))->m_temporary = true;
     EXPECT_EQ(IdOf(manager->FindDefaultFormat(TargetDisc, 3)), "std-disc");
     ASSERT_TRUE(manager->Save());
-    EXPECT_EQ(ReadFile(UserFile()).find("tmp"), std::string::npos);
-    EXPECT_EQ(ReadFile(UserFile()).find("def-disc"), std::string::npos);
-    EXPECT_NE(ReadFile(UserFile()).find("std-back"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(UserFile()).find("tmp"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(UserFile()).find("def-disc"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(UserFile()).find("std-back"), std::string::npos);
 }
 
 TEST_F(FormatsManagerTest, FormatsForItemsAreFoundInThreePasses) {
-    WriteFile(UserFile(), FormatsFile({FormatXml("", "default=\"true\"", 3, {"disc"}),
-                                       FormatXml("plain", "", 3, {"disc", "disc"}),
-                                       FormatXml("std", "standard=\"true\"", 3, {"disc"}),
-                                       FormatXml("tmp", "default=\"true\"", 3, {"disc"}),
-                                       FormatXml("def", "default=\"true\"", 3, {"disc"})}));
+    WriteFileBytes(UserFile(), FormatsFile({FormatXml("", "default=\"true\"", 3, {"disc"}),
+                                            FormatXml("plain", "", 3, {"disc", "disc"}),
+                                            FormatXml("std", "standard=\"true\"", 3, {"disc"}),
+                                            FormatXml("tmp", "default=\"true\"", 3, {"disc"}),
+                                            FormatXml("def", "default=\"true\"", 3, {"disc"})}));
     const auto manager = Started();
     manager->FindFormat(wxS("tmp"))->m_temporary = true;
     const std::vector<std::int32_t> disc{ItemDisc};
@@ -230,8 +222,8 @@ TEST_F(FormatsManagerTest, FormatsForItemsAreFoundInThreePasses) {
 }
 
 TEST_F(FormatsManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
-    WriteFile(UserFile(), FormatsFile({FormatXml("kept", "", 3, {"disc"})}));
-    const std::string old = ReadFile(UserFile());
+    WriteFileBytes(UserFile(), FormatsFile({FormatXml("kept", "", 3, {"disc"})}));
+    const std::string old = ReadFileBytes(UserFile());
     const auto manager = Started();
     const auto format = CDocumentFormat::Create();
     format->m_id = wxS("new");
@@ -239,7 +231,7 @@ TEST_F(FormatsManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
 
     ASSERT_EQ(chmod(UserFile().c_str(), 0444), 0);
     EXPECT_FALSE(manager->Save());
-    EXPECT_EQ(ReadFile(UserFile()), old);
+    EXPECT_EQ(ReadFileBytes(UserFile()), old);
     EXPECT_NE(Logged().find("could not be saved to \"" + UserFile() + "\""), std::string::npos)
         << Logged();
     ASSERT_EQ(chmod(UserFile().c_str(), 0644), 0);
@@ -247,7 +239,7 @@ TEST_F(FormatsManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0555), 0);
         EXPECT_FALSE(manager->Save());
-        EXPECT_EQ(ReadFile(UserFile()), old);
+        EXPECT_EQ(ReadFileBytes(UserFile()), old);
         ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0755), 0);
     }
 
@@ -256,7 +248,7 @@ TEST_F(FormatsManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
                             std::filesystem::directory_iterator()),
               1);
     EXPECT_TRUE(manager->Save());
-    EXPECT_NE(ReadFile(UserFile()).find("id=\"new\""), std::string::npos);
+    EXPECT_NE(ReadFileBytes(UserFile()).find("id=\"new\""), std::string::npos);
 
     std::filesystem::remove_all(m_folder.path("user"));
     m_log->entries.clear();
@@ -265,8 +257,8 @@ TEST_F(FormatsManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
 }
 
 TEST_F(FormatsManagerTest, AWriterKilledMidSaveLeavesTheOldFile) {
-    WriteFile(UserFile(), FormatsFile({FormatXml("kept", "", 3, {"disc"})}));
-    const std::string old = ReadFile(UserFile());
+    WriteFileBytes(UserFile(), FormatsFile({FormatXml("kept", "", 3, {"disc"})}));
+    const std::string old = ReadFileBytes(UserFile());
     const auto manager = Started();
     for (int n = 0; n < 200; ++n) {
         const auto format = CDocumentFormat::Create();
@@ -292,19 +284,19 @@ TEST_F(FormatsManagerTest, AWriterKilledMidSaveLeavesTheOldFile) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(ReadFile(UserFile()), old);
+        EXPECT_EQ(ReadFileBytes(UserFile()), old);
     }
 }
 
 TEST_F(FormatsManagerTest, AnUnreadableUserFileIsSetAsideAndSurvivesSaving) {
     const std::string broken = "<formats><format id=\"half\"";
-    WriteFile(UserFile(), broken);
-    WriteFile(UserFile() + ".bad", "an older casualty");
-    WriteFile(DataFile(), FormatsFile({FormatXml("s", "", 3, {"disc"})}));
+    WriteFileBytes(UserFile(), broken);
+    WriteFileBytes(UserFile() + ".bad", "an older casualty");
+    WriteFileBytes(DataFile(), FormatsFile({FormatXml("s", "", 3, {"disc"})}));
     const auto manager = Started();
     EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"s ro"}));
-    EXPECT_EQ(ReadFile(UserFile() + ".bad.1"), broken);
-    EXPECT_EQ(ReadFile(UserFile() + ".bad"), "an older casualty");
+    EXPECT_EQ(ReadFileBytes(UserFile() + ".bad.1"), broken);
+    EXPECT_EQ(ReadFileBytes(UserFile() + ".bad"), "an older casualty");
     EXPECT_NE(Logged().find("renamed to \"" + UserFile() + ".bad.1\""), std::string::npos)
         << Logged();
 
@@ -312,8 +304,8 @@ TEST_F(FormatsManagerTest, AnUnreadableUserFileIsSetAsideAndSurvivesSaving) {
     format->m_id = wxS("fresh");
     manager->AddFormat(format);
     EXPECT_TRUE(manager->Save());
-    EXPECT_EQ(ReadFile(UserFile() + ".bad.1"), broken);
-    EXPECT_NE(ReadFile(UserFile()).find("fresh"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(UserFile() + ".bad.1"), broken);
+    EXPECT_NE(ReadFileBytes(UserFile()).find("fresh"), std::string::npos);
 }
 
 TEST_F(FormatsManagerTest, WithoutFilesTheManagerIsEmptyAndSavesNothingUnasked) {

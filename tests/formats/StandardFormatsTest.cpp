@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "formats/FormatsManager.h"
+#include "tests/FileContents.h"
 #include "tests/formats/XmlSupport.h"
 #include "tests/model/TestSupport.h"
 
@@ -110,10 +109,7 @@ TEST(StandardFormatsTest, TheFileIsWhatTheProgramWrites) {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("formats"));
     document.SetRoot(root);
     manager->ToXml(root);
-    std::ifstream file(StandardFile, std::ios::binary);
-    const std::string shipped((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
-    EXPECT_EQ(testing::XmlText(document), shipped) << StandardFile;
+    EXPECT_EQ(testing::XmlText(document), testsupport::ReadFileBytes(StandardFile)) << StandardFile;
 }
 
 }  // namespace

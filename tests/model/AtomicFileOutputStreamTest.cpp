@@ -5,27 +5,18 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/AtomicFileOutputStream.h"
+#include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
 
 namespace jek {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
 
 std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
@@ -49,7 +40,7 @@ protected:
 };
 
 TEST_F(AtomicFileOutputStreamTest, TheTargetChangesOnlyAtTheCommit) {
-    WriteFile(Target(), "old contents");
+    WriteFileBytes(Target(), "old contents");
     ASSERT_EQ(chmod(Target().c_str(), 0640), 0);
     {
         CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
@@ -61,36 +52,36 @@ TEST_F(AtomicFileOutputStreamTest, TheTargetChangesOnlyAtTheCommit) {
         EXPECT_EQ(stream.SeekO(4), 4);
         stream.Write("NEW", 3);
         EXPECT_EQ(stream.SeekO(0, wxFromEnd), 18);
-        EXPECT_EQ(ReadFile(Target()), "old contents");
+        EXPECT_EQ(ReadFileBytes(Target()), "old contents");
         EXPECT_EQ(FolderNames(m_folder.path()).size(), 2u);
         EXPECT_TRUE(stream.Commit()) << stream.GetErrorText();
         EXPECT_FALSE(stream.Commit());
     }
-    EXPECT_EQ(ReadFile(Target()), "new NEWtents, long");
+    EXPECT_EQ(ReadFileBytes(Target()), "new NEWtents, long");
     EXPECT_EQ(ModeOf(Target()), 0640u);
     EXPECT_EQ(FolderNames(m_folder.path()), std::vector<std::string>{"project.jekprj"});
 }
 
 TEST_F(AtomicFileOutputStreamTest, AStreamDroppedOrDiscardedLeavesTheTarget) {
-    WriteFile(Target(), "old");
+    WriteFileBytes(Target(), "old");
     {
         CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
         stream.Write("never", 5);
     }
-    EXPECT_EQ(ReadFile(Target()), "old");
+    EXPECT_EQ(ReadFileBytes(Target()), "old");
     EXPECT_EQ(FolderNames(m_folder.path()), std::vector<std::string>{"project.jekprj"});
 
     CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
     stream.Write("never", 5);
     stream.Discard();
     EXPECT_FALSE(stream.Commit());
-    EXPECT_EQ(ReadFile(Target()), "old");
+    EXPECT_EQ(ReadFileBytes(Target()), "old");
     EXPECT_EQ(FolderNames(m_folder.path()), std::vector<std::string>{"project.jekprj"});
 }
 
 TEST_F(AtomicFileOutputStreamTest, FailuresAreToldAndLeaveNothingBehind) {
     // A read-only file is not replaced, also for a process that could.
-    WriteFile(Target(), "old");
+    WriteFileBytes(Target(), "old");
     ASSERT_EQ(chmod(Target().c_str(), 0444), 0);
     {
         CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
@@ -100,7 +91,7 @@ TEST_F(AtomicFileOutputStreamTest, FailuresAreToldAndLeaveNothingBehind) {
         EXPECT_EQ(stream.LastWrite(), 0u);
         EXPECT_FALSE(stream.Commit());
     }
-    EXPECT_EQ(ReadFile(Target()), "old");
+    EXPECT_EQ(ReadFileBytes(Target()), "old");
 
     // A folder that does not exist.
     CAtomicFileOutputStream missing(wxString::FromUTF8(m_folder.path("none/file.xml")));
@@ -119,8 +110,8 @@ TEST_F(AtomicFileOutputStreamTest, ANewFileIsCreatedAndOldLeftoversGo) {
     // A leftover of a writer killed long ago goes; a young one may be a live writer's.
     const std::string stale = Target() + ".~Abc123";
     const std::string young = Target() + ".~Xyz789";
-    WriteFile(stale, "stale");
-    WriteFile(young, "young");
+    WriteFileBytes(stale, "stale");
+    WriteFileBytes(young, "young");
     const std::time_t longAgo = std::time(nullptr) - 120;
     const timespec old[2] = {{longAgo, 0}, {longAgo, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
@@ -128,7 +119,7 @@ TEST_F(AtomicFileOutputStreamTest, ANewFileIsCreatedAndOldLeftoversGo) {
     CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
     stream.Write("fresh", 5);
     EXPECT_TRUE(stream.Commit());
-    EXPECT_EQ(ReadFile(Target()), "fresh");
+    EXPECT_EQ(ReadFileBytes(Target()), "fresh");
     EXPECT_EQ(FolderNames(m_folder.path()),
               (std::vector<std::string>{"project.jekprj", "project.jekprj.~Xyz789"}));
 }
