@@ -187,7 +187,8 @@ CDocumentFormat* CFormatsManager::FindFormatForItems(const std::vector<std::int3
     };
     for (const auto& pass : passes) {
         for (const auto& format : m_formats) {
-            if (format->m_id.empty() || format->m_temporary || !pass(*format)) continue;
+            if (format->m_id.empty() || format->m_temporary || format->m_sheets.empty()) continue;
+            if (!pass(*format)) continue;
             if (format->HasItems(types, folded)) return format.get();
         }
     }

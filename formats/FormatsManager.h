@@ -52,8 +52,8 @@ public:
     // The first format, not temporary, on the paper whose first sheet has the paper id and that
     // serves the target: a default one first, else a standard one; none otherwise.
     CDocumentFormat* FindDefaultFormat(std::int32_t target, std::int32_t paperId) const;
-    // The first format with an id, not temporary, that holds every requested item: among the
-    // default ones, then the standard ones, then those not default; none otherwise.
+    // The first format with an id and sheets, not temporary, that holds every requested item:
+    // among the default ones, then the standard ones, then those not default; none otherwise.
     CDocumentFormat* FindFormatForItems(const std::vector<std::int32_t>& types,
                                         const std::vector<bool>& folded) const;
 

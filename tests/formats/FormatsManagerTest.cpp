@@ -205,6 +205,7 @@ TEST_F(FormatsManagerTest, TheDefaultFormatIsFoundInTwoPasses) {
 
 TEST_F(FormatsManagerTest, FormatsForItemsAreFoundInThreePasses) {
     WriteFileBytes(UserFile(), FormatsFile({FormatXml("", "default=\"true\"", 3, {"disc"}),
+                                            "<format id=\"bare\" default=\"true\"/>",
                                             FormatXml("plain", "", 3, {"disc", "disc"}),
                                             FormatXml("std", "standard=\"true\"", 3, {"disc"}),
                                             FormatXml("tmp", "default=\"true\"", 3, {"disc"}),
@@ -213,6 +214,8 @@ TEST_F(FormatsManagerTest, FormatsForItemsAreFoundInThreePasses) {
     manager->FindFormat(wxS("tmp"))->m_temporary = true;
     const std::vector<std::int32_t> disc{ItemDisc};
     EXPECT_EQ(IdOf(manager->FindFormatForItems(disc, {false})), "def");
+    // A format without sheets is passed over even when nothing is asked for.
+    EXPECT_EQ(IdOf(manager->FindFormatForItems({}, {})), "def");
     manager->RemoveFormat(manager->FindFormat(wxS("def")));
     EXPECT_EQ(IdOf(manager->FindFormatForItems(disc, {false})), "std");
     manager->RemoveFormat(manager->FindFormat(wxS("std")));
