@@ -1,0 +1,102 @@
+#include "model/EncodedImage.h"
+
+#include <wx/image.h>
+#include <wx/imagjpeg.h>
+#include <wx/imagpng.h>
+
+#include <cstring>
+
+namespace jek {
+
+namespace {
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+std::uint32_t BigEndian16(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 8 | p[1];
+}
+
+std::int64_t LittleEndian32(const std::uint8_t* p) {
+    const std::uint32_t u =
+        std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    return static_cast<std::int32_t>(u);
+}
+
+bool TooMany(std::int64_t width, std::int64_t height) {
+    if (width < 0) width = -width;
+    if (height < 0) height = -height;
+    return width > MaxImageSide || height > MaxImageSide || width * height > MaxImagePixels;
+}
+
+bool IsStartOfFrame(std::uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The claim of the first start-of-frame segment; false when none comes before the scan.
+bool JpegTooLarge(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 2;
+    while (at + 1 < size) {
+        if (data[at] != 0xFF) return false;
+        std::uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+        if (marker == 0xD9 || marker == 0xDA || at + 2 > size) return false;
+        const std::size_t length = BigEndian16(data + at);
+        if (IsStartOfFrame(marker)) {
+            if (length < 7 || at + 7 > size) return false;
+            return TooMany(BigEndian16(data + at + 5), BigEndian16(data + at + 3));
+        }
+        if (length < 2) return false;
+        at += length;
+    }
+    return false;
+}
+
+}  // namespace
+
+EncodedImageKind DetectImageKind(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= sizeof png && std::memcmp(data, png, sizeof png) == 0) {
+        return EncodedImageKind::Png;
+    }
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        return EncodedImageKind::Jpeg;
+    }
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return EncodedImageKind::Bmp;
+    return EncodedImageKind::Unknown;
+}
+
+bool ClaimsTooManyPixels(const std::uint8_t* data, std::size_t size) {
+    switch (DetectImageKind(data, size)) {
+        case EncodedImageKind::Png:
+            if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+            return TooMany(BigEndian32(data + 16), BigEndian32(data + 20));
+        case EncodedImageKind::Jpeg:
+            return JpegTooLarge(data, size);
+        case EncodedImageKind::Bmp: {
+            if (size < 26) return false;
+            // The old core header keeps 16-bit sides, every later one 32-bit ones.
+            if (LittleEndian32(data + 14) == 12) {
+                return TooMany(data[18] | data[19] << 8, data[20] | data[21] << 8);
+            }
+            return TooMany(LittleEndian32(data + 18), LittleEndian32(data + 22));
+        }
+        case EncodedImageKind::Unknown:
+            break;
+    }
+    return false;
+}
+
+void EnsureImageHandler(wxBitmapType type) {
+    if (wxImage::FindHandler(type)) return;
+    if (type == wxBITMAP_TYPE_PNG) wxImage::AddHandler(new wxPNGHandler);
+    if (type == wxBITMAP_TYPE_JPEG) wxImage::AddHandler(new wxJPEGHandler);
+}
+
+}  // namespace jek

@@ -1,0 +1,29 @@
+// What the first bytes of an encoded image tell before anything is decoded: its kind, and the
+// pixel size its header claims. Images from packages are checked with this before they are
+// decoded, so a small file that claims a gigantic picture never allocates one.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace jek {
+
+enum class EncodedImageKind { Unknown, Png, Jpeg, Bmp };
+
+// By the signature alone.
+EncodedImageKind DetectImageKind(const std::uint8_t* data, std::size_t size);
+
+// True when the header of a PNG (IHDR), a JPEG (the first start-of-frame) or a BMP claims more
+// than MaxImageSide pixels on a side or more than MaxImagePixels in all. Bytes of another kind,
+// or whose header cannot be read, are left to the decoder, which refuses what it cannot read.
+bool ClaimsTooManyPixels(const std::uint8_t* data, std::size_t size);
+
+// Adds the toolkit's PNG or JPEG handler when the program has not added it yet.
+void EnsureImageHandler(wxBitmapType type);
+
+inline constexpr std::int64_t MaxImageSide = 32767;
+inline constexpr std::int64_t MaxImagePixels = std::int64_t{1} << 27;
+
+}  // namespace jek

@@ -1,0 +1,54 @@
+// The rich-text XML document of packages and of buffer copies: root "richtext", one
+// "paragraphlayout", its paragraphs with their text runs, symbols and images. The writer streams
+// the document byte for byte as the format lays it down; the reader parses it into a tree first
+// and builds the buffer from that.
+//
+// The handler is never put into the toolkit's global handler list: every user makes one for one
+// save or one load.
+#pragma once
+
+#include <wx/richtext/richtextbuffer.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace jek {
+
+struct CXmlTreeNode;
+
+class CRichTextXMLHandler : public wxRichTextFileHandler {
+    wxDECLARE_DYNAMIC_CLASS(CRichTextXMLHandler);
+
+public:
+    CRichTextXMLHandler(const wxString& name = wxS("XML"), const wxString& ext = wxS("xml"),
+                        int type = wxRICHTEXT_TYPE_XML);
+
+    bool CanSave() const override { return true; }
+    bool CanLoad() const override { return true; }
+
+    // Elements nested deeper than this make the whole document unreadable.
+    static constexpr int MaxDepth = 256;
+
+protected:
+    // False only when the stream is not usable; then the buffer is untouched.
+    bool DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& stream) override;
+    // False only when the stream is not usable; then nothing is written.
+    bool DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream) override;
+};
+
+// The parse step of loading, without a buffer: the document's tree when it is well-formed, no
+// deeper than the handler accepts and its root is "richtext"; null otherwise.
+std::unique_ptr<CXmlTreeNode> ParseRichTextDocument(wxInputStream& stream);
+
+// The bytes of hexadecimal text, two digits a byte; false for an odd length or a character that
+// is no hexadecimal digit.
+bool DecodeHexData(const wxString& text, std::vector<std::uint8_t>& bytes);
+
+// The font weights as the document numbers them (90 normal, 91 light, 92 bold) and the
+// toolkit's; a toolkit weight between those three is written as the nearest of them.
+int FontWeightToXml(int toolkitWeight);
+wxFontWeight FontWeightFromXml(int xmlWeight);
+
+}  // namespace jek
