@@ -192,7 +192,7 @@ public:
         start += '>';
         Put(start);
         for (const wxRichTextObject* child : buffer.GetChildren()) {
-            if (const auto* paragraph = wxDynamicCast(child, wxRichTextParagraph)) {
+            if (const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(child)) {
                 WriteParagraph(*paragraph, 2);
             }
         }
@@ -212,9 +212,9 @@ private:
         Put(Indent(level) + "<paragraph" + CharacterAttributes(attr) + ParagraphAttributes(attr) +
             ">");
         for (wxRichTextObject* child : paragraph.GetChildren()) {
-            if (const auto* run = wxDynamicCast(child, wxRichTextPlainText)) {
+            if (const auto* run = dynamic_cast<const wxRichTextPlainText*>(child)) {
                 WriteRun(*run, level + 1);
-            } else if (auto* image = wxDynamicCast(child, wxRichTextImage)) {
+            } else if (auto* image = dynamic_cast<wxRichTextImage*>(child)) {
                 WriteImage(*image, level + 1);
             }
         }

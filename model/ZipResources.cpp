@@ -14,7 +14,6 @@ namespace jek {
 
 namespace {
 
-
 void AddReference(wxXmlNode* node, const wxString& childName, const wxString& entryName) {
     SetXmlAttrText(AddXmlChild(node, childName), wxS("name"), entryName);
 }
