@@ -24,18 +24,23 @@ std::int64_t LittleEndian32(const std::uint8_t* p) {
     return static_cast<std::int32_t>(u);
 }
 
-bool TooMany(std::int64_t width, std::int64_t height) {
-    if (width < 0) width = -width;
-    if (height < 0) height = -height;
-    return width > MaxImageSide || height > MaxImageSide || width * height > MaxImagePixels;
-}
+struct Limits {
+    std::int64_t side;
+    std::int64_t pixels;
+
+    bool TooMany(std::int64_t width, std::int64_t height) const {
+        if (width < 0) width = -width;
+        if (height < 0) height = -height;
+        return width > side || height > side || width * height > pixels;
+    }
+};
 
 bool IsStartOfFrame(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // The claim of the first start-of-frame segment; false when none comes before the scan.
-bool JpegTooLarge(const std::uint8_t* data, std::size_t size) {
+bool JpegTooLarge(const std::uint8_t* data, std::size_t size, const Limits& limits) {
     std::size_t at = 2;
     while (at + 1 < size) {
         if (data[at] != 0xFF) return false;
@@ -50,7 +55,7 @@ bool JpegTooLarge(const std::uint8_t* data, std::size_t size) {
         const std::size_t length = BigEndian16(data + at);
         if (IsStartOfFrame(marker)) {
             if (length < 7 || at + 7 > size) return false;
-            return TooMany(BigEndian16(data + at + 5), BigEndian16(data + at + 3));
+            return limits.TooMany(BigEndian16(data + at + 5), BigEndian16(data + at + 3));
         }
         if (length < 2) return false;
         at += length;
@@ -72,20 +77,22 @@ EncodedImageKind DetectImageKind(const std::uint8_t* data, std::size_t size) {
     return EncodedImageKind::Unknown;
 }
 
-bool ClaimsTooManyPixels(const std::uint8_t* data, std::size_t size) {
+bool ClaimsTooManyPixels(const std::uint8_t* data, std::size_t size, std::int64_t maxSide,
+                         std::int64_t maxPixels) {
+    const Limits limits{maxSide, maxPixels};
     switch (DetectImageKind(data, size)) {
         case EncodedImageKind::Png:
             if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
-            return TooMany(BigEndian32(data + 16), BigEndian32(data + 20));
+            return limits.TooMany(BigEndian32(data + 16), BigEndian32(data + 20));
         case EncodedImageKind::Jpeg:
-            return JpegTooLarge(data, size);
+            return JpegTooLarge(data, size, limits);
         case EncodedImageKind::Bmp: {
             if (size < 26) return false;
             // The old core header keeps 16-bit sides, every later one 32-bit ones.
             if (LittleEndian32(data + 14) == 12) {
-                return TooMany(data[18] | data[19] << 8, data[20] | data[21] << 8);
+                return limits.TooMany(data[18] | data[19] << 8, data[20] | data[21] << 8);
             }
-            return TooMany(LittleEndian32(data + 18), LittleEndian32(data + 22));
+            return limits.TooMany(LittleEndian32(data + 18), LittleEndian32(data + 22));
         }
         case EncodedImageKind::Unknown:
             break;

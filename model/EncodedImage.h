@@ -15,15 +15,17 @@ enum class EncodedImageKind { Unknown, Png, Jpeg, Bmp };
 // By the signature alone.
 EncodedImageKind DetectImageKind(const std::uint8_t* data, std::size_t size);
 
+inline constexpr std::int64_t MaxImageSide = 32767;
+inline constexpr std::int64_t MaxImagePixels = std::int64_t{1} << 27;
+
 // True when the header of a PNG (IHDR), a JPEG (the first start-of-frame) or a BMP claims more
-// than MaxImageSide pixels on a side or more than MaxImagePixels in all. Bytes of another kind,
-// or whose header cannot be read, are left to the decoder, which refuses what it cannot read.
-bool ClaimsTooManyPixels(const std::uint8_t* data, std::size_t size);
+// than maxSide pixels on a side or more than maxPixels in all. Bytes of another kind, or whose
+// header cannot be read, are left to the decoder, which refuses what it cannot read.
+bool ClaimsTooManyPixels(const std::uint8_t* data, std::size_t size,
+                         std::int64_t maxSide = MaxImageSide,
+                         std::int64_t maxPixels = MaxImagePixels);
 
 // Adds the toolkit's PNG or JPEG handler when the program has not added it yet.
 void EnsureImageHandler(wxBitmapType type);
-
-inline constexpr std::int64_t MaxImageSide = 32767;
-inline constexpr std::int64_t MaxImagePixels = std::int64_t{1} << 27;
 
 }  // namespace jek

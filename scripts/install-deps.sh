@@ -14,6 +14,7 @@ PACKAGES=(
   libcddb2-dev
   libdiscid-dev
   librsvg2-bin
+  zip unzip libexpat1-dev
 )
 
 missing=()

@@ -1,0 +1,1 @@
+target_link_libraries(ZipStoreBench PRIVATE jek_model)

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_rich_text PRIVATE jek_model)

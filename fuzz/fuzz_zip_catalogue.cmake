@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_zip_catalogue PRIVATE jek_model)

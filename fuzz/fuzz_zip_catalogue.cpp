@@ -1,0 +1,85 @@
+// Feeds arbitrary bytes to the package catalogue as a zip file: it fills its list, looks every
+// entry up and opens each one as the package readers would, as rich text and as a picture. No
+// entry is read past its declared size or the limits, and nothing crashes or hangs.
+
+#include <unistd.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "fuzz/MemoryFile.h"
+#include "model/EncodedImage.h"
+#include "model/ZipCatalogue.h"
+
+namespace {
+
+using namespace jek;
+
+constexpr std::size_t maximumInput = 1 << 20;
+// Pictures are decoded only when small: big ones are slow, not more interesting.
+constexpr std::int64_t fuzzPixels = std::int64_t{1} << 20;
+
+void check(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "zip catalogue check failed: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static wxInitializer toolkit;
+    if (size > maximumInput) return 0;
+    wxLogNull quiet;
+    const int handle = makeMemoryFile("zip-catalogue", data, size);
+    const wxString path = wxString::Format(wxS("/proc/self/fd/%d"), handle);
+
+    // The names in the archive, as a second reader lists them.
+    std::vector<wxString> names;
+    {
+        wxFileInputStream file(path);
+        wxZipInputStream zip(file, wxConvUTF8);
+        while (names.size() <= CZipCatalogue::MaxEntries) {
+            std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+            if (!entry) break;
+            names.push_back(entry->GetInternalName());
+        }
+    }
+
+    {
+        wxFileInputStream file(path);
+        wxZipInputStream zip(file, wxConvUTF8);
+        const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+        check(catalogue->FindEntry(wxS("../escape")) == nullptr, "no parent names");
+        for (const wxString& name : names) {
+            if (!catalogue->FindEntry(name)) continue;
+            const std::optional<std::vector<std::uint8_t>> bytes =
+                catalogue->ReadEntry(name, CZipCatalogue::MaxXmlBytes);
+            if (bytes) check(bytes->size() <= CZipCatalogue::MaxXmlBytes, "bounded");
+
+            wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
+            auto* reference = new wxXmlNode(&node, wxXML_ELEMENT_NODE, wxS("attachment"));
+            reference->AddAttribute(wxS("name"), name);
+            catalogue->LoadRichText(&node, wxS("attachment"));
+            if (bytes && !ClaimsTooManyPixels(bytes->data(), bytes->size(), 4096, fuzzPixels)) {
+                std::vector<std::uint8_t> encoded;
+                if (catalogue->DecodeImage(name, wxBITMAP_TYPE_PNG, &encoded)) {
+                    check(encoded == *bytes, "the picture's bytes are the entry's");
+                }
+                catalogue->DecodeImage(name, wxBITMAP_TYPE_JPEG);
+            }
+        }
+    }
+    close(handle);
+    return 0;
+}
