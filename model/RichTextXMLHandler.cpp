@@ -366,7 +366,12 @@ wxRichTextAttr ReadAttributes(const CXmlTreeNode& node, bool paragraph) {
     if (!paragraph) return attr;
 
     if (const wxString* v = node.FindAttribute(wxS("alignment"))) {
-        attr.SetAlignment(static_cast<wxTextAttrAlignment>(ParseInt(*v)));
+        // A number that names no alignment is the default one.
+        const int alignment = ParseInt(*v);
+        attr.SetAlignment(alignment >= wxTEXT_ALIGNMENT_DEFAULT &&
+                                  alignment <= wxTEXT_ALIGNMENT_JUSTIFIED
+                              ? static_cast<wxTextAttrAlignment>(alignment)
+                              : wxTEXT_ALIGNMENT_DEFAULT);
     }
     const wxString* left = node.FindAttribute(wxS("leftindent"));
     const wxString* subIndent = node.FindAttribute(wxS("leftsubindent"));
@@ -489,6 +494,8 @@ private:
     void ReadImage(wxRichTextParagraph& paragraph, const CXmlTreeNode& node) {
         int type = wxBITMAP_TYPE_PNG;
         if (const wxString* v = node.FindAttribute(wxS("imagetype"))) type = ParseInt(*v);
+        // A number that names no bitmap type keeps the bytes under the invalid type.
+        if (type < wxBITMAP_TYPE_INVALID || type > wxBITMAP_TYPE_ANY) type = wxBITMAP_TYPE_INVALID;
         const CXmlTreeNode* data = nullptr;
         for (const CXmlTreeNode& child : node.children) {
             if (child.kind == CXmlTreeNode::Element && child.name == wxS("data")) data = &child;

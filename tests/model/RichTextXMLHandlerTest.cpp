@@ -346,6 +346,14 @@ TEST(RichTextXMLHandler, ReadsWhatOthersMayWrite) {
              ASSERT_NE(FirstImage(b), nullptr);
              EXPECT_EQ(FirstImage(b)->GetImageBlock().GetImageType(), wxBITMAP_TYPE_JPEG);
          }},
+        {"numbers that name no type or alignment",
+         Document("<paragraph alignment=\"97\"><image imagetype=\"97\"><data>00</data></image>"
+                  "</paragraph>"),
+         [](wxRichTextBuffer& b) {
+             ASSERT_NE(FirstImage(b), nullptr);
+             EXPECT_EQ(FirstImage(b)->GetImageBlock().GetImageType(), wxBITMAP_TYPE_INVALID);
+             EXPECT_EQ(Paragraph(b, 0)->GetAttributes().GetAlignment(), wxTEXT_ALIGNMENT_DEFAULT);
+         }},
         {"empty data adds no image",
          Document("<paragraph><image imagetype=\"15\"><data></data></image></paragraph>"),
          [](wxRichTextBuffer& b) { EXPECT_EQ(Paragraph(b, 0)->GetChildCount(), 0u); }},
