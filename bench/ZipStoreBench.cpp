@@ -128,7 +128,8 @@ BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_InfoZipWrite(benchmark::State& state) {
     const Photos& photos = ThePhotos();
-    std::string command = "cd '" + photos.folder + "' && rm -f infozip.zip && zip -q -n .jpg:.png infozip.zip";
+    std::string command =
+        "cd '" + photos.folder + "' && rm -f infozip.zip && zip -q -n .jpg:.png infozip.zip";
     for (const std::string& name : photos.files) command += " " + name;
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("zip failed");

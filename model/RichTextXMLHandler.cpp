@@ -411,8 +411,8 @@ wxRichTextAttr ReadAttributes(const CXmlTreeNode& node, bool paragraph) {
         size_t from = 0;
         for (;;) {
             const size_t comma = v->find(',', from);
-            stops.Add(ParseInt(v->substr(from, comma == wxString::npos ? wxString::npos
-                                                                       : comma - from)));
+            stops.Add(
+                ParseInt(v->substr(from, comma == wxString::npos ? wxString::npos : comma - from)));
             if (comma == wxString::npos) break;
             from = comma + 1;
         }

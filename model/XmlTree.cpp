@@ -11,7 +11,8 @@ namespace {
 
 class CTreeBuilder {
 public:
-    explicit CTreeBuilder(int maxDepth) : m_maxDepth(maxDepth), m_parser(XML_ParserCreate(nullptr)) {
+    explicit CTreeBuilder(int maxDepth)
+        : m_maxDepth(maxDepth), m_parser(XML_ParserCreate(nullptr)) {
         XML_SetUserData(m_parser, this);
         XML_SetElementHandler(m_parser, &CTreeBuilder::OnStart, &CTreeBuilder::OnEnd);
         XML_SetCharacterDataHandler(m_parser, &CTreeBuilder::OnText);

@@ -37,7 +37,6 @@ bool HasParentPart(const wxString& name) {
     }
 }
 
-
 }  // namespace
 
 CZipCatalogue::CZipCatalogue(wxZipInputStream* stream) : m_stream(stream) {}
@@ -77,7 +76,7 @@ const wxZipEntry* CZipCatalogue::FindEntry(const wxString& name) {
 }
 
 std::optional<std::vector<std::uint8_t>> CZipCatalogue::ReadEntry(const wxString& name,
-                                                                 std::size_t limit) {
+                                                                  std::size_t limit) {
     const wxZipEntry* found = FindEntry(name);
     if (!found) return std::nullopt;
     const wxFileOffset declared = found->GetSize();

@@ -35,7 +35,8 @@ public:
 
     // A new buffer read from the entry that the child of that name names, or null. A damaged
     // document still gives a buffer, empty or partly filled.
-    std::unique_ptr<wxRichTextBuffer> LoadRichText(const wxXmlNode* node, const wxString& childName);
+    std::unique_ptr<wxRichTextBuffer> LoadRichText(const wxXmlNode* node,
+                                                   const wxString& childName);
     // A new bitmap from the entry the child names, by the name's extension ("png", "jpg", "bmp"
     // in any letter case), or null. When encoded is given it receives the entry's bytes.
     std::unique_ptr<wxBitmap> LoadBitmap(const wxXmlNode* node, const wxString& childName,

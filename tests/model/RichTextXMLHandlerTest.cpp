@@ -59,7 +59,8 @@ wxRichTextParagraph* Paragraph(wxRichTextBuffer& buffer, size_t index) {
 wxString ParagraphText(const wxRichTextParagraph& paragraph) {
     wxString text;
     for (const wxRichTextObject* child : paragraph.GetChildren()) {
-        if (const auto* run = dynamic_cast<const wxRichTextPlainText*>(child)) text += run->GetText();
+        if (const auto* run = dynamic_cast<const wxRichTextPlainText*>(child))
+            text += run->GetText();
     }
     return text;
 }
@@ -90,7 +91,8 @@ TEST(RichTextXMLHandler, WritesTheGoldenDocumentByteForByte) {
     red.SetTextColour(*wxRED);
     red.SetFontWeight(wxFONTWEIGHT_BOLD);
     AddRun(first, wxString(L"Caf\u00e9 <b> & \"q\" \U0001F600!"), red);
-    AddRun(first, wxString(L"a\x01\x02" L"b"));
+    AddRun(first, wxString(L"a\x01\x02"
+                           L"b"));
     AddRun(first, wxS("  edge  "));
     AddRun(first, wxS("tab\tand\nfeed"));
     AddRun(first, wxString());
@@ -111,7 +113,8 @@ TEST(RichTextXMLHandler, WritesTheGoldenDocumentByteForByte) {
     ASSERT_TRUE(Load(written, again));
     ASSERT_EQ(again.GetChildCount(), 3u);
     EXPECT_EQ(ParagraphText(*Paragraph(again, 0)), wxString(L"Caf\u00e9 <b> & \"q\" \U0001F600!") +
-                                                       wxString(L"a\x01\x02" L"b") +
+                                                       wxString(L"a\x01\x02"
+                                                                L"b") +
                                                        wxS("  edge  tab\tand\nfeed"));
     EXPECT_EQ(Paragraph(again, 0)->GetChildCount(), 8u);
     EXPECT_EQ(Paragraph(again, 1)->GetChildCount(), 0u);
@@ -157,7 +160,8 @@ const std::vector<AttributeCase>& AttributeCases() {
          }},
         {"characterstyle", false,
          [](wxRichTextAttr& a) { a.SetCharacterStyleName(wxS("Emphasis <&>")); }},
-        {"url", false, [](wxRichTextAttr& a) { a.SetURL(wxS("https://example.org/?a=1&b=\"2\"")); }},
+        {"url", false,
+         [](wxRichTextAttr& a) { a.SetURL(wxS("https://example.org/?a=1&b=\"2\"")); }},
         {"all font properties", false,
          [](wxRichTextAttr& a) {
              a.SetFontSize(9);
@@ -190,7 +194,10 @@ const std::vector<AttributeCase>& AttributeCases() {
         {"bulletname", true, [](wxRichTextAttr& a) { a.SetBulletName(wxS("standard/circle")); }},
         {"parstyle", true, [](wxRichTextAttr& a) { a.SetParagraphStyleName(wxS("Heading 1")); }},
         {"liststyle", true, [](wxRichTextAttr& a) { a.SetListStyleName(wxS("Numbered")); }},
-        {"tabs", true, [](wxRichTextAttr& a) { a.SetTabs(Stops({100, 250, 400})); }},
+        {"tabs", true,
+         [](wxRichTextAttr& a) {
+             a.SetTabs(Stops({100, 250, 400}));
+         }},
         {"pagebreak", true, [](wxRichTextAttr& a) { a.SetPageBreak(); }},
         {"outlinelevel", true, [](wxRichTextAttr& a) { a.SetOutlineLevel(3); }},
     };
@@ -244,11 +251,11 @@ TEST(RichTextXMLHandler, FontWeightsMapToTheThreeOfTheFile) {
     const struct {
         int toolkit;
         int file;
-    } cases[] = {{wxFONTWEIGHT_THIN, 91},     {wxFONTWEIGHT_EXTRALIGHT, 91},
-                 {wxFONTWEIGHT_LIGHT, 91},    {wxFONTWEIGHT_NORMAL, 90},
-                 {wxFONTWEIGHT_MEDIUM, 90},   {wxFONTWEIGHT_SEMIBOLD, 92},
-                 {wxFONTWEIGHT_BOLD, 92},     {wxFONTWEIGHT_EXTRABOLD, 92},
-                 {wxFONTWEIGHT_HEAVY, 92},    {wxFONTWEIGHT_EXTRAHEAVY, 92}};
+    } cases[] = {{wxFONTWEIGHT_THIN, 91},   {wxFONTWEIGHT_EXTRALIGHT, 91},
+                 {wxFONTWEIGHT_LIGHT, 91},  {wxFONTWEIGHT_NORMAL, 90},
+                 {wxFONTWEIGHT_MEDIUM, 90}, {wxFONTWEIGHT_SEMIBOLD, 92},
+                 {wxFONTWEIGHT_BOLD, 92},   {wxFONTWEIGHT_EXTRABOLD, 92},
+                 {wxFONTWEIGHT_HEAVY, 92},  {wxFONTWEIGHT_EXTRAHEAVY, 92}};
     for (const auto& c : cases) EXPECT_EQ(FontWeightToXml(c.toolkit), c.file) << c.toolkit;
     EXPECT_EQ(FontWeightFromXml(90), wxFONTWEIGHT_NORMAL);
     EXPECT_EQ(FontWeightFromXml(91), wxFONTWEIGHT_LIGHT);
@@ -268,12 +275,25 @@ std::vector<std::pair<wxUniChar, wxTextAttr>> Characters(const wxRichTextParagra
 }
 
 TEST(RichTextXMLHandler, GeneratedRunsSurviveSaveAndLoad) {
-    const std::vector<wxString> pieces = {
-        wxS("a"),        wxS(" "),           wxS("\""),          wxS("\n"),
-        wxS("\t"),       wxS("\r"),          wxS("  "),          wxString(L"\x01"),
-        wxString(L"\x1f"), wxString(L"\uFFFF"), wxString(L"\uFFFE"), wxString(1, wchar_t(0xD800)),
-        wxString(1, wchar_t(0xDFFF)), wxString(L"\U0001F600"), wxString(L"\u00e9"),
-        wxS("<&>"),      wxS("]]>"),         wxS("\"\n"),        wxS("b c")};
+    const std::vector<wxString> pieces = {wxS("a"),
+                                          wxS(" "),
+                                          wxS("\""),
+                                          wxS("\n"),
+                                          wxS("\t"),
+                                          wxS("\r"),
+                                          wxS("  "),
+                                          wxString(L"\x01"),
+                                          wxString(L"\x1f"),
+                                          wxString(L"\uFFFF"),
+                                          wxString(L"\uFFFE"),
+                                          wxString(1, wchar_t(0xD800)),
+                                          wxString(1, wchar_t(0xDFFF)),
+                                          wxString(L"\U0001F600"),
+                                          wxString(L"\u00e9"),
+                                          wxS("<&>"),
+                                          wxS("]]>"),
+                                          wxS("\"\n"),
+                                          wxS("b c")};
     std::mt19937 random(20261213);
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
     for (int document = 0; document < 60; ++document) {
@@ -286,7 +306,10 @@ TEST(RichTextXMLHandler, GeneratedRunsSurviveSaveAndLoad) {
                 for (size_t i = 0, n = pick(7); i < n; ++i) text += pieces[pick(pieces.size())];
                 wxRichTextAttr attr;
                 if (pick(2)) attr.SetFontWeight(wxFONTWEIGHT_BOLD);
-                if (pick(3) == 0) attr.SetFontFaceName(wxString(L"Face\x1D" L"Name"));
+                if (pick(3) == 0)
+                    attr.SetFontFaceName(
+                        wxString(L"Face\x1D"
+                                 L"Name"));
                 if (pick(3) == 0) attr.SetURL(wxS("tab\there \"q\"\nline\r"));
                 AddRun(paragraph, text, attr);
             }
@@ -374,8 +397,7 @@ TEST(RichTextXMLHandler, ReadsWhatOthersMayWrite) {
              EXPECT_EQ(Paragraph(b, 0)->GetChild(0)->GetAttributes().GetTextColour(), *wxRED);
              EXPECT_FALSE(Paragraph(b, 0)->GetChild(1)->GetAttributes().HasBackgroundColour());
          }},
-        {"tabs in order",
-         Document("<paragraph tabs=\"100,200,300\"></paragraph>"),
+        {"tabs in order", Document("<paragraph tabs=\"100,200,300\"></paragraph>"),
          [](wxRichTextBuffer& b) {
              const wxArrayInt& tabs = Paragraph(b, 0)->GetAttributes().GetTabs();
              ASSERT_EQ(tabs.GetCount(), 3u);
@@ -386,15 +408,13 @@ TEST(RichTextXMLHandler, ReadsWhatOthersMayWrite) {
         {"quotes, a trailing line feed and CDATA pieces",
          Document("<paragraph><text>\"a \"</text><text>b\n</text>"
                   "<text><![CDATA[\"<c>\"]]>d</text></paragraph>"),
-         [](wxRichTextBuffer& b) {
-             EXPECT_EQ(ParagraphText(*Paragraph(b, 0)), wxS("a b<c>d"));
-         }},
+         [](wxRichTextBuffer& b) { EXPECT_EQ(ParagraphText(*Paragraph(b, 0)), wxS("a b<c>d")); }},
         {"symbols are one 16-bit character",
          Document("<paragraph><symbol>65</symbol><symbol>x</symbol><symbol>65601</symbol>"
                   "</paragraph>"),
          [](wxRichTextBuffer& b) {
-             EXPECT_EQ(ParagraphText(*Paragraph(b, 0)), wxString(L"A") + wxString(1, wchar_t(0)) +
-                                                            wxString(L"A"));
+             EXPECT_EQ(ParagraphText(*Paragraph(b, 0)),
+                       wxString(L"A") + wxString(1, wchar_t(0)) + wxString(L"A"));
          }},
         {"run attributes are character attributes only",
          Document("<paragraph><text alignment=\"2\" fontweight=\"92\" fontsize=\"abc\">x</text>"

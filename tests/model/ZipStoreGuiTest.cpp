@@ -60,7 +60,8 @@ std::unique_ptr<wxRichTextBuffer> Text(const wxString& text) {
 }
 
 // Writes a package through the store; the callback adds the entries under the root "project".
-void WritePackage(const std::string& path, const std::function<void(CZipResources&, wxXmlNode*)>& add,
+void WritePackage(const std::string& path,
+                  const std::function<void(CZipResources&, wxXmlNode*)>& add,
                   bool allAsPng = false) {
     wxFileOutputStream file(path);
     wxZipOutputStream zip(file, -1, wxConvUTF8);
@@ -83,7 +84,8 @@ std::vector<EntryInfo> Entries(const std::string& path) {
     wxZipInputStream zip(file);
     std::vector<EntryInfo> entries;
     while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) {
-        entries.push_back(EntryInfo{entry->GetInternalName(), static_cast<wxZipMethod>(entry->GetMethod())});
+        entries.push_back(
+            EntryInfo{entry->GetInternalName(), static_cast<wxZipMethod>(entry->GetMethod())});
     }
     return entries;
 }
@@ -254,10 +256,11 @@ TEST(ZipStore, FindsEntriesByTheirNormalisedNamesOnly) {
     const struct {
         const char* asked;
         bool found;
-    } lookups[] = {{"x", true},      {"./x", true},   {"\\x", true},       {"/x", true},
-                   {"x/", true},     {"../x", false}, {"missing", false},  {"X", false},
-                   {"../evil", false}, {"evil", false}, {"sub/../y", false}, {".", false},
-                   {"..", false},    {"", false},     {"image0.PNG", true}, {"image0.png", false}};
+    } lookups[] = {
+        {"x", true},        {"./x", true},   {"\\x", true},        {"/x", true},
+        {"x/", true},       {"../x", false}, {"missing", false},   {"X", false},
+        {"../evil", false}, {"evil", false}, {"sub/../y", false},  {".", false},
+        {"..", false},      {"", false},     {"image0.PNG", true}, {"image0.png", false}};
     for (const auto& lookup : lookups) {
         EXPECT_EQ(catalogue.FindEntry(wxString(lookup.asked)) != nullptr, lookup.found)
             << lookup.asked;
@@ -288,7 +291,8 @@ Bytes ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
@@ -404,9 +408,9 @@ TEST(ZipStore, AGigabyteOfZerosIsNeverInflated) {
 
 TEST(ZipStore, APictureClaimingTooManyPixelsIsNotDecoded) {
     // A PNG signature and an IHDR of 100000 x 100000 pixels, with a valid chunk checksum.
-    const Bytes huge = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,    0,
-                        13,   'I',  'H',  'D',  'R',  0,    1,    0x86, 0xA0, 0,    1,
-                        0x86, 0xA0, 8,    2,    0,    0,    0,    0x2E, 0x4C, 0x5B, 0x10};
+    const Bytes huge = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0,    0,
+                        13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xA0, 0,    1,
+                        0x86, 0xA0, 8,   2,   0,    0,    0,    0x2E, 0x4C, 0x5B, 0x10};
     EXPECT_TRUE(ClaimsTooManyPixels(huge.data(), huge.size()));
     TemporaryFolder folder;
     const std::string path = folder.path("p.zip");
@@ -423,9 +427,24 @@ TEST(ZipStore, APictureClaimingTooManyPixelsIsNotDecoded) {
 
 TEST(ZipStore, ImageHeadersTellTheirClaimedSize) {
     const auto jpeg = [](int width, int height) {
-        return Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xC2, 0, 11, 8,
-                     static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
-                     static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 3};
+        return Bytes{0xFF,
+                     0xD8,
+                     0xFF,
+                     0xE0,
+                     0,
+                     4,
+                     'J',
+                     'F',
+                     0xFF,
+                     0xC2,
+                     0,
+                     11,
+                     8,
+                     static_cast<std::uint8_t>(height >> 8),
+                     static_cast<std::uint8_t>(height),
+                     static_cast<std::uint8_t>(width >> 8),
+                     static_cast<std::uint8_t>(width),
+                     3};
     };
     EXPECT_FALSE(ClaimsTooManyPixels(jpeg(4000, 3000).data(), jpeg(4000, 3000).size()));
     EXPECT_TRUE(ClaimsTooManyPixels(jpeg(32768, 10).data(), jpeg(32768, 10).size()));
