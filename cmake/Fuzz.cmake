@@ -1,20 +1,22 @@
 # libFuzzer helper: one fuzz target per call, written to <build>/fuzz/.
 #   vellumor_fuzzer(NAME name SOURCES ... DEPENDS ...)
-# Only clang has libFuzzer, so fuzzing lives in a build of its own (see scripts/test.sh).
+# Only clang has libFuzzer; the test build (scripts/build.sh test) is a clang build with it on.
 
 if(NOT VELLUMOR_FUZZ)
   return()
 endif()
 
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  message(FATAL_ERROR "VELLUMOR_FUZZ needs clang: configure a separate build directory with "
+  message(FATAL_ERROR "VELLUMOR_FUZZ needs clang: configure the build directory with "
                       "CC=clang CXX=clang++ (found ${CMAKE_CXX_COMPILER_ID}).")
 endif()
 
 # Coverage instrumentation for every library of the build, so the fuzzer is guided by the code it
-# exercises and not only by the target's own file. A Debug build keeps its asserts; -O1 makes it
-# fast enough to explore.
-add_compile_options(-fsanitize=fuzzer-no-link $<$<CONFIG:Debug>:-O1>)
+# exercises and not only by the target's own file. A Debug build keeps its asserts; the libraries
+# and the fuzz targets get -O1 (vellumor_library), fast enough to explore, while the tests and
+# benchmarks of the same build stay at -O0, which compiles in half the time.
+add_compile_options(-fsanitize=fuzzer-no-link)
+set(VELLUMOR_FUZZ_OPTIMIZE $<$<CONFIG:Debug>:-O1>)
 
 # "fuzzers" builds the fuzz targets and only the libraries they link, not the whole program.
 add_custom_target(fuzzers)
@@ -24,6 +26,7 @@ function(vellumor_fuzzer)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} vellumor_warnings)
+  target_compile_options(${ARG_NAME} PRIVATE ${VELLUMOR_FUZZ_OPTIMIZE})
   target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzzers ${ARG_NAME})
 endfunction()

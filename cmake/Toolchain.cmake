@@ -6,6 +6,14 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# lld links the sanitized test programs several times faster than the default linker.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  find_program(VELLUMOR_LLD ld.lld)
+  if(VELLUMOR_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Warnings apply to our own code only; third-party headers come in as SYSTEM includes.
 add_library(vellumor_warnings INTERFACE)
 target_compile_options(vellumor_warnings INTERFACE -Wall -Wextra)
@@ -21,4 +29,5 @@ function(vellumor_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_DEPENDS} PRIVATE vellumor_warnings)
+  target_compile_options(${name} PRIVATE ${VELLUMOR_FUZZ_OPTIMIZE})
 endfunction()

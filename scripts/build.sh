@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Configures and builds one of the project's build trees, incrementally.
-#   bash scripts/build.sh test|fuzz|release [extra arguments for cmake --build]
-#     test     build/test     Debug, Address- and UndefinedBehaviorSanitizer: tests, benchmarks
-#     fuzz     build/fuzz     clang, libFuzzer and the same sanitizers: the fuzz targets only
+#   bash scripts/build.sh test|release [extra arguments for cmake --build]
+#     test     build/test     clang, Debug, Address- and UndefinedBehaviorSanitizer, coverage for
+#                             libFuzzer: tests, benchmarks and fuzz targets from one compile
 #     release  build/release  Release: the program and the benchmarks
 # VELLUMOR_BUILD_ROOT moves the build trees elsewhere (default: <source root>/build).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_ROOT=${VELLUMOR_BUILD_ROOT:-$ROOT/build}
-kind=${1:?usage: build.sh test|fuzz|release [cmake --build arguments]}
+kind=${1:?usage: build.sh test|release [cmake --build arguments]}
 shift
 
 # ccache keys on paths relative to the source root, so a fresh clone in another folder (as CI
@@ -18,29 +18,32 @@ export CCACHE_BASEDIR=$ROOT
 export CCACHE_NOHASHDIR=1
 
 compiler=()
-targets=()
 case $kind in
   test)
-    options=(-DCMAKE_BUILD_TYPE=Debug -DVELLUMOR_SANITIZE=address,undefined
-             -DVELLUMOR_TESTS=ON -DVELLUMOR_BENCH=ON -DVELLUMOR_FUZZ=OFF) ;;
-  fuzz)
+    # One compile serves the tests and the fuzz targets: only clang has libFuzzer, and its
+    # coverage instrumentation costs the tests little.
     compiler=(CC=clang CXX=clang++)
-    targets=(--target fuzzers)
     options=(-DCMAKE_BUILD_TYPE=Debug -DVELLUMOR_SANITIZE=address,undefined
-             -DVELLUMOR_TESTS=OFF -DVELLUMOR_BENCH=OFF -DVELLUMOR_FUZZ=ON) ;;
+             -DVELLUMOR_TESTS=ON -DVELLUMOR_BENCH=ON -DVELLUMOR_FUZZ=ON) ;;
   release)
     options=(-DCMAKE_BUILD_TYPE=Release -DVELLUMOR_SANITIZE=
              -DVELLUMOR_TESTS=OFF -DVELLUMOR_BENCH=ON -DVELLUMOR_FUZZ=OFF) ;;
   *)
-    echo "build.sh: unknown build '$kind' (test, fuzz or release)" >&2
+    echo "build.sh: unknown build '$kind' (test or release)" >&2
     exit 2 ;;
 esac
 
 dir=$BUILD_ROOT/$kind
 # A configured tree is not configured again: Ninja re-runs CMake by itself when a CMakeLists.txt
-# or a globbed folder changes, so a build with nothing to do returns at once.
+# or a globbed folder changes, so a build with nothing to do returns at once. A tree configured
+# with other settings (an older version of this script) starts afresh, as a compiler change needs.
+settings="${compiler[*]} ${options[*]}"
+if [[ -f $dir/CMakeCache.txt && "$(cat "$dir/.build-settings" 2>/dev/null)" != "$settings" ]]; then
+  rm -rf "$dir"
+fi
 if [[ ! -f $dir/build.ninja || ! -f $dir/CMakeCache.txt ]]; then
   env "${compiler[@]}" cmake -S "$ROOT" -B "$dir" -G Ninja --log-level=WARNING "${options[@]}" \
     >/dev/null
+  echo "$settings" >"$dir/.build-settings"
 fi
-cmake --build "$dir" -j "$(nproc)" "${targets[@]}" "$@"
+cmake --build "$dir" -j "$(nproc)" "$@"

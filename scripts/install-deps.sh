@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev
+  cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev lld
   libwxgtk3.2-dev wx3.2-headers libgtk-3-dev libglib2.0-dev
   libcdio-dev libiso9660-dev libcdio-cdda-dev libcdio-paranoia-dev libmpg123-dev libchm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks are built, not
-# run), builds the fuzz targets with clang and runs each briefly on its corpus, then runs every
-# CTest test. CTest's summary is the last line of test output; any failure makes the exit non-zero.
+# Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks are
+# built, not run; the fuzz targets come from the same compile), runs each fuzz target briefly on
+# its corpus, then runs every CTest test. CTest's summary is the last line of test output; any failure makes the exit non-zero.
 #   VELLUMOR_FUZZ_SECONDS  time per fuzz target (default 20)
 #   VELLUMOR_BUILD_ROOT    where the build trees go (default: <source root>/build)
 set -euo pipefail
@@ -26,10 +26,7 @@ bash "$ROOT/scripts/install-deps.sh"
 phase_done "dependencies present"
 
 bash "$ROOT/scripts/build.sh" test
-phase_done "test build (sanitizers, tests, benchmarks) built"
-
-bash "$ROOT/scripts/build.sh" fuzz
-phase_done "fuzz targets built"
+phase_done "test build (sanitizers: tests, benchmarks, fuzz targets) built"
 
 # The sanitizer's or libFuzzer's report from a fuzzer log (from its first error line, without the
 # shadow-memory legend), else the log's end.
@@ -45,9 +42,9 @@ fuzz_report() {
 # when the target passed, a file "passed".
 run_fuzzer() {
   local name=$1
-  local exe=$BUILD_ROOT/fuzz/fuzz/fuzz_$name
+  local exe=$BUILD_ROOT/test/fuzz/fuzz_$name
   local seeds=$ROOT/fuzz/corpus/$name
-  local work=$BUILD_ROOT/fuzz/run/$name
+  local work=$BUILD_ROOT/test/fuzz-run/$name
   local dirs=("$work/corpus")
   rm -rf "$work"
   mkdir -p "$work/corpus"
@@ -85,8 +82,8 @@ for name in "${fuzz_names[@]}"; do
 done
 wait
 for name in "${fuzz_names[@]}"; do
-  cat "$BUILD_ROOT/fuzz/run/$name/report" 2>/dev/null || echo "fuzz_$name: FAILED to run"
-  [[ -e $BUILD_ROOT/fuzz/run/$name/passed ]] || fuzz_failed=1
+  cat "$BUILD_ROOT/test/fuzz-run/$name/report" 2>/dev/null || echo "fuzz_$name: FAILED to run"
+  [[ -e $BUILD_ROOT/test/fuzz-run/$name/passed ]] || fuzz_failed=1
 done
 if ((${#fuzz_names[@]})); then
   phase_done "${#fuzz_names[@]} fuzz target(s) run for ${FUZZ_SECONDS} s each"
