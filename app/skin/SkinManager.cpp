@@ -142,10 +142,6 @@ const wxBitmap* CSkinManager::GetBmpBitmap(const wxString& name) {
     return GetBitmap(name + wxS(".bmp"));
 }
 
-const wxBitmap* CSkinManager::GetItemBitmap(int itemType, const wxString& variant) {
-    return GetBitmap(ItemTypeToXml(itemType) + wxS(",") + variant + wxS(".png"));
-}
-
 const wxBitmap* CSkinManager::GetItemTypeIcon(int itemType) {
     if (itemType < 0 || itemType >= static_cast<int>(std::size(ItemTypeIcons))) return nullptr;
     return GetBitmap(ItemTypeIcons[itemType]);

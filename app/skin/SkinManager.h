@@ -45,8 +45,6 @@ public:
     // could leave the folder ("/" or "..", as markup in a design may carry).
     const wxBitmap* GetBitmap(const wxString& name) override;
     const wxBitmap* GetBmpBitmap(const wxString& name);
-    // The picture "<item type's XML name>,<variant>.png".
-    const wxBitmap* GetItemBitmap(int itemType, const wxString& variant);
     // The small (16 x 16) and large pictures of an ItemType 0 to 6; null for other values.
     const wxBitmap* GetItemTypeIcon(int itemType);
     const wxBitmap* GetItemTypeBitmap(int itemType);
