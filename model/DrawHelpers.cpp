@@ -1,0 +1,98 @@
+#include "model/DrawHelpers.h"
+
+#include <wx/font.h>
+
+#include <cmath>
+
+#include "model/PixelMath.h"
+#include "model/SkinServices.h"
+
+namespace jek {
+namespace {
+
+constexpr double inchesPerMillimetre = 0.03937007874015748;
+
+struct CBitmapSize {
+    int width = 0;
+    int height = 0;
+};
+
+CBitmapSize SizeOf(const wxBitmap* bitmap) {
+    if (!bitmap || !bitmap->IsOk()) return {};
+    return {bitmap->GetWidth(), bitmap->GetHeight()};
+}
+
+}  // namespace
+
+wxPen ScalePenWidth(double millimetres, const wxPen& pen, const wxDC& dc) {
+    if (!(std::fabs(millimetres) >= 0.0001)) return pen;
+    int width = 0;
+    FloorToPixel(millimetres * dc.GetPPI().x * inchesPerMillimetre + 0.5, width);
+    return wxPen(pen.GetColour(), width, pen.GetStyle());
+}
+
+void DrawTextCentered(const wxString& text, const CDoubleRect& rect, wxDC& dc) {
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetTextExtent(text, &width, &height);
+    if (!(width < rect.width && height < rect.height)) return;
+    int x = 0;
+    int y = 0;
+    if (!TruncateToPixel((rect.width - width) / 2 + rect.x, x) ||
+        !TruncateToPixel((rect.height - height) / 2 + rect.y, y)) {
+        return;
+    }
+    dc.DrawText(text, x, y);
+}
+
+void DrawPlaceholder(const CDoubleRect& rect, wxDC& dc, const wxString& text, bool hovered,
+                     const wxBitmap& icon) {
+    const double cx = rect.x + rect.width / 2;
+    const double cy = rect.y + rect.height / 2;
+    int maxWidth = 0;
+    if (!TruncateToPixel(rect.width, maxWidth)) return;
+    const wxBitmap* label = SkinStyledText(text, hovered ? 2 : 1, maxWidth);
+    const CBitmapSize iconSize = SizeOf(&icon);
+    const CBitmapSize labelSize = SizeOf(label);
+
+    const bool showIcon = iconSize.height + labelSize.height < rect.height;
+    const bool showText = labelSize.height < rect.height && labelSize.width < rect.width;
+    const int total = (showIcon ? iconSize.height : 0) + (showText ? labelSize.height : 0);
+    int y = 0;
+    if (!FloorToPixel(cy - total * 0.5, y)) return;
+    if (showIcon && icon.IsOk()) {
+        int x = 0;
+        if (TruncateToPixel(cx - iconSize.width * 0.5, x)) dc.DrawBitmap(icon, x, y, true);
+        y += iconSize.height;
+    }
+    if (showText && label && label->IsOk()) {
+        int x = 0;
+        if (TruncateToPixel(cx - labelSize.width / 2, x)) dc.DrawBitmap(*label, x, y, true);
+    }
+}
+
+void DrawContentIdLabel(const wxString& text, bool modified, int x, int y, wxDC& dc) {
+    const wxString label = modified ? text + wxS("*") : text;
+    dc.SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
+                      modified ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_LIGHT, false, wxS("Arial")));
+    dc.SetTextForeground(modified ? *wxRED : wxColour(128, 128, 128, 255));
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetTextExtent(label, &width, &height);
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
+    dc.DrawRectangle(x, y, width + 4, height + 1);
+    dc.DrawText(label, x + 2, y + 1);
+}
+
+wxColour GreyColour(const wxColour& colour, unsigned char alpha, double redWeight,
+                    double greenWeight, double blueWeight) {
+    const double sum =
+        colour.Red() * redWeight + colour.Green() * greenWeight + colour.Blue() * blueWeight + 0.5;
+    int level = 0;
+    TruncateToPixel(sum, level);
+    const auto grey = static_cast<unsigned char>(static_cast<unsigned>(level) % 256u);
+    return wxColour(grey, grey, grey, alpha);
+}
+
+}  // namespace jek

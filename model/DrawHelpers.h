@@ -1,0 +1,44 @@
+// Drawing helpers shared by the element painters, the views and the dialogs: pens scaled from
+// millimetres, the placeholder of an empty element, the content-id label, centred text and the
+// grey of a colour. None of them keeps state; each draws with the context it is given, so the
+// effects of an effect context apply.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/dc.h>
+#include <wx/pen.h>
+#include <wx/string.h>
+
+#include "model/Geometry.h"
+
+namespace jek {
+
+// The grey weights of the effect contexts (red, green, blue).
+inline constexpr double GreyWeightRed = 0.299;
+inline constexpr double GreyWeightGreen = 0.587;
+inline constexpr double GreyWeightBlue = 0.114;
+
+// A copy of the pen when the width is below 0.0001 mm; otherwise a pen of its colour and style
+// whose width is the millimetres in the context's horizontal pixels, rounded half up.
+wxPen ScalePenWidth(double millimetres, const wxPen& pen, const wxDC& dc);
+
+// Draws the text centred in the rectangle with the current font, only when it fits strictly.
+void DrawTextCentered(const wxString& text, const CDoubleRect& rect, wxDC& dc);
+
+// What an empty element shows: the icon above the skin's label of the text (hover style when
+// hovered), both centred on the rectangle; in a small rectangle the icon goes first, then the
+// label.
+void DrawPlaceholder(const CDoubleRect& rect, wxDC& dc, const wxString& text, bool hovered,
+                     const wxBitmap& icon);
+
+// The small framed label at (x, y) naming an element's content id: grey and light, or red, bold
+// and starred when modified. The context keeps the font, colours, pen and brush set here.
+void DrawContentIdLabel(const wxString& text, bool modified, int x, int y, wxDC& dc);
+
+// (g, g, g) with the alpha, g being the weighted sum of the colour's levels rounded half up,
+// modulo 256.
+wxColour GreyColour(const wxColour& colour, unsigned char alpha, double redWeight,
+                    double greenWeight, double blueWeight);
+
+}  // namespace jek

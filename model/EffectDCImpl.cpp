@@ -1,0 +1,250 @@
+#include "model/EffectDCImpl.h"
+
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "model/DrawHelpers.h"
+#include "model/PixelMath.h"
+#include "model/WXError.h"
+
+namespace jek {
+namespace {
+
+constexpr double degreesPerRadian = 57.29577951308232;
+// A run moves to the next ring inwards once it has turned this far (0.975 of a full turn).
+constexpr double ringTurn = 6.126105674500097;
+constexpr double fullTurn = 2 * std::numbers::pi;
+
+wxColour Grey(const wxColour& colour) {
+    return GreyColour(colour, 255, GreyWeightRed, GreyWeightGreen, GreyWeightBlue);
+}
+
+}  // namespace
+
+CEffectDCImpl::CEffectDCImpl(wxDC* owner, wxMemoryDC& target)
+    : wxGCDCImpl(owner, target), m_target(&target), m_memoryTarget(&target) {}
+
+CEffectDCImpl::CEffectDCImpl(wxDC* owner, wxWindowDC& target)
+    : wxGCDCImpl(owner, target), m_target(&target), m_memoryTarget(nullptr) {}
+
+CEffectDCImpl::~CEffectDCImpl() = default;
+
+wxMemoryDC& CEffectDCImpl::GetMemoryTarget() {
+    if (!m_memoryTarget) {
+        throw wxutil::CWXError(wxS("CEffectDCImpl.GetMemoryTarget: no memory context"));
+    }
+    return *m_memoryTarget;
+}
+
+void CEffectDCImpl::LockBrush(const wxBrush* brush) {
+    m_brushLocked = brush != nullptr;
+    if (brush) wxGCDCImpl::SetBrush(*brush);
+}
+
+const wxBrush* CEffectDCImpl::CurrentBrush() const {
+    return m_brush.IsOk() ? &m_brush : nullptr;
+}
+
+void CEffectDCImpl::LockPen(const wxPen* pen) {
+    m_penLocked = pen != nullptr;
+    if (pen) wxGCDCImpl::SetPen(*pen);
+}
+
+const wxPen* CEffectDCImpl::CurrentPen() const {
+    return m_pen.IsOk() ? &m_pen : nullptr;
+}
+
+void CEffectDCImpl::SetMaskMode(bool on) {
+    m_maskMode = on;
+    if (!on) return;
+    SetTextForeground(*wxWHITE);
+    SetBrush(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
+    SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
+}
+
+void CEffectDCImpl::SetFontFilter(bool on) {
+    m_fontFilter = on;
+    if (on) m_lastFontDescription = m_font.IsOk() ? m_font.GetNativeFontInfoDesc() : wxString();
+}
+
+void CEffectDCImpl::InheritFrom(CEffectDCImpl& source) {
+    if (source.IsMaskMode()) SetMaskMode(true);
+    if (source.IsPenLocked()) {
+        const wxPen* pen = source.CurrentPen();
+        if (pen) wxGCDCImpl::SetPen(*pen);
+        m_penLocked = pen != nullptr;
+    }
+    if (source.IsBrushLocked()) {
+        const wxBrush* brush = source.CurrentBrush();
+        if (brush) wxGCDCImpl::SetBrush(*brush);
+        m_brushLocked = brush != nullptr;
+    }
+}
+
+void CEffectDCImpl::SetFont(const wxFont& font) {
+    if (m_fontFilter) {
+        const wxString description = font.IsOk() ? font.GetNativeFontInfoDesc() : wxString();
+        if (description == m_lastFontDescription) return;
+        m_lastFontDescription = description;
+    }
+    wxGCDCImpl::SetFont(font);
+}
+
+void CEffectDCImpl::SetPen(const wxPen& pen) {
+    if (m_penLocked) return;
+    if (!pen.IsOk() || (!m_maskMode && !m_greyMode)) {
+        wxGCDCImpl::SetPen(pen);
+        return;
+    }
+    // Only colour, width and style carry over into the replacement.
+    const wxColour colour = m_maskMode ? *wxWHITE : Grey(pen.GetColour());
+    wxGCDCImpl::SetPen(wxPen(colour, pen.GetWidth(), pen.GetStyle()));
+}
+
+void CEffectDCImpl::SetBrush(const wxBrush& brush) {
+    if (m_brushLocked) return;
+    if (!brush.IsOk() || (!m_maskMode && !m_greyMode)) {
+        wxGCDCImpl::SetBrush(brush);
+        return;
+    }
+    const wxColour colour = m_maskMode ? *wxWHITE : Grey(brush.GetColour());
+    wxGCDCImpl::SetBrush(wxBrush(colour, brush.GetStyle()));
+}
+
+void CEffectDCImpl::SetTextForeground(const wxColour& colour) {
+    if (!colour.IsOk()) {
+        wxGCDCImpl::SetTextForeground(colour);
+    } else if (m_maskMode) {
+        wxGCDCImpl::SetTextForeground(*wxWHITE);
+    } else if (m_greyMode) {
+        wxGCDCImpl::SetTextForeground(Grey(colour));
+    } else {
+        wxGCDCImpl::SetTextForeground(
+            wxColour(colour.Red(), colour.Green(), colour.Blue(), wxALPHA_OPAQUE));
+    }
+}
+
+void CEffectDCImpl::DoDrawText(const wxString& text, wxCoord x, wxCoord y) {
+    if (!m_circleMode) {
+        wxGCDCImpl::DoDrawText(text, x, y);
+        return;
+    }
+    int cx = 0;
+    int cy = 0;
+    if (!TruncateToPixel(m_circleCentre.m_x, cx) || !TruncateToPixel(m_circleCentre.m_y, cy)) {
+        return;
+    }
+    m_circle = DrawCircleRun(text, cx, cy, m_circle.radius, m_circle.angle, m_circle.turn);
+}
+
+SCircleRun CEffectDCImpl::DrawCircleRun(const wxString& text, int cx, int cy, double radius,
+                                        double angle, double turn) {
+    SCircleRun run{radius, angle, turn};
+    // Without a positive radius the step along the circle is undefined: nothing to draw.
+    if (text.empty() || !(run.radius > 0) || !std::isfinite(run.radius) ||
+        !std::isfinite(run.angle) || !std::isfinite(run.turn)) {
+        return run;
+    }
+    // The step per pixel of width stays the one of the ring the run started on.
+    const double step = 1 / run.radius;
+    double x = cx + run.radius * std::cos(run.angle);
+    double y = cy + run.radius * std::sin(run.angle);
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxString character(*it);
+        wxCoord width = 0;
+        wxCoord height = 0;
+        DoGetTextExtent(character, &width, &height);
+        int px = 0;
+        int py = 0;
+        if (FloorToPixel(x, px) && FloorToPixel(y, py)) {
+            DoDrawRotatedText(character, px, py, 270 - run.angle * degreesPerRadian);
+        }
+        const double advance = 1.1 * width * step;
+        run.turn += advance;
+        run.angle += advance;
+        if (run.angle > fullTurn) run.angle -= fullTurn;
+        if (run.turn > ringTurn) {
+            run.turn -= fullTurn;
+            run.radius -= height;
+            // The next ring would reach the centre: the run ends here.
+            if (!(run.radius > 0)) return run;
+        }
+        x = cx + run.radius * std::cos(run.angle);
+        y = cy + run.radius * std::sin(run.angle);
+    }
+    return run;
+}
+
+void CEffectDCImpl::DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, bool useMask) {
+    if (!m_maskMode) {
+        wxGCDCImpl::DoDrawBitmap(bitmap, x, y, useMask);
+        return;
+    }
+    if (!bitmap.IsOk()) return;
+    DrawMaskSilhouette(bitmap, x, y);
+}
+
+// In mask mode a bitmap is white coverage: every pixel that is not transparent, drawn in the pen
+// that the mask mode (or a lock) makes current. The silhouette is one bitmap rather than a point
+// per pixel, so a large picture costs one image pass.
+void CEffectDCImpl::DrawMaskSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y) {
+    const wxImage image = bitmap.ConvertToImage();
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const size_t count = static_cast<size_t>(width) * height;
+    wxImage silhouette(width, height, false);
+    silhouette.InitAlpha();
+    unsigned char* coverage = silhouette.GetAlpha();
+    bool any = false;
+
+    if (image.HasAlpha()) {
+        const unsigned char* alpha = image.GetAlpha();
+        for (size_t i = 0; i < count; ++i) {
+            coverage[i] = alpha[i] > 0 ? wxALPHA_OPAQUE : wxALPHA_TRANSPARENT;
+            any = any || alpha[i] > 0;
+        }
+        // Nothing covered: no point would have been drawn, so the pen stays as it was.
+        if (!any) return;
+        SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
+    } else if (image.HasMask()) {
+        SetPen(*wxWHITE_PEN);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const bool covered = !image.IsTransparent(column, row, 128);
+                coverage[static_cast<size_t>(row) * width + column] =
+                    covered ? wxALPHA_OPAQUE : wxALPHA_TRANSPARENT;
+                any = any || covered;
+            }
+        }
+        if (!any) return;
+    } else {
+        SetBrush(*wxWHITE_BRUSH);
+        SetPen(*wxWHITE_PEN);
+        DoDrawRectangle(x, y, width, height);
+        return;
+    }
+
+    const wxPen* pen = CurrentPen();
+    if (!pen || pen->GetStyle() == wxPENSTYLE_TRANSPARENT) return;
+    const wxColour colour = pen->GetColour();
+    unsigned char* rgb = silhouette.GetData();
+    for (size_t i = 0; i < count; ++i) {
+        rgb[3 * i] = colour.Red();
+        rgb[3 * i + 1] = colour.Green();
+        rgb[3 * i + 2] = colour.Blue();
+    }
+    wxGCDCImpl::DoDrawBitmap(wxBitmap(silhouette), x, y, true);
+}
+
+void* CEffectDCImpl::GetCairoContext() const {
+    return m_graphicContext ? m_graphicContext->GetNativeContext() : nullptr;
+}
+
+wxBitmap CEffectDCImpl::DoGetAsBitmap(const wxRect* subrect) const {
+    return m_target->GetAsBitmap(subrect);
+}
+
+}  // namespace jek

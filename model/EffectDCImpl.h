@@ -1,0 +1,83 @@
+// The drawing side of the effect device contexts (EffectDC.h): a graphics-context implementation
+// whose setters and text and bitmap drawing apply the effects before the toolkit sees them.
+#pragma once
+
+#include <wx/dcclient.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/geometry.h>
+
+namespace jek {
+
+// Where a run of text along a circle ended: the radius of its ring, the angle of the next
+// character and the turn made since the ring began (radians).
+struct SCircleRun {
+    double radius = 0;
+    double angle = 0;
+    double turn = 0;
+};
+
+class CEffectDCImpl : public wxGCDCImpl {
+public:
+    CEffectDCImpl(wxDC* owner, wxMemoryDC& target);
+    CEffectDCImpl(wxDC* owner, wxWindowDC& target);
+    ~CEffectDCImpl() override;
+
+    // The memory context drawn into; a context over a window has none and throws
+    // wxutil::CWXError.
+    wxMemoryDC& GetMemoryTarget();
+
+    bool IsBrushLocked() const { return m_brushLocked; }
+    bool IsPenLocked() const { return m_penLocked; }
+    void LockBrush(const wxBrush* brush);
+    const wxBrush* CurrentBrush() const;
+    void LockPen(const wxPen* pen);
+    const wxPen* CurrentPen() const;
+    void SetMaskMode(bool on);
+    bool IsMaskMode() const { return m_maskMode; }
+    void SetFontFilter(bool on);
+    bool HasFontFilter() const { return m_fontFilter; }
+    void SetGreyMode(bool on) { m_greyMode = on; }
+    bool IsGreyMode() const { return m_greyMode; }
+    void SetCircleMode(bool on) { m_circleMode = on; }
+    bool IsCircleMode() const { return m_circleMode; }
+    void SetCircleAngle(double radians) { m_circle.angle = radians; }
+    double GetCircleAngle() const { return m_circle.angle; }
+    void SetCircleRadius(double radius) { m_circle.radius = radius; }
+    double GetCircleRadius() const { return m_circle.radius; }
+    void SetCircleCentre(double x, double y) { m_circleCentre = wxPoint2DDouble(x, y); }
+    wxPoint2DDouble GetCircleCentre() const { return m_circleCentre; }
+
+    SCircleRun DrawCircleRun(const wxString& text, int cx, int cy, double radius, double angle,
+                             double turn);
+    // Takes over the source's mask mode and its locked pen and brush.
+    void InheritFrom(CEffectDCImpl& source);
+
+    void SetFont(const wxFont& font) override;
+    void SetPen(const wxPen& pen) override;
+    void SetBrush(const wxBrush& brush) override;
+    void SetTextForeground(const wxColour& colour) override;
+    void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override;
+    void DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, bool useMask) override;
+
+    // Other contexts copy from this one (Blit) through its Cairo context or its pixels.
+    void* GetCairoContext() const override;
+    wxBitmap DoGetAsBitmap(const wxRect* subrect) const override;
+
+private:
+    void DrawMaskSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y);
+
+    wxDC* m_target;
+    wxMemoryDC* m_memoryTarget;
+    bool m_maskMode = false;
+    bool m_greyMode = false;
+    bool m_penLocked = false;
+    bool m_brushLocked = false;
+    bool m_circleMode = false;
+    bool m_fontFilter = false;
+    SCircleRun m_circle;
+    wxPoint2DDouble m_circleCentre{0, 0};
+    wxString m_lastFontDescription;
+};
+
+}  // namespace jek
