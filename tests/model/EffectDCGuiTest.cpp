@@ -1,0 +1,298 @@
+// The effect device contexts on the toolkit's own drawing: a rich text buffer, which knows nothing
+// of effects, is drawn through each of the three kinds and the pixels show the effects applied.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/utils.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "model/EffectDC.h"
+
+namespace jek {
+namespace {
+
+constexpr int width = 220;
+constexpr int height = 220;
+
+// A buffer of two red paragraphs in a large bold font, laid out for the context.
+std::unique_ptr<wxRichTextBuffer> RedBuffer(wxDC& dc) {
+    auto buffer = std::make_unique<wxRichTextBuffer>();
+    wxRichTextAttr style;
+    style.SetTextColour(wxColour(255, 0, 0));
+    style.SetFontSize(16);
+    style.SetFontWeight(wxFONTWEIGHT_BOLD);
+    style.SetFontFaceName(wxS("Liberation Sans"));
+    buffer->SetBasicStyle(style);
+    buffer->SetDefaultStyle(style);
+    buffer->AddParagraph(wxS("HEMLOCK"));
+    buffer->AddParagraph(wxS("WHARF"));
+    wxRichTextDrawingContext context(buffer.get());
+    buffer->Layout(dc, context, wxRect(0, 0, width, height), wxRect(0, 0, width, height),
+                   wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    return buffer;
+}
+
+void DrawBuffer(wxDC& dc) {
+    auto buffer = RedBuffer(dc);
+    wxRichTextSelection selection;
+    wxRichTextDrawingContext context(buffer.get());
+    buffer->Draw(dc, context, buffer->GetOwnRange(), selection, wxRect(0, 0, width, height), 0, 0);
+}
+
+void Fill(wxDC& dc, const wxColour& colour) {
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+}
+
+struct CInk {
+    int pixels = 0;     // differing from the background
+    int coloured = 0;   // red, green and blue not equal (more than anti-aliasing noise)
+    int brightest = 0;  // highest level of an inked pixel
+    int darkest = 255;  // lowest level of an inked pixel
+};
+
+CInk InkOf(const wxImage& image, const wxColour& background) {
+    CInk ink;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int r = image.GetRed(x, y);
+            const int g = image.GetGreen(x, y);
+            const int b = image.GetBlue(x, y);
+            if (r == background.Red() && g == background.Green() && b == background.Blue())
+                continue;
+            ++ink.pixels;
+            if (std::abs(r - g) > 2 || std::abs(g - b) > 2) ++ink.coloured;
+            ink.brightest = std::max({ink.brightest, r, g, b});
+            ink.darkest = std::min({ink.darkest, r, g, b});
+        }
+    }
+    return ink;
+}
+
+// The three kinds over a bitmap, each drawing through `draw` after `setUp` chose the effects.
+using EffectSetUp = std::function<void(CEffectDC&)>;
+
+wxImage DrawWithBitmapDC(const wxColour& background, const EffectSetUp& setUp) {
+    wxBitmap bitmap(width, height, 24);
+    {
+        CEffectBitmapDC dc(bitmap);
+        Fill(dc, background);
+        setUp(dc);
+        DrawBuffer(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxImage DrawWithGCDC(const wxColour& background, const EffectSetUp& setUp) {
+    wxBitmap bitmap(width, height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        CEffectGCDC dc(memory);
+        Fill(dc, background);
+        setUp(dc);
+        DrawBuffer(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// A window whose paint handler draws through the paint kind.
+class CEffectWindow : public wxWindow {
+public:
+    CEffectWindow(wxWindow* parent, wxColour background, EffectSetUp setUp)
+        : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(width, height)),
+          m_background(background),
+          m_setUp(std::move(setUp)) {
+        Bind(wxEVT_PAINT, &CEffectWindow::OnPaint, this);
+    }
+    int paints = 0;
+
+private:
+    void OnPaint(wxPaintEvent&) {
+        CEffectPaintDC dc(this);
+        Fill(dc, m_background);
+        m_setUp(dc);
+        DrawBuffer(dc);
+        ++paints;
+    }
+    wxColour m_background;
+    EffectSetUp m_setUp;
+};
+
+// Read back from the display, after the window has painted.
+wxImage DrawWithPaintDC(const wxColour& background, const EffectSetUp& setUp) {
+    // Each window gets a place of its own on the screen.
+    static int windows = 0;
+    const int place = windows++ % 20;
+    const wxPoint position((place % 5) * (width + 40), (place / 5) * (height + 40));
+    auto* frame =
+        new wxFrame(nullptr, wxID_ANY, wxS("effects"), position, wxSize(width + 40, height + 40));
+    auto* window = new CEffectWindow(frame, background, setUp);
+    frame->Show();
+    for (int round = 0; round < 200 && window->paints == 0; ++round) {
+        window->Refresh();
+        window->Update();
+        wxTheApp->Yield(true);
+    }
+    EXPECT_GT(window->paints, 0);
+    // Let the display catch up with what the window drew before reading it back.
+    for (int round = 0; round < 50; ++round) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    wxBitmap shot(width, height, 24);
+    {
+        wxClientDC client(window);
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, width, height, &client, 0, 0);
+    }
+    frame->Destroy();
+    wxTheApp->Yield(true);
+    return shot.ConvertToImage();
+}
+
+using Painter = wxImage (*)(const wxColour&, const EffectSetUp&);
+
+struct CKind {
+    const char* name;
+    Painter paint;
+};
+
+class EffectKindTest : public testing::TestWithParam<CKind> {};
+
+TEST_P(EffectKindTest, PlainDrawingKeepsTheRedText) {
+    const CInk ink = InkOf(GetParam().paint(*wxWHITE, [](CEffectDC&) {}), *wxWHITE);
+    EXPECT_GT(ink.pixels, 200);
+    EXPECT_GT(ink.coloured, 100);
+}
+
+TEST_P(EffectKindTest, GreyModeDrawsTheRedTextGrey) {
+    const CInk ink =
+        InkOf(GetParam().paint(*wxWHITE, [](CEffectDC& dc) { dc.SetGreyMode(true); }), *wxWHITE);
+    EXPECT_GT(ink.pixels, 200);
+    EXPECT_EQ(ink.coloured, 0);
+    // The core of the strokes is the grey of pure red.
+    EXPECT_NEAR(ink.darkest, 76, 2);
+}
+
+TEST_P(EffectKindTest, MaskModeDrawsTheTextWhiteOnly) {
+    const CInk ink =
+        InkOf(GetParam().paint(*wxBLACK, [](CEffectDC& dc) { dc.SetMaskMode(true); }), *wxBLACK);
+    EXPECT_GT(ink.pixels, 200);
+    EXPECT_EQ(ink.coloured, 0);
+    EXPECT_EQ(ink.brightest, 255);
+}
+
+TEST_P(EffectKindTest, FontFilterPassesEveryFontTheBufferNeeds) {
+    const wxImage plain = GetParam().paint(*wxWHITE, [](CEffectDC&) {});
+    const wxImage filtered =
+        GetParam().paint(*wxWHITE, [](CEffectDC& dc) { dc.SetFontFilter(true); });
+    ASSERT_EQ(plain.GetSize(), filtered.GetSize());
+    EXPECT_EQ(0, memcmp(plain.GetData(), filtered.GetData(), 3 * width * height));
+}
+
+TEST_P(EffectKindTest, CircleModeLaysTheTextAlongTheCircle) {
+    constexpr double radius = 90;
+    const wxImage image = GetParam().paint(*wxWHITE, [](CEffectDC& dc) {
+        dc.SetCircleMode(true);
+        dc.SetCircleCentre(width / 2.0, height / 2.0);
+        dc.SetCircleRadius(radius);
+        dc.SetCircleAngle(0);
+    });
+    int inked = 0;
+    int outside = 0;
+    bool quadrant[4] = {};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255) continue;
+            ++inked;
+            const double dx = x - width / 2.0;
+            const double dy = y - height / 2.0;
+            const double distance = std::hypot(dx, dy);
+            // Glyphs stand on the ring and reach at most a line (plus a ring) inwards.
+            if (distance > radius + 3 || distance < radius - 60) ++outside;
+            quadrant[(dx >= 0 ? 0 : 1) + (dy >= 0 ? 0 : 2)] = true;
+        }
+    }
+    EXPECT_GT(inked, 200);
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(quadrant[0]);  // the run starts at angle 0 and turns clockwise (y down)
+    EXPECT_TRUE(quadrant[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EffectKindTest,
+                         testing::Values(CKind{"Bitmap", &DrawWithBitmapDC},
+                                         CKind{"GraphicsOverMemory", &DrawWithGCDC},
+                                         CKind{"WindowPaint", &DrawWithPaintDC}),
+                         [](const testing::TestParamInfo<CKind>& info) { return info.param.name; });
+
+TEST(EffectDCTest, GraphicsContextOverAMaskedContextStartsMaskedWithTheLockedBrush) {
+    wxBitmap bitmap(40, 20, 24);
+    {
+        CEffectBitmapDC outer(bitmap);
+        Fill(outer, *wxBLACK);
+        const wxBrush white(*wxWHITE, wxBRUSHSTYLE_SOLID);
+        outer.SetMaskMode(true);
+        outer.LockBrush(&white);
+        outer.SetGreyMode(true);
+        outer.SetFontFilter(true);
+        {
+            CEffectGCDC inner(outer);
+            EXPECT_NE(AsEffectDC(inner), nullptr);
+            EXPECT_TRUE(inner.IsMaskMode());
+            EXPECT_TRUE(inner.IsBrushLocked());
+            EXPECT_FALSE(inner.IsPenLocked());
+            ASSERT_NE(inner.CurrentBrush(), nullptr);
+            EXPECT_EQ(inner.CurrentBrush()->GetColour(), *wxWHITE);
+            // Only the mask mode and the locks carry over.
+            EXPECT_FALSE(inner.IsGreyMode());
+            EXPECT_FALSE(inner.HasFontFilter());
+            // It draws into the outer context's bitmap.
+            inner.SetBrush(*wxRED_BRUSH);
+            inner.SetPen(*wxTRANSPARENT_PEN);
+            inner.DrawRectangle(10, 5, 10, 10);
+        }
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(wxColour(image.GetRed(15, 10), image.GetGreen(15, 10), image.GetBlue(15, 10)),
+              *wxWHITE);
+    EXPECT_EQ(image.GetRed(30, 10), 0);
+}
+
+TEST(EffectDCTest, ABitmapContextOrAPlainMemoryContextStartsWithoutEffects) {
+    wxBitmap bitmap(10, 10, 24);
+    wxMemoryDC memory(bitmap);
+    CEffectGCDC dc(memory);
+    EXPECT_FALSE(dc.IsMaskMode());
+    EXPECT_FALSE(dc.IsBrushLocked());
+    EXPECT_FALSE(dc.IsPenLocked());
+    EXPECT_EQ(AsEffectDC(memory), nullptr);
+}
+
+TEST(EffectDCTest, PlainContextsCopyFromAnEffectContext) {
+    wxBitmap bitmap(30, 30, 24);
+    CEffectBitmapDC dc(bitmap);
+    Fill(dc, *wxBLUE);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxRED_BRUSH);
+    dc.DrawRectangle(10, 10, 10, 10);
+
+    wxBitmap copy(30, 30, 24);
+    {
+        wxMemoryDC target(copy);
+        Fill(target, *wxBLACK);
+        EXPECT_TRUE(target.Blit(0, 0, 30, 30, &dc, 0, 0));
+    }
+    const wxImage image = copy.ConvertToImage();
+    EXPECT_EQ(image.GetRed(15, 15), 255);
+    EXPECT_EQ(image.GetBlue(15, 15), 0);
+    EXPECT_EQ(image.GetBlue(2, 2), 255);
+}
+
+}  // namespace
+}  // namespace jek
