@@ -44,8 +44,12 @@ TEST(FontAndMaskTest, AlphaIsTheMasksRedLevelUpToTheLimit) {
     // The inputs stay as they were.
     EXPECT_FALSE(pictureBitmap.ConvertToImage().HasAlpha());
 
-    // A mask smaller than the picture gives no bitmap.
-    EXPECT_FALSE(ApplyAlphaMask(maskBitmap, pictureBitmap, 255).IsOk());
+    // Where a mask smaller than the picture has no pixel, the picture is transparent.
+    const wxImage partly = ApplyAlphaMask(maskBitmap, pictureBitmap, 255).ConvertToImage();
+    ASSERT_EQ(partly.GetWidth(), 4);
+    EXPECT_EQ(partly.GetAlpha(1, 0), 40);
+    EXPECT_EQ(partly.GetAlpha(3, 0), 0);
+    EXPECT_EQ(partly.GetAlpha(0, 1), 0);
 }
 
 TEST(OutlinedTextTest, DrawsTheOutlineNineTimesThenTheTextLineByLine) {
