@@ -221,9 +221,30 @@ void CEffectDCImpl::DrawMaskSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoor
         }
         if (!any) return;
     } else {
+        // The whole rectangle: outlined in the pen's colour and filled with the brush's, as a
+        // rectangle drawn with the white pen and brush (or the locked ones) covers it.
         SetBrush(*wxWHITE_BRUSH);
         SetPen(*wxWHITE_PEN);
-        DoDrawRectangle(x, y, width, height);
+        const wxPen* pen = CurrentPen();
+        const wxBrush* brush = CurrentBrush();
+        const bool outlined = pen && pen->GetStyle() != wxPENSTYLE_TRANSPARENT;
+        const bool filled = brush && brush->GetStyle() != wxBRUSHSTYLE_TRANSPARENT;
+        unsigned char* rgb = silhouette.GetData();
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const size_t i = static_cast<size_t>(row) * width + column;
+                const bool edge =
+                    row == 0 || column == 0 || row == height - 1 || column == width - 1;
+                const bool covered = edge && outlined ? true : filled;
+                coverage[i] = covered ? wxALPHA_OPAQUE : wxALPHA_TRANSPARENT;
+                if (!covered) continue;
+                const wxColour colour = edge && outlined ? pen->GetColour() : brush->GetColour();
+                rgb[3 * i] = colour.Red();
+                rgb[3 * i + 1] = colour.Green();
+                rgb[3 * i + 2] = colour.Blue();
+            }
+        }
+        wxGCDCImpl::DoDrawBitmap(wxBitmap(silhouette), x, y, true);
         return;
     }
 
