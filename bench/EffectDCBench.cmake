@@ -1,0 +1,1 @@
+target_link_libraries(EffectDCBench PRIVATE jek_model)
