@@ -2,16 +2,12 @@
 // the same picture drawn plainly through the toolkit's graphics context, in one run.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-#include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
-#include <cstdlib>
-#include <vector>
-
+#include "bench/GuiBenchMain.h"
 #include "model/EffectDC.h"
 
 namespace {
@@ -55,19 +51,5 @@ BENCHMARK(BM_PlainGCDCBitmap)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY")) {
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) return 1;
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

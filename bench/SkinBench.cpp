@@ -17,6 +17,7 @@
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
 #include "app/wizard/HeaderWindow.h"
+#include "bench/GuiBenchMain.h"
 
 namespace {
 
@@ -97,20 +98,5 @@ BENCHMARK(BM_PlainGCDCText)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY")) {
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) return 1;
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

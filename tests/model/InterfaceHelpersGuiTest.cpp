@@ -19,6 +19,7 @@
 #include "model/GraphicBase.h"
 #include "model/MenuHelpers.h"
 #include "model/PaintMatrixDC.h"
+#include "tests/model/RecordingDC.h"
 
 namespace jek {
 namespace {
@@ -60,23 +61,9 @@ TEST(ScalePenWidthTest, MillimetresBecomeDevicePixels) {
     EXPECT_TRUE(ScalePenWidth(-0.00005, pen, dc).IsSameAs(pen));
 }
 
-// Records the lines drawn instead of judging anti-aliased pixels.
-class CLineRecorder : public wxGCDCImpl {
-public:
-    CLineRecorder(wxDC* owner, wxMemoryDC& target) : wxGCDCImpl(owner, target) {}
-    void DoDrawLine(wxCoord x1, wxCoord y1, wxCoord x2, wxCoord y2) override {
-        lines.push_back({x1, y1, x2, y2});
-    }
-    std::vector<std::vector<int>> lines;
-};
-
-class CRecordingDC : public wxDC {
-public:
-    explicit CRecordingDC(wxMemoryDC& target) : wxDC(new CLineRecorder(this, target)) {}
-    const std::vector<std::vector<int>>& Lines() const {
-        return static_cast<const CLineRecorder*>(GetImpl())->lines;
-    }
-};
+std::vector<int> Line(const CRecordedCall& call) {
+    return {call.x, call.y, call.x2, call.y2};
+}
 
 TEST(PaintMatrixDCTest, LineEndsAreMappedAndRoundedDown) {
     wxBitmap bitmap(4, 4, 24);
@@ -126,8 +113,8 @@ TEST(PaintMatrixDCTest, LineEndsAreMappedAndRoundedDown) {
         CRecordingDC dc(memory);
         CPaintToDC painter(dc, *element, ttm::CMatrix(), c.a, square);
         painter.DrawLine(c.from[0], c.from[1], c.to[0], c.to[1]);
-        ASSERT_EQ(dc.Lines().size(), 1u) << c.name;
-        EXPECT_EQ(dc.Lines()[0], c.line) << c.name;
+        ASSERT_EQ(dc.Calls().size(), 1u) << c.name;
+        EXPECT_EQ(Line(dc.Calls()[0]), c.line) << c.name;
     }
 }
 
@@ -139,9 +126,9 @@ TEST(PaintMatrixDCTest, TheParentMatrixMapsLastAndNonFiniteEndsDrawNothing) {
     scaled.DrawLine(1, 1, 2.5, 2);
     scaled.DrawLine(std::nan(""), 0, 1, 1);
     scaled.DrawLine(1e300, 0, 1, 1);  // saturates instead of wrapping
-    ASSERT_EQ(dc.Lines().size(), 2u);
-    EXPECT_EQ(dc.Lines()[0], (std::vector<int>{102, 53, 105, 56}));
-    EXPECT_EQ(dc.Lines()[1][0], std::numeric_limits<int>::max());
+    ASSERT_EQ(dc.Calls().size(), 2u);
+    EXPECT_EQ(Line(dc.Calls()[0]), (std::vector<int>{102, 53, 105, 56}));
+    EXPECT_EQ(dc.Calls()[1].x, std::numeric_limits<int>::max());
 }
 
 class MenuHelpersTest : public testing::Test {

@@ -11,9 +11,12 @@
 #include <numbers>
 #include <vector>
 
+#include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
+#include "model/OutlinedText.h"
 #include "model/SkinServices.h"
 #include "model/TextMarkup.h"
+#include "tests/model/RecordingDC.h"
 
 namespace jek {
 namespace {
@@ -31,32 +34,6 @@ public:
         return std::make_unique<wxRichTextBuffer>();
     }
     wxBitmap key;
-};
-
-struct CCall {
-    char kind;  // 't' text, 'b' bitmap
-    wxString text;
-    int x;
-    int y;
-    int weight;
-};
-
-class CCallRecorder : public wxGCDCImpl {
-public:
-    CCallRecorder(wxDC* owner, wxMemoryDC& target) : wxGCDCImpl(owner, target) {}
-    void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
-        calls.push_back({'t', text, x, y, m_font.GetWeight()});
-    }
-    void DoDrawBitmap(const wxBitmap&, wxCoord x, wxCoord y, bool) override {
-        calls.push_back({'b', wxString(), x, y, 0});
-    }
-    std::vector<CCall> calls;
-};
-
-class CRecordingDC : public wxDC {
-public:
-    explicit CRecordingDC(wxMemoryDC& target) : wxDC(new CCallRecorder(this, target)) {}
-    std::vector<CCall>& Calls() { return static_cast<CCallRecorder*>(GetImpl())->calls; }
 };
 
 class TextMarkupDrawTest : public testing::Test {
@@ -137,6 +114,32 @@ TEST_F(TextMarkupDrawTest, FontTagsSwitchTheWeightAndTheWidthsAddUp) {
     ASSERT_EQ(dc->Calls().size(), 1u);
     EXPECT_EQ(dc->Calls()[0].text, wxS("P"));
     EXPECT_EQ(DrawFontMarkup(*dc, wxS("plain"), 0, 0), Width(wxS("plain")));
+}
+
+TEST_F(TextMarkupDrawTest, CentredTextOnlyWhenItFitsStrictly) {
+    const wxSize size = dc->GetTextExtent(wxS("Fit"));
+    DrawTextCentered(wxS("Fit"), CDoubleRect{10.5, 20, size.x + 7.0, size.y + 4.0}, *dc);
+    ASSERT_EQ(dc->Calls().size(), 1u);
+    EXPECT_EQ(dc->Calls()[0].x, 14);  // (int)(7 / 2 + 10.5)
+    EXPECT_EQ(dc->Calls()[0].y, 22);
+    // Exactly as wide, or exactly as high: nothing.
+    DrawTextCentered(wxS("Fit"), CDoubleRect{0, 0, double(size.x), size.y + 4.0}, *dc);
+    DrawTextCentered(wxS("Fit"), CDoubleRect{0, 0, size.x + 4.0, double(size.y)}, *dc);
+    EXPECT_EQ(dc->Calls().size(), 1u);
+}
+
+TEST_F(TextMarkupDrawTest, OutlinedTextIsNineOutlinesThenTheTextLineByLine) {
+    DrawOutlinedText(*dc, wxS("A\n\nB"), 10, 20, *wxWHITE, *wxBLACK);
+    const auto& calls = dc->Calls();
+    ASSERT_EQ(calls.size(), 20u);
+    const int lineHeight = Height(wxS("A"));
+    EXPECT_EQ(calls[0].x, 9);
+    EXPECT_EQ(calls[0].y, 19);
+    EXPECT_EQ(calls[1].text, wxS("B"));
+    EXPECT_EQ(calls[1].y, 19 + lineHeight);  // the blank line takes no space
+    EXPECT_EQ(calls[18].x, 10);
+    EXPECT_EQ(calls[18].y, 20);
+    EXPECT_EQ(dc->GetTextForeground(), *wxWHITE);
 }
 
 TEST(CircleRunTest, RingsShrinkByAGlyphAndStopBeforeTheCentre) {

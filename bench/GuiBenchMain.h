@@ -1,0 +1,32 @@
+// The main of a benchmark program that paints: without a display it runs itself again under
+// xvfb-run; with one, it starts the toolkit with a GUI application object and the image handlers
+// and runs the registered benchmarks.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+#include <vector>
+
+inline int RunGuiBenchmarks(int argc, char** argv) {
+    if (!std::getenv("DISPLAY")) {
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
+        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv)) return 1;
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    return 0;
+}
