@@ -1,10 +1,14 @@
 #include "model/EffectDCImpl.h"
 
+#include <cairo.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/rawbmp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "model/DrawHelpers.h"
 #include "model/PixelMath.h"
@@ -184,7 +188,56 @@ void CEffectDCImpl::DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, b
         return;
     }
     if (!bitmap.IsOk()) return;
+    if (bitmap.HasAlpha() && DrawAlphaSilhouette(bitmap, x, y)) return;
     DrawMaskSilhouette(bitmap, x, y);
+}
+
+// A picture with an alpha channel covers every pixel whose alpha is above 0. The coverage goes
+// into an alpha-only buffer that is kept between calls and is painted through Cairo in the pen's
+// colour: a large picture then costs about what drawing it plainly costs, without a new bitmap and
+// its conversions each time. False when the pixels or the Cairo context cannot be reached.
+bool CEffectDCImpl::DrawAlphaSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y) {
+    auto* cairo = static_cast<cairo_t*>(GetCairoContext());
+    if (!cairo) return false;
+    wxBitmap source(bitmap);
+    wxAlphaPixelData in(source);
+    if (!in) return false;
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
+    if (stride <= 0) return false;
+    // GUI thread only, like all drawing; grows to the largest picture drawn so far.
+    static std::vector<unsigned char> coverage;
+    coverage.resize(std::max(coverage.size(), static_cast<size_t>(stride) * height));
+
+    bool any = false;
+    wxAlphaPixelData::Iterator inRow(in);
+    for (int row = 0; row < height; ++row) {
+        wxAlphaPixelData::Iterator inPixel = inRow;
+        unsigned char* out = coverage.data() + static_cast<size_t>(row) * stride;
+        for (int column = 0; column < width; ++column, ++inPixel) {
+            const bool covered = inPixel.Alpha() > 0;
+            any = any || covered;
+            out[column] = covered ? 0xFF : 0;
+        }
+        inRow.OffsetY(in, 1);
+    }
+    // Nothing covered: no point would have been drawn, so the pen stays as it was.
+    if (!any) return true;
+    SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
+    const wxPen* pen = CurrentPen();
+    if (!pen || pen->GetStyle() == wxPENSTYLE_TRANSPARENT) return true;
+
+    cairo_surface_t* mask = cairo_image_surface_create_for_data(coverage.data(), CAIRO_FORMAT_A8,
+                                                                width, height, stride);
+    const wxColour colour = pen->GetColour();
+    cairo_save(cairo);
+    cairo_set_source_rgb(cairo, colour.Red() / 255.0, colour.Green() / 255.0,
+                         colour.Blue() / 255.0);
+    cairo_mask_surface(cairo, mask, x, y);
+    cairo_restore(cairo);
+    cairo_surface_destroy(mask);
+    return true;
 }
 
 // In mask mode a bitmap is white coverage: every pixel that is not transparent, drawn in the pen

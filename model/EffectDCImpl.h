@@ -65,6 +65,7 @@ public:
     wxBitmap DoGetAsBitmap(const wxRect* subrect) const override;
 
 private:
+    bool DrawAlphaSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y);
     void DrawMaskSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y);
 
     wxDC* m_target;
