@@ -1,0 +1,238 @@
+// How the canvas paints: everything goes into a back buffer in a fixed order (background, back
+// layers, document, front layers, hint line, rulers, message, frame, scroll-bar corner), then
+// the buffer is copied to the window in one go.
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <cmath>
+
+#include "editor/View.h"
+#include "editor/ViewFont.h"
+#include "editor/ViewGeometry.h"
+#include "model/Enumerations.h"
+#include "model/SkinServices.h"
+#include "model/ValueText.h"
+
+namespace jek {
+
+void CView::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    PrepareDC(dc);
+    PaintTo(dc);
+}
+
+void CView::PaintTo(wxDC& target) {
+    const wxSize client = GetClientSize();
+    const int w = client.x;
+    const int h = client.y;
+    // A window not laid out yet has nothing to show.
+    if (w < 1 || h < 1) return;
+    if (!m_backBuffer || m_backBuffer->GetWidth() != w || m_backBuffer->GetHeight() != h) {
+        m_backBuffer = std::make_unique<wxBitmap>(w, h);
+    }
+    wxMemoryDC dc(*m_backBuffer);
+    CDrawContext context;
+    context.dc = &dc;
+    context.deviceRect = {0, 0, double(w), double(h)};
+    context.viewRect = GetViewRect();
+    context.view = this;
+    PrepareContext(context);
+
+    DrawBackground(context, w, h);
+    if (m_document) {
+        context.clipRect = m_document->GetContentBox();
+        UpdateTransform();
+        PrepareContext(context);
+        DrawContent(context);
+        const CDoubleRect old = GetContentRect();
+        SetContentRect(context.clipRect);
+        if (!RectEquals(GetContentRect(), old, 0.001)) UpdateScrollBars();
+    }
+    if (m_hintLine && !m_hintText.empty()) DrawHintLine(context);
+    if (m_rulers) DrawRulers(context);
+    if (!m_message.empty()) DrawMessage(context);
+
+    dc.SetPen(
+        wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION), 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, w, h);
+    if (m_verticalBar->IsShown() && m_horizontalBar->IsShown()) {
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        dc.SetPen(wxPen(face));
+        dc.SetBrush(wxBrush(face));
+        const int barWidth = m_verticalBar->GetSize().x;
+        const int barHeight = m_horizontalBar->GetSize().y;
+        dc.DrawRectangle(w - barWidth, h - barHeight, barWidth - 1, barHeight - 1);
+    }
+    target.Blit(0, 0, w, h, &dc, 0, 0, wxCOPY, false);
+}
+
+void CView::DrawBackground(CDrawContext& context, int width, int height) {
+    context.dc->GradientFillLinear(wxRect(0, 0, width, height), SkinColour(2), SkinColour(3),
+                                   wxSOUTH);
+}
+
+void CView::DrawContent(CDrawContext& context) {
+    DrawBackLayers(context);
+    DrawDocument(context);
+    DrawFrontLayers(context);
+}
+
+void CView::DrawDocument(CDrawContext& context) {
+    if (!m_document) return;
+    CViewLayer layer;
+    layer.container = m_document;
+    layer.document = m_document;
+    layer.mask = m_documentMask;
+    DrawLayer(context, layer);
+}
+
+void CView::DrawBackLayers(CDrawContext& context) {
+    for (const CViewLayer& layer : m_layers) {
+        if (layer.z < 1 && (!layer.blinking || m_blinkPhase)) DrawLayer(context, layer);
+    }
+}
+
+void CView::DrawFrontLayers(CDrawContext& context) {
+    for (const CViewLayer& layer : m_layers) {
+        if (layer.z > 0 && (!layer.blinking || m_blinkPhase)) DrawLayer(context, layer);
+    }
+}
+
+void CView::DrawLayer(CDrawContext& context, const CViewLayer& layer) {
+    if (!layer.container) return;
+    if (layer.document) {
+        PaintMasked(layer.mask.get(), context, *layer.document);
+    } else {
+        layer.container->Paint(context);
+    }
+    UnionRect(context.clipRect, layer.container->GetBoundingBox());
+}
+
+std::unique_ptr<wxBitmap> CView::RenderHintBitmap(int width) {
+    wxBitmap bar(width, HintLineHeight, 24);
+    {
+        wxMemoryDC dc(bar);
+        const wxColour red(255, 0, 0);
+        dc.SetPen(wxPen(red));
+        dc.SetBrush(wxBrush(red));
+        dc.DrawRectangle(0, 0, width, HintLineHeight);
+        dc.SetFont(ViewFont());
+        dc.SetTextForeground(*wxWHITE);
+        const int textHeight = dc.GetTextExtent(m_hintText).y;
+        dc.DrawText(m_hintText, 2, 11 - textHeight / 2 - 1);
+    }
+    wxImage image = bar.ConvertToImage();
+    image.InitAlpha();
+    unsigned char* alpha = image.GetAlpha();
+    std::fill(alpha, alpha + long(width) * HintLineHeight, static_cast<unsigned char>(150));
+    return std::make_unique<wxBitmap>(image);
+}
+
+void CView::DrawHintLine(CDrawContext& context) {
+    const CDoubleRect canvas = GetCanvasWithoutScrollBars();
+    const int width = int(canvas.width) + 1;
+    const int x = int(canvas.x);
+    const int y = int(canvas.y + canvas.height) - (HintLineHeight - 1);
+    if (width < 1) return;
+    if (!m_hintBitmap || m_hintBitmap->GetWidth() != width ||
+        m_hintBitmap->GetHeight() != HintLineHeight) {
+        m_hintBitmap = RenderHintBitmap(width);
+    }
+    context.dc->DrawBitmap(*m_hintBitmap, x, y, true);
+}
+
+void CView::DrawMessage(CDrawContext& context) {
+    wxDC& dc = *context.dc;
+    dc.SetFont(ViewFont());
+    dc.SetTextForeground(*wxBLACK);
+    const wxSize extent = dc.GetTextExtent(m_message);
+    if (m_messageMode == 0) {
+        const double cx = context.deviceRect.x + context.deviceRect.width / 2;
+        const double cy = context.deviceRect.y + context.deviceRect.height / 2;
+        dc.DrawText(m_message, int(std::trunc(cx - extent.x / 2)),
+                    int(std::trunc(cy - extent.y / 2.0)));
+    } else if (m_messageMode == 1) {
+        dc.DrawText(m_message, int(context.viewRect.x), int(context.viewRect.y));
+    }
+}
+
+void CView::DrawRulers(CDrawContext& context) {
+    wxDC& dc = *context.dc;
+    const wxSize client = GetClientSize();
+    const int cw = client.x;
+    const int ch = client.y;
+    dc.SetFont(ViewFont());
+    dc.SetTextForeground(*wxBLACK);
+    const wxString unit = UnitToStr(false);
+    const int unitWidth = dc.GetTextExtent(unit).x;
+
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    dc.SetPen(wxPen(face));
+    dc.SetBrush(wxBrush(face));
+    dc.DrawRectangle(1, 1, 20, ch - 2);
+    dc.DrawRectangle(1, 1, cw - 2, 20);
+    dc.DrawRotatedText(unit, 1, ch - 5, 90);
+    dc.DrawText(unit, cw - 1 - unitWidth - 4, 1);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.DrawLine(21, 21, cw - 1, 21);
+    dc.DrawLine(21, 21, 21, ch - 1);
+    if (!m_document) return;
+
+    const CDoubleRect view = context.viewRect;
+    const CDoubleRect box = m_document->GetContentBox();
+    const ttm::CMatrix& m = context.matrix;
+    auto windowX = [&](double x, double y) { return ttm::CMatrix::TransformPoint(m, {x, y}).x; };
+    auto windowY = [&](double x, double y) { return ttm::CMatrix::TransformPoint(m, {x, y}).y; };
+    // Only ticks the window can show are laid out.
+    double clipLeft = -HUGE_VAL;
+    double clipRight = HUGE_VAL;
+    double clipTop = -HUGE_VAL;
+    double clipBottom = HUGE_VAL;
+    CDoublePoint first;
+    CDoublePoint last;
+    if (TryViewToDocument({view.x, view.y}, first) &&
+        TryViewToDocument({view.x + view.width, view.y + view.height}, last)) {
+        clipLeft = std::min(first.x, last.x);
+        clipRight = std::max(first.x, last.x);
+        clipTop = std::min(first.y, last.y);
+        clipBottom = std::max(first.y, last.y);
+    }
+
+    for (double edge : {box.x, box.x + box.width}) {
+        const int x = int(windowX(edge, box.y));
+        dc.DrawLine(x, 21, x, 15);
+    }
+    for (const CRulerTick& tick : RulerTicks(box.x, box.x + box.width, clipLeft, clipRight)) {
+        const double x = windowX(tick.value, 0);
+        if (!(view.x <= x && x < view.x + view.width && x > 21)) continue;
+        dc.DrawLine(int(x), 21, int(x), 21 - tick.length);
+        if (tick.labelled) {
+            const wxString label = FormatLength(tick.value, 0, false);
+            const int labelWidth = dc.GetTextExtent(label).x;
+            dc.DrawText(label, int(std::trunc(x - labelWidth / 2.0)), 1);
+        }
+    }
+
+    for (double edge : {box.y, box.y + box.height}) {
+        const double y = windowY(box.x, edge);
+        if (y > 21) dc.DrawLine(21, int(y), 15, int(y));
+    }
+    const double centreX = view.x + view.width / 2;
+    for (const CRulerTick& tick : RulerTicks(box.y, box.y + box.height, clipTop, clipBottom)) {
+        const double y = windowY(0, tick.value);
+        if (!(RectContains(view, centreX, y) && y > 21)) continue;
+        dc.DrawLine(21, int(y), 21 - tick.length, int(y));
+        if (tick.labelled) {
+            const wxString label = FormatLength(tick.value, 0, false);
+            const int labelWidth = dc.GetTextExtent(label).x;
+            dc.DrawRotatedText(label, 1, int(std::trunc(y + labelWidth / 2.0)), 90);
+        }
+    }
+}
+
+}  // namespace jek

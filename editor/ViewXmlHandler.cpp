@@ -1,0 +1,23 @@
+#include "editor/ViewXmlHandler.h"
+
+#include "editor/View.h"
+
+namespace jek {
+
+CViewXmlHandler::CViewXmlHandler() {
+    AddWindowStyles();
+}
+
+wxObject* CViewXmlHandler::DoCreateResource() {
+    CView* view = wxDynamicCast(m_instance, CView);
+    if (!view) view = new CView();
+    view->Create(m_parentAsWindow, GetID(), GetPosition(), GetSize());
+    SetupWindow(view);
+    return view;
+}
+
+bool CViewXmlHandler::CanHandle(wxXmlNode* node) {
+    return IsOfClass(node, wxS("CView"));
+}
+
+}  // namespace jek
