@@ -109,6 +109,12 @@ private:
     std::unique_ptr<CHubConnector> m_connector;
 };
 
+// A member function of a handler class as the hubs take it: HubHandler(&CPage::OnNext).
+template <class E, class T>
+typename CEventHubBase<E>::F HubHandler(void (T::*function)(E&)) {
+    return static_cast<typename CEventHubBase<E>::F>(function);
+}
+
 // Handlers are registered for the hub's current id.
 template <class E>
 class CEventHub : public CEventHubBase<E> {

@@ -28,8 +28,4 @@ private:
     void* m_pointer = nullptr;
 };
 
-// A member function of a handler class as the notify hubs take it.
-using CNotifyEventFunction = void (wxEvtHandler::*)(CNotifyEvent&);
-#define jekNotifyEventHandler(func) wxEVENT_HANDLER_CAST(::jek::CNotifyEventFunction, func)
-
 }  // namespace jek
