@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/ViewFont.h"
@@ -19,6 +20,8 @@
 namespace jek {
 
 namespace {}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(CView, wxWindow);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(CView, wxWindow)
@@ -234,13 +237,14 @@ void CView::LayoutScrollBars() {
         verticalLength -= horizontal.y;
         horizontalLength -= vertical.x;
     }
+    // A window smaller than the bars gives them no length rather than a negative one.
     if (m_scrollBarMode == 2 || m_scrollBarMode == 3) {
         m_verticalBar->SetSize(int(canvas.x + canvas.width) - vertical.x - 1, int(canvas.y),
-                               vertical.x, verticalLength);
+                               vertical.x, std::max(verticalLength, 0));
     }
     if (m_scrollBarMode == 1 || m_scrollBarMode == 3) {
         m_horizontalBar->SetSize(int(canvas.x), int(canvas.y + canvas.height) - horizontal.y - 1,
-                                 horizontalLength, horizontal.y);
+                                 std::max(horizontalLength, 0), horizontal.y);
     }
 }
 

@@ -220,6 +220,7 @@ private:
     // Kept between paints while the client size stays.
     std::unique_ptr<wxBitmap> m_backBuffer;
 
+    wxDECLARE_DYNAMIC_CLASS(CView);
     wxDECLARE_EVENT_TABLE();
 };
 
