@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+
+#include "model/GraphicDocumentMask.h"
+#include "tests/editor/TestGraphics.h"
+
+namespace jek {
+namespace {
+
+using testing::CEllipseElement;
+using testing::CFillElement;
+using testing::Make;
+using testing::PaintLog;
+
+const wxColour grey(100, 100, 100);
+const wxColour red(255, 0, 0);
+
+class DocumentMaskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PaintLog().clear();
+        document = CGraphicDocument::NewInstance();
+        document->Add(Make<CFillElement>(0, 0, 100, 100, red, 1));
+        mask = CGraphicDocumentMask::NewInstance();
+        context.matrix = ttm::CMatrix::Scale(2, 2);
+        context.deviceRect = {0, 0, 200, 200};
+    }
+
+    // The document painted through the mask over a grey target.
+    wxImage PaintThroughMask() {
+        wxBitmap target(200, 200);
+        {
+            wxMemoryDC dc(target);
+            dc.SetBackground(wxBrush(grey));
+            dc.Clear();
+            context.dc = &dc;
+            PaintMasked(mask.get(), context, *document);
+            context.dc = nullptr;
+        }
+        return target.ConvertToImage();
+    }
+
+    static bool Is(const wxImage& image, int x, int y, const wxColour& colour) {
+        return image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+               image.GetBlue(x, y) == colour.Blue();
+    }
+
+    int MaskPaints() const {
+        int count = 0;
+        for (int tag : PaintLog()) count += tag == 9;
+        return count;
+    }
+
+    tolv::P<CGraphicDocument> document;
+    tolv::P<CGraphicDocumentMask> mask;
+    CDrawContext context;
+};
+
+TEST_F(DocumentMaskTest, AnEmptyMaskPaintsTheDocumentWhole) {
+    const wxImage image = PaintThroughMask();
+    EXPECT_TRUE(Is(image, 2, 2, red));
+    EXPECT_TRUE(Is(image, 197, 197, red));
+}
+
+TEST_F(DocumentMaskTest, AWhiteCircleShowsTheDocumentOnlyInsideABlackOnePunchesAHole) {
+    mask->Add(Make<CEllipseElement>(0, 0, 100, 100, *wxWHITE));
+    const wxImage circle = PaintThroughMask();
+    EXPECT_TRUE(Is(circle, 100, 100, red));
+    EXPECT_TRUE(Is(circle, 100, 4, red));
+    // The corners lie outside the circle: the target shows there.
+    EXPECT_TRUE(Is(circle, 4, 4, grey));
+    EXPECT_TRUE(Is(circle, 195, 195, grey));
+    // Every pixel is one or the other: the hard edge leaves no blend.
+    for (int x = 0; x < 200; ++x) {
+        EXPECT_TRUE(Is(circle, x, 30, red) || Is(circle, x, 30, grey)) << x;
+    }
+
+    auto hole = Make<CEllipseElement>(40, 40, 20, 20, *wxBLACK);
+    hole->colour = *wxBLACK;
+    mask->Add(hole);
+    const wxImage punched = PaintThroughMask();
+    EXPECT_TRUE(Is(punched, 100, 100, grey));
+    EXPECT_TRUE(Is(punched, 100, 60, red));
+    EXPECT_TRUE(Is(punched, 4, 4, grey));
+}
+
+TEST_F(DocumentMaskTest, OnlyPureWhiteShows) {
+    auto light = Make<CEllipseElement>(0, 0, 100, 100, *wxWHITE);
+    light->colour = wxColour(254, 255, 255);
+    mask->Add(light);
+    const wxImage image = PaintThroughMask();
+    EXPECT_TRUE(Is(image, 100, 100, grey));
+}
+
+TEST_F(DocumentMaskTest, TheBitmapIsKeptUntilAResizeAMoveOrAChange) {
+    mask->Add(Make<CFillElement>(10, 10, 50, 50, *wxWHITE, 9));
+    ASSERT_NE(mask->GetMaskBitmap(context), nullptr);
+    EXPECT_EQ(MaskPaints(), 1);
+    EXPECT_EQ(mask->GetMaskBitmap(context)->GetWidth(), 200);
+    EXPECT_EQ(MaskPaints(), 1);
+
+    // A scroll by less than 0.1 pixel reuses it.
+    context.matrix(0, 2) = 0.05;
+    mask->GetMaskBitmap(context);
+    EXPECT_EQ(MaskPaints(), 1);
+    // A whole pixel rebuilds it.
+    context.matrix(0, 2) = 1;
+    mask->GetMaskBitmap(context);
+    EXPECT_EQ(MaskPaints(), 2);
+    // Another window size.
+    context.deviceRect = {0, 0, 300, 200};
+    EXPECT_EQ(mask->GetMaskBitmap(context)->GetWidth(), 300);
+    EXPECT_EQ(MaskPaints(), 3);
+    // Adding an element drops it; its box counts at once.
+    mask->Add(Make<CFillElement>(0, 0, 100, 100, *wxWHITE, 9));
+    mask->GetMaskBitmap(context);
+    EXPECT_EQ(MaskPaints(), 5);
+    EXPECT_DOUBLE_EQ(mask->GetBoundingBox().width, 100);
+}
+
+TEST_F(DocumentMaskTest, ADeviceRectangleWithoutAWholePixelPaintsNothing) {
+    mask->Add(Make<CEllipseElement>(0, 0, 100, 100, *wxWHITE));
+    for (const CDoubleRect rect :
+         {CDoubleRect{0, 0, 0, 0}, CDoubleRect{0, 0, 0.5, 200}, CDoubleRect{0, 0, 200, -3}}) {
+        context.deviceRect = rect;
+        EXPECT_EQ(mask->GetMaskBitmap(context), nullptr);
+        PaintLog().clear();
+        const wxImage image = PaintThroughMask();
+        EXPECT_TRUE(PaintLog().empty());
+        EXPECT_TRUE(Is(image, 100, 100, grey));
+    }
+}
+
+}  // namespace
+}  // namespace jek
