@@ -6,6 +6,7 @@
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
 #include <wx/stdpaths.h>
@@ -17,6 +18,7 @@
 #include "app/shell/AppIdentity.h"
 #include "app/shell/StandardPaths.h"
 #include "app/shell/UserLocale.h"
+#include "editor/ViewXmlHandler.h"
 #include "foundation/core/Singleton.h"
 #include "model/Enumerations.h"
 #include "model/WxString.h"
@@ -139,6 +141,16 @@ wxPrintPaperDatabase* CZindarexApp::GetPaperDatabase() {
         m_paperDatabase->CreateDatabase();
     }
     return m_paperDatabase.get();
+}
+
+void CZindarexApp::AddResourceHandlers() {
+    static const bool added = [] {
+        wxInitAllImageHandlers();
+        wxXmlResource::Get()->InitAllHandlers();
+        wxXmlResource::Get()->AddHandler(new CViewXmlHandler());
+        return true;
+    }();
+    (void)added;
 }
 
 bool CZindarexApp::LoadXrc() {

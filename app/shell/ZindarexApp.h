@@ -85,6 +85,10 @@ public:
     // The toolkit's standard papers, created on the first call.
     wxPrintPaperDatabase* GetPaperDatabase();
 
+    // The toolkit's image and resource handlers and the program's own resource classes
+    // ("CView"), added once per process; start-up calls it before LoadXrc.
+    static void AddResourceHandlers();
+
     // Loads "jek.xrc" of the skin folder into the toolkit's XML resources. When that fails, a
     // message box says so and the program goes on without them; answers whether it loaded.
     bool LoadXrc();
