@@ -1,6 +1,7 @@
 // The main of a benchmark program that paints: without a display it runs itself again under
-// xvfb-run; with one, it starts the toolkit with a GUI application object and the image handlers
-// and runs the registered benchmarks.
+// xvfb-run (on a screen of the given geometry, "-screen 0 WxHxD", when one is named); with one, it
+// starts the toolkit with a GUI application object and the image handlers and runs the registered
+// benchmarks.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,9 +13,13 @@
 #include <cstdlib>
 #include <vector>
 
-inline int RunGuiBenchmarks(int argc, char** argv) {
+inline int RunGuiBenchmarks(int argc, char** argv, const char* screen = nullptr) {
     if (!std::getenv("DISPLAY")) {
         std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
+        if (screen) {
+            args.push_back(const_cast<char*>("-s"));
+            args.push_back(const_cast<char*>(screen));
+        }
         for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
         args.push_back(nullptr);
         execvp("xvfb-run", args.data());

@@ -467,32 +467,26 @@ void CView::OnMouseMove(wxMouseEvent& event) {
     }
 }
 
-void CView::OnMouseDown(wxMouseEvent& event) {
-    if (!m_document) return;
+tolv::P<CGraphicBase> CView::HitUnderMouse(const wxMouseEvent& event) {
     wxClientDC dc(this);
     PrepareDC(dc);
     CDrawContext context;
     context.dc = &dc;
     PrepareContext(context);
-    const tolv::P<CGraphicBase> hit =
-        HitTest(dc.DeviceToLogicalX(event.GetX()), dc.DeviceToLogicalY(event.GetY()), context,
-                MouseHitMask);
-    OnElementMouseDown(event, hit.get());
+    return HitTest(dc.DeviceToLogicalX(event.GetX()), dc.DeviceToLogicalY(event.GetY()), context,
+                   MouseHitMask);
+}
+
+void CView::OnMouseDown(wxMouseEvent& event) {
+    if (!m_document) return;
+    OnElementMouseDown(event, HitUnderMouse(event).get());
 }
 
 void CView::OnMouseUp(wxMouseEvent&) {}
 
 void CView::OnMouseDoubleClick(wxMouseEvent& event) {
     if (!m_document) return;
-    wxClientDC dc(this);
-    PrepareDC(dc);
-    CDrawContext context;
-    context.dc = &dc;
-    PrepareContext(context);
-    const tolv::P<CGraphicBase> hit =
-        HitTest(dc.DeviceToLogicalX(event.GetX()), dc.DeviceToLogicalY(event.GetY()), context,
-                MouseHitMask);
-    OnElementDoubleClick(event, hit.get());
+    OnElementDoubleClick(event, HitUnderMouse(event).get());
 }
 
 void CView::OnMouseLeave(wxMouseEvent&) {

@@ -177,6 +177,9 @@ protected:
     // A draw context over the device context with the device rectangle (0, 0, client size),
     // the view rectangle and the view's matrix.
     CDrawContext MakeContext(wxDC* dc);
+    // The graphic under the mouse for a click, through a context that holds only a device
+    // context and the matrix.
+    tolv::P<CGraphicBase> HitUnderMouse(const wxMouseEvent& event);
     // The height of the message line in overlay-off mode 1, measured on a client DC.
     int MeasureMessageHeight();
     // The canvas less the scroll bars that are shown.

@@ -8,11 +8,10 @@
 namespace jek {
 namespace {
 
-void ExpectRect(const CDoubleRect& actual, const CDoubleRect& expected) {
-    EXPECT_DOUBLE_EQ(actual.x, expected.x);
-    EXPECT_DOUBLE_EQ(actual.y, expected.y);
-    EXPECT_DOUBLE_EQ(actual.width, expected.width);
-    EXPECT_DOUBLE_EQ(actual.height, expected.height);
+::testing::AssertionResult SameRect(const CDoubleRect& actual, const CDoubleRect& expected) {
+    if (RectEquals(actual, expected, 1e-9)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", "
+                                         << actual.width << ", " << actual.height << ")";
 }
 
 TEST(ViewGeometryTest, FitCentresTheAreaWithOnePixelOnTheTighterAxis) {
@@ -73,7 +72,7 @@ TEST(ViewGeometryTest, ZoomInHalvesAroundTheCentreOnlyAbove50) {
     EXPECT_FALSE(ZoomInArea({0, 0, 50, 100}, visible));
     const auto zoomed = ZoomInArea({10, 20, 100, 80}, visible);
     ASSERT_TRUE(zoomed);
-    ExpectRect(*zoomed, {35, 40, 50, 40});
+    EXPECT_TRUE(SameRect(*zoomed, {35, 40, 50, 40}));
 }
 
 TEST(ViewGeometryTest, ZoomOutDoublesUpToTheContentRectangle) {
@@ -95,7 +94,9 @@ TEST(ViewGeometryTest, ZoomOutDoublesUpToTheContentRectangle) {
     for (const Case& c : cases) {
         const auto zoomed = ZoomOutArea(c.base, content, c.base);
         ASSERT_EQ(bool(zoomed), c.zooms) << c.base.width << " x " << c.base.height;
-        if (zoomed) ExpectRect(*zoomed, c.expected);
+        if (zoomed) {
+            EXPECT_TRUE(SameRect(*zoomed, c.expected));
+        }
     }
     // Without a document (all zero) nothing grows.
     EXPECT_FALSE(ZoomOutArea({}, {}, {}));
@@ -116,7 +117,8 @@ TEST(ViewGeometryTest, ScrollIntoViewMovesTheAreaByWhatSticksOut) {
         // Wider than the shown part and left of it: both corrections add up.
         {{90, 110, 70, 10}, {100, 99, 54, 42}},
     };
-    for (const Case& c : cases) ExpectRect(ScrollIntoViewArea(c.rect, shown, area), c.expected);
+    for (const Case& c : cases)
+        EXPECT_TRUE(SameRect(ScrollIntoViewArea(c.rect, shown, area), c.expected));
 }
 
 TEST(ViewGeometryTest, ScrollRangeHoldsBothAndEnablesBarsOnlyBeyondOneUnit) {

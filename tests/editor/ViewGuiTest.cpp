@@ -126,6 +126,14 @@ protected:
         view->GetEventHandler()->ProcessEvent(event);
     }
 
+    // What the view's hit test finds under the window pixel of a document point.
+    CGraphicBase* HitAt(double x, double y) {
+        CDrawContext context;
+        context.matrix = view->GetViewMatrix();
+        const CDoublePoint p = ttm::CMatrix::TransformPoint(context.matrix, {x, y});
+        return view->HitTest(p.x, p.y, context, CView::MouseHitMask).get();
+    }
+
     void Leave() {
         wxMouseEvent event(wxEVT_LEAVE_WINDOW);
         event.SetEventObject(view);
@@ -552,20 +560,14 @@ TEST_F(ViewTest, FrontLayersAreHitBeforeTheDocumentAndBackLayersLast) {
     view->AddDocumentLayer(top, nullptr, 5, false);
     Paint();
 
-    CDrawContext context;
-    context.matrix = view->GetViewMatrix();
-    auto hitAt = [&](double x, double y) {
-        const CDoublePoint p = ttm::CMatrix::TransformPoint(context.matrix, {x, y});
-        return view->HitTest(p.x, p.y, context, CView::MouseHitMask).get();
-    };
-    EXPECT_EQ(hitAt(15, 15), handle.get());
-    EXPECT_EQ(hitAt(105, 105), topElement.get());
-    EXPECT_EQ(hitAt(5, 5), element.get());
-    EXPECT_EQ(hitAt(-15, 5), under.get());
+    EXPECT_EQ(HitAt(15, 15), handle.get());
+    EXPECT_EQ(HitAt(105, 105), topElement.get());
+    EXPECT_EQ(HitAt(5, 5), element.get());
+    EXPECT_EQ(HitAt(-15, 5), under.get());
     // A layer at z 0 is a back layer here too: the document wins where both are.
-    EXPECT_EQ(hitAt(5, 55), element.get());
-    EXPECT_EQ(hitAt(-15, 55), zeroElement.get());
-    EXPECT_EQ(hitAt(-50, 5), nullptr);
+    EXPECT_EQ(HitAt(5, 55), element.get());
+    EXPECT_EQ(HitAt(-15, 55), zeroElement.get());
+    EXPECT_EQ(HitAt(-50, 5), nullptr);
 }
 
 TEST_F(ViewTest, AtHighZoomAClickBesideAThinElementMisses) {
@@ -576,15 +578,9 @@ TEST_F(ViewTest, AtHighZoomAClickBesideAThinElementMisses) {
     view->SetDocument(document);
     view->SetVisibleArea(45, 45, 10, 10);
     Paint();
-    CDrawContext context;
-    context.matrix = view->GetViewMatrix();
-    auto hitAt = [&](double x, double y) {
-        const CDoublePoint p = ttm::CMatrix::TransformPoint(context.matrix, {x, y});
-        return view->HitTest(p.x, p.y, context, CView::MouseHitMask).get();
-    };
-    EXPECT_EQ(hitAt(50.05, 50), thin.get());
-    EXPECT_EQ(hitAt(50.4, 50), nullptr);
-    EXPECT_EQ(hitAt(49.7, 50), nullptr);
+    EXPECT_EQ(HitAt(50.05, 50), thin.get());
+    EXPECT_EQ(HitAt(50.4, 50), nullptr);
+    EXPECT_EQ(HitAt(49.7, 50), nullptr);
 }
 
 }  // namespace
