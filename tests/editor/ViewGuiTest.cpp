@@ -166,6 +166,7 @@ protected:
 TEST_F(ViewTest, AResourceViewFitsTheDocumentAndPaintsItOverTheGradient) {
     EXPECT_EQ(view->GetName(), wxS("panel"));
     EXPECT_TRUE(view->HasFlag(wxWANTS_CHARS));
+    EXPECT_EQ(view->GetBackgroundStyle(), wxBG_STYLE_PAINT);
     tolv::P<CGraphicDocument> document = Page();
     auto gradient = Make<CFillElement>(20, 20, 80, 20, blue);
     gradient->SetGradient(green);
@@ -379,6 +380,20 @@ TEST_F(ViewTest, LayersPaintBackDocumentFrontAndWidenTheContentRectangle) {
     EXPECT_TRUE(Near(image, Window(110, 115), green));
     EXPECT_TRUE(Near(image, Window(5, 5), red));
     EXPECT_TRUE(Near(image, Window(-15, 5), blue));
+}
+
+TEST_F(ViewTest, TheDocumentMaskLimitsWhereTheDocumentShows) {
+    view->SetDocument(Page());
+    tolv::P<CGraphicDocumentMask> mask = CGraphicDocumentMask::NewInstance();
+    mask->Add(Make<testing::CEllipseElement>(0, 0, 120, 120, *wxWHITE));
+    view->SetDocumentMask(mask);
+    Paint();
+    const wxImage image = Paint();
+    EXPECT_TRUE(Near(image, Window(60, 60), red));
+    EXPECT_TRUE(Near(image, Window(60, 2), red));
+    // The page's corner lies outside the circle: the background shows.
+    EXPECT_FALSE(Near(image, Window(3, 3), red, 60));
+    EXPECT_TRUE(Near(image, Window(3, 3), At(image, 100, Window(3, 3).y), 4));
 }
 
 TEST_F(ViewTest, ABlinkingLayerShowsInEveryOtherPhase) {
