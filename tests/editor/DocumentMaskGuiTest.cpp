@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <cstdlib>
@@ -93,6 +94,24 @@ TEST_F(DocumentMaskTest, OnlyPureWhiteShows) {
     mask->Add(light);
     const wxImage image = PaintThroughMask();
     EXPECT_TRUE(Is(image, 100, 100, grey));
+}
+
+// Records how the mask's shapes are drawn.
+class CAntialiasProbe : public CFillElement {
+public:
+    using CFillElement::CFillElement;
+    void Paint(const CDrawContext& context) override {
+        wxGraphicsContext* gc = context.dc->GetGraphicsContext();
+        seen = gc ? int(gc->GetAntialiasMode()) : -1;
+    }
+    int seen = -2;
+};
+
+TEST_F(DocumentMaskTest, MaskShapesAreDrawnWithoutAntialiasing) {
+    auto probe = Make<CAntialiasProbe>(0, 0, 100, 100, *wxWHITE);
+    mask->Add(probe);
+    mask->GetMaskBitmap(context);
+    EXPECT_EQ(probe->seen, int(wxANTIALIAS_NONE));
 }
 
 TEST_F(DocumentMaskTest, TheBitmapIsKeptUntilAResizeAMoveOrAChange) {
