@@ -48,6 +48,14 @@ public:
         entered.push_back(graphic);
         CView::OnElementEnter(event, graphic);
     }
+    void OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) override {
+        pressed.push_back(graphic);
+        CView::OnElementMouseDown(event, graphic);
+    }
+    void OnElementDoubleClick(wxMouseEvent& event, CGraphicBase* graphic) override {
+        doubleClicked.push_back(graphic);
+        CView::OnElementDoubleClick(event, graphic);
+    }
     std::unique_ptr<wxBitmap> RenderHintBitmap(int width) override {
         ++hintRenders;
         return CView::RenderHintBitmap(width);
@@ -55,6 +63,8 @@ public:
     int refreshes = 0;
     int hintRenders = 0;
     std::vector<CGraphicBase*> entered;
+    std::vector<CGraphicBase*> pressed;
+    std::vector<CGraphicBase*> doubleClicked;
 };
 
 const char* const resource = R"(<?xml version="1.0"?>
@@ -132,6 +142,13 @@ protected:
         context.matrix = view->GetViewMatrix();
         const CDoublePoint p = ttm::CMatrix::TransformPoint(context.matrix, {x, y});
         return view->HitTest(p.x, p.y, context, CView::MouseHitMask).get();
+    }
+
+    void Click(wxEventType type, wxPoint at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
     }
 
     void Leave() {
@@ -550,6 +567,23 @@ TEST_F(ViewTest, MovingFromOneElementToAnotherMovesTheHover) {
     EXPECT_EQ(view->refreshes, 3);
     Leave();
     EXPECT_EQ(view->refreshes, 3);
+}
+
+TEST_F(ViewTest, ClicksHandTheGraphicUnderTheMouseToTheHooks) {
+    Click(wxEVT_LEFT_DOWN, {100, 100});  // no document: nothing
+    EXPECT_TRUE(view->pressed.empty());
+    tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
+    document->SetContentBox({0, 0, 120, 120});
+    auto element = Make<CFillElement>(10, 10, 20, 20, blue);
+    document->Add(element);
+    view->SetDocument(document);
+    Paint();
+    Click(wxEVT_LEFT_DOWN, Window(20, 20));
+    Click(wxEVT_RIGHT_DOWN, Window(80, 80));
+    Click(wxEVT_LEFT_DCLICK, Window(15, 25));
+    Click(wxEVT_LEFT_UP, Window(15, 25));
+    EXPECT_EQ(view->pressed, (std::vector<CGraphicBase*>{element.get(), nullptr}));
+    EXPECT_EQ(view->doubleClicked, (std::vector<CGraphicBase*>{element.get()}));
 }
 
 TEST_F(ViewTest, FrontLayersAreHitBeforeTheDocumentAndBackLayersLast) {
