@@ -13,8 +13,10 @@
 #include "editor/View.h"
 #include "editor/ViewFont.h"
 #include "editor/ViewGeometry.h"
+#include "model/EffectDC.h"
 #include "model/Enumerations.h"
 #include "model/SkinServices.h"
+#include "model/TextMarkup.h"
 #include "model/ValueText.h"
 
 namespace jek {
@@ -34,7 +36,7 @@ void CView::PaintTo(wxDC& target) {
     if (!m_backBuffer || m_backBuffer->GetWidth() != w || m_backBuffer->GetHeight() != h) {
         m_backBuffer = std::make_unique<wxBitmap>(w, h);
     }
-    wxMemoryDC dc(*m_backBuffer);
+    TEffectDC<wxMemoryDC, wxBitmap&> dc(*m_backBuffer);
     CDrawContext context;
     context.dc = &dc;
     context.deviceRect = {0, 0, double(w), double(h)};
@@ -116,7 +118,7 @@ void CView::DrawLayer(CDrawContext& context, const CViewLayer& layer) {
 std::unique_ptr<wxBitmap> CView::RenderHintBitmap(int width) {
     wxBitmap bar(width, HintLineHeight, 24);
     {
-        wxMemoryDC dc(bar);
+        TEffectDC<wxMemoryDC, wxBitmap&> dc(bar);
         const wxColour red(255, 0, 0);
         dc.SetPen(wxPen(red));
         dc.SetBrush(wxBrush(red));
@@ -124,7 +126,7 @@ std::unique_ptr<wxBitmap> CView::RenderHintBitmap(int width) {
         dc.SetFont(ViewFont());
         dc.SetTextForeground(*wxWHITE);
         const int textHeight = dc.GetTextExtent(m_hintText).y;
-        dc.DrawText(m_hintText, 2, 11 - textHeight / 2 - 1);
+        DrawImageMarkup(dc, m_hintText, 11 - textHeight / 2 - 1);
     }
     wxImage image = bar.ConvertToImage();
     image.InitAlpha();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "model/EffectDC.h"
 #include "model/Matrix.h"
 
 namespace jek {
@@ -73,7 +74,7 @@ void PaintMasked(CGraphicDocumentMask* mask, const CDrawContext& context,
     wxBitmap* bitmap = mask->GetMaskBitmap(context);
     if (!bitmap || !context.dc) return;
     {
-        wxMemoryDC dc(*bitmap);
+        TEffectDC<wxMemoryDC, wxBitmap&> dc(*bitmap);
         // What the target shows already is what the mask keeps outside the shown area.
         dc.Blit(0, 0, bitmap->GetWidth(), bitmap->GetHeight(), context.dc, 0, 0, wxCOPY);
         const CDrawContext inner(&dc, context, &container);
