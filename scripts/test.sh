@@ -2,14 +2,15 @@
 # Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer (benchmarks are
 # built, not run; the fuzz targets come from the same compile), runs each fuzz target briefly on
 # its corpus, then runs every CTest test. CTest's summary is the last line of test output; any failure makes the exit non-zero.
-#   VELLUMOR_FUZZ_SECONDS  time per fuzz target (default 20)
+#   VELLUMOR_FUZZ_SECONDS  time per fuzz target (default: 20, less when the targets would keep
+#                          every core busy for more than two minutes, but at least 5)
 #   VELLUMOR_BUILD_ROOT    where the build trees go (default: <source root>/build)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_ROOT=${VELLUMOR_BUILD_ROOT:-$ROOT/build}
 JOBS=$(nproc)
-FUZZ_SECONDS=${VELLUMOR_FUZZ_SECONDS:-20}
+FUZZ_SECONDS=${VELLUMOR_FUZZ_SECONDS:-}
 
 # The toolkit's libraries keep allocations until exit (tests/lsan.supp names them); the
 # CTest tests carry the same setting, this covers test discovery and the fuzzers.
@@ -76,6 +77,14 @@ for src in "$ROOT"/fuzz/fuzz_*.cpp; do
   fuzz_names+=("${name#fuzz_}")
 done
 shopt -u nullglob
+# A smoke run, not a campaign: the whole fuzz phase stays near two minutes on few cores.
+if [[ -z $FUZZ_SECONDS ]]; then
+  FUZZ_SECONDS=20
+  if ((${#fuzz_names[@]})); then
+    budget=$((120 * JOBS / ${#fuzz_names[@]}))
+    ((budget < FUZZ_SECONDS)) && FUZZ_SECONDS=$((budget < 5 ? 5 : budget))
+  fi
+fi
 for name in "${fuzz_names[@]}"; do
   while (($(jobs -rp | wc -l) >= JOBS)); do wait -n || true; done
   run_fuzzer "$name" &
