@@ -18,6 +18,7 @@
 #include "app/shell/AppIdentity.h"
 #include "app/shell/StandardPaths.h"
 #include "app/shell/UserLocale.h"
+#include "editor/EditorXmlHandler.h"
 #include "editor/ViewXmlHandler.h"
 #include "foundation/core/Singleton.h"
 #include "model/Enumerations.h"
@@ -148,6 +149,7 @@ void CZindarexApp::AddResourceHandlers() {
         wxInitAllImageHandlers();
         wxXmlResource::Get()->InitAllHandlers();
         wxXmlResource::Get()->AddHandler(new CViewXmlHandler());
+        wxXmlResource::Get()->AddHandler(new CEditorXmlHandler());
         return true;
     }();
     (void)added;

@@ -1,0 +1,144 @@
+// The window in which one graphic document is designed: a canvas view that keeps a selection,
+// runs every change as an operation recorded in its own undo history, and tells the page that
+// hosts it of each change through seven notification hubs.
+#pragma once
+
+#include <wx/bitmap.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "editor/EventHub.h"
+#include "editor/OperationHistory.h"
+#include "editor/View.h"
+#include "model/GraphicControl.h"
+#include "model/GraphicControls.h"
+#include "model/GraphicDocument.h"
+#include "model/GraphicElement.h"
+
+namespace jek {
+
+// One entry of the arrange submenu: how to arrange and the target rectangle in document units.
+struct ArrangeEntry {
+    int type = 0;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+class CEditor : public CView {
+public:
+    // The hubs, numbered as the hosting pages know them.
+    enum Hub {
+        ContentChangedHub = 0,
+        DocumentChangedHub,
+        SelectionChangedHub,
+        ElementsChangedHub,
+        ModifiedHub,
+        ElementAddedHub,
+        ActivateHub,
+        HubCount
+    };
+
+    // Without a window; Create and then Init make it usable.
+    CEditor();
+    // A view on the parent with the default position and size, initialised.
+    explicit CEditor(wxWindow* parent);
+    ~CEditor() override;
+
+    // Read-only, no document, a hint line, seven new hubs and an empty history.
+    void Init();
+
+    // Starts a fresh history and an empty selection; no element of the new document stays
+    // marked selected. Fires document-changed, then selection-changed.
+    void SetDocument(const tolv::P<CGraphicDocument>& document) override;
+
+    // The theme editor answers true: it unlocks the designer entries of the context menu.
+    virtual bool IsDesignerMode() const;
+    // Handed to the text and table dialogs; the theme editor answers 1.
+    virtual int GetDialogMode() const;
+    // The operation that edits the element through its dialog, or null.
+    virtual tolv::P<COperation> EditElement(const tolv::P<CGraphicElement>& element);
+
+    tolv::P<CNotifyEventHub> GetContentChangedHub() const { return m_hubs[ContentChangedHub]; }
+    tolv::P<CNotifyEventHub> GetDocumentChangedHub() const { return m_hubs[DocumentChangedHub]; }
+    tolv::P<CNotifyEventHub> GetSelectionChangedHub() const { return m_hubs[SelectionChangedHub]; }
+    tolv::P<CNotifyEventHub> GetElementsChangedHub() const { return m_hubs[ElementsChangedHub]; }
+    tolv::P<CNotifyEventHub> GetModifiedHub() const { return m_hubs[ModifiedHub]; }
+    tolv::P<CNotifyEventHub> GetElementAddedHub() const { return m_hubs[ElementAddedHub]; }
+    tolv::P<CNotifyEventHub> GetActivateHub() const { return m_hubs[ActivateHub]; }
+
+    void FireContentChanged();
+    void FireDocumentChanged();
+    void FireSelectionChanged();
+    void FireElementsChanged();
+    void FireModified();
+    // The event carries the new element; the hub's handlers get no reference of it.
+    void FireElementAdded(CGraphicElement* element);
+    // The event's id is the control's index and it carries the control.
+    void FireActivate(int index, CGraphicControl* control);
+
+    // Fires modified, hands the operation to the history (which performs it and keeps it only
+    // when it succeeds), fires document-changed either way, repaints and returns the answer.
+    bool RunOperation(const tolv::P<COperation>& operation);
+    // Appends the selected elements, in selection order, to the operation's elements.
+    void AddSelectionToOperation(COperation& operation);
+    // Edits the one selected element; with none or several selected nothing happens.
+    void EditSelected();
+    // Nothing happens at the ends of the history. Otherwise the selection is emptied and
+    // document-changed, elements-changed and selection-changed fire in that order.
+    void Undo();
+    void Redo();
+    tolv::P<COperation> GetUndoOperation() const;
+    tolv::P<COperation> GetRedoOperation() const;
+    const tolv::P<COperationHistory>& GetHistory() const { return m_history; }
+
+    // The named areas of the printed item, given by the hosting page and never changed here.
+    void SetArrangeControls(const tolv::P<CGraphicControls>& controls);
+    tolv::P<CGraphicControls> GetArrangeControls() const { return m_arrangeControls; }
+
+    std::int32_t GetSelectionCount() const;
+    // An index out of range is tolv::CInvalidArgError.
+    tolv::P<CGraphicElement> GetSelected(std::int32_t index) const;
+    // Clears the selected bit of every selected element and empties the selection.
+    void ClearSelection(bool rebuildHandles);
+    // Appends an element that is not selected yet and sets its selected bit.
+    void AddToSelection(const tolv::P<CGraphicElement>& element, bool rebuildHandles);
+    // Makes sure the handle overlay exists as a front layer and empties it.
+    virtual void RebuildHandles();
+    // Places the handles around the selection; there is nothing to place without handles.
+    virtual void UpdateHandles();
+    tolv::P<CGraphicControls> GetHandleOverlay() const { return m_handleOverlay; }
+
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    int GetModeWord() const { return m_modeWord; }
+    bool IsShowingContentLabels() const { return m_showContentLabels; }
+    void SetShowContentLabels(bool shown) { m_showContentLabels = shown; }
+
+private:
+    void Fire(Hub hub, int id, void* object);
+
+    bool m_readOnly = true;
+    tolv::P<CGraphicControls> m_handleOverlay;
+    tolv::P<COperationHistory> m_history;
+    std::array<tolv::P<CNotifyEventHub>, HubCount> m_hubs;
+    tolv::P<CGraphicControl> m_contextControl;
+    tolv::P<CGraphicControls> m_arrangeControls;
+    CDoublePoint m_insertionPoint;
+    std::vector<tolv::P<CGraphicElement>> m_selection;
+    std::vector<ArrangeEntry> m_arrangeEntries;
+    int m_modeWord = 1;
+    std::unique_ptr<wxBitmap> m_dragBackground;
+    std::unique_ptr<wxBitmap> m_dragImage;
+    bool m_dragCacheValid = false;
+    bool m_showContentLabels = false;
+    tolv::P<CGraphicDocument> m_dragDocument;
+
+    wxDECLARE_DYNAMIC_CLASS(CEditor);
+};
+
+}  // namespace jek
