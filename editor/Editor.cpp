@@ -135,19 +135,19 @@ void CEditor::EditSelected() {
 }
 
 void CEditor::Undo() {
-    if (!m_history->GetCurrent()) return;
+    if (!m_history || !m_history->GetCurrent()) return;
     m_history->Undo();
-    Refresh(false);
-    ClearSelection(true);
-    FireDocumentChanged();
-    FireElementsChanged();
-    FireSelectionChanged();
+    AfterHistoryStep();
 }
 
 void CEditor::Redo() {
-    if (!m_history->GetNext()) return;
+    if (!m_history || !m_history->GetNext()) return;
     // A redo that fails leaves the operation next in line; the listeners are told either way.
     m_history->Redo();
+    AfterHistoryStep();
+}
+
+void CEditor::AfterHistoryStep() {
     Refresh(false);
     ClearSelection(true);
     FireDocumentChanged();

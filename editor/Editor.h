@@ -121,6 +121,8 @@ public:
 
 private:
     void Fire(Hub hub, int id, void* object);
+    // Repaints, empties the selection and tells the listeners after an undo or a redo.
+    void AfterHistoryStep();
 
     bool m_readOnly = true;
     tolv::P<CGraphicControls> m_handleOverlay;
