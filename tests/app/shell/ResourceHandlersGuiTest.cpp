@@ -6,12 +6,13 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/shell/ZindarexApp.h"
+#include "editor/Editor.h"
 #include "editor/View.h"
 
 namespace jek {
 namespace {
 
-TEST(ResourceHandlersTest, ResourcesOfClassCViewBecomeCanvasViews) {
+TEST(ResourceHandlersTest, ResourcesOfClassCViewAndCEditorBecomeTheirViews) {
     CZindarexApp::AddResourceHandlers();
     CZindarexApp::AddResourceHandlers();  // once is enough; a second call adds nothing
     wxStringInputStream stream(wxS(R"(<?xml version="1.0"?>
@@ -20,6 +21,9 @@ TEST(ResourceHandlersTest, ResourcesOfClassCViewBecomeCanvasViews) {
     <object class="CView" name="canvas">
       <pos>5,6</pos>
       <size>300,200</size>
+    </object>
+    <object class="CEditor" name="editor">
+      <size>200,100</size>
     </object>
   </object>
 </resource>)"));
@@ -32,6 +36,10 @@ TEST(ResourceHandlersTest, ResourcesOfClassCViewBecomeCanvasViews) {
     EXPECT_EQ(view->GetPosition(), wxPoint(5, 6));
     EXPECT_EQ(view->GetSize(), wxSize(300, 200));
     EXPECT_EQ(view->GetId(), wxXmlResource::GetXRCID(wxS("canvas")));
+    EXPECT_FALSE(view->IsKindOf(wxCLASSINFO(CEditor)));
+    auto* editor = wxDynamicCast(page->FindWindow(wxXmlResource::GetXRCID(wxS("editor"))), CEditor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetSize(), wxSize(200, 100));
     frame->Destroy();
 }
 
