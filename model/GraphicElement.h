@@ -45,6 +45,8 @@ public:
     virtual void SetColoured(bool coloured);
     virtual bool IsColoured() const;
     virtual void SetHint(const wxString& hint);
+    // The hint field itself, without the fallback GetHint gives.
+    const wxString& GetOwnHint() const { return m_hint; }
     // Drops the content of kinds that have one (texts, tables, images).
     virtual void ClearContent();
     // Only circles and rectangles overlap one another; every other pair is apart.

@@ -8,6 +8,7 @@
 #include "model/GraphicLine.h"
 #include "model/GraphicPaper.h"
 #include "model/GraphicRectangle.h"
+#include "model/GraphicText.h"
 #include "model/WXError.h"
 
 namespace jek {
@@ -22,6 +23,8 @@ tolv::P<CGraphicElement> CGraphicElement::NewInstance(std::int32_t type) {
             return CGraphicCircle::NewInstance();
         case GraphicTypeRectangle:
             return CGraphicRectangle::NewInstance();
+        case GraphicTypeText:
+            return CGraphicText::NewInstance();
         case GraphicTypeArrow:
             return CGraphicArrow::NewInstance();
         case GraphicTypeDimension:

@@ -1,0 +1,227 @@
+#include "model/GraphicText.h"
+
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/xml/xml.h>
+
+#include <cmath>
+
+#include "model/DrawHelpers.h"
+#include "model/EffectDC.h"
+#include "model/PaintMatrixDC.h"
+#include "model/SkinServices.h"
+#include "model/TypedFind.h"
+#include "model/WxString.h"
+#include "model/ZipCatalogue.h"
+#include "model/ZipResources.h"
+
+namespace jek {
+
+namespace {
+
+const wxString attachmentName = wxS("attachment-richtextbuffer");
+constexpr double millimetresPerInch = 25.4;
+
+}  // namespace
+
+std::unique_ptr<CEffectDC> NewTextEffectDC(wxDC& dc) {
+    if (auto* effect = dynamic_cast<CEffectDC*>(&dc)) {
+        try {
+            return std::make_unique<CEffectGCDC>(*effect);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
+    if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc))
+        return std::make_unique<CEffectGCDC>(*memory);
+    return nullptr;
+}
+
+CGraphicText::CGraphicText() {
+    SetFlags(GetFlags() | GraphicSelectable | GraphicEditable);
+}
+
+CGraphicText::~CGraphicText() = default;
+
+wxString CGraphicText::NameOfText(const wxString& text) {
+    wxString name = text;
+    name.Replace(wxS("\n"), wxS(" "));
+    name.Replace(wxString(wxUniChar(0x1D)), wxS(" "));
+    return name;
+}
+
+void CGraphicText::SetRichTextBuffer(const wxRichTextBuffer& buffer) {
+    m_buffer = NewSkinRichTextBuffer(&buffer);
+    SetName(NameOfText(m_buffer->GetTextForRange(m_buffer->GetOwnRange())));
+    m_needsLayout = true;
+}
+
+void CGraphicText::SetSize(const CDoubleSize& size) {
+    StoreAndNotifySize(size);
+}
+
+void CGraphicText::StoreAndNotifySize(const CDoubleSize& size) {
+    CGraphicElement::SetSize(size);
+    if (m_buffer) m_needsLayout = true;
+}
+
+bool CGraphicText::IsEmpty() const {
+    return !m_buffer;
+}
+
+wxSize CGraphicText::DevicePpi(const wxDC& dc) {
+    wxSize ppi = dc.GetPPI();
+    if (ppi.x <= 0) ppi.x = 96;
+    if (ppi.y <= 0) ppi.y = 96;
+    return ppi;
+}
+
+bool CGraphicText::TakeLayoutRequest(int width, int height, const wxSize& ppi) {
+    if (!m_needsLayout && width == m_layoutWidth && height == m_layoutHeight && ppi == m_layoutPpi)
+        return false;
+    m_needsLayout = false;
+    m_layoutWidth = width;
+    m_layoutHeight = height;
+    m_layoutPpi = ppi;
+    return true;
+}
+
+CDoubleRect CGraphicText::DeviceRect(const CDrawContext& context) const {
+    const CDoublePoint topLeft = GetTopLeft();
+    const CDoubleSize size = GetSize();
+    const CDoubleRect mapped = ttm::CMatrix::TransformRect(
+        context.matrix, {topLeft.x, topLeft.y, size.width, size.height});
+    return {std::floor(mapped.x), std::floor(mapped.y), std::floor(mapped.width) + 1,
+            std::floor(mapped.height) + 1};
+}
+
+void CGraphicText::Paint(const CDrawContext& context) {
+    if (!context.dc) return;
+    wxDC& dc = *context.dc;
+    const CDoubleRect rect = DeviceRect(context);
+    if (m_buffer) {
+        const wxSize ppi = DevicePpi(dc);
+        const double dx = ppi.x / millimetresPerInch;
+        const double dy = ppi.y / millimetresPerInch;
+        std::unique_ptr<CEffectDC> effect = NewTextEffectDC(dc);
+        wxGraphicsContext* gc = effect ? effect->GetGraphicsContext() : nullptr;
+        const CDoubleSize size = GetSize();
+        const double w = std::trunc(size.width * dx);
+        const double h = std::trunc(size.height * dy);
+        if (gc && std::abs(w) < 1e6 && std::abs(h) < 1e6 && w >= 1 && h >= 1) {
+            effect->SetFontFilter(true);
+            if (!IsColoured()) effect->SetGreyMode(true);
+            const int width = int(w);
+            const int height = int(h);
+            gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            gc->SetInterpolationQuality(wxINTERPOLATION_GOOD);
+            wxRichTextDrawingContext drawing(m_buffer.get());
+            // Cairo hints text metrics in device space: the layout is made under the identity
+            // transform so that it breaks lines the same way at every zoom.
+            gc->SetTransform(gc->CreateMatrix());
+            if (TakeLayoutRequest(width, height, ppi)) {
+                m_buffer->Invalidate(wxRICHTEXT_ALL);
+                m_buffer->SetMargins(0);
+                m_buffer->Layout(*effect, drawing, wxRect(0, 0, width, height),
+                                 wxRect(0, 0, width, height),
+                                 wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+                m_overflow = std::trunc(m_buffer->GetCachedSize().y / dy) > size.height;
+            }
+            double sx = context.matrix(0, 0) / dx;
+            double sy = context.matrix(1, 1) / dy;
+            if (GetFlag(FlagMirrorY)) sx = -sx;
+            if (GetFlag(FlagMirrorX)) sy = -sy;
+            wxGraphicsMatrix matrix = gc->CreateMatrix();
+            matrix.Translate(rect.x + rect.width * 0.5, rect.y + rect.height * 0.5);
+            matrix.Scale(sx, sy);
+            const double rotation = GetRotation();
+            if (std::abs(rotation) > 0.001) matrix.Rotate(rotation * M_PI / 180.0);
+            matrix.Translate(-width * 0.5, -height * 0.5);
+            gc->SetTransform(matrix);
+            gc->Clip(0, 0, width, height);
+            wxRichTextSelection selection;
+            m_buffer->Draw(*effect, drawing, m_buffer->GetOwnRange(), selection,
+                           wxRect(0, 0, width, height), 0, 0);
+            gc->ResetClip();
+            effect->SetUserScale(1, 1);
+        }
+    }
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    if (context.mode != 1 && context.mode != 2) return;
+    PaintOutline(dc, rect);
+    if (m_overflow) {
+        CPaintToDC painter(dc, *this, ttm::CMatrix(), rect, rect);
+        dc.SetPen(wxPen(*wxRED, 2));
+        painter.DrawLine(rect.x, rect.y + rect.height, rect.x + rect.width, rect.y + rect.height);
+    }
+    if (IsEmpty()) {
+        PaintPlaceholder(dc, rect,
+                         TranslateToWx(tolv::String("jek.Text.ClickToEdit"),
+                                       tolv::String("Double click to edit!")));
+    }
+}
+
+void CGraphicText::PaintOutline(wxDC& dc, const CDoubleRect& rect) const {
+    const wxRect box(int(rect.x), int(rect.y), int(rect.width), int(rect.height));
+    if (GetFlags() & GraphicHovered) {
+        dc.SetPen(wxPen(SkinColour(7), 1));
+        dc.DrawRectangle(box);
+    } else {
+        dc.SetPen(wxPen(SkinColour(6), 1));
+        if (IsEmpty()) dc.DrawRectangle(box);
+    }
+}
+
+void CGraphicText::PaintPlaceholder(wxDC& dc, const CDoubleRect& rect, const wxString& text) const {
+    const wxBitmap* icon = SkinBitmap(wxS("22x22_ClickText.png"));
+    DrawPlaceholder(rect, dc, text, (GetFlags() & GraphicHovered) != 0,
+                    icon ? *icon : wxNullBitmap);
+}
+
+wxString CGraphicText::GetHint() const {
+    const wxString& hint = GetOwnHint();
+    if (hint.empty() && (GetFlags() & GraphicEditable)) {
+        return TranslateToWx(tolv::String("jek.CGraphicText.ClickToEditText"),
+                             tolv::String("Double click to edit text"));
+    }
+    return hint;
+}
+
+void CGraphicText::CopyFrom(const CGraphicBase& source) {
+    CGraphicElement::CopyFrom(source);
+    if (const auto* other = queryObject<CGraphicText>(&source, true)) {
+        if (other->m_buffer && other != this) SetRichTextBuffer(*other->m_buffer);
+    }
+}
+
+void CGraphicText::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
+                         CZipResources* resources) const {
+    CGraphicElement::ToXml(node, stream, resources);
+    if (m_buffer && resources) resources->AddRichText(node, attachmentName, *m_buffer);
+}
+
+void CGraphicText::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
+                           CZipCatalogue* catalogue) {
+    CGraphicElement::FromXml(node, stream, catalogue);
+    m_buffer.reset();
+    m_overflow = false;
+    if (catalogue) m_buffer = catalogue->LoadRichText(node, attachmentName);
+    m_needsLayout = true;
+}
+
+GraphicType CGraphicText::GetType() const {
+    return GraphicTypeText;
+}
+
+void CGraphicText::ClearContent() {
+    m_buffer.reset();
+    m_overflow = false;
+    SetName(wxString());
+}
+
+tolv::P<CGraphicText> CGraphicText::NewInstance() {
+    return tolv::newObject<CGraphicText>();
+}
+
+}  // namespace jek

@@ -1,0 +1,90 @@
+// Formatted text: a rich text buffer laid out into the element's rectangle and drawn
+// anti-aliased, turned and mirrored with the element. All formatting lives in the buffer; the
+// element adds the overflow flag and the decorations of the editing views.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <memory>
+
+#include "model/GraphicElement.h"
+
+class wxDC;
+class wxRichTextBuffer;
+
+namespace jek {
+
+class CEffectDC;
+
+class CGraphicText : public CGraphicElement {
+public:
+    // Without a buffer (empty); selectable and edited by a double click.
+    CGraphicText();
+
+    // Keeps a copy made with the skin's normal style and names the element after its plain text,
+    // every line break turned into one blank. Tells no listener: the editing operations do.
+    void SetRichTextBuffer(const wxRichTextBuffer& buffer);
+    // Null while the element is empty.
+    const wxRichTextBuffer* GetRichTextBuffer() const { return m_buffer.get(); }
+    // Whether the last layout was taller than the element.
+    bool IsOverflowing() const { return m_overflow; }
+    // Whether the next paint lays the buffer out again.
+    bool NeedsLayout() const { return m_needsLayout; }
+
+    void SetSize(const CDoubleSize& size) override;
+    // Only without a buffer; a buffer without characters is text all the same.
+    bool IsEmpty() const override;
+    void Paint(const CDrawContext& context) override;
+    wxString GetHint() const override;
+    // A source text without a buffer leaves this one's buffer as it was.
+    void CopyFrom(const CGraphicBase& source) override;
+    void ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources) const override;
+    void FromXml(const wxXmlNode* node, wxZipInputStream* stream,
+                 CZipCatalogue* catalogue) override;
+    GraphicType GetType() const override;
+    void ClearContent() override;
+
+    static tolv::P<CGraphicText> NewInstance();
+
+    // The name of a plain text: "\n" and the soft break U+001D each become one blank.
+    static wxString NameOfText(const wxString& text);
+
+protected:
+    ~CGraphicText() override;
+
+    // The element's unrotated rectangle in device pixels: the corner rounded down, the size
+    // rounded down plus one.
+    CDoubleRect DeviceRect(const CDrawContext& context) const;
+    // The editing views' frame: skin colour 7 when hovered, else skin colour 6 around an empty
+    // element only.
+    void PaintOutline(wxDC& dc, const CDoubleRect& rect) const;
+    void PaintPlaceholder(wxDC& dc, const CDoubleRect& rect, const wxString& text) const;
+    // Marks the buffer, when there is one, for a new layout.
+    void InvalidateLayout() { m_needsLayout = true; }
+    // The size stored and told, the layout marked; for kinds that first adjust the size.
+    void StoreAndNotifySize(const CDoubleSize& size);
+    // Whether the buffer must be laid out again for a paint at that layout size and resolution;
+    // true at most once per change.
+    bool TakeLayoutRequest(int width, int height, const wxSize& ppi);
+    wxRichTextBuffer* Buffer() { return m_buffer.get(); }
+    void SetOverflow(bool overflow) { m_overflow = overflow; }
+
+    // The device context's resolution; a resolution of 0 or less counts as 96 dots per inch.
+    static wxSize DevicePpi(const wxDC& dc);
+
+private:
+    std::unique_ptr<wxRichTextBuffer> m_buffer;
+    bool m_overflow = false;
+    bool m_needsLayout = false;
+    // What the last layout was made for: a paint at another size or resolution lays out again.
+    int m_layoutWidth = -1;
+    int m_layoutHeight = -1;
+    wxSize m_layoutPpi;
+};
+
+// The anti-aliasing effect context over the memory context dc draws into (dc itself, or the one
+// an effect context draws into); null when dc draws into no bitmap.
+std::unique_ptr<CEffectDC> NewTextEffectDC(wxDC& dc);
+
+}  // namespace jek

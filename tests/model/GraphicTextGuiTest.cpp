@@ -1,0 +1,362 @@
+// The text element painted into bitmaps: a layout that breaks lines the same way at every zoom,
+// the overflow marker, mirrors, the editing views' decorations, and packages read back.
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include <string>
+#include <vector>
+
+#include "model/GraphicText.h"
+#include "model/SkinServices.h"
+#include "model/ZipCatalogue.h"
+#include "model/ZipResources.h"
+#include "tests/TemporaryFolder.h"
+
+namespace jek {
+namespace {
+
+constexpr int canvasWidth = 400;
+constexpr int canvasHeight = 300;
+const wxString longText =
+    wxS("Pack the crates with seven dozen liquor jugs before the amber ferry leaves the quay at "
+        "dawn, then count them twice.");
+
+std::unique_ptr<wxRichTextBuffer> Buffer(const std::vector<wxString>& paragraphs, int points = 12) {
+    auto buffer = std::make_unique<wxRichTextBuffer>();
+    wxRichTextAttr style;
+    style.SetFontSize(points);
+    style.SetFontFaceName(wxS("Liberation Sans"));
+    style.SetTextColour(*wxBLACK);
+    buffer->SetBasicStyle(style);
+    buffer->SetDefaultStyle(style);
+    for (const wxString& paragraph : paragraphs) buffer->AddParagraph(paragraph);
+    return buffer;
+}
+
+tolv::P<CGraphicText> Text(const std::vector<wxString>& paragraphs, double width, double height) {
+    tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    text->SetSize({width, height});
+    text->SetCenter({width * 0.5 + 5, height * 0.5 + 5});
+    if (!paragraphs.empty()) text->SetRichTextBuffer(*Buffer(paragraphs));
+    return text;
+}
+
+// The element painted on white at the zoom (1 is 96 pixels per inch) in the mode.
+wxImage Paint(CGraphicElement& element, double zoom, int mode = 0) {
+    wxBitmap bitmap(canvasWidth, canvasHeight, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        CDrawContext context;
+        context.dc = &dc;
+        const double scale = zoom * 96 / 25.4;
+        context.matrix = ttm::CMatrix::Scale(scale, scale);
+        context.deviceRect = {0, 0, canvasWidth, canvasHeight};
+        context.mode = mode;
+        element.Paint(context);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// The first character position of each laid-out line.
+std::vector<long> LineStarts(const wxRichTextBuffer& constBuffer) {
+    auto& buffer = const_cast<wxRichTextBuffer&>(constBuffer);
+    std::vector<long> starts;
+    for (auto node = buffer.GetChildren().GetFirst(); node; node = node->GetNext()) {
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
+        if (!paragraph) continue;
+        for (const wxRichTextLine* line : paragraph->GetLines())
+            starts.push_back(line->GetAbsoluteRange().GetStart());
+    }
+    return starts;
+}
+
+struct CBox {
+    int left = canvasWidth, top = canvasHeight, right = -1, bottom = -1;
+    int count = 0;
+    bool Empty() const { return count == 0; }
+};
+
+template <class Match>
+CBox BoxOf(const wxImage& image, Match match) {
+    CBox box;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (!match(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))) continue;
+            ++box.count;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+CBox InkBox(const wxImage& image) {
+    return BoxOf(image, [](int r, int g, int b) { return r < 128 && g < 128 && b < 128; });
+}
+
+CBox RedBox(const wxImage& image) {
+    return BoxOf(image, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
+}
+
+CBox ColourBox(const wxImage& image, const wxColour& colour) {
+    return BoxOf(image, [&](int r, int g, int b) {
+        return r == colour.Red() && g == colour.Green() && b == colour.Blue();
+    });
+}
+
+TEST(GraphicText, NameEmptinessHintAndClearing) {
+    tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    EXPECT_TRUE(text->IsEmpty());
+    EXPECT_EQ(text->GetType(), GraphicTypeText);
+    EXPECT_EQ(text->GetFlags() & (GraphicSelectable | GraphicEditable),
+              GraphicSelectable | GraphicEditable);
+    EXPECT_EQ(text->GetHint(), wxS("Double click to edit text"));
+    text->SetHint(wxS("own"));
+    EXPECT_EQ(text->GetHint(), wxS("own"));
+
+    const struct {
+        std::vector<wxString> paragraphs;
+        wxString name;
+    } cases[] = {
+        {{wxS("first"), wxS("second")}, wxS("first second")},
+        {{wxS("soft") + wxString(wxUniChar(0x1D)) + wxS("break")}, wxS("soft break")},
+        {{wxS("")}, wxS("")},
+    };
+    for (const auto& c : cases) {
+        text->SetRichTextBuffer(*Buffer(c.paragraphs));
+        EXPECT_FALSE(text->IsEmpty());
+        EXPECT_EQ(text->GetOwnName(), c.name);
+    }
+    text->ClearContent();
+    EXPECT_TRUE(text->IsEmpty());
+    EXPECT_EQ(text->GetOwnName(), wxS(""));
+}
+
+TEST(GraphicText, CopyKeepsTheBufferWhenTheSourceHasNone) {
+    tolv::P<CGraphicText> source = Text({wxS("kept words")}, 40, 20);
+    tolv::P<CGraphicText> target = CGraphicText::NewInstance();
+    target->CopyFrom(*source);
+    ASSERT_FALSE(target->IsEmpty());
+    EXPECT_EQ(target->GetOwnName(), wxS("kept words"));
+    EXPECT_NE(target->GetRichTextBuffer(), source->GetRichTextBuffer());
+    target->CopyFrom(*CGraphicText::NewInstance());
+    ASSERT_FALSE(target->IsEmpty());
+    EXPECT_EQ(target->GetRichTextBuffer()->GetText(), wxS("kept words"));
+}
+
+TEST(GraphicText, BreaksLinesAtTheSameCharactersAtEveryZoom) {
+    tolv::P<CGraphicText> text = Text({longText}, 50, 60);
+    std::vector<long> first;
+    for (double zoom : {1.0, 0.25, 4.0}) {
+        text->SetSize({50, 60});  // forces a new layout
+        const CBox ink = InkBox(Paint(*text, zoom));
+        EXPECT_FALSE(ink.Empty()) << zoom;
+        const std::vector<long> starts = LineStarts(*text->GetRichTextBuffer());
+        EXPECT_GT(starts.size(), 2u);
+        if (first.empty())
+            first = starts;
+        else
+            EXPECT_EQ(starts, first) << zoom;
+    }
+    // The same buffer laid out on a plain memory context at 96 dots per inch.
+    auto plain = Buffer({longText});
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    const int width = int(50 * 96 / 25.4);
+    wxRichTextDrawingContext drawing(plain.get());
+    plain->SetMargins(0);
+    plain->Layout(dc, drawing, wxRect(0, 0, width, 1000), wxRect(0, 0, width, 1000),
+                  wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    EXPECT_EQ(LineStarts(*plain), first);
+}
+
+TEST(GraphicText, ArialMeasuresLikeLiberationSans) {
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    wxFont arial(20, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                 wxS("Arial"));
+    wxFont liberation(20, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                      wxS("Liberation Sans"));
+    dc.SetFont(arial);
+    const wxSize a = dc.GetTextExtent(longText);
+    dc.SetFont(liberation);
+    EXPECT_EQ(dc.GetTextExtent(longText), a);
+}
+
+TEST(GraphicText, OverflowMarkerShowsUntilTheTextIsTallEnough) {
+    tolv::P<CGraphicText> text = Text({longText}, 30, 5);
+    const CBox marker = RedBox(Paint(*text, 1, 1));
+    EXPECT_TRUE(text->IsOverflowing());
+    ASSERT_FALSE(marker.Empty());
+    // On the bottom edge of the element's device rectangle (5 + 5 mm down).
+    const int bottom = int(10 * 96 / 25.4);
+    EXPECT_NEAR(marker.top, bottom, 2);
+    EXPECT_NEAR(marker.bottom, bottom, 2);
+    // Not in the canvas view.
+    EXPECT_TRUE(RedBox(Paint(*text, 1, 0)).Empty());
+
+    text->SetSize({30, 80});
+    EXPECT_TRUE(RedBox(Paint(*text, 1, 1)).Empty());
+    EXPECT_FALSE(text->IsOverflowing());
+}
+
+TEST(GraphicText, OverflowMarkerTurnsAndMirrorsWithTheText) {
+    tolv::P<CGraphicText> text = Text({longText}, 30, 10);
+    text->SetCenter({50, 40});
+    text->SetRotation(90);
+    text->SetFlag(FlagMirrorX, 1);
+    const CBox marker = RedBox(Paint(*text, 1, 1));
+    ASSERT_FALSE(marker.Empty());
+    // Turned a quarter, the bottom edge is vertical; mirrored upside down first it lies on the
+    // side the text's bottom went to.
+    EXPECT_LT(marker.right - marker.left, 4);
+    EXPECT_GT(marker.bottom - marker.top, 20);
+    const CBox ink = InkBox(Paint(*text, 1, 0));
+    ASSERT_FALSE(ink.Empty());
+    const int centreX = int(50 * 96 / 25.4);
+    // The marker is on the side opposite to where the first lines' ink starts.
+    const bool inkLeft = ink.left < centreX - 10;
+    const bool inkRight = ink.right > centreX + 10;
+    EXPECT_TRUE(inkLeft || inkRight);
+    EXPECT_NEAR(std::abs(marker.left - centreX), 10 * 96 / 25.4 / 2, 3);
+}
+
+TEST(GraphicText, MirrorsFlipTheInkAndTinyRotationsAreIgnored) {
+    // One short line at the top-left of a large element.
+    tolv::P<CGraphicText> text = Text({wxS("HEMLOCK")}, 60, 40);
+    text->SetCenter({40, 30});
+    const CBox plain = InkBox(Paint(*text, 1));
+    ASSERT_FALSE(plain.Empty());
+    const int centreX = int(std::floor(10 * 96 / 25.4)) + int(std::floor(60 * 96 / 25.4) + 1) / 2;
+    const int centreY = int(std::floor(10 * 96 / 25.4)) + int(std::floor(40 * 96 / 25.4) + 1) / 2;
+    EXPECT_LT(plain.bottom, centreY);
+    EXPECT_LT(plain.right, centreX);
+
+    text->SetFlag(FlagMirrorX, 1);
+    const CBox upsideDown = InkBox(Paint(*text, 1));
+    EXPECT_GT(upsideDown.top, centreY);
+    EXPECT_NEAR(upsideDown.left, plain.left, 2);
+    text->SetFlag(FlagMirrorX, 0);
+    text->SetFlag(FlagMirrorY, 1);
+    const CBox leftToRight = InkBox(Paint(*text, 1));
+    EXPECT_GT(leftToRight.left, centreX);
+    EXPECT_NEAR(leftToRight.top, plain.top, 2);
+    text->SetFlag(FlagMirrorY, 0);
+
+    // The stored rotation keeps its fraction when read from XML.
+    wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
+    text->ToXml(&node, nullptr, nullptr);
+    node.DeleteAttribute(wxS("rotation"));
+    node.AddAttribute(wxS("rotation"), wxS("0.0005"));
+    text->FromXml(&node, nullptr, nullptr);
+    text->SetRichTextBuffer(*Buffer({wxS("HEMLOCK")}));
+    ASSERT_NE(text->GetRotation(), 0);
+    const CBox tiny = InkBox(Paint(*text, 1));
+    EXPECT_EQ(tiny.left, plain.left);
+    EXPECT_EQ(tiny.top, plain.top);
+    EXPECT_EQ(tiny.count, plain.count);
+}
+
+TEST(GraphicText, DecorationsOnlyInTheEditingViews) {
+    tolv::P<CGraphicText> empty = Text({}, 40, 30);
+    const wxColour outline = SkinColour(6);
+    const wxColour hover = SkinColour(7);
+    for (int mode : {0, 1, 2, 3, 4, 5}) {
+        const wxImage image = Paint(*empty, 1, mode);
+        const bool editing = mode == 1 || mode == 2;
+        EXPECT_EQ(!ColourBox(image, outline).Empty(), editing) << mode;
+    }
+    // A text with a buffer has no frame unless hovered, then one in colour 7.
+    tolv::P<CGraphicText> text = Text({wxS("words")}, 40, 30);
+    EXPECT_TRUE(ColourBox(Paint(*text, 1, 1), outline).Empty());
+    text->SetFlags(text->GetFlags() | GraphicHovered);
+    const CBox frame = ColourBox(Paint(*text, 1, 1), hover);
+    ASSERT_FALSE(frame.Empty());
+    EXPECT_EQ(frame.left, int(std::floor(5 * 96 / 25.4)));
+    EXPECT_TRUE(ColourBox(Paint(*text, 1, 0), hover).Empty());
+}
+
+struct CPackage {
+    explicit CPackage(const std::string& path) : file(path), zip(file, wxConvUTF8) {
+        catalogue = CZipCatalogue::NewInstance(&zip);
+    }
+    wxFileInputStream file;
+    wxZipInputStream zip;
+    tolv::P<CZipCatalogue> catalogue;
+};
+
+// Writes the element into a package of its own and reads it back into a new text element.
+tolv::P<CGraphicText> RoundTrip(const CGraphicText& text, const std::string& path,
+                                std::vector<wxString>* entries = nullptr) {
+    wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
+    {
+        wxFileOutputStream file(path);
+        wxZipOutputStream zip(file, -1, wxConvUTF8);
+        {
+            const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
+            text.ToXml(&node, &zip, resources.get());
+        }
+        EXPECT_TRUE(zip.Close());
+    }
+    if (entries) {
+        wxFileInputStream file(path);
+        wxZipInputStream zip(file);
+        while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()})
+            entries->push_back(entry->GetInternalName());
+    }
+    CPackage package(path);
+    tolv::P<CGraphicText> read = CGraphicText::NewInstance();
+    read->FromXml(&node, &package.zip, package.catalogue.get());
+    return read;
+}
+
+TEST(GraphicText, PackagesKeepRunsParagraphsAndNames) {
+    testsupport::TemporaryFolder folder;
+    auto buffer = Buffer({wxS("plain start")});
+    buffer->AddParagraph(wxS("second paragraph"));
+    wxRichTextAttr bold;
+    bold.SetFontWeight(wxFONTWEIGHT_BOLD);
+    buffer->SetStyle(wxRichTextRange(0, 4), bold);
+    tolv::P<CGraphicText> text = Text({}, 40, 20);
+    text->SetRichTextBuffer(*buffer);
+    text->SetName(wxS("soft break"));
+    std::vector<wxString> entries;
+    tolv::P<CGraphicText> read = RoundTrip(*text, folder.path("text.zip"), &entries);
+    EXPECT_EQ(entries, std::vector<wxString>{wxS("text0.xml")});
+    ASSERT_FALSE(read->IsEmpty());
+    EXPECT_EQ(read->GetRichTextBuffer()->GetText(), buffer->GetText());
+    EXPECT_EQ(read->GetRichTextBuffer()->GetParagraphCount(), 2);
+    wxRichTextAttr style;
+    ASSERT_TRUE(const_cast<wxRichTextBuffer*>(read->GetRichTextBuffer())->GetStyle(1, style));
+    EXPECT_EQ(style.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    ASSERT_TRUE(const_cast<wxRichTextBuffer*>(read->GetRichTextBuffer())->GetStyle(8, style));
+    EXPECT_NE(style.GetFontWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(read->GetOwnName(), wxS("soft break"));
+    EXPECT_TRUE(read->NeedsLayout());
+
+    // An empty text writes neither child nor entry and reads back empty.
+    entries.clear();
+    tolv::P<CGraphicText> none = RoundTrip(*Text({}, 40, 20), folder.path("empty.zip"), &entries);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(none->IsEmpty());
+}
+
+TEST(GraphicText, FactoryMakesTexts) {
+    const tolv::P<CGraphicElement> element = CGraphicElement::NewInstance(GraphicTypeText);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->GetType(), GraphicTypeText);
+    EXPECT_TRUE(element->IsEmpty());
+}
+
+}  // namespace
+}  // namespace jek
