@@ -9,6 +9,7 @@
 #include "model/GraphicPaper.h"
 #include "model/GraphicRectangle.h"
 #include "model/GraphicText.h"
+#include "model/GraphicTextCircle.h"
 #include "model/WXError.h"
 
 namespace jek {
@@ -25,6 +26,8 @@ tolv::P<CGraphicElement> CGraphicElement::NewInstance(std::int32_t type) {
             return CGraphicRectangle::NewInstance();
         case GraphicTypeText:
             return CGraphicText::NewInstance();
+        case GraphicTypeTextCircle:
+            return CGraphicTextCircle::NewInstance();
         case GraphicTypeArrow:
             return CGraphicArrow::NewInstance();
         case GraphicTypeDimension:

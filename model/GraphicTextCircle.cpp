@@ -1,0 +1,95 @@
+#include "model/GraphicTextCircle.h"
+
+#include <wx/graphics.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include <cmath>
+
+#include "model/EffectDC.h"
+#include "model/WxString.h"
+
+namespace jek {
+
+namespace {
+
+constexpr double millimetresPerInch = 25.4;
+constexpr double radiansPerDegree = 0.017453292519943295;
+// Paragraphs wrap only beyond this many pixels: the circle takes the runs one after another.
+constexpr int layoutExtent = 10000;
+
+}  // namespace
+
+CGraphicTextCircle::CGraphicTextCircle() = default;
+
+CGraphicTextCircle::~CGraphicTextCircle() = default;
+
+void CGraphicTextCircle::SetSize(const CDoubleSize& size) {
+    CDoubleSize square = size;
+    if (std::abs(size.width - size.height) >= 0.0001) {
+        const double side =
+            std::abs(size.width - GetSize().width) < 0.0001 ? size.height : size.width;
+        square = {side, side};
+    }
+    StoreAndNotifySize(square);
+}
+
+void CGraphicTextCircle::Paint(const CDrawContext& context) {
+    if (!context.dc) return;
+    wxDC& dc = *context.dc;
+    const CDoubleRect rect = DeviceRect(context);
+    if (wxRichTextBuffer* buffer = Buffer()) {
+        const wxSize ppi = DevicePpi(dc);
+        const double dx = ppi.x / millimetresPerInch;
+        const double dy = ppi.y / millimetresPerInch;
+        std::unique_ptr<CEffectDC> effect = NewTextEffectDC(dc);
+        wxGraphicsContext* gc = effect ? effect->GetGraphicsContext() : nullptr;
+        const double w = std::trunc(GetSize().width * dx);
+        if (gc && w >= 0 && w < 1e6) {
+            if (!IsColoured()) effect->SetGreyMode(true);
+            gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            wxRichTextDrawingContext drawing(buffer);
+            gc->SetTransform(gc->CreateMatrix());
+            if (TakeLayoutRequest(int(w), int(w), ppi)) {
+                buffer->Invalidate(wxRICHTEXT_ALL);
+                buffer->SetMargins(0);
+                const wxRect extent(0, 0, layoutExtent, layoutExtent);
+                buffer->Layout(*effect, drawing, extent, extent,
+                               wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+            }
+            double sx = context.matrix(0, 0) / dx;
+            double sy = context.matrix(1, 1) / dy;
+            if (GetFlag(FlagMirrorY)) sx = -sx;
+            if (GetFlag(FlagMirrorX)) sy = -sy;
+            wxGraphicsMatrix matrix = gc->CreateMatrix();
+            matrix.Translate(rect.x + rect.width * 0.5, rect.y + rect.height * 0.5);
+            matrix.Scale(sx, sy);
+            gc->SetTransform(matrix);
+            effect->SetCircleMode(true);
+            effect->SetCircleCentre(0, 0);
+            effect->SetCircleAngle((GetRotation() - 90) * radiansPerDegree);
+            effect->SetCircleRadius(double(int(w) / 2));
+            wxRichTextSelection selection;
+            const wxRect extent(0, 0, layoutExtent, layoutExtent);
+            buffer->Draw(*effect, drawing, buffer->GetOwnRange(), selection, extent, 0, 0);
+            effect->SetUserScale(1, 1);
+        }
+    }
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    if (context.mode != 1 && context.mode != 2) return;
+    PaintOutline(dc, rect);
+    if (IsEmpty()) {
+        PaintPlaceholder(dc, rect,
+                         TranslateToWx(tolv::String("jek.GraphicTextCircle.ClickToEdit"),
+                                       tolv::String("Double click to edit!")));
+    }
+}
+
+GraphicType CGraphicTextCircle::GetType() const {
+    return GraphicTypeTextCircle;
+}
+
+tolv::P<CGraphicTextCircle> CGraphicTextCircle::NewInstance() {
+    return tolv::newObject<CGraphicTextCircle>();
+}
+
+}  // namespace jek
