@@ -5,6 +5,7 @@
 #include "model/GraphicCircle.h"
 #include "model/GraphicDimension.h"
 #include "model/GraphicElement.h"
+#include "model/GraphicImage.h"
 #include "model/GraphicLine.h"
 #include "model/GraphicPaper.h"
 #include "model/GraphicRectangle.h"
@@ -24,6 +25,8 @@ tolv::P<CGraphicElement> CGraphicElement::NewInstance(std::int32_t type) {
             return CGraphicCircle::NewInstance();
         case GraphicTypeRectangle:
             return CGraphicRectangle::NewInstance();
+        case GraphicTypeImage:
+            return CGraphicImage::NewInstance();
         case GraphicTypeText:
             return CGraphicText::NewInstance();
         case GraphicTypeTextCircle:

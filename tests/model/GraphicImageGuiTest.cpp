@@ -1,0 +1,398 @@
+// The image element: renderings kept per view and flag, quarter turns, grey and mirrors, the
+// transparency under the mouse, its hint and frames, and pictures kept in packages, including a
+// picture whose header claims far too many pixels.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/platform/LogManager.h"
+#include "model/GraphicImage.h"
+#include "model/SkinServices.h"
+#include "model/ZipCatalogue.h"
+#include "model/ZipResources.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/foundation/platform/CaptureLog.h"
+#include "tests/model/TestSupport.h"
+
+namespace jek {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const wxColour red(255, 0, 0);
+const wxColour blue(0, 0, 255);
+
+// Two pixels: red on the left, blue on the right.
+wxBitmap RedBlue() {
+    wxImage image(2, 1);
+    image.SetRGB(0, 0, 255, 0, 0);
+    image.SetRGB(1, 0, 0, 0, 255);
+    return wxBitmap(image);
+}
+
+wxColour At(const wxBitmap& bitmap, int x, int y) {
+    const wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+CDrawContext Context(wxDC* dc, double pixelsPerMm, void* view, int mode = 0) {
+    CDrawContext context;
+    context.dc = dc;
+    context.matrix = ttm::CMatrix::Scale(pixelsPerMm, pixelsPerMm);
+    context.deviceRect = {0, 0, 400, 300};
+    context.view = view;
+    context.mode = mode;
+    return context;
+}
+
+wxImage Paint(CGraphicImage& image, int mode) {
+    wxBitmap bitmap(200, 200, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        image.Paint(Context(&dc, 4, nullptr, mode));
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool HasColour(const wxImage& image, const wxColour& colour) {
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+                image.GetBlue(x, y) == colour.Blue())
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(GraphicImage, RenderingsAreKeptPerViewAndFlagUntilSomethingChangesThem) {
+    tolv::P<CGraphicImage> image = tolv::newObject<CGraphicImage>(RedBlue(), 0, 0, 20, 10);
+    wxBitmap target(200, 200, 24);
+    wxMemoryDC dc(target);
+    int views[2];
+    image->Paint(Context(&dc, 4, &views[0]));
+    const wxBitmap* first = image->GetCachedRendering(&views[0], false);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetWidth(), 81);
+    image->Paint(Context(&dc, 4, &views[0]));
+    EXPECT_EQ(image->GetCachedRendering(&views[0], false), first);  // not rendered again
+    image->Paint(Context(&dc, 2, &views[0]));
+    ASSERT_TRUE(image->GetCachedRendering(&views[0], false));
+    EXPECT_EQ(image->GetCachedRendering(&views[0], false)->GetWidth(), 41);
+    EXPECT_EQ(image->GetRenderCacheCount(), 1u);
+    image->Paint(Context(&dc, 2, &views[1]));
+    EXPECT_EQ(image->GetRenderCacheCount(), 2u);
+    CDrawContext printout = Context(&dc, 2, &views[1]);
+    printout.flag = 1;
+    image->Paint(printout);
+    EXPECT_EQ(image->GetRenderCacheCount(), 3u);
+
+    const std::function<void(CGraphicImage&)> changes[] = {
+        [](CGraphicImage& i) { i.SetRotation(90); },
+        [](CGraphicImage& i) { i.SetFlag(FlagMirrorX, 1); },
+        [](CGraphicImage& i) { i.SetColoured(false); },
+        [](CGraphicImage& i) { i.SetBitmap(RedBlue()); },
+        [](CGraphicImage& i) { i.ClearContent(); },
+    };
+    for (const auto& change : changes) {
+        image->SetBitmap(RedBlue());
+        image->Paint(Context(&dc, 4, &views[0]));
+        ASSERT_EQ(image->GetRenderCacheCount(), 1u);
+        change(*image);
+        EXPECT_EQ(image->GetRenderCacheCount(), 0u);
+    }
+}
+
+TEST(GraphicImage, QuarterTurnsGreyAndMirrors) {
+    struct Case {
+        double rotation;
+        bool mirrorX, mirrorY, grey;
+        // Where the red pixel ends up in a 2 x 2 rendering: at (0, 0) or at (1, 1).
+        wxColour topLeft, bottomRight;
+    };
+    const wxColour grey(76, 76, 76);  // 0.299 x 255
+    const wxColour greyBlue(29, 29, 29);
+    const Case cases[] = {
+        {0, false, false, false, red, blue},   {90, false, false, false, red, blue},
+        {-90, false, false, false, blue, red}, {180, false, false, false, blue, red},
+        {45, false, false, false, red, blue},  {0, false, true, false, blue, red},
+        {0, true, false, false, red, blue},    {0, false, false, true, grey, greyBlue},
+    };
+    for (const Case& c : cases) {
+        tolv::P<CGraphicImage> image = tolv::newObject<CGraphicImage>(RedBlue(), 0, 0, 20, 10);
+        image->SetRotation(c.rotation);
+        image->SetFlag(FlagMirrorX, c.mirrorX);
+        image->SetFlag(FlagMirrorY, c.mirrorY);
+        image->SetColoured(!c.grey);
+        const wxBitmap& rendering = image->Render(nullptr, false, 2, 2);
+        EXPECT_EQ(At(rendering, 0, 0), c.topLeft) << c.rotation << c.mirrorY << c.grey;
+        EXPECT_EQ(At(rendering, 1, 1), c.bottomRight) << c.rotation << c.mirrorY << c.grey;
+    }
+    // A quarter turn puts red above blue: the top-right pixel tells it from no turn.
+    tolv::P<CGraphicImage> turned = tolv::newObject<CGraphicImage>(RedBlue(), 0, 0, 20, 10);
+    turned->SetRotation(90);
+    EXPECT_EQ(At(turned->Render(nullptr, false, 2, 2), 1, 0), red);
+    turned->SetRotation(-90);
+    EXPECT_EQ(At(turned->Render(nullptr, false, 2, 2), 1, 0), blue);
+    // Mirrored top to bottom: with a turned picture, red goes down.
+    turned->SetRotation(90);
+    turned->SetFlag(FlagMirrorX, 1);
+    EXPECT_EQ(At(turned->Render(nullptr, false, 2, 2), 0, 1), red);
+}
+
+TEST(GraphicImage, TransparentWhereTheRenderedAlphaIsBelowOneHundred) {
+    // Eight columns, alpha 99 and 100 by turns, drawn one pixel each at 4 pixels per millimetre
+    // from x = -1 mm: half of them lie left of x = 0.
+    wxImage stripes(8, 4);
+    stripes.SetRGB(wxRect(0, 0, 8, 4), 10, 200, 10);
+    stripes.InitAlpha();
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 4; ++y) stripes.SetAlpha(x, y, x % 2 == 0 ? 99 : 100);
+    }
+    const double side = 2 - 1e-6;
+    tolv::P<CGraphicImage> image =
+        tolv::newObject<CGraphicImage>(wxBitmap(stripes), -1, 0, side, side / 2);
+    wxBitmap target(10, 10, 24);
+    wxMemoryDC dc(target);
+    const CDrawContext context = Context(&dc, 4, nullptr);
+    for (int column = 0; column < 8; ++column) {
+        for (double within : {0.1, 0.5, 0.9}) {
+            const double x = -1 + (column + within) / 4;
+            EXPECT_EQ(image->IsTransparentAt(x, 0.3, context), column % 2 == 0)
+                << column << " " << within;
+        }
+    }
+    EXPECT_TRUE(image->IsTransparentAt(-1.1, 0.3, context));
+    EXPECT_TRUE(image->IsTransparentAt(1.01, 0.3, context));
+
+    // A JPEG has no alpha: opaque everywhere, even beside its rectangle.
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(stripes.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    wxMemoryInputStream in(out);
+    const wxImage jpeg(in, wxBITMAP_TYPE_JPEG);
+    image->SetBitmap(wxBitmap(jpeg));
+    for (double x : {-1.1, -0.9, 0.1, 0.6, 1.5})
+        EXPECT_FALSE(image->IsTransparentAt(x, 0.3, context));
+    EXPECT_FALSE(CGraphicImage::NewInstance()->IsTransparentAt(0, 0, context));
+}
+
+TEST(GraphicImage, HintsNameThePictureInTheCurrentUnit) {
+    tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
+    EXPECT_EQ(image->GetHint(), wxS("Double click to load an image"));
+    image->SetBitmap(RedBlue());
+    image->SetName(wxS("cover"));
+    image->SetSize({20, 10});
+    image->SetCenter({15, 25});
+    const struct {
+        std::int32_t unit;
+        const char* hint;
+    } cases[] = {
+        {0, "cover bounds: 15.00 mm,25.00 mm (20.00 mm x 10.00 mm)"},
+        {1, "cover bounds: 1.5 cm,2.5 cm (2.0 cm x 1.0 cm)"},
+        {2, "cover bounds: 0.591 \",0.984 \" (0.787 \" x 0.394 \")"},
+    };
+    for (const auto& c : cases) {
+        testing::ScopedUnitSetting unit(c.unit);
+        EXPECT_EQ(image->GetHint().utf8_string(), c.hint) << c.unit;
+    }
+    image->SetHint(wxS("own"));
+    EXPECT_EQ(image->GetHint(), wxS("own"));
+    image->SetHint(wxS(""));
+    image->SetFlags(image->GetFlags() & ~GraphicEditable);
+    EXPECT_EQ(image->GetHint(), wxS(""));
+}
+
+TEST(GraphicImage, FramesAndPlaceholderOnlyInTheEditingViews) {
+    tolv::P<CGraphicImage> empty = CGraphicImage::NewInstance();
+    empty->SetSize({20, 20});
+    empty->SetCenter({20, 20});
+    for (int mode : {0, 1, 2, 3, 4}) {
+        EXPECT_EQ(HasColour(Paint(*empty, mode), SkinColour(6)), mode == 1 || mode == 2) << mode;
+    }
+    tolv::P<CGraphicImage> theme = tolv::newObject<CGraphicImage>(RedBlue(), 10, 10, 20, 20);
+    theme->SetFlags(theme->GetFlags() | GraphicHovered);
+    EXPECT_TRUE(HasColour(Paint(*theme, 1), SkinColour(7)));
+    theme->SetTag(wxS("theme"));
+    EXPECT_FALSE(HasColour(Paint(*theme, 1), SkinColour(7)));
+    EXPECT_TRUE(HasColour(Paint(*theme, 1), red));
+}
+
+class CapturedLog {
+public:
+    CapturedLog() : m_previous(tolv::ILogManager::global) {
+        const tolv::P<tolv::CLogManager> manager = tolv::newObject<tolv::CLogManager>();
+        manager->addLog(tolv::String(), capture.get());
+        tolv::ILogManager::global = manager;
+    }
+    ~CapturedLog() { tolv::ILogManager::global = m_previous; }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+    const tolv::P<tolv::testing::CCaptureLog> capture =
+        tolv::newObject<tolv::testing::CCaptureLog>();
+
+private:
+    tolv::P<tolv::ILogManager> m_previous;
+};
+
+// Writes the element into a package and reads it back; entries receives each entry's bytes.
+tolv::P<CGraphicImage> RoundTrip(const CGraphicImage& image, const std::string& path,
+                                 std::vector<Bytes>* entries = nullptr) {
+    wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
+    {
+        wxFileOutputStream file(path);
+        wxZipOutputStream zip(file, -1, wxConvUTF8);
+        {
+            const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
+            image.ToXml(&node, &zip, resources.get());
+        }
+        EXPECT_TRUE(zip.Close());
+    }
+    if (entries) {
+        wxFileInputStream file(path);
+        wxZipInputStream zip(file);
+        while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) {
+            Bytes bytes(entry->GetSize());
+            zip.Read(bytes.data(), bytes.size());
+            entries->push_back(bytes);
+        }
+    }
+    wxFileInputStream file(path);
+    wxZipInputStream zip(file, wxConvUTF8);
+    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+    tolv::P<CGraphicImage> read = CGraphicImage::NewInstance();
+    read->FromXml(&node, &zip, catalogue.get());
+    return read;
+}
+
+Bytes Encode(const wxImage& image, wxBitmapType type) {
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, type));
+    Bytes bytes(out.GetLength());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+TEST(GraphicImage, PackagesKeepAlphaAndTheLoadedBytes) {
+    testsupport::TemporaryFolder folder;
+    wxImage picture(6, 4);
+    picture.SetRGB(wxRect(0, 0, 6, 4), 40, 90, 140);
+    picture.InitAlpha();
+    for (int x = 0; x < 6; ++x) {
+        for (int y = 0; y < 4; ++y) picture.SetAlpha(x, y, x * 40);
+    }
+    tolv::P<CGraphicImage> png = tolv::newObject<CGraphicImage>(wxBitmap(picture), 0, 0, 6, 4);
+    tolv::P<CGraphicImage> readPng = RoundTrip(*png, folder.path("png.zip"));
+    ASSERT_FALSE(readPng->IsEmpty());
+    const wxImage back = readPng->GetBitmap()->ConvertToImage();
+    ASSERT_TRUE(back.HasAlpha());
+    EXPECT_EQ(back.GetAlpha(3, 2), 120);
+    EXPECT_EQ(back.GetRed(3, 2), 40);
+
+    // A JPEG read from a package is saved with the very bytes it came with, twice over.
+    picture.ClearAlpha();
+    const Bytes jpeg = Encode(picture, wxBITMAP_TYPE_JPEG);
+    tolv::P<CGraphicImage> original = CGraphicImage::NewInstance();
+    original->SetBitmap(RedBlue(), jpeg);
+    std::vector<Bytes> entries;
+    tolv::P<CGraphicImage> once = RoundTrip(*original, folder.path("jpeg1.zip"), &entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], jpeg);
+    EXPECT_EQ(once->GetEncoded(), jpeg);
+    tolv::P<CGraphicImage> copy = CGraphicImage::NewInstance();
+    copy->CopyFrom(*once);
+    entries.clear();
+    tolv::P<CGraphicImage> twice = RoundTrip(*copy, folder.path("jpeg2.zip"), &entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], jpeg);
+    // A bare bitmap drops the bytes.
+    twice->SetBitmap(RedBlue());
+    EXPECT_TRUE(twice->GetEncoded().empty());
+
+    // Nothing to store: no entry, and an empty image back.
+    entries.clear();
+    EXPECT_TRUE(
+        RoundTrip(*CGraphicImage::NewInstance(), folder.path("none.zip"), &entries)->IsEmpty());
+    EXPECT_TRUE(entries.empty());
+}
+
+std::uint32_t Crc(const Bytes& bytes, std::size_t from, std::size_t count);
+
+void Append32(Bytes& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(std::uint8_t(value >> shift));
+}
+
+// A PNG chunk with its length and checksum.
+void Chunk(Bytes& png, const char* type, const Bytes& data) {
+    Append32(png, std::uint32_t(data.size()));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    Append32(png, Crc(png, start, png.size() - start));
+}
+
+std::uint32_t Crc(const Bytes& bytes, std::size_t from, std::size_t count) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = from; i < from + count; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(GraphicImage, APictureClaimingTooManyPixelsIsNeverDecoded) {
+    testsupport::TemporaryFolder folder;
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    Append32(header, 20000);
+    Append32(header, 20000);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    Chunk(png, "IEND", {});
+    const std::string path = folder.path("huge.zip");
+    {
+        wxFileOutputStream file(path);
+        wxZipOutputStream zip(file, -1, wxConvUTF8);
+        ASSERT_TRUE(zip.PutNextEntry(wxS("image0.png")));
+        zip.Write(png.data(), png.size());
+        ASSERT_TRUE(zip.Close());
+    }
+    wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
+    auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("attachment-bitmap"));
+    child->AddAttribute(wxS("name"), wxS("image0.png"));
+    node.AddChild(child);
+
+    const long before = PeakKilobytes();
+    CapturedLog log;
+    wxFileInputStream file(path);
+    wxZipInputStream zip(file, wxConvUTF8);
+    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+    tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
+    image->FromXml(&node, &zip, catalogue.get());
+    EXPECT_TRUE(image->IsEmpty());
+    ASSERT_EQ(log.capture->entries.size(), 1u);
+    EXPECT_NE(log.capture->entries[0].message.find("image0.png"), std::string::npos);
+    EXPECT_LT(PeakKilobytes() - before, 200 * 1024);
+}
+
+}  // namespace
+}  // namespace jek
