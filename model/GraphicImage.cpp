@@ -5,6 +5,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -48,7 +49,12 @@ void CGraphicImage::SetBitmap(const wxBitmap& bitmap) {
 void CGraphicImage::SetBitmap(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded) {
     m_bitmap = std::make_unique<wxBitmap>(bitmap);
     m_encoded = std::move(encoded);
+    ClearRenderCache();
+}
+
+void CGraphicImage::ClearRenderCache() {
     m_cache.Clear();
+    m_parts.clear();
 }
 
 void CGraphicImage::KeepAspectRatio() {
@@ -61,19 +67,66 @@ void CGraphicImage::KeepAspectRatio() {
     SetSize({w * f, h * f});
 }
 
-const wxBitmap& CGraphicImage::Render(const void* owner, bool flag, int width, int height) const {
+wxImage CGraphicImage::Turned() const {
     wxImage image = m_bitmap->ConvertToImage();
     const double rotation = GetRotation();
     if (std::abs(rotation) > 0.001) {
         const int quarters = int(std::trunc(rotation)) / 90;
         for (int i = 0; i < std::abs(quarters); ++i) image = image.Rotate90(rotation >= 0);
     }
+    return image;
+}
+
+wxPoint CGraphicImage::SourcePixel(int u, int v, int width, int height,
+                                   const wxSize& turned) const {
+    if (GetFlag(FlagMirrorY)) u = width - 1 - u;
+    if (GetFlag(FlagMirrorX)) v = height - 1 - v;
+    // The toolkit's nearest-neighbour scaling steps through the source in 16.16 fixed point.
+    const std::int64_t stepX = (std::int64_t(turned.x) << 16) / width;
+    const std::int64_t stepY = (std::int64_t(turned.y) << 16) / height;
+    return {int((u * stepX) >> 16), int((v * stepY) >> 16)};
+}
+
+wxImage CGraphicImage::RenderPart(const wxRect& part, int width, int height) const {
+    const wxImage source = Turned();
+    const wxSize turned(source.GetWidth(), source.GetHeight());
+    wxImage image(part.width, part.height, false);
+    const bool alpha = source.HasAlpha();
+    if (alpha) image.InitAlpha();
+    for (int v = 0; v < part.height; ++v) {
+        for (int u = 0; u < part.width; ++u) {
+            const wxPoint p = SourcePixel(part.x + u, part.y + v, width, height, turned);
+            image.SetRGB(u, v, source.GetRed(p.x, p.y), source.GetGreen(p.x, p.y),
+                         source.GetBlue(p.x, p.y));
+            if (alpha) image.SetAlpha(u, v, source.GetAlpha(p.x, p.y));
+        }
+    }
+    if (!IsColoured()) image = image.ConvertToGreyscale(0.299, 0.587, 0.114);
+    return image;
+}
+
+std::optional<wxRect> CGraphicImage::VisiblePart(const CDoubleRect& box,
+                                                 const CDrawContext& context) {
+    const CDoubleRect& view = context.deviceRect;
+    if (!(view.width >= 1 && view.height >= 1)) return std::nullopt;
+    if (!(box.width * box.height > 4 * view.width * view.height)) return std::nullopt;
+    const double left = std::max(box.x, std::floor(view.x));
+    const double top = std::max(box.y, std::floor(view.y));
+    const double right = std::min(box.x + box.width, std::ceil(view.x + view.width));
+    const double bottom = std::min(box.y + box.height, std::ceil(view.y + view.height));
+    if (right <= left || bottom <= top) return wxRect();
+    return wxRect(int(left - box.x), int(top - box.y), int(right - left), int(bottom - top));
+}
+
+const wxBitmap& CGraphicImage::Render(const void* owner, bool flag, int width, int height) const {
+    wxImage image = Turned();
     image.Rescale(width, height, wxIMAGE_QUALITY_NORMAL);
     if (!IsColoured()) image = image.ConvertToGreyscale(0.299, 0.587, 0.114);
     if (GetFlag(FlagMirrorX)) image = image.Mirror(false);
     if (GetFlag(FlagMirrorY)) image = image.Mirror(true);
     std::unique_ptr<wxBitmap>& slot = m_cache.Entry(owner, flag);
     slot = std::make_unique<wxBitmap>(image);
+    m_parts.erase({owner, flag});
     return *slot;
 }
 
@@ -102,7 +155,9 @@ const wxBitmap& CGraphicImage::RenderingFor(const void* owner, bool flag,
     const int width = int(box.width);
     const int height = int(box.height);
     const std::unique_ptr<wxBitmap>& slot = m_cache.Entry(owner, flag);
-    if (slot && slot->GetWidth() == width && slot->GetHeight() == height) return *slot;
+    if (slot && slot->GetWidth() == width && slot->GetHeight() == height &&
+        !m_parts.count({owner, flag}))
+        return *slot;
     return Render(owner, flag, width, height);
 }
 
@@ -110,7 +165,23 @@ void CGraphicImage::Paint(const CDrawContext& context) {
     if (!context.dc) return;
     wxDC& dc = *context.dc;
     const CDoubleRect box = DeviceBox(context);
-    if (m_bitmap && m_bitmap->IsOk() && Renderable(box)) {
+    const std::optional<wxRect> part = VisiblePart(box, context);
+    if (m_bitmap && m_bitmap->IsOk() && part) {
+        if (!part->IsEmpty() && box.width <= INT_MAX && box.height <= INT_MAX) {
+            const int width = int(box.width);
+            const int height = int(box.height);
+            const auto key =
+                std::make_pair(static_cast<const void*>(context.view), context.flag != 0);
+            std::unique_ptr<wxBitmap>& slot = m_cache.Entry(key.first, key.second);
+            const auto kept = m_parts.find(key);
+            if (!slot || kept == m_parts.end() || kept->second.first != *part ||
+                kept->second.second != wxSize(width, height)) {
+                slot = std::make_unique<wxBitmap>(RenderPart(*part, width, height));
+                m_parts[key] = {*part, wxSize(width, height)};
+            }
+            dc.DrawBitmap(*slot, int(box.x) + part->x, int(box.y) + part->y, true);
+        }
+    } else if (m_bitmap && m_bitmap->IsOk() && Renderable(box)) {
         const wxBitmap& rendering = RenderingFor(context.view, context.flag != 0, box);
         dc.DrawBitmap(rendering, int(box.x), int(box.y), true);
     }
@@ -163,31 +234,41 @@ wxString CGraphicImage::GetHint() const {
 bool CGraphicImage::IsTransparentAt(double x, double y, const CDrawContext& context) const {
     if (!m_bitmap || !m_bitmap->IsOk()) return false;
     const CDoubleRect box = DeviceBox(context);
-    if (!Renderable(box)) return false;
-    const wxImage image = RenderingFor(context.view, false, box).ConvertToImage();
-    if (!image.HasAlpha()) return false;
+    if (!(box.width >= 1 && box.height >= 1 && box.width <= INT_MAX && box.height <= INT_MAX))
+        return false;
     const ttm::CMatrix& m = context.matrix;
     const double px = std::floor(m(0, 0) * x + m(0, 1) * y + m(0, 2) - box.x);
     const double py = std::floor(m(1, 0) * x + m(1, 1) * y + m(1, 2) - box.y);
+    const bool inside = px >= 0 && py >= 0 && px < box.width && py < box.height;
+    if (VisiblePart(box, context) || !Renderable(box)) {
+        // Too large to render whole: the pixel the full rendering would show, from the source.
+        const wxImage source = Turned();
+        if (!source.HasAlpha()) return false;
+        if (!inside) return true;
+        const wxPoint p = SourcePixel(int(px), int(py), int(box.width), int(box.height),
+                                      wxSize(source.GetWidth(), source.GetHeight()));
+        return source.GetAlpha(p.x, p.y) < opaqueAlpha;
+    }
+    const wxImage image = RenderingFor(context.view, false, box).ConvertToImage();
+    if (!image.HasAlpha()) return false;
     int alpha = 0;
-    if (px >= 0 && py >= 0 && px < image.GetWidth() && py < image.GetHeight())
-        alpha = image.GetAlpha(int(px), int(py));
+    if (inside) alpha = image.GetAlpha(int(px), int(py));
     return alpha < opaqueAlpha;
 }
 
 void CGraphicImage::SetRotation(double degrees) {
     CGraphicElement::SetRotation(degrees);
-    m_cache.Clear();
+    ClearRenderCache();
 }
 
 void CGraphicImage::SetFlag(int index, std::uint8_t value) {
     CGraphicElement::SetFlag(index, value);
-    m_cache.Clear();
+    ClearRenderCache();
 }
 
 void CGraphicImage::SetColoured(bool coloured) {
     CGraphicElement::SetColoured(coloured);
-    m_cache.Clear();
+    ClearRenderCache();
 }
 
 void CGraphicImage::CopyFrom(const CGraphicBase& source) {
@@ -211,7 +292,7 @@ void CGraphicImage::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
     CGraphicElement::FromXml(node, stream, catalogue);
     m_bitmap.reset();
     m_encoded.clear();
-    m_cache.Clear();
+    ClearRenderCache();
     if (catalogue) m_bitmap = catalogue->LoadBitmap(node, attachmentName, &m_encoded);
     if (!m_bitmap) m_encoded.clear();
 }
@@ -223,7 +304,7 @@ GraphicType CGraphicImage::GetType() const {
 void CGraphicImage::ClearContent() {
     m_bitmap.reset();
     m_encoded.clear();
-    m_cache.Clear();
+    ClearRenderCache();
 }
 
 tolv::P<CGraphicImage> CGraphicImage::NewInstance() {

@@ -6,7 +6,10 @@
 #include <wx/bitmap.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/GraphicElement.h"
@@ -28,7 +31,7 @@ public:
     // Null while the element is empty.
     const wxBitmap* GetBitmap() const { return m_bitmap.get(); }
     const std::vector<std::uint8_t>& GetEncoded() const { return m_encoded; }
-    void ClearRenderCache() { m_cache.Clear(); }
+    void ClearRenderCache();
     std::size_t GetRenderCacheCount() const { return m_cache.GetCount(); }
     // The owner's kept rendering for the flag, or null.
     const wxBitmap* GetCachedRendering(const void* owner, bool flag) const {
@@ -69,11 +72,25 @@ private:
     CDoubleRect DeviceBox(const CDrawContext& context) const;
     // The owner's rendering at the box's size, made when missing or of another size.
     const wxBitmap& RenderingFor(const void* owner, bool flag, const CDoubleRect& box) const;
+    // The bitmap turned by the element's quarter turns.
+    wxImage Turned() const;
+    // The pixel of the turned picture that a width x height rendering shows at (u, v): nearest
+    // neighbour, after the mirrors, exactly as the full rendering samples it.
+    wxPoint SourcePixel(int u, int v, int width, int height, const wxSize& turned) const;
+    // Only the part (in the box's pixels) of a width x height rendering, sampled from the turned
+    // picture as the full rendering would be.
+    wxImage RenderPart(const wxRect& part, int width, int height) const;
+    // The part of the box inside the context's device rectangle, in the box's pixels, when the
+    // box is too large to render whole (more than four times the device rectangle's pixels);
+    // nothing when the whole box is rendered.
+    static std::optional<wxRect> VisiblePart(const CDoubleRect& box, const CDrawContext& context);
 
     std::unique_ptr<wxBitmap> m_bitmap;
     std::vector<std::uint8_t> m_encoded;
     // Filled by painting and by hit tests alike.
     mutable TResourceBuffer<wxBitmap, bool> m_cache;
+    // Which part of the box each cached partial rendering covers, with the box's size.
+    mutable std::map<std::pair<const void*, bool>, std::pair<wxRect, wxSize>> m_parts;
 };
 
 }  // namespace jek

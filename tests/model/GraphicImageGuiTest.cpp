@@ -11,7 +11,9 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +230,93 @@ TEST(GraphicImage, FramesAndPlaceholderOnlyInTheEditingViews) {
     theme->SetTag(wxS("theme"));
     EXPECT_FALSE(HasColour(Paint(*theme, 1), SkinColour(7)));
     EXPECT_TRUE(HasColour(Paint(*theme, 1), red));
+}
+
+// A picture of distinct pixels with an alpha ramp, so that any wrongly sampled pixel shows.
+wxImage Pattern(int width, int height) {
+    wxImage image(width, height);
+    image.InitAlpha();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.SetRGB(x, y, (x * 37) % 256, (y * 53) % 256, (x * y) % 256);
+            image.SetAlpha(x, y, (x * 7 + y * 13) % 256);
+        }
+    }
+    return image;
+}
+
+TEST(GraphicImage, AtHugeZoomOnlyTheVisiblePartIsRenderedAndItMatchesTheWhole) {
+    struct Case {
+        double rotation;
+        bool mirrorX, mirrorY, coloured;
+    };
+    const Case cases[] = {{0, false, false, true},
+                          {90, true, false, true},
+                          {-90, false, true, false},
+                          {180, true, true, true},
+                          {45, false, false, true}};
+    // 4 pixels per millimetre at 5x: a 30 x 20 mm picture covers 601 x 401 pixels, more than
+    // four times the 120 x 90 window that shows a part of it.
+    const double scale = 4 * 5;
+    // The window lies off the picture's centre (15, 10) mm, up and left of it.
+    const double shiftX = 15 * scale - 100.5;
+    const double shiftY = 10 * scale - 70.25;
+    for (const Case& c : cases) {
+        tolv::P<CGraphicImage> image =
+            tolv::newObject<CGraphicImage>(wxBitmap(Pattern(37, 23)), 0, 0, 30, 20);
+        image->SetRotation(c.rotation);
+        image->SetFlag(FlagMirrorX, c.mirrorX);
+        image->SetFlag(FlagMirrorY, c.mirrorY);
+        image->SetColoured(c.coloured);
+        wxBitmap target(120, 90, 24);
+        wxMemoryDC dc(target);
+        CDrawContext context = Context(&dc, scale, nullptr);
+        context.matrix =
+            ttm::CMatrix::Multiply(ttm::CMatrix::TranslationXY(-shiftX, -shiftY), context.matrix);
+        context.deviceRect = {0, 0, 120, 90};
+        image->Paint(context);
+        const wxBitmap* part = image->GetCachedRendering(nullptr, false);
+        ASSERT_TRUE(part) << c.rotation;
+        EXPECT_LE(part->GetWidth(), 121);
+        EXPECT_LE(part->GetHeight(), 91);
+
+        // The whole rendering, made apart, shows the same pixels there.
+        CDrawContext whole = context;
+        whole.deviceRect = {};
+        whole.view = &whole;
+        ASSERT_TRUE(image->IsTransparentAt(-1, -1, whole));  // renders the whole for that view
+        const wxBitmap* full = image->GetCachedRendering(&whole, false);
+        ASSERT_TRUE(full);
+        const wxImage fullImage = full->ConvertToImage();
+        const wxImage partImage = part->ConvertToImage();
+        // The part starts where the box enters the window.
+        const CDoubleRect mapped =
+            ttm::CMatrix::TransformRect(context.matrix, image->GetBoundingRect());
+        const int left = int(std::floor(mapped.x));
+        const int top = int(std::floor(mapped.y));
+        const int partX = std::max(0, -left);
+        const int partY = std::max(0, -top);
+        int differing = 0;
+        for (int y = 0; y < partImage.GetHeight(); ++y) {
+            for (int x = 0; x < partImage.GetWidth(); ++x) {
+                const int fx = x + partX;
+                const int fy = y + partY;
+                if (partImage.GetRed(x, y) != fullImage.GetRed(fx, fy) ||
+                    partImage.GetBlue(x, y) != fullImage.GetBlue(fx, fy) ||
+                    partImage.GetAlpha(x, y) != fullImage.GetAlpha(fx, fy))
+                    ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.rotation;
+
+        // Hit tests while zoomed in answer as the whole rendering does.
+        for (int i = 0; i < 24; ++i) {
+            const double x = (shiftX + (i * 13) % 120 + 0.3) / scale;
+            const double y = (shiftY + (i * 7) % 90 + 0.6) / scale;
+            EXPECT_EQ(image->IsTransparentAt(x, y, context), image->IsTransparentAt(x, y, whole))
+                << c.rotation << " " << i;
+        }
+    }
 }
 
 class CapturedLog {
