@@ -293,7 +293,8 @@ void CGraphicImage::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
     m_bitmap.reset();
     m_encoded.clear();
     ClearRenderCache();
-    if (catalogue) m_bitmap = catalogue->LoadBitmap(node, attachmentName, &m_encoded);
+    if (catalogue && !catalogue->LogMissingAttachment(node, attachmentName))
+        m_bitmap = catalogue->LoadBitmap(node, attachmentName, &m_encoded);
     if (!m_bitmap) m_encoded.clear();
 }
 

@@ -206,7 +206,8 @@ void CGraphicText::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
     CGraphicElement::FromXml(node, stream, catalogue);
     m_buffer.reset();
     m_overflow = false;
-    if (catalogue) m_buffer = catalogue->LoadRichText(node, attachmentName);
+    if (catalogue && !catalogue->LogMissingAttachment(node, attachmentName))
+        m_buffer = catalogue->LoadRichText(node, attachmentName);
     m_needsLayout = true;
 }
 

@@ -136,6 +136,15 @@ std::unique_ptr<wxRichTextBuffer> CZipCatalogue::LoadRichText(const wxXmlNode* n
     return buffer;
 }
 
+bool CZipCatalogue::LogMissingAttachment(const wxXmlNode* node, const wxString& childName) {
+    const wxXmlNode* child = FindXmlChild(node, childName);
+    if (!child) return false;
+    const wxString name = child->GetAttribute(wxS("name"), wxEmptyString);
+    if (FindEntry(name)) return false;
+    LogUnreadable(name, "missing");
+    return true;
+}
+
 std::unique_ptr<wxBitmap> CZipCatalogue::LoadBitmap(const wxXmlNode* node,
                                                     const wxString& childName,
                                                     std::vector<std::uint8_t>* encoded) {
@@ -151,6 +160,7 @@ std::unique_ptr<wxBitmap> CZipCatalogue::LoadBitmap(const wxXmlNode* node,
     } else if (extension == wxS("bmp")) {
         type = wxBITMAP_TYPE_BMP;
     } else {
+        LogUnreadable(name, "not a picture");
         return nullptr;
     }
     return LoadImage(name, type, encoded);
@@ -175,7 +185,10 @@ std::optional<wxImage> CZipCatalogue::DecodeImage(const wxString& name, wxBitmap
     wxLogNull quiet;
     wxMemoryInputStream in(bytes->data(), bytes->size());
     wxImage image;
-    if (!image.LoadFile(in, type) || !image.IsOk()) return std::nullopt;
+    if (!image.LoadFile(in, type) || !image.IsOk()) {
+        LogUnreadable(name, "cannot be decoded");
+        return std::nullopt;
+    }
     if (encoded) *encoded = std::move(*bytes);
     return image;
 }

@@ -37,6 +37,8 @@ public:
     // document still gives a buffer, empty or partly filled.
     std::unique_ptr<wxRichTextBuffer> LoadRichText(const wxXmlNode* node,
                                                    const wxString& childName);
+    // When the child names an entry the archive does not hold: one log line naming it, and true.
+    bool LogMissingAttachment(const wxXmlNode* node, const wxString& childName);
     // A new bitmap from the entry the child names, by the name's extension ("png", "jpg", "bmp"
     // in any letter case), or null. When encoded is given it receives the entry's bytes.
     std::unique_ptr<wxBitmap> LoadBitmap(const wxXmlNode* node, const wxString& childName,

@@ -20,6 +20,7 @@
 
 #include "foundation/platform/LogManager.h"
 #include "model/GraphicImage.h"
+#include "model/GraphicText.h"
 #include "model/SkinServices.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
@@ -481,6 +482,51 @@ TEST(GraphicImage, APictureClaimingTooManyPixelsIsNeverDecoded) {
     ASSERT_EQ(log.capture->entries.size(), 1u);
     EXPECT_NE(log.capture->entries[0].message.find("image0.png"), std::string::npos);
     EXPECT_LT(PeakKilobytes() - before, 200 * 1024);
+}
+
+}  // namespace
+}  // namespace jek
+
+namespace jek {
+namespace {
+
+TEST(GraphicImage, MissingOrUnreadableAttachmentsLeaveElementsEmptyWithOneLogLine) {
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.path("package.zip");
+    {
+        wxFileOutputStream file(path);
+        wxZipOutputStream zip(file, -1, wxConvUTF8);
+        ASSERT_TRUE(zip.PutNextEntry(wxS("image0.png")));
+        zip.Write("not a picture", 13);
+        ASSERT_TRUE(zip.PutNextEntry(wxS("notes.txt")));
+        zip.Write("text", 4);
+        ASSERT_TRUE(zip.Close());
+    }
+    const struct {
+        GraphicType type;
+        const char* child;
+        const char* entry;
+    } cases[] = {
+        {GraphicTypeImage, "attachment-bitmap", "image9.png"},
+        {GraphicTypeImage, "attachment-bitmap", "image0.png"},
+        {GraphicTypeImage, "attachment-bitmap", "notes.txt"},
+        {GraphicTypeText, "attachment-richtextbuffer", "text4.xml"},
+    };
+    for (const auto& c : cases) {
+        wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
+        auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, wxString::FromUTF8(c.child));
+        child->AddAttribute(wxS("name"), wxString::FromUTF8(c.entry));
+        node.AddChild(child);
+        CapturedLog log;
+        wxFileInputStream file(path);
+        wxZipInputStream zip(file, wxConvUTF8);
+        const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+        const tolv::P<CGraphicElement> element = CGraphicElement::NewInstance(c.type);
+        element->FromXml(&node, &zip, catalogue.get());
+        EXPECT_TRUE(element->IsEmpty()) << c.entry;
+        ASSERT_EQ(log.capture->entries.size(), 1u) << c.entry;
+        EXPECT_NE(log.capture->entries[0].message.find(c.entry), std::string::npos);
+    }
 }
 
 }  // namespace
