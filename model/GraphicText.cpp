@@ -128,13 +128,7 @@ void CGraphicText::Paint(const CDrawContext& context) {
                                  wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
                 m_overflow = std::trunc(m_buffer->GetCachedSize().y / dy) > size.height;
             }
-            double sx = context.matrix(0, 0) / dx;
-            double sy = context.matrix(1, 1) / dy;
-            if (GetFlag(FlagMirrorY)) sx = -sx;
-            if (GetFlag(FlagMirrorX)) sy = -sy;
-            wxGraphicsMatrix matrix = gc->CreateMatrix();
-            matrix.Translate(rect.x + rect.width * 0.5, rect.y + rect.height * 0.5);
-            matrix.Scale(sx, sy);
+            wxGraphicsMatrix matrix = CentredMatrix(*gc, context, rect, dx, dy);
             const double rotation = GetRotation();
             if (std::abs(rotation) > 0.001) matrix.Rotate(rotation * M_PI / 180.0);
             matrix.Translate(-width * 0.5, -height * 0.5);
@@ -160,6 +154,18 @@ void CGraphicText::Paint(const CDrawContext& context) {
                          TranslateToWx(tolv::String("jek.Text.ClickToEdit"),
                                        tolv::String("Double click to edit!")));
     }
+}
+
+wxGraphicsMatrix CGraphicText::CentredMatrix(wxGraphicsContext& gc, const CDrawContext& context,
+                                             const CDoubleRect& rect, double dx, double dy) const {
+    double sx = context.matrix(0, 0) / dx;
+    double sy = context.matrix(1, 1) / dy;
+    if (GetFlag(FlagMirrorY)) sx = -sx;
+    if (GetFlag(FlagMirrorX)) sy = -sy;
+    wxGraphicsMatrix matrix = gc.CreateMatrix();
+    matrix.Translate(rect.x + rect.width * 0.5, rect.y + rect.height * 0.5);
+    matrix.Scale(sx, sy);
+    return matrix;
 }
 
 void CGraphicText::PaintOutline(wxDC& dc, const CDoubleRect& rect) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -56,6 +57,10 @@ protected:
     // The element's unrotated rectangle in device pixels: the corner rounded down, the size
     // rounded down plus one.
     CDoubleRect DeviceRect(const CDrawContext& context) const;
+    // Layout pixels at 100 % to device pixels: scaled to the zoom (by the pixels per millimetre
+    // dx and dy), mirrored with the element and moved to the rectangle's centre.
+    wxGraphicsMatrix CentredMatrix(wxGraphicsContext& gc, const CDrawContext& context,
+                                   const CDoubleRect& rect, double dx, double dy) const;
     // The editing views' frame: skin colour 7 when hovered, else skin colour 6 around an empty
     // element only.
     void PaintOutline(wxDC& dc, const CDoubleRect& rect) const;

@@ -56,14 +56,7 @@ void CGraphicTextCircle::Paint(const CDrawContext& context) {
                 buffer->Layout(*effect, drawing, extent, extent,
                                wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
             }
-            double sx = context.matrix(0, 0) / dx;
-            double sy = context.matrix(1, 1) / dy;
-            if (GetFlag(FlagMirrorY)) sx = -sx;
-            if (GetFlag(FlagMirrorX)) sy = -sy;
-            wxGraphicsMatrix matrix = gc->CreateMatrix();
-            matrix.Translate(rect.x + rect.width * 0.5, rect.y + rect.height * 0.5);
-            matrix.Scale(sx, sy);
-            gc->SetTransform(matrix);
+            gc->SetTransform(CentredMatrix(*gc, context, rect, dx, dy));
             effect->SetCircleMode(true);
             effect->SetCircleCentre(0, 0);
             effect->SetCircleAngle((GetRotation() - 90) * radiansPerDegree);

@@ -25,7 +25,7 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
-#include "tests/foundation/platform/CaptureLog.h"
+#include "tests/model/CapturedLog.h"
 #include "tests/model/TestSupport.h"
 
 namespace jek {
@@ -320,22 +320,7 @@ TEST(GraphicImage, AtHugeZoomOnlyTheVisiblePartIsRenderedAndItMatchesTheWhole) {
     }
 }
 
-class CapturedLog {
-public:
-    CapturedLog() : m_previous(tolv::ILogManager::global) {
-        const tolv::P<tolv::CLogManager> manager = tolv::newObject<tolv::CLogManager>();
-        manager->addLog(tolv::String(), capture.get());
-        tolv::ILogManager::global = manager;
-    }
-    ~CapturedLog() { tolv::ILogManager::global = m_previous; }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-    const tolv::P<tolv::testing::CCaptureLog> capture =
-        tolv::newObject<tolv::testing::CCaptureLog>();
-
-private:
-    tolv::P<tolv::ILogManager> m_previous;
-};
+using jek::testing::CapturedLog;
 
 // Writes the element into a package and reads it back; entries receives each entry's bytes.
 tolv::P<CGraphicImage> RoundTrip(const CGraphicImage& image, const std::string& path,

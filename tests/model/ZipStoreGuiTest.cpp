@@ -25,7 +25,7 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
-#include "tests/foundation/platform/CaptureLog.h"
+#include "tests/model/CapturedLog.h"
 
 namespace {
 
@@ -327,23 +327,7 @@ void Patch(const std::string& path, std::size_t localOffset, std::size_t central
     WriteFile(path, bytes);
 }
 
-class CapturedLog {
-public:
-    CapturedLog() : m_previous(tolv::ILogManager::global) {
-        const tolv::P<tolv::CLogManager> manager = tolv::newObject<tolv::CLogManager>();
-        manager->addLog(tolv::String(), capture.get());
-        tolv::ILogManager::global = manager;
-    }
-    ~CapturedLog() { tolv::ILogManager::global = m_previous; }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-
-    const tolv::P<tolv::testing::CCaptureLog> capture =
-        tolv::newObject<tolv::testing::CCaptureLog>();
-
-private:
-    tolv::P<tolv::ILogManager> m_previous;
-};
+using jek::testing::CapturedLog;
 
 TEST(ZipStore, DamagedEntriesGiveNullAndALogLine) {
     const std::string xml =
