@@ -3,13 +3,13 @@
 // wrote, and loading the bytes without making elements of them. The pairs show what the model
 // adds to the toolkit's own cost.
 #include <benchmark/benchmark.h>
-#include <wx/init.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/GuiBenchMain.h"
 #include "model/GraphicArrow.h"
 #include "model/GraphicCircle.h"
 #include "model/GraphicDimension.h"
@@ -136,11 +136,5 @@ BENCHMARK(BM_WxLoadAlone)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxInitializer toolkit;
-    if (!toolkit.IsOk()) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunToolkitBenchmarks(argc, argv);
 }

@@ -1,7 +1,8 @@
-// The main of a benchmark program that paints: without a display it runs itself again under
-// xvfb-run (on a screen of the given geometry, "-screen 0 WxHxD", when one is named); with one, it
-// starts the toolkit with a GUI application object and the image handlers and runs the registered
-// benchmarks.
+// The mains of benchmark programs that use the toolkit. RunToolkitBenchmarks: headless, the
+// toolkit's base started for the run. RunGuiBenchmarks, for a program that paints: without a
+// display it runs itself again under xvfb-run (on a screen of the given geometry, "-screen 0
+// WxHxD", when one is named); with one, it starts the toolkit with a GUI application object and the
+// image handlers and runs the registered benchmarks.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,16 @@
 
 #include <cstdlib>
 #include <vector>
+
+inline int RunToolkitBenchmarks(int argc, char** argv) {
+    wxInitializer toolkit;
+    if (!toolkit.IsOk()) return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 inline int RunGuiBenchmarks(int argc, char** argv, const char* screen = nullptr) {
     if (!std::getenv("DISPLAY")) {

@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <wx/cmdproc.h>
-#include <wx/init.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "bench/GuiBenchMain.h"
 #include "editor/Operation.h"
 #include "editor/OperationHistory.h"
 #include "model/GraphicDocument.h"
@@ -181,11 +181,5 @@ BENCHMARK(BM_ProcessorUndos)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxInitializer toolkit;
-    if (!toolkit.IsOk()) return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunToolkitBenchmarks(argc, argv);
 }
