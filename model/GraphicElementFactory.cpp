@@ -9,6 +9,7 @@
 #include "model/GraphicLine.h"
 #include "model/GraphicPaper.h"
 #include "model/GraphicRectangle.h"
+#include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/GraphicTextCircle.h"
 #include "model/WXError.h"
@@ -27,6 +28,10 @@ tolv::P<CGraphicElement> CGraphicElement::NewInstance(std::int32_t type) {
             return CGraphicRectangle::NewInstance();
         case GraphicTypeImage:
             return CGraphicImage::NewInstance();
+        case GraphicTypeTable:
+            return CGraphicTable::NewInstance();
+        case GraphicTypeTableContent:
+            return CGraphicTableContent::NewInstance();
         case GraphicTypeText:
             return CGraphicText::NewInstance();
         case GraphicTypeTextCircle:

@@ -5,6 +5,7 @@
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/DrawHelpers.h"
@@ -70,11 +71,23 @@ bool CGraphicText::IsEmpty() const {
     return !m_buffer;
 }
 
-wxSize CGraphicText::DevicePpi(const wxDC& dc) {
+wxSize TextLayoutPpi(const wxDC& dc) {
     wxSize ppi = dc.GetPPI();
     if (ppi.x <= 0) ppi.x = 96;
     if (ppi.y <= 0) ppi.y = 96;
     return ppi;
+}
+
+void LayOutRichText(wxRichTextBuffer& buffer, wxDC& dc, int width, int height) {
+    wxRichTextDrawingContext drawing(&buffer);
+    const wxRect rect(0, 0, std::max(width, 1), height);
+    buffer.Invalidate(wxRICHTEXT_ALL);
+    buffer.SetMargins(0);
+    buffer.Layout(dc, drawing, rect, rect, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+}
+
+wxSize CGraphicText::DevicePpi(const wxDC& dc) {
+    return TextLayoutPpi(dc);
 }
 
 bool CGraphicText::TakeLayoutRequest(int width, int height, const wxSize& ppi) {
@@ -121,11 +134,7 @@ void CGraphicText::Paint(const CDrawContext& context) {
             // transform so that it breaks lines the same way at every zoom.
             gc->SetTransform(gc->CreateMatrix());
             if (TakeLayoutRequest(width, height, ppi)) {
-                m_buffer->Invalidate(wxRICHTEXT_ALL);
-                m_buffer->SetMargins(0);
-                m_buffer->Layout(*effect, drawing, wxRect(0, 0, width, height),
-                                 wxRect(0, 0, width, height),
-                                 wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+                LayOutRichText(*m_buffer, *effect, width, height);
                 m_overflow = std::trunc(m_buffer->GetCachedSize().y / dy) > size.height;
             }
             wxGraphicsMatrix matrix = CentredMatrix(*gc, context, rect, dx, dy);

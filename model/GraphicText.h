@@ -92,4 +92,12 @@ private:
 // an effect context draws into); null when dc draws into no bitmap.
 std::unique_ptr<CEffectDC> NewTextEffectDC(wxDC& dc);
 
+// The resolution element texts are laid out at: the context's, with 0 or less counting as 96
+// dots per inch.
+wxSize TextLayoutPpi(const wxDC& dc);
+// Lays the whole buffer out, without margins, at a fixed width of that many pixels (at least
+// one) and a height that grows with the text. The caller sets the identity transform first, so
+// that lines break the same way at every zoom.
+void LayOutRichText(wxRichTextBuffer& buffer, wxDC& dc, int width, int height);
+
 }  // namespace jek
