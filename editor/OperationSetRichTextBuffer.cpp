@@ -1,0 +1,45 @@
+#include "editor/OperationSetRichTextBuffer.h"
+
+#include <wx/richtext/richtextbuffer.h>
+
+#include "model/GraphicText.h"
+#include "model/SkinServices.h"
+#include "model/TypedFind.h"
+
+namespace jek {
+
+COperationSetRichTextBuffer::COperationSetRichTextBuffer(const tolv::P<CGraphicContainer>& target)
+    : COperation(target, wxString()) {}
+
+COperationSetRichTextBuffer::~COperationSetRichTextBuffer() = default;
+
+tolv::P<COperationSetRichTextBuffer> COperationSetRichTextBuffer::NewInstance(
+    const tolv::P<CGraphicContainer>& target) {
+    return tolv::newObject<COperationSetRichTextBuffer>(target);
+}
+
+void COperationSetRichTextBuffer::SetNewBuffer(const wxRichTextBuffer& buffer) {
+    m_newBuffer = std::make_unique<wxRichTextBuffer>(buffer);
+}
+
+bool COperationSetRichTextBuffer::Do() {
+    if (!m_newBuffer) return false;
+    // Without elements GetElement refuses index 0; a wrong kind fails the cast. Both before any
+    // change.
+    CGraphicText* text = objectCast<CGraphicText>(GetElement(0).get());
+    // Taken once: a redo keeps what the first Do found.
+    if (text->GetRichTextBuffer() && !m_savedBuffer)
+        m_savedBuffer = NewSkinRichTextBuffer(text->GetRichTextBuffer());
+    text->SetRichTextBuffer(*m_newBuffer);
+    return true;
+}
+
+void COperationSetRichTextBuffer::Undo() {
+    CGraphicText* text = objectCast<CGraphicText>(GetElement(0).get());
+    if (m_savedBuffer)
+        text->SetRichTextBuffer(*m_savedBuffer);
+    else
+        text->ClearContent();
+}
+
+}  // namespace jek
