@@ -542,9 +542,11 @@ void CGraphicTable::Layout(CEffectDC& dc, const wxSize& ppi) {
             cell.SetPosition(x0 + m, y0 + m);
             cell.m_innerWidth = col.m_layoutWidth - 2 * m;
             cell.m_innerHeight = m_rows[r]->m_layoutHeight - 2 * m;
+            // Every cell gets its layout rectangle, so that a selected cell without text is
+            // highlighted too.
+            cell.m_layoutRect = {0, 0, double(TruncPixels(cell.m_innerWidth * ppmmX)),
+                                 double(TruncPixels(cell.m_innerHeight * ppmmY))};
             if (cell.m_text) {
-                cell.m_layoutRect = {0, 0, double(TruncPixels(cell.m_innerWidth * ppmmX)),
-                                     double(TruncPixels(cell.m_innerHeight * ppmmY))};
                 const wxSize laidOut = cell.m_text->GetCachedSize();
                 cell.m_textSize = {double(laidOut.x), double(laidOut.y)};
             }
@@ -650,11 +652,13 @@ void CGraphicTable::PaintCells(CEffectDC& dc, const CDrawContext& context,
             wxGraphicsMatrix matrix = gc.CreateMatrix();
             matrix.Translate(device.x + device.width / 2, device.y + device.height / 2);
             matrix.Scale(sx, sy);
+            if (std::abs(rotation) >= rotationTolerance) matrix.Rotate(rotation * M_PI / 180.0);
+            // The alignment moves the text down the cell before it is turned with the cell, so
+            // that a turned cell keeps its text inside.
             if (cell.m_verticalAlign == AlignCenter)
                 matrix.Translate(0, (l.height - cell.m_textSize.height) / 2);
             else if (cell.m_verticalAlign == AlignBottom)
                 matrix.Translate(0, l.height - cell.m_textSize.height);
-            if (std::abs(rotation) >= rotationTolerance) matrix.Rotate(rotation * M_PI / 180.0);
             matrix.Translate(-(l.x + l.width / 2), -(l.y + l.height / 2));
             gc.SetTransform(matrix);
             if (cell.m_selected) {
