@@ -1,7 +1,11 @@
 #include "model/GraphicArrow.h"
 
+#include <wx/dc.h>
 #include <wx/gdicmn.h>
 
+#include <cmath>
+
+#include "model/GraphicShapePaint.h"
 #include "model/TypedFind.h"
 
 namespace jek {
@@ -17,6 +21,27 @@ CGraphicArrow::CGraphicArrow(const wxPen& pen, const wxBrush& brush, double x1, 
 }
 
 CGraphicArrow::~CGraphicArrow() = default;
+
+void CGraphicArrow::Paint(const CDrawContext& context) {
+    const CDeviceSegment segment = MapSegment(GetPoints(), context.matrix);
+    const CDoublePoint p1{std::floor(segment.start.x), std::floor(segment.start.y)};
+    const CDoublePoint p2{std::floor(segment.end.x), std::floor(segment.end.y)};
+    wxDC& dc = *context.dc;
+    dc.SetPen(GetPen());
+    dc.SetBrush(m_brush);
+    // Back along the shaft; the 1 under the root keeps a zero-length arrow from dividing by 0,
+    // its head then collapsing onto the end point.
+    const double dx = p1.x - p2.x;
+    const double dy = p1.y - p2.y;
+    const double length = std::sqrt(dx * dx + dy * dy + 1);
+    const CDoublePoint u{dx / length, dy / length};
+    const CDoublePoint across{-u.y, u.x};
+    dc.DrawLine(Truncate(p1), Truncate(p2));
+    const CDoublePoint base{p2.x + 8 * u.x, p2.y + 8 * u.y};
+    const wxPoint head[3] = {Truncate(p2), Truncate({base.x - 5 * across.x, base.y - 5 * across.y}),
+                             Truncate({base.x + 5 * across.x, base.y + 5 * across.y})};
+    dc.DrawPolygon(3, head, 0, 0, wxODDEVEN_RULE);
+}
 
 void CGraphicArrow::CopyFrom(const CGraphicBase& source) {
     CGraphicSegment::CopyFrom(source);

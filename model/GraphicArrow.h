@@ -14,6 +14,9 @@ public:
     CGraphicArrow(const wxPen& pen, const wxBrush& brush, double x1, double y1, double x2,
                   double y2);
 
+    // The shaft between the end points and a filled head at the end, 8 pixels long and 10 wide
+    // at any zoom.
+    void Paint(const CDrawContext& context) override;
     // Also takes the brush from another arrow.
     void CopyFrom(const CGraphicBase& source) override;
     GraphicType GetType() const override;

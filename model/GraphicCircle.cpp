@@ -1,9 +1,12 @@
 #include "model/GraphicCircle.h"
 
+#include <wx/dc.h>
 #include <wx/gdicmn.h>
 
 #include <cmath>
 
+#include "model/DrawHelpers.h"
+#include "model/GraphicShapePaint.h"
 #include "model/TypedFind.h"
 
 namespace jek {
@@ -26,6 +29,17 @@ CGraphicCircle::CGraphicCircle(const wxPen& pen, const wxBrush& brush, const CDo
 }
 
 CGraphicCircle::~CGraphicCircle() = default;
+
+void CGraphicCircle::Paint(const CDrawContext& context) {
+    const CDoubleRect t = ShapeDeviceRect(*this, context);
+    context.dc->SetPen(ScalePenWidth(m_penWidthMm, GetPen(), *context.dc));
+    context.dc->SetBrush(m_brush);
+    // Only the width decides the radius.
+    const int r = static_cast<int>(t.width * 0.5);
+    const int left = static_cast<int>(t.x + t.width * 0.5) - r;
+    const int top = static_cast<int>(t.y + t.height * 0.5) - r;
+    context.dc->DrawEllipse(left, top, 2 * r, 2 * r);
+}
 
 bool CGraphicCircle::HitTest(double x, double y) const {
     const CDoublePoint c = GetCenter();

@@ -17,6 +17,9 @@ public:
     CGraphicCircle(const wxPen& pen, const wxBrush& brush, const CDoublePoint& center,
                    double diameter, double penWidthMm);
 
+    // A circle whose diameter is the mapped width, centred on the mapped rectangle's centre,
+    // with the pen width in millimetres turned into the device's pixels.
+    void Paint(const CDrawContext& context) override;
     // Inside the circle shrunk a little: the distance with 1 added under the root must stay
     // below the radius.
     bool HitTest(double x, double y) const override;

@@ -1,5 +1,9 @@
 #include "model/GraphicLine.h"
 
+#include <wx/dc.h>
+
+#include "model/DrawHelpers.h"
+#include "model/GraphicShapePaint.h"
 #include "model/TypedFind.h"
 
 namespace jek {
@@ -19,6 +23,12 @@ CGraphicLine::CGraphicLine(const wxPen& pen, double x1, double y1, double x2, do
 }
 
 CGraphicLine::~CGraphicLine() = default;
+
+void CGraphicLine::Paint(const CDrawContext& context) {
+    const CDeviceSegment segment = MapSegment(GetPoints(), context.matrix);
+    context.dc->SetPen(ScalePenWidth(m_penWidthMm, GetPen(), *context.dc));
+    context.dc->DrawLine(Truncate(segment.start), Truncate(segment.end));
+}
 
 void CGraphicLine::CopyFrom(const CGraphicBase& source) {
     CGraphicSegment::CopyFrom(source);

@@ -13,6 +13,8 @@ public:
     CGraphicLine(const wxPen& pen, double x1, double y1, double x2, double y2);
     CGraphicLine(const wxPen& pen, double x1, double y1, double x2, double y2, double penWidthMm);
 
+    // Between the end points, with the pen width in millimetres turned into the device's pixels.
+    void Paint(const CDrawContext& context) override;
     // Also takes the pen width from another line.
     void CopyFrom(const CGraphicBase& source) override;
     GraphicType GetType() const override;

@@ -1,7 +1,9 @@
 #include "model/GraphicRectangle.h"
 
+#include <wx/dc.h>
 #include <wx/gdicmn.h>
 
+#include "model/GraphicShapePaint.h"
 #include "model/TypedFind.h"
 
 namespace jek {
@@ -27,6 +29,12 @@ CGraphicRectangle::CGraphicRectangle(const wxPen& pen, const wxBrush& brush,
 }
 
 CGraphicRectangle::~CGraphicRectangle() = default;
+
+void CGraphicRectangle::Paint(const CDrawContext& context) {
+    context.dc->SetPen(GetPen());
+    context.dc->SetBrush(m_brush);
+    context.dc->DrawRectangle(ShapePixelRect(*this, context));
+}
 
 void CGraphicRectangle::CopyFrom(const CGraphicBase& source) {
     CGraphicElement::CopyFrom(source);

@@ -16,6 +16,8 @@ public:
     CGraphicRectangle(const wxPen& pen, const wxBrush& brush, const CDoublePoint& topLeft,
                       const CDoubleSize& size);
 
+    // Axis-parallel whatever the rotation, with the pen as it is (its width in pixels).
+    void Paint(const CDrawContext& context) override;
     // Also takes pen and brush from another rectangle.
     void CopyFrom(const CGraphicBase& source) override;
     GraphicType GetType() const override;
