@@ -60,11 +60,14 @@ void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxS
             PutImage(encoded, "png", node, childName);
             return;
         case EncodedImageKind::Jpeg:
+            // A store that keeps every picture lossless encodes the decoded bitmap instead.
+            if (m_allImagesAsPng) break;
             PutImage(encoded, "jpg", node, childName);
             return;
         default:
-            AddBitmap(bitmap, node, childName);
+            break;
     }
+    AddBitmap(bitmap, node, childName);
 }
 
 void CZipResources::PutImage(const std::vector<std::uint8_t>& bytes, const char* extension,

@@ -31,8 +31,8 @@ public:
     // channel or a mask, as JPEG otherwise.
     void AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName);
     // Writes the PNG or JPEG bytes the bitmap was decoded from as they are, so that a picture
-    // kept unchanged never loses quality from saving; bytes of another kind are ignored and the
-    // bitmap is encoded.
+    // kept unchanged never loses quality from saving; bytes of another kind, and JPEG bytes when
+    // every image goes as PNG, are ignored and the bitmap is encoded.
     void AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
                    const std::vector<std::uint8_t>& encoded);
 

@@ -1,0 +1,50 @@
+// The system clipboard as the editor uses it: copied elements go out in the program's own format,
+// which carries them completely, and a single image or text also as a plain bitmap or text for
+// other programs; pasting reads the own format back into a new document, or takes another
+// program's text or bitmap. Every operation opens the clipboard and closes it again.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+#include "foundation/core/Object.h"
+
+namespace jek {
+
+class CGraphicContainer;
+class CGraphicDocument;
+
+class CClipboard : public tolv::CObject {
+public:
+    // The one instance, made on first use and kept until the process ends.
+    static CClipboard& GetInstance();
+
+    // What the clipboard offers; false when it cannot be opened.
+    bool HasBitmap() const;
+    bool HasText() const;
+    bool HasGraphicDocument() const;
+
+    // Puts the container's elements on the clipboard: a single non-empty image also as a bitmap,
+    // a single non-empty text (not a circular one) also as plain text, each line and soft break
+    // its own line. False when the clipboard cannot be opened or refuses the data.
+    bool Copy(CGraphicContainer& container);
+    // A new document read from the own format; null when the clipboard cannot be opened, offers
+    // no such data, or the data holds no readable document. Errors of the element readers pass
+    // on, the clipboard closed.
+    tolv::P<CGraphicDocument> PasteGraphicDocument() const;
+    // The plain text offered, or the empty text.
+    wxString GetText() const;
+    // The picture offered, decoded from its PNG bytes, or the null bitmap. Bytes whose header
+    // claims more pixels than a package may hold are not decoded.
+    wxBitmap GetBitmap() const;
+
+    // The plain text a text element goes out as.
+    static wxString PlainText(const wxString& text);
+
+    CClipboard() = default;
+
+protected:
+    ~CClipboard() override = default;
+};
+
+}  // namespace jek
