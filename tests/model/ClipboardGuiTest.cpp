@@ -21,6 +21,7 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicImage.h"
 #include "model/GraphicRectangle.h"
+#include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/GraphicTextCircle.h"
 
@@ -186,8 +187,8 @@ TEST(ClipboardGuiTest, PicturesAlwaysGoAsPng) {
     EXPECT_EQ(entries[2].bytes, pngBytes);
 }
 
-// A page of texts, a circular text and a picture with alpha, copied and pasted through the
-// system clipboard, comes back element by element.
+// A page of texts, a circular text, a picture with alpha and a table with cell texts, copied and
+// pasted through the system clipboard, comes back element by element.
 TEST(ClipboardGuiTest, APageRoundTripsThroughTheSystemClipboard) {
     const auto circle = CGraphicTextCircle::NewInstance();
     circle->SetSize({50, 50});
@@ -195,15 +196,19 @@ TEST(ClipboardGuiTest, APageRoundTripsThroughTheSystemClipboard) {
     circle->SetRichTextBuffer(Buffer(wxS("all around")));
     const auto image = Image(AlphaPicture());
     image->SetRotation(90);
-    const auto page = Page({Text(wxS("first")), circle, Text(wxS("second")), image});
+    const auto table = CGraphicTable::NewInstance();
+    table->Init(2, 2);
+    table->GetCell(0, 0)->SetText(std::make_unique<wxRichTextBuffer>(Buffer(wxS("cell A"))));
+    table->GetCell(1, 1)->SetText(std::make_unique<wxRichTextBuffer>(Buffer(wxS("cell D"))));
+    const auto page = Page({Text(wxS("first")), circle, Text(wxS("second")), image, table});
 
     CClipboard& clipboard = CClipboard::GetInstance();
     ASSERT_TRUE(clipboard.Copy(*page));
     const tolv::P<CGraphicDocument> pasted = clipboard.PasteGraphicDocument();
     EXPECT_FALSE(wxTheClipboard->IsOpened());
     ASSERT_NE(pasted, nullptr);
-    ASSERT_EQ(pasted->GetCount(), 4);
-    for (std::int32_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(pasted->GetCount(), 5);
+    for (std::int32_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const tolv::P<CGraphicElement> before = page->GetElement(i);
         const tolv::P<CGraphicElement> after = pasted->GetElement(i);
@@ -218,6 +223,12 @@ TEST(ClipboardGuiTest, APageRoundTripsThroughTheSystemClipboard) {
         }
     }
     EXPECT_NE(dynamic_cast<CGraphicTextCircle*>(pasted->GetElement(1).get()), nullptr);
+    const auto* cells = dynamic_cast<const CGraphicTable*>(pasted->GetElement(4).get());
+    ASSERT_TRUE(cells && cells->GetRowCount() == 2 && cells->GetColCount() == 2);
+    ASSERT_TRUE(cells->GetCell(0, 0)->GetText() && cells->GetCell(1, 1)->GetText());
+    EXPECT_EQ(cells->GetCell(0, 0)->GetText()->GetText(), "cell A");
+    EXPECT_EQ(cells->GetCell(1, 1)->GetText()->GetText(), "cell D");
+    EXPECT_EQ(cells->GetCell(0, 1)->GetText(), nullptr);
     const auto* picture = dynamic_cast<const CGraphicImage*>(pasted->GetElement(3).get());
     ASSERT_TRUE(picture && picture->GetBitmap());
     const wxImage read = picture->GetBitmap()->ConvertToImage();
