@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_graphic_document PRIVATE jek_model)
