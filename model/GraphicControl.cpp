@@ -20,6 +20,9 @@ std::int32_t CGraphicControl::GetIndex() const {
     return m_index;
 }
 
+void CGraphicControl::CreateDragController(const tolv::P<CDragInfos>&, std::int32_t, std::int32_t,
+                                           const ttm::CMatrix&, tolv::P<CDragController>&) {}
+
 void CGraphicControl::SetHint(const wxString& hint) {
     m_hint = hint;
 }

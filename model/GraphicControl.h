@@ -12,6 +12,9 @@
 
 namespace jek {
 
+class CDragController;
+class CDragInfos;
+
 class CGraphicControl : public CGraphicBase {
 public:
     CGraphicControl();
@@ -26,6 +29,13 @@ public:
     // The command or page number the control stands for.
     virtual std::int32_t GetIndex() const;
     virtual void SetHint(const wxString& hint);
+    // Stores in `controller` the controller of a drag that a press on the control starts, over
+    // the drag infos, the press in window pixels and the view's document-to-window matrix at the
+    // press. A plain control makes none and leaves `controller` as it is (callers pass it empty).
+    // The reference is an out parameter so that the model needs no drag type's definition.
+    virtual void CreateDragController(const tolv::P<CDragInfos>& infos, std::int32_t startX,
+                                      std::int32_t startY, const ttm::CMatrix& startTransform,
+                                      tolv::P<CDragController>& controller);
 
     void SetIndex(std::int32_t index) { m_index = index; }
     const wxString& GetLabelText() const { return m_labelText; }

@@ -19,13 +19,34 @@ struct CRecordedCall {
     int x2 = 0;
     int y2 = 0;
     int weight = 0;  // the font weight a text was drawn with
+    // The pen and brush of lines and rectangles ('r', x2 and y2 the width and height).
+    wxColour pen = wxColour();
+    int penWidth = 0;
+    wxPenStyle penStyle = wxPENSTYLE_INVALID;
+    wxColour brush = wxColour();
+    wxBrushStyle brushStyle = wxBRUSHSTYLE_INVALID;
 };
 
 class CCallRecorder : public wxGCDCImpl {
 public:
     CCallRecorder(wxDC* owner, wxMemoryDC& target) : wxGCDCImpl(owner, target) {}
     void DoDrawLine(wxCoord x1, wxCoord y1, wxCoord x2, wxCoord y2) override {
-        calls.push_back({'l', wxString(), x1, y1, x2, y2});
+        calls.push_back(WithPenAndBrush({'l', wxString(), x1, y1, x2, y2}));
+    }
+    void DoDrawRectangle(wxCoord x, wxCoord y, wxCoord width, wxCoord height) override {
+        calls.push_back(WithPenAndBrush({'r', wxString(), x, y, width, height}));
+    }
+    CRecordedCall WithPenAndBrush(CRecordedCall call) const {
+        if (m_pen.IsOk()) {
+            call.pen = m_pen.GetColour();
+            call.penWidth = m_pen.GetWidth();
+            call.penStyle = m_pen.GetStyle();
+        }
+        if (m_brush.IsOk()) {
+            call.brush = m_brush.GetColour();
+            call.brushStyle = m_brush.GetStyle();
+        }
+        return call;
     }
     void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
         calls.push_back({'t', text, x, y, 0, 0, m_font.GetWeight()});
