@@ -14,6 +14,7 @@
 #include "formats/SheetItemFormatJewelCaseFront.h"
 #include "formats/SheetItemFormatSlimCase.h"
 #include "model/GraphicContainer.h"
+#include "model/GraphicHotspot.h"
 #include "model/GraphicLine.h"
 #include "model/WXError.h"
 #include "model/WxString.h"
@@ -115,6 +116,29 @@ void CSheetItemFormat::GetHotspotAreas(std::vector<CHotspotArea>& areas) const {
                          TranslateToWx("jek.CSheetItemFormat.Front", "Front"),
                          {wf, -o, w + o - wf, h + 2 * o}});
     }
+}
+
+bool CSheetItemFormat::AddHotspots(CGraphicContainer& controls) const {
+    std::vector<CHotspotArea> areas;
+    GetHotspotAreas(areas);
+    controls.BeginUpdate();
+    for (const CHotspotArea& area : areas) {
+        const CDoubleRect& r = area.rect;
+        AddHotspot(controls, area.label, r.x, r.y, r.x + r.width, r.y + r.height, area.name);
+    }
+    controls.SetContentBox(GetHotspotBox());
+    controls.EndUpdate();
+    return true;
+}
+
+void CSheetItemFormat::AddHotspot(CGraphicContainer& controls, const wxString& label, double left,
+                                  double top, double right, double bottom, const wxString& name) {
+    const tolv::P<CGraphicHotspot> spot =
+        tolv::newObject<CGraphicHotspot>(left, top, right - left, bottom - top);
+    spot->SetName(name);
+    if (!name.empty()) spot->SetTag(name);
+    spot->SetLabelText(label);
+    controls.Add(spot);
 }
 
 CDoubleRect CSheetItemFormat::GetHotspotBox() const {

@@ -55,6 +55,9 @@ public:
     virtual bool AddCutMarks(CGraphicContainer& container) const;
     // "background", and "back" and "front" of a folded item, in this order.
     virtual void GetHotspotAreas(std::vector<CHotspotArea>& areas) const;
+    // A hot spot for every named area (GetHotspotAreas), in order, inside one update of the
+    // controls; then the content box becomes the item grown by the overlap. True.
+    virtual bool AddHotspots(CGraphicContainer& controls) const;
     // An invisible rectangle over the item grown by the overlap.
     virtual bool AddBoundingRect(CGraphicContainer& container) const;
     // The number of fold areas: 1 when the width fold is not zero, else 0.
@@ -74,6 +77,11 @@ public:
     // width-fold when not zero (as "0" when zero but the kind's default is not), folded when
     // set, background-overlap; six significant digits.
     void ToXml(wxXmlNode* node) const;
+
+    // A hot spot from (left, top) to (right, bottom) named name, tagged with the name when it is
+    // not empty, labelled label, added on top of the controls.
+    static void AddHotspot(CGraphicContainer& controls, const wxString& label, double left,
+                           double top, double right, double bottom, const wxString& name);
 
     // Copies the eight measures.
     void CopyMeasuresFrom(const CSheetItemFormat& other);
