@@ -63,6 +63,23 @@ private:
     ttm::CMatrix m_startTransform;
 };
 
+// Opens an update of the drag's document for the length of one step, so that its listeners hear
+// of the step once, and closes it however the step ends.
+class CDragUpdate {
+public:
+    explicit CDragUpdate(CGraphicContainer* document) : m_document(document) {
+        if (m_document) m_document->BeginUpdate();
+    }
+    ~CDragUpdate() {
+        if (m_document) m_document->EndUpdate();
+    }
+    CDragUpdate(const CDragUpdate&) = delete;
+    CDragUpdate& operator=(const CDragUpdate&) = delete;
+
+private:
+    CGraphicContainer* m_document;
+};
+
 // One entry of a hint: the translation of the default text under the key, with the placeholder
 // replaced by the inline picture of the skin bitmap.
 wxString DragHintEntry(const char* key, const char* defaultText, const wxString& placeholder,

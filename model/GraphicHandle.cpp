@@ -45,24 +45,7 @@ void CGraphicHandle::Paint(const CDrawContext& context) {
 }
 
 int CGraphicHandle::GetCursor() const {
-    switch (m_direction) {
-        case HandleTopLeft:
-        case HandleBottomRight:
-            return wxCURSOR_SIZENWSE;
-        case HandleTop:
-        case HandleBottom:
-            return wxCURSOR_SIZENS;
-        case HandleTopRight:
-        case HandleBottomLeft:
-            return wxCURSOR_SIZENESW;
-        case HandleLeft:
-        case HandleRight:
-            return wxCURSOR_SIZEWE;
-        case HandleCenter:
-            return wxCURSOR_HAND;
-        default:
-            return -1;
-    }
+    return HandleCursor(m_direction);
 }
 
 wxString CGraphicHandle::GetHint() const {
@@ -110,6 +93,27 @@ void CGraphicHandle::CreateDragController(const tolv::P<CDragInfos>& infos, std:
     } else {
         factory->NewResizeController(infos, startX, startY, startTransform, m_direction,
                                      controller);
+    }
+}
+
+int HandleCursor(std::int32_t direction) {
+    switch (direction) {
+        case HandleTopLeft:
+        case HandleBottomRight:
+            return wxCURSOR_SIZENWSE;
+        case HandleTop:
+        case HandleBottom:
+            return wxCURSOR_SIZENS;
+        case HandleTopRight:
+        case HandleBottomLeft:
+            return wxCURSOR_SIZENESW;
+        case HandleLeft:
+        case HandleRight:
+            return wxCURSOR_SIZEWE;
+        case HandleCenter:
+            return wxCURSOR_HAND;
+        default:
+            return -1;
     }
 }
 

@@ -44,4 +44,8 @@ private:
     std::int32_t m_direction = HandleCenter;
 };
 
+// The stock cursor of a handle direction: the resize cursors, the hand for the centre, -1 for
+// any other value.
+int HandleCursor(std::int32_t direction);
+
 }  // namespace jek
