@@ -7,6 +7,11 @@
 
 #include "editor/DragController.h"
 #include "editor/DragInfos.h"
+#include "editor/DragMoveController.h"
+#include "editor/DragResizeController.h"
+#include "editor/ModifierKeys.h"
+#include "model/GraphicDocument.h"
+#include "model/GraphicHotspot.h"
 #include "model/GraphicRectangle.h"
 #include "tests/model/RecordingDC.h"
 
@@ -105,6 +110,129 @@ TEST_F(DragResultDrawTest, LinesOnTopAreDrawnAgainAfterEveryFrame) {
     dc->Calls().clear();
     DrawDragResults({first, second}, context, true);
     EXPECT_EQ(Kinds(), "lrlrll");
+}
+
+bool s_control = false;
+bool s_shift = false;
+bool s_alt = false;
+
+bool TestKeys(wxKeyCode key) {
+    return (key == WXK_CONTROL && s_control) || (key == WXK_SHIFT && s_shift) ||
+           (key == WXK_ALT && s_alt);
+}
+
+// A document with one other element and one page area, and a drag of one element over it.
+class ControllerDrawTest : public DragResultDrawTest {
+protected:
+    void SetUp() override {
+        DragResultDrawTest::SetUp();
+        s_control = s_shift = s_alt = false;
+        m_previous = SetModifierKeyReader(&TestKeys);
+        context.matrix = ttm::CMatrix();
+        document = CGraphicDocument::NewInstance();
+        document->SetContentBox({0, 0, 30, 30});
+        other = tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxWHITE_BRUSH, 20, 4, 6, 6);
+        document->Add(other);
+        dragged = tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxWHITE_BRUSH, 2, 2, 4, 4);
+        dragged->SetFlags(dragged->GetFlags() | GraphicSelected);
+        document->Add(dragged);
+        infos = CDragInfos::NewInstance();
+        infos->SetDocument(document);
+        infos->AddElement(dragged);
+        const tolv::P<CGraphicControls> areas = CGraphicControls::NewInstance();
+        areas->Add(tolv::newObject<CGraphicHotspot>(0, 0, 16, 16));
+        infos->SetArrangeControls(areas);
+    }
+    void TearDown() override {
+        SetModifierKeyReader(m_previous);
+        DragResultDrawTest::TearDown();
+    }
+    // The dotted lines drawn: (pen colour red?, vertical?, position).
+    std::vector<CRecordedCall> Dotted() {
+        std::vector<CRecordedCall> found;
+        for (const CRecordedCall& call : dc->Calls()) {
+            if (call.kind == 'l' && call.penStyle == wxPENSTYLE_DOT) found.push_back(call);
+        }
+        return found;
+    }
+
+    tolv::P<CGraphicDocument> document;
+    tolv::P<CGraphicRectangle> other;
+    tolv::P<CGraphicRectangle> dragged;
+    tolv::P<CDragInfos> infos;
+
+private:
+    ModifierKeyReader m_previous = nullptr;
+};
+
+TEST_F(ControllerDrawTest, MoveWithControlDrawsDottedCentreLinesEvenWhenFast) {
+    const auto move = CDragMoveController::NewInstance(infos, 4, 4, ttm::CMatrix());
+    move->Begin();
+    s_control = true;
+    move->Drag(15, 15, ttm::CMatrix());  // fast: nothing snaps
+    ASSERT_TRUE(move->GetResults().empty());
+    move->DrawGuides(context);
+    // The area centre (8, 8): a red vertical and a red horizontal line across the content box.
+    std::vector<CRecordedCall> lines = Dotted();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].pen, wxColour(255, 0, 0));
+    EXPECT_EQ(lines[0].x, 8);
+    EXPECT_EQ(lines[0].y, 0);
+    EXPECT_EQ(lines[0].x2, 8);
+    EXPECT_EQ(lines[0].y2, 30);
+    EXPECT_EQ(lines[1].x, 0);
+    EXPECT_EQ(lines[1].y, 8);
+    EXPECT_EQ(lines[1].x2, 30);
+    EXPECT_EQ(lines[1].y2, 8);
+    EXPECT_EQ(Kinds(), "ll");
+
+    // With Shift also the other element's centre (23, 7), in grey.
+    s_shift = true;
+    dc->Calls().clear();
+    move->DrawGuides(context);
+    lines = Dotted();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].pen, wxColour(200, 200, 200));
+    EXPECT_EQ(lines[0].x, 23);
+    EXPECT_EQ(lines[1].pen, wxColour(200, 200, 200));
+    EXPECT_EQ(lines[1].y, 7);
+    EXPECT_EQ(lines[2].pen, wxColour(255, 0, 0));
+
+    // Without Ctrl no dotted line at all.
+    s_control = s_shift = false;
+    dc->Calls().clear();
+    move->DrawGuides(context);
+    EXPECT_TRUE(Dotted().empty());
+}
+
+TEST_F(ControllerDrawTest, MoveWithAltFramesTheElementItAlignedTo) {
+    const auto move = CDragMoveController::NewInstance(infos, 4, 4, ttm::CMatrix());
+    move->Begin();
+    s_alt = true;
+    // Slow step near the other element's top-left corner: the group's top-left to (20, 4).
+    move->Drag(3, 3, ttm::CMatrix());
+    move->Drag(4, 4, ttm::CMatrix());
+    move->Drag(21, 5, ttm::CMatrix());  // fast: no snap
+    EXPECT_TRUE(move->GetResults().empty());
+    move->Drag(21, 5, ttm::CMatrix());  // at rest: snaps
+    ASSERT_FALSE(move->GetResults().empty());
+    move->DrawGuides(context);
+    const std::string kinds = Kinds();
+    EXPECT_EQ(kinds.substr(0, 2), "lr");
+    EXPECT_EQ(kinds.find('l', 2 * move->GetResults().size()), std::string::npos)
+        << "a move draws no line after its frames";
+}
+
+TEST_F(ControllerDrawTest, ResizeDrawsItsLinesAfterTheFrames) {
+    const auto resize =
+        CDragResizeController::NewInstance(infos, 6, 6, ttm::CMatrix(), HandleBottomRight);
+    resize->Begin();
+    s_alt = true;
+    resize->Drag(20, 5, ttm::CMatrix());  // the corner to (20, 4): x and y guides of the element
+    ASSERT_EQ(resize->GetResults().size(), 2u);
+    resize->DrawGuides(context);
+    EXPECT_EQ(Kinds(), "lrlrll");
+    EXPECT_TRUE(Dotted().empty());
 }
 
 }  // namespace
