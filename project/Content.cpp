@@ -1,0 +1,358 @@
+#include "project/Content.h"
+
+#include <wx/app.h>
+#include <wx/utils.h>
+#include <wx/xml/xml.h>
+
+#include <optional>
+
+#include "foundation/core/Exception.h"
+#include "foundation/platform/LogManager.h"
+#include "foundation/platform/System.h"
+#include "media/disc/FerrokDisc.h"
+#include "media/id3tag/MP3FileTag.h"
+#include "media/mpeg/MpegDecoder.h"
+#include "model/StatusDisplay.h"
+#include "model/WxString.h"
+#include "model/XmlHelpers.h"
+#include "model/ZipCatalogue.h"
+#include "model/ZipResources.h"
+#include "project/ContentProvider.h"
+
+namespace jek {
+
+namespace {
+
+const wxString ThumbChild = wxS("attachment-thumb");
+
+wxString TextOf(const wchar_t* text) {
+    return text ? wxString(text) : wxString();
+}
+
+void LogContentWarning(const wxString& text) {
+    if (!tolv::ILogManager::global) return;
+    tolv::ILogManager::global->warning(tolv::String("jek"), FromWxString(text));
+}
+
+// The hourglass only where there is a screen to show it on.
+class BusyCursorWhileShown {
+public:
+    BusyCursorWhileShown() {
+        const wxAppConsole* app = wxAppConsole::GetInstance();
+        if (app && app->IsGUI()) m_cursor.emplace();
+    }
+
+private:
+    std::optional<wxBusyCursor> m_cursor;
+};
+
+}  // namespace
+
+CContentItem::CContentItem() = default;
+CContentItem::~CContentItem() = default;
+
+tolv::P<CContentItem> CContentItem::NewInstance() {
+    return tolv::newObject<CContentItem>();
+}
+
+void CContentItem::SetTitle(const wxString& title) {
+    m_title = title;
+    m_present[DataTitle] = true;
+}
+
+void CContentItem::SetDisplayFileName(const wxString& name) {
+    m_displayFileName = name;
+    m_present[DataDisplayFilename] = true;
+}
+
+void CContentItem::SetFileName(const wxFileName& fileName) {
+    m_fileName = fileName;
+    m_present[DataFilename] = true;
+}
+
+void CContentItem::SetDuration(double seconds) {
+    m_duration = seconds;
+    m_present[DataDuration] = true;
+}
+
+void CContentItem::SetSize(std::int64_t bytes) {
+    m_size = bytes;
+    m_present[DataSize] = true;
+}
+
+void CContentItem::SetThumbnail(const wxBitmap* bitmap) {
+    m_thumbnail.reset(bitmap && bitmap->IsOk() ? new wxBitmap(*bitmap) : nullptr);
+    m_present[PresentThumbnail] = m_thumbnail != nullptr;
+}
+
+bool CContentItem::IsPresent(int field) const {
+    return field >= 0 && field < static_cast<int>(m_present.size()) && m_present[field];
+}
+
+void CContentItem::SetPresent(int field, bool present) {
+    if (field >= 0 && field < static_cast<int>(m_present.size())) m_present[field] = present;
+}
+
+void CContentItem::CopyFrom(const CContentItem& other) {
+    if (&other == this) return;
+    m_title = other.m_title;
+    m_displayFileName = other.m_displayFileName;
+    m_fileName = other.m_fileName;
+    m_itemType = other.m_itemType;
+    m_duration = other.m_duration;
+    m_size = other.m_size;
+    m_thumbnail.reset(other.m_thumbnail ? new wxBitmap(*other.m_thumbnail) : nullptr);
+    m_present = other.m_present;
+}
+
+bool CContentItem::IsMP3() const {
+    const bool named = m_fileName.IsAbsolute() || m_fileName.GetDirCount() > 0 ||
+                       !m_fileName.GetName().empty() || m_fileName.HasExt();
+    return named && m_fileName.GetExt() == wxS("mp3");
+}
+
+void CContentItem::WriteXml(wxXmlNode* node, CZipResources* resources) const {
+    if (m_present[DataTitle]) SetXmlAttrText(node, wxS("title"), m_title);
+    if (m_present[DataDisplayFilename]) {
+        SetXmlAttrText(node, wxS("display-filename"), m_displayFileName);
+    }
+    if (m_present[DataDuration]) SetXmlAttrDouble(node, wxS("duration"), m_duration);
+    if (m_present[DataFilename]) {
+        SetXmlAttrText(node, wxS("filename"), m_fileName.GetFullPath());
+    }
+    if (m_present[DataSize]) SetXmlAttrInt64(node, wxS("size"), m_size);
+    if (m_present[PresentThumbnail] && m_thumbnail && resources) {
+        resources->AddBitmap(*m_thumbnail, node, ThumbChild);
+    }
+}
+
+void CContentItem::ReadXml(const wxXmlNode* node, CZipCatalogue* catalogue) {
+    m_itemType = ContentTypeFromXml(node->GetName());
+    wxString text;
+    m_present[DataTitle] = node->GetAttribute(wxS("title"), &text);
+    if (m_present[DataTitle]) m_title = text;
+    m_present[DataDisplayFilename] = node->GetAttribute(wxS("display-filename"), &text);
+    if (m_present[DataDisplayFilename]) m_displayFileName = text;
+    m_present[DataDuration] = node->HasAttribute(wxS("duration"));
+    if (m_present[DataDuration]) GetXmlAttrDouble(node, wxS("duration"), m_duration);
+    m_present[DataFilename] = node->GetAttribute(wxS("filename"), &text);
+    if (m_present[DataFilename] && !text.empty()) m_fileName = wxFileName(text);
+    m_present[DataSize] = node->HasAttribute(wxS("size"));
+    if (m_present[DataSize]) GetXmlAttrInt64(node, wxS("size"), m_size);
+    m_present[PresentThumbnail] = false;
+    if (catalogue && FindXmlChild(node, ThumbChild)) {
+        std::unique_ptr<wxBitmap> thumbnail = catalogue->LoadBitmap(node, ThumbChild);
+        if (thumbnail && thumbnail->IsOk()) {
+            m_thumbnail = std::move(thumbnail);
+            m_present[PresentThumbnail] = true;
+        }
+    }
+}
+
+void CContentItem::ReadMP3Title() {
+    const wxString path = m_fileName.GetFullPath();
+    try {
+        if (!tolv::ISystem::global) throw tolv::CError(tolv::String("no system object"));
+        const tolv::P<tolv::IURI> uri = tolv::ISystem::global->pathToURI(FromWxString(path));
+        const tolv::P<id3tag::CMP3FileTag> tag = tolv::newObject<id3tag::CMP3FileTag>(*uri);
+        const wxString title = ToWxString(tag->getTitle());
+        if (!title.empty()) SetTitle(title);
+    } catch (const tolv::CException& error) {
+        LogContentWarning(wxS("Tags of '") + path + wxS("' not read: ") +
+                          ToWxString(error.getMessage()));
+    } catch (const std::exception& error) {
+        LogContentWarning(wxS("Tags of '") + path + wxS("' not read: ") +
+                          wxString::FromUTF8(error.what()));
+    }
+}
+
+void CContentItem::ReadMP3Duration() {
+    const wxString path = m_fileName.GetFullPath();
+    if (path.empty()) return;
+    const wxCharBuffer narrow = path.fn_str();
+    if (!narrow.data()) return;
+    mpeg::Decoder* decoder = nullptr;
+    if (mpeg::openDecoder(&decoder, narrow.data()) != 0) return;
+    mpeg::DecoderInfo info;
+    const std::int32_t result = mpeg::getDecoderInfo(decoder, &info);
+    mpeg::closeDecoder(decoder);
+    if (result == 0 && info.playLength > 0) SetDuration(info.playLength / 1000);
+}
+
+CContent::CContent() = default;
+CContent::~CContent() = default;
+
+tolv::P<CContent> CContent::NewInstance() {
+    return tolv::newObject<CContent>();
+}
+
+tolv::P<CContent> CContent::NewFromDisc(CFerrokDisc& disc) {
+    tolv::P<CContent> content = NewInstance();
+    content->ImportFromDisc(disc);
+    return content;
+}
+
+tolv::P<CContent> CContent::NewFromProvider(IContentProvider& provider) {
+    tolv::P<CContent> content = NewInstance();
+    content->ImportFromProvider(provider);
+    return content;
+}
+
+void CContent::Clear() {
+    m_title.clear();
+    m_subTitle.clear();
+    m_items.clear();
+    m_contentType = ContentAudio;
+}
+
+tolv::P<CContentItem> CContent::GetItem(std::int32_t row) const {
+    return m_items.at(static_cast<std::size_t>(row));
+}
+
+void CContent::AddItem(const tolv::P<CContentItem>& item) {
+    if (item->GetTitle().empty() && !item->GetDisplayFileName().empty()) {
+        item->SetTitle(item->GetDisplayFileName());
+    }
+    m_items.push_back(item);
+}
+
+void CContent::ToXml(wxXmlNode* node, CZipResources* resources) const {
+    SetXmlAttrText(node, wxS("title"), m_title);
+    SetXmlAttrText(node, wxS("sub-title"), m_subTitle);
+    SetXmlAttrText(node, wxS("type"), ContentTypeToXml(m_contentType));
+    wxXmlNode* items = AddXmlChild(node, wxS("items"));
+    for (const tolv::P<CContentItem>& item : m_items) {
+        item->WriteXml(AddXmlChild(items, ContentTypeToXml(item->GetItemType())), resources);
+    }
+}
+
+void CContent::FromXml(const wxXmlNode* node, CZipCatalogue* catalogue) {
+    wxString text;
+    if (node->GetAttribute(wxS("title"), &text)) m_title = text;
+    if (node->GetAttribute(wxS("sub-title"), &text)) m_subTitle = text;
+    if (node->GetAttribute(wxS("type"), &text) && !text.empty()) {
+        m_contentType = ContentTypeFromXml(text);
+    }
+    m_items.clear();
+    const wxXmlNode* items = FindXmlChild(node, wxS("items"));
+    if (!items) return;
+    for (const wxXmlNode* child = items->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE || !IsContentTypeXml(child->GetName())) {
+            continue;
+        }
+        tolv::P<CContentItem> item = CContentItem::NewInstance();
+        item->ReadXml(child, catalogue);
+        m_items.push_back(item);
+    }
+}
+
+void CContent::CopyFrom(const CContent& other) {
+    if (&other == this) return;
+    m_title = other.m_title;
+    m_subTitle = other.m_subTitle;
+    m_contentType = other.m_contentType;
+    m_items.clear();
+    for (const tolv::P<CContentItem>& item : other.m_items) {
+        tolv::P<CContentItem> copy = CContentItem::NewInstance();
+        copy->CopyFrom(*item);
+        m_items.push_back(copy);
+    }
+}
+
+void CContent::ImportFromDisc(CFerrokDisc& disc) {
+    CStatusDisplay status(nullptr,
+                          TranslateToWx(tolv::String("jek.CContent.ImportDiscContent"),
+                                        tolv::String("Importing Disc Content")),
+                          wxS("24x24_Open.png"), true);
+    BusyCursorWhileShown busy;
+
+    m_title = disc.GetTitle();
+    m_subTitle.clear();
+
+    ContentType type = ContentData;
+    if (disc.HasAudio()) {
+        type = ContentAudio;
+    } else {
+        if (!disc.IsContentsRead()) disc.ReadContents();
+        if (disc.IsAllMP3()) type = ContentAudio;
+    }
+    if (disc.HasVideo()) type = ContentVideo;
+    m_contentType = type;
+
+    m_items.clear();
+    if (!disc.IsContentsRead()) disc.ReadContents();
+    const int count = disc.GetItemCount();
+    status.SetRange(count);
+    for (int row = 0; row < count; ++row) {
+        status.SetValue(row);
+        const tolv::P<CFerrokDiscItem> discItem = disc.GetItem(row);
+        if (!discItem) continue;
+        tolv::P<CContentItem> item = CContentItem::NewInstance();
+        item->SetFileName(discItem->GetFileName());
+        item->SetDisplayFileName(discItem->GetFileName().GetFullName());
+        const wxString name = discItem->GetTitle();
+        if (name == wxS("AUDIO_TS") || name == wxS("VIDEO_TS")) continue;
+        item->SetTitle(name);
+        item->SetItemType(type);
+        if (discItem->GetSize() >= 0) item->SetSize(discItem->GetSize());
+        if (discItem->GetLength() >= 0) item->SetDuration(discItem->GetLength());
+        if (item->IsMP3()) {
+            item->ReadMP3Title();
+            item->ReadMP3Duration();
+        }
+        AddItem(item);
+    }
+    status.SetRange(0);
+    status.SetValue(0);
+}
+
+void CContent::ImportFromProvider(IContentProvider& provider) {
+    CStatusDisplay status(nullptr,
+                          TranslateToWx(tolv::String("jek.CContent.ImportContentProvider"),
+                                        tolv::String("Importing Content")),
+                          wxS("24x24_Open.png"), true);
+
+    const std::int32_t type = provider.GetContentType();
+    m_contentType = type >= ContentAudio && type <= ContentBackup ? static_cast<ContentType>(type)
+                                                                  : ContentData;
+    m_items.clear();
+    const wxString title = TextOf(provider.GetTitle());
+    if (!title.empty()) m_title = title;
+    const wxString subTitle = TextOf(provider.GetSubTitle());
+    if (!subTitle.empty()) m_subTitle = subTitle;
+
+    status.SetRange(provider.GetItemCount());
+    status.SetValue(0);
+    for (std::int32_t i = 0; i < provider.GetItemCount(); ++i) {
+        status.SetValue(i);
+        tolv::P<CContentItem> item = CContentItem::NewInstance();
+        item->SetFileName(wxFileName(TextOf(provider.GetItemFileName(i))));
+        const wxString displayName = TextOf(provider.GetItemDisplayFileName(i));
+        if (!displayName.empty()) item->SetDisplayFileName(displayName);
+        const wxString itemTitle = TextOf(provider.GetItemTitle(i));
+        if (!itemTitle.empty()) item->SetTitle(itemTitle);
+        const double duration = provider.GetItemDuration(i);
+        if (duration > 0) item->SetDuration(duration);
+        const std::int64_t size = provider.GetItemSize(i);
+        if (size > 0) {
+            item->SetSize(size);
+        } else {
+            const wxString path = item->GetFileName().GetFullPath();
+            if (!path.empty() && wxFileName::FileExists(path)) {
+                const wxULongLong bytes = wxFileName::GetSize(path);
+                if (bytes != wxInvalidSize) {
+                    item->SetSize(static_cast<std::int64_t>(bytes.GetValue()));
+                }
+            }
+        }
+        if (item->IsMP3()) {
+            if (item->GetTitle().empty()) item->ReadMP3Title();
+            if (item->GetDuration() <= 0) item->ReadMP3Duration();
+        }
+        AddItem(item);
+    }
+    status.SetRange(0);
+    status.SetValue(0);
+}
+
+}  // namespace jek

@@ -1,0 +1,135 @@
+// What is on the disc whose packaging is designed: a title, a sub-title, a content type and the
+// ordered items (tracks, files or folders). Every field of an item has a presence flag; writers,
+// the grid and the content ids use only the fields an item has.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/core/Object.h"
+#include "model/Enumerations.h"
+#include "model/ZipStore.h"
+
+class wxXmlNode;
+
+namespace jek {
+
+class CFerrokDisc;
+class IContentProvider;
+
+class CContentItem : public tolv::CObject {
+public:
+    // The flag of the thumbnail, after the five of DataType.
+    static constexpr int PresentThumbnail = 5;
+
+    CContentItem();
+    static tolv::P<CContentItem> NewInstance();
+
+    wxString GetTitle() const { return m_title; }
+    void SetTitle(const wxString& title);
+    wxString GetDisplayFileName() const { return m_displayFileName; }
+    void SetDisplayFileName(const wxString& name);
+    wxFileName GetFileName() const { return m_fileName; }
+    void SetFileName(const wxFileName& fileName);
+    double GetDuration() const { return m_duration; }
+    void SetDuration(double seconds);
+    std::int64_t GetSize() const { return m_size; }
+    void SetSize(std::int64_t bytes);
+    ContentType GetItemType() const { return m_itemType; }
+    void SetItemType(ContentType type) { m_itemType = type; }
+    // Null without a thumbnail; the item keeps it.
+    const wxBitmap* GetThumbnail() const { return m_thumbnail.get(); }
+    // Keeps a copy; null drops the thumbnail. The flag tells whether one is held.
+    void SetThumbnail(const wxBitmap* bitmap);
+
+    // A DataType value (0 to 4) or PresentThumbnail; false for any other index.
+    bool IsPresent(int field) const;
+    void SetPresent(int field, bool present);
+
+    // Every field, a copy of the thumbnail and the six flags.
+    void CopyFrom(const CContentItem& other);
+    // The file name is set and its extension is exactly "mp3".
+    bool IsMP3() const;
+
+    // The present fields as attributes (title, display-filename, duration, filename, size) and
+    // the thumbnail as a package entry named by the child "attachment-thumb".
+    void WriteXml(wxXmlNode* node, CZipResources* resources) const;
+    // A missing attribute keeps its field and clears its flag; the item type is the element's
+    // name.
+    void ReadXml(const wxXmlNode* node, CZipCatalogue* catalogue);
+
+    // The ID3 title of the file when it has one. A file whose tags do not read keeps its title
+    // and leaves one log line.
+    void ReadMP3Title();
+    // The play length in whole seconds, the rest dropped, when the decoder reads one above 0.
+    void ReadMP3Duration();
+
+protected:
+    ~CContentItem() override;
+
+private:
+    wxString m_title;
+    wxString m_displayFileName;
+    ContentType m_itemType = ContentAudio;
+    std::unique_ptr<wxBitmap> m_thumbnail;
+    double m_duration = 0;
+    std::int64_t m_size = 0;
+    std::array<bool, 6> m_present{};
+    wxFileName m_fileName;
+};
+
+class CContent : public tolv::CObject {
+public:
+    CContent();
+    static tolv::P<CContent> NewInstance();
+    static tolv::P<CContent> NewFromDisc(CFerrokDisc& disc);
+    static tolv::P<CContent> NewFromProvider(IContentProvider& provider);
+
+    // Empty texts, no items, audio.
+    void Clear();
+
+    wxString GetTitle() const { return m_title; }
+    void SetTitle(const wxString& title) { m_title = title; }
+    wxString GetSubTitle() const { return m_subTitle; }
+    void SetSubTitle(const wxString& subTitle) { m_subTitle = subTitle; }
+    ContentType GetContentType() const { return m_contentType; }
+    void SetContentType(ContentType type) { m_contentType = type; }
+
+    std::int32_t GetItemCount() const { return static_cast<std::int32_t>(m_items.size()); }
+    // The row must lie below the count.
+    tolv::P<CContentItem> GetItem(std::int32_t row) const;
+    // An item without a title but with a display file name takes that name as its title.
+    void AddItem(const tolv::P<CContentItem>& item);
+    void RemoveAllItems() { m_items.clear(); }
+
+    // "title", "sub-title", "type" and the child "items" with one element per item.
+    void ToXml(wxXmlNode* node, CZipResources* resources) const;
+    // Present attributes replace their fields; the items are those of the first child "items"
+    // whose names are content types.
+    void FromXml(const wxXmlNode* node, CZipCatalogue* catalogue);
+
+    // Replace the items (and title and type) by those of an opened disc or of a provider,
+    // behind a status window.
+    void ImportFromDisc(CFerrokDisc& disc);
+    void ImportFromProvider(IContentProvider& provider);
+
+    // Every field and a copy of every item.
+    void CopyFrom(const CContent& other);
+
+protected:
+    ~CContent() override;
+
+private:
+    wxString m_title;
+    wxString m_subTitle;
+    std::vector<tolv::P<CContentItem>> m_items;
+    ContentType m_contentType = ContentAudio;
+};
+
+}  // namespace jek
