@@ -78,6 +78,16 @@ void CDocument::Reset() {
     m_items.clear();
 }
 
+void CDocument::TakeOver(CDocument& other) {
+    if (&other == this) return;
+    m_used = other.m_used;
+    m_format = other.m_format;
+    m_items = std::move(other.m_items);
+    other.m_items.clear();
+    other.m_used = false;
+    other.m_format = NewEmptyDocumentFormat();
+}
+
 void CDocument::ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources) {
     SetXmlAttrText(node, wxS("format"), m_format->m_id);
     for (const tolv::P<CItem>& item : m_items) {

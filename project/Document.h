@@ -34,6 +34,9 @@ public:
     tolv::P<CItem> FindItem(std::int32_t itemType, bool folded) const;
     // Not used, no items.
     void Reset();
+    // Takes the other document's used flag, paper format and items; the other is left reset
+    // with an empty format.
+    void TakeOver(CDocument& other);
 
     // "format" with the paper format's id, then one child per item named by its type.
     void ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources);

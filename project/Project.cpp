@@ -1,0 +1,334 @@
+#include "project/Project.h"
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/datetime.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "formats/FormatsManager.h"
+#include "model/AtomicFileOutputStream.h"
+#include "model/GraphicImage.h"
+#include "model/WXError.h"
+#include "model/XmlHelpers.h"
+#include "model/XmlTree.h"
+#include "model/ZipCatalogue.h"
+#include "model/ZipResources.h"
+
+namespace jek {
+
+namespace {
+
+const wxString ProjectEntry = wxS("project.xml");
+// Designs nest at most 256 levels; the project adds its own few above them.
+constexpr int MaxProjectDepth = 256 + 16;
+
+wxString FullPathOf(const wxString& fileName) {
+    wxFileName name(fileName);
+    name.MakeAbsolute();
+    return name.GetFullPath();
+}
+
+[[noreturn]] void Fail(const wxString& what, const wxString& path, const wxString& reason) {
+    throw wxutil::CWXError(wxString::Format(wxS("%s \"%s\": %s"), what, path, reason));
+}
+
+wxString ApplicationName() {
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app ? app->GetAppName() : wxString();
+}
+
+// A cover picture of the import, for one item type and fold.
+struct CoverPicture {
+    std::int32_t type;
+    bool folded;
+    std::unique_ptr<wxBitmap> bitmap;
+    std::vector<std::uint8_t> encoded;
+};
+
+}  // namespace
+
+CProject::CProject() : m_content(CContent::NewInstance()) {
+    for (int i = 0; i < TargetCount; ++i) {
+        m_documents[static_cast<std::size_t>(i)] =
+            CDocument::NewInstance(static_cast<TargetType>(i));
+    }
+}
+
+CProject::~CProject() = default;
+
+tolv::P<CProject> CProject::NewInstance() {
+    return tolv::newObject<CProject>();
+}
+
+tolv::P<CDocument> CProject::GetDocument(int target) const {
+    return m_documents.at(static_cast<std::size_t>(target));
+}
+
+void CProject::Reset() {
+    m_path.clear();
+    m_content->Clear();
+    m_changed = false;
+    m_targetsChanged = false;
+    m_printCutmarks = false;
+    m_printColoured = false;
+    for (const tolv::P<CDocument>& document : m_documents) document->Reset();
+}
+
+void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {
+    SetXmlAttrText(root, wxS("creator"), ApplicationName());
+    SetXmlAttrBool(root, wxS("print-cutmarks"), m_printCutmarks);
+    SetXmlAttrBool(root, wxS("print-coloured"), m_printColoured);
+    SetXmlAttrInt(root, wxS("version"), 1);
+    m_content->ToXml(AddXmlChild(root, wxS("content")), resources);
+    wxXmlNode* formats = AddXmlChild(root, wxS("formats"));
+    std::set<wxString> written;
+    for (const tolv::P<CDocument>& document : m_documents) {
+        if (!document->m_used) continue;
+        const tolv::P<CDocumentFormat> format = document->GetFormat();
+        if (!written.insert(format->m_id).second) continue;
+        format->ToXml(AddXmlChild(formats, wxS("format")));
+    }
+    for (const tolv::P<CDocument>& document : m_documents) {
+        if (!document->m_used) continue;
+        document->ToXml(AddXmlChild(root, TargetTypeToXml(document->GetTargetType())), stream,
+                        resources);
+    }
+}
+
+void CProject::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalogue* catalogue) {
+    wxString text;
+    if (root->GetAttribute(wxS("print-cutmarks"), &text)) {
+        m_printCutmarks = text.CmpNoCase(wxS("true")) == 0;
+    }
+    if (root->GetAttribute(wxS("print-coloured"), &text)) {
+        m_printColoured = text.CmpNoCase(wxS("true")) == 0;
+    }
+    for (const tolv::P<CDocument>& document : m_documents) document->m_used = false;
+    if (const wxXmlNode* content = FindXmlChild(root, wxS("content"))) {
+        m_content->FromXml(content, catalogue);
+    } else {
+        m_content->Clear();
+    }
+    CFormatsManager* manager = CFormatsManager::GetInstance();
+    if (const wxXmlNode* formats = FindXmlChild(root, wxS("formats"))) {
+        for (const wxXmlNode* child = formats->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+            if (manager->FindFormat(child->GetAttribute(wxS("id")))) continue;
+            tolv::P<CDocumentFormat> format = CDocumentFormat::Create();
+            format->FromXml(child);
+            format->m_temporary = true;
+            manager->AddFormat(format);
+        }
+    }
+    for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE || !IsTargetTypeXml(child->GetName())) {
+            continue;
+        }
+        const tolv::P<CDocument>& document = GetDocument(TargetTypeFromXml(child->GetName()));
+        document->m_used = true;
+        document->FromXml(child, stream, catalogue);
+    }
+}
+
+void CProject::Save(const wxString& fileName) {
+    const wxString path = FullPathOf(fileName);
+    wxLogNull quiet;
+    CAtomicFileOutputStream file(path);
+    if (!file.IsOk()) Fail(wxS("The project could not be saved to"), path, file.GetErrorText());
+    {
+        wxZipOutputStream zip(file, -1, wxConvUTF8);
+        wxXmlDocument document;
+        document.SetFileEncoding(wxS("utf-8"));
+        auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("project"));
+        document.SetRoot(root);
+        {
+            const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
+            ToXml(root, &zip, resources.get());
+        }
+        const bool written = zip.IsOk() && zip.PutNextEntry(ProjectEntry, wxDateTime::Now()) &&
+                             document.Save(zip, 1) && zip.CloseEntry();
+        const bool closed = zip.Close() && written;
+        if (!closed || !file.IsOk()) {
+            const wxString reason = file.GetErrorText();
+            Fail(wxS("The project could not be saved to"), path,
+                 reason.empty() ? wxString(wxS("writing the package failed")) : reason);
+        }
+    }
+    if (!file.Commit()) Fail(wxS("The project could not be saved to"), path, file.GetErrorText());
+    m_path = path;
+}
+
+void CProject::Load(const wxString& fileName) {
+    const wxString path = FullPathOf(fileName);
+    wxLogNull quiet;
+    wxFileInputStream file(path);
+    if (!file.IsOk()) Fail(wxS("The project could not be opened from"), path, wxS("no such file"));
+    wxZipInputStream zip(file, wxConvUTF8);
+    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+    if (!catalogue->FindEntry(ProjectEntry)) {
+        Fail(wxS("The project could not be opened from"), path,
+             wxS("the file is no project package or holds no \"project.xml\""));
+    }
+    const auto bytes = catalogue->ReadEntry(ProjectEntry, CZipCatalogue::MaxXmlBytes);
+    if (!bytes) {
+        Fail(wxS("The project could not be opened from"), path, wxS("\"project.xml\" is damaged"));
+    }
+    const char* data = reinterpret_cast<const char*>(bytes->data());
+    wxXmlDocument document;
+    bool parsed = ParseXmlTree(data, bytes->size(), MaxProjectDepth) != nullptr;
+    if (parsed) {
+        wxMemoryInputStream input(data, bytes->size());
+        parsed = document.Load(input, wxS("UTF-8")) && document.GetRoot();
+    }
+    if (!parsed) {
+        Fail(wxS("The project could not be opened from"), path,
+             wxS("\"project.xml\" is not readable XML"));
+    }
+
+    CFormatsManager* manager = CFormatsManager::GetInstance();
+    std::vector<const CDocumentFormat*> before;
+    for (std::int32_t i = 0; i < manager->GetFormatCount(); ++i) {
+        before.push_back(manager->GetFormat(i).get());
+    }
+    const tolv::P<CProject> scratch = NewInstance();
+    scratch->Reset();
+    try {
+        scratch->FromXml(document.GetRoot(), &zip, catalogue.get());
+    } catch (...) {
+        // The temporary formats of a project that did not open go again.
+        for (std::int32_t i = manager->GetFormatCount() - 1; i >= 0; --i) {
+            const CDocumentFormat* format = manager->GetFormat(i).get();
+            if (std::find(before.begin(), before.end(), format) == before.end()) {
+                manager->RemoveFormat(format);
+            }
+        }
+        throw;
+    }
+    TakeOver(*scratch);
+    m_path = path;
+}
+
+void CProject::TakeOver(CProject& other) {
+    m_content->CopyFrom(*other.m_content);
+    for (std::size_t i = 0; i < m_documents.size(); ++i) {
+        m_documents[i]->TakeOver(*other.m_documents[i]);
+    }
+    m_printCutmarks = other.m_printCutmarks;
+    m_printColoured = other.m_printColoured;
+    m_changed = other.m_changed;
+    m_targetsChanged = other.m_targetsChanged;
+    m_path = other.m_path;
+}
+
+void CProject::NewFromCoverFile(const wxString& fileName) {
+    const wxString coverName = wxFileName(fileName).GetName();
+    wxLogNull quiet;
+    std::array<std::vector<CoverPicture>, TargetCount> collected;
+    wxFileInputStream file(fileName);
+    std::unique_ptr<wxZipInputStream> zip;
+    tolv::P<CZipCatalogue> catalogue;
+    if (file.IsOk()) {
+        zip = std::make_unique<wxZipInputStream>(file, wxConvUTF8);
+        catalogue = CZipCatalogue::NewInstance(zip.get());
+        for (int target = 0; target < TargetCount; ++target) {
+            for (const std::int32_t type : ItemTypesOfTarget(target)) {
+                for (const bool folded : {false, true}) {
+                    const wxString entry =
+                        ItemTypeToXml(type) + (folded ? wxS(",folded.jpg") : wxS(".jpg"));
+                    if (!catalogue->FindEntry(entry)) continue;
+                    CoverPicture picture{type, folded, nullptr, {}};
+                    picture.bitmap =
+                        catalogue->LoadImage(entry, wxBITMAP_TYPE_JPEG, &picture.encoded);
+                    if (!picture.bitmap || !picture.bitmap->IsOk()) continue;
+                    collected[static_cast<std::size_t>(target)].push_back(std::move(picture));
+                }
+            }
+        }
+    }
+
+    for (const tolv::P<CDocument>& document : m_documents) document->m_used = false;
+    CFormatsManager* manager = CFormatsManager::GetInstance();
+    for (int target = 0; target < TargetCount; ++target) {
+        const std::vector<CoverPicture>& pictures = collected[static_cast<std::size_t>(target)];
+        if (pictures.empty()) continue;
+        std::vector<std::int32_t> types;
+        std::vector<bool> folds;
+        for (const CoverPicture& picture : pictures) {
+            types.push_back(picture.type);
+            folds.push_back(picture.folded);
+        }
+        const tolv::P<CDocument>& document = GetDocument(target);
+        tolv::P<CDocumentFormat> format = document->GetFormat();
+        if (format->m_id.empty() || format->m_temporary || !format->HasItems(types, folds)) {
+            format = tolv::P<CDocumentFormat>(manager->FindFormatForItems(types, folds));
+        }
+        if (!format) continue;
+        document->m_used = true;
+        document->SetFormat(format);
+        for (const CoverPicture& picture : pictures) {
+            const tolv::P<CItem> item = document->FindItem(picture.type, picture.folded);
+            // A folded picture of a kind whose fold does not count finds no item: it is left out.
+            if (!item) continue;
+            const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+            design->DetachAll();
+            const CDoubleRect box = design->GetContentBox();
+            const double width = picture.bitmap->GetWidth();
+            const double height = picture.bitmap->GetHeight();
+            const double scale = std::max(box.width / width, box.height / height);
+            const double centreX = box.x + box.width * 0.5;
+            const double centreY = box.y + box.height * 0.5;
+            tolv::P<CGraphicImage> image = tolv::newObject<CGraphicImage>(
+                *picture.bitmap, centreX - width * scale * 0.5, centreY - height * scale * 0.5,
+                width * scale, height * scale);
+            image->SetBitmap(*picture.bitmap, picture.encoded);
+            image->SetTag(wxS("background"));
+            image->SetTag(wxS("from-covers"));
+            image->SetTag(wxS("auto-rescale"));
+            image->SetName(coverName);
+            design->Add(image);
+        }
+    }
+}
+
+void CProject::SaveSettings(wxConfigBase& config) const {
+    config.SetPath(wxS("/"));
+    config.Write(wxS("print-cutmarks"), m_printCutmarks);
+    config.Write(wxS("print-coloured"), m_printColoured);
+    for (int i = 0; i < TargetCount; ++i) {
+        config.SetPath(wxString::Format(wxS("/target%d/"), i));
+        const tolv::P<CDocument>& document = GetDocument(i);
+        config.Write(wxS("design"), document->m_used);
+        config.Write(wxS("format"), document->GetFormat()->m_id);
+    }
+    config.SetPath(wxS("/"));
+}
+
+void CProject::LoadSettings(wxConfigBase& config) {
+    config.SetPath(wxS("/"));
+    m_printCutmarks = config.ReadLong(wxS("print-cutmarks"), 0) > 0;
+    m_printColoured = config.ReadLong(wxS("print-coloured"), 0) > 0;
+    CFormatsManager* manager = CFormatsManager::GetInstance();
+    for (int i = 0; i < TargetCount; ++i) {
+        config.SetPath(wxString::Format(wxS("/target%d/"), i));
+        const tolv::P<CDocument>& document = GetDocument(i);
+        if (config.ReadLong(wxS("design"), 0) > 0) document->m_used = true;
+        const wxString id = config.Read(wxS("format"), wxString());
+        if (id.empty()) continue;
+        CDocumentFormat* known = manager->FindFormat(id);
+        document->SetFormat(known ? tolv::P<CDocumentFormat>(known) : NewEmptyDocumentFormat());
+        m_targetsChanged = true;
+    }
+    config.SetPath(wxS("/"));
+}
+
+}  // namespace jek

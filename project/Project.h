@@ -1,0 +1,76 @@
+// The user's whole work: the disc content, one designed document per cover target, the print
+// options and the package file "*.jekprj" it is saved to and opened from. A project also starts
+// from a cover-graphics package, and remembers its print options and targets in the settings.
+#pragma once
+
+#include <wx/string.h>
+
+#include <array>
+
+#include "foundation/core/Object.h"
+#include "model/ZipStore.h"
+#include "project/Content.h"
+#include "project/Document.h"
+
+class wxConfigBase;
+class wxXmlNode;
+
+namespace jek {
+
+class CProject : public tolv::CObject {
+public:
+    static constexpr int TargetCount = 6;
+
+    CProject();
+    static tolv::P<CProject> NewInstance();
+
+    // Target index 0 to 5.
+    tolv::P<CDocument> GetDocument(int target) const;
+    tolv::P<CContent> GetContent() const { return m_content; }
+
+    // No path, an empty content, all four flags false and every document reset.
+    void Reset();
+
+    // The root's attributes, "content", "formats" with each used document's paper format once,
+    // then one element per used document.
+    void ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources);
+    // Reads what ToXml writes; formats the manager lacks are added to it as temporary ones.
+    // What the readers throw passes through with the project partly read.
+    void FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalogue* catalogue);
+
+    // Writes the package in one step: wxutil::CWXError, naming the file and the reason, when
+    // anything fails; the file on disk and the path are then as they were.
+    void Save(const wxString& fileName);
+    // Reads the package into a fresh project and takes its state over only when all of it read.
+    // A file that is no package or without a readable "project.xml" is a wxutil::CWXError naming
+    // the file; errors of the readers pass through. On any failure the project, its path and
+    // the formats manager stay as they were.
+    void Load(const wxString& fileName);
+    // Builds the documents of the targets whose cover pictures the package holds, each picture
+    // covering its item as the background.
+    void NewFromCoverFile(const wxString& fileName);
+
+    // The print flags and, per target, the used flag and the paper format's id.
+    void SaveSettings(wxConfigBase& config) const;
+    // Meant for a fresh project.
+    void LoadSettings(wxConfigBase& config);
+
+    bool m_changed = false;
+    bool m_targetsChanged = false;
+    bool m_printCutmarks = false;
+    bool m_printColoured = true;
+    wxString m_path;
+
+protected:
+    ~CProject() override;
+
+private:
+    // Moves the other project's documents, content and print flags into this one's own
+    // objects.
+    void TakeOver(CProject& other);
+
+    std::array<tolv::P<CDocument>, TargetCount> m_documents;
+    const tolv::P<CContent> m_content;
+};
+
+}  // namespace jek
