@@ -82,7 +82,13 @@ void CContentItem::SetSize(std::int64_t bytes) {
 
 void CContentItem::SetThumbnail(const wxBitmap* bitmap) {
     m_thumbnail.reset(bitmap && bitmap->IsOk() ? new wxBitmap(*bitmap) : nullptr);
+    m_thumbnailEncoded.clear();
     m_present[PresentThumbnail] = m_thumbnail != nullptr;
+}
+
+void CContentItem::SetThumbnail(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded) {
+    SetThumbnail(&bitmap);
+    if (m_thumbnail) m_thumbnailEncoded = std::move(encoded);
 }
 
 bool CContentItem::IsPresent(int field) const {
@@ -102,6 +108,7 @@ void CContentItem::CopyFrom(const CContentItem& other) {
     m_duration = other.m_duration;
     m_size = other.m_size;
     m_thumbnail.reset(other.m_thumbnail ? new wxBitmap(*other.m_thumbnail) : nullptr);
+    m_thumbnailEncoded = other.m_thumbnailEncoded;
     m_present = other.m_present;
 }
 
@@ -122,7 +129,7 @@ void CContentItem::WriteXml(wxXmlNode* node, CZipResources* resources) const {
     }
     if (m_present[DataSize]) SetXmlAttrInt64(node, wxS("size"), m_size);
     if (m_present[PresentThumbnail] && m_thumbnail && resources) {
-        resources->AddBitmap(*m_thumbnail, node, ThumbChild);
+        resources->AddBitmap(*m_thumbnail, node, ThumbChild, m_thumbnailEncoded);
     }
 }
 
@@ -141,9 +148,11 @@ void CContentItem::ReadXml(const wxXmlNode* node, CZipCatalogue* catalogue) {
     if (m_present[DataSize]) GetXmlAttrInt64(node, wxS("size"), m_size);
     m_present[PresentThumbnail] = false;
     if (catalogue && FindXmlChild(node, ThumbChild)) {
-        std::unique_ptr<wxBitmap> thumbnail = catalogue->LoadBitmap(node, ThumbChild);
+        std::vector<std::uint8_t> encoded;
+        std::unique_ptr<wxBitmap> thumbnail = catalogue->LoadBitmap(node, ThumbChild, &encoded);
         if (thumbnail && thumbnail->IsOk()) {
             m_thumbnail = std::move(thumbnail);
+            m_thumbnailEncoded = std::move(encoded);
             m_present[PresentThumbnail] = true;
         }
     }

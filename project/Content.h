@@ -47,6 +47,8 @@ public:
     const wxBitmap* GetThumbnail() const { return m_thumbnail.get(); }
     // Keeps a copy; null drops the thumbnail. The flag tells whether one is held.
     void SetThumbnail(const wxBitmap* bitmap);
+    // A copy with the PNG or JPEG bytes it was decoded from, which are saved as they are.
+    void SetThumbnail(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded);
 
     // A DataType value (0 to 4) or PresentThumbnail; false for any other index.
     bool IsPresent(int field) const;
@@ -78,6 +80,7 @@ private:
     wxString m_displayFileName;
     ContentType m_itemType = ContentAudio;
     std::unique_ptr<wxBitmap> m_thumbnail;
+    std::vector<std::uint8_t> m_thumbnailEncoded;
     double m_duration = 0;
     std::int64_t m_size = 0;
     std::array<bool, 6> m_present{};

@@ -47,6 +47,43 @@ wxString ApplicationName() {
     return app ? app->GetAppName() : wxString();
 }
 
+// Passes the package's bytes on to the file until the file fails, and from then on only counts
+// them: the toolkit's zip writer must never see a failed stream, on which it asserts and
+// crashes when it closes. The save asks the file whether all went well once the zip is closed.
+class CFailureLatchStream : public wxOutputStream {
+public:
+    explicit CFailureLatchStream(wxOutputStream& target) : m_target(target) {}
+
+    bool IsSeekable() const override { return true; }
+    bool HasFailed() const { return m_failed; }
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override {
+        if (!m_failed) {
+            m_target.Write(buffer, size);
+            if (m_target.LastWrite() != size || !m_target.IsOk()) m_failed = true;
+        }
+        m_position += static_cast<wxFileOffset>(size);
+        m_size = std::max(m_size, m_position);
+        return size;
+    }
+    wxFileOffset OnSysSeek(wxFileOffset offset, wxSeekMode mode) override {
+        const wxFileOffset base = mode == wxFromStart     ? 0
+                                  : mode == wxFromCurrent ? m_position
+                                                          : m_size;
+        m_position = base + offset;
+        if (!m_failed && m_target.SeekO(m_position, wxFromStart) != m_position) m_failed = true;
+        return m_position;
+    }
+    wxFileOffset OnSysTell() const override { return m_position; }
+
+private:
+    wxOutputStream& m_target;
+    bool m_failed = false;
+    wxFileOffset m_position = 0;
+    wxFileOffset m_size = 0;
+};
+
 // A cover picture of the import, for one item type and fold.
 struct CoverPicture {
     std::int32_t type;
@@ -146,7 +183,8 @@ void CProject::Save(const wxString& fileName) {
     CAtomicFileOutputStream file(path);
     if (!file.IsOk()) Fail(wxS("The project could not be saved to"), path, file.GetErrorText());
     {
-        wxZipOutputStream zip(file, -1, wxConvUTF8);
+        CFailureLatchStream latch(file);
+        wxZipOutputStream zip(latch, -1, wxConvUTF8);
         wxXmlDocument document;
         document.SetFileEncoding(wxS("utf-8"));
         auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("project"));
@@ -155,10 +193,10 @@ void CProject::Save(const wxString& fileName) {
             const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
             ToXml(root, &zip, resources.get());
         }
-        const bool written = zip.IsOk() && zip.PutNextEntry(ProjectEntry, wxDateTime::Now()) &&
+        const bool written = zip.PutNextEntry(ProjectEntry, wxDateTime::Now()) &&
                              document.Save(zip, 1) && zip.CloseEntry();
         const bool closed = zip.Close() && written;
-        if (!closed || !file.IsOk()) {
+        if (!closed || latch.HasFailed() || !file.IsOk()) {
             const wxString reason = file.GetErrorText();
             Fail(wxS("The project could not be saved to"), path,
                  reason.empty() ? wxString(wxS("writing the package failed")) : reason);
