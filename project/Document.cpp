@@ -4,6 +4,7 @@
 
 #include "formats/FormatsManager.h"
 #include "model/XmlHelpers.h"
+#include "project/ContentFill.h"
 
 namespace jek {
 
@@ -76,6 +77,14 @@ tolv::P<CItem> CDocument::FindItem(std::int32_t itemType, bool folded) const {
 void CDocument::Reset() {
     m_used = false;
     m_items.clear();
+}
+
+void CDocument::ApplyContentType(const CContent& content) {
+    for (const tolv::P<CItem>& item : m_items) UpdateColumnsForContent(*item, content);
+}
+
+void CDocument::FillFromContent(const CContent& content) {
+    for (const tolv::P<CItem>& item : m_items) FillElementsFromContent(*item, content);
 }
 
 void CDocument::TakeOver(CDocument& other) {

@@ -15,6 +15,8 @@ class wxXmlNode;
 
 namespace jek {
 
+class CContent;
+
 // The item types of a cover target, in their order.
 std::vector<std::int32_t> ItemTypesOfTarget(std::int32_t target);
 
@@ -37,6 +39,11 @@ public:
     // Takes the other document's used flag, paper format and items; the other is left reset
     // with an empty format.
     void TakeOver(CDocument& other);
+
+    // Each item in turn: the content type shows or hides the tables' content columns; the
+    // content fills the texts and tables that carry content ids.
+    void ApplyContentType(const CContent& content);
+    void FillFromContent(const CContent& content);
 
     // "format" with the paper format's id, then one child per item named by its type.
     void ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources);

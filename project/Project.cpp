@@ -121,6 +121,10 @@ void CProject::Reset() {
     for (const tolv::P<CDocument>& document : m_documents) document->Reset();
 }
 
+void CProject::FillFromContent() {
+    for (const tolv::P<CDocument>& document : m_documents) document->FillFromContent(*m_content);
+}
+
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {
     SetXmlAttrText(root, wxS("creator"), ApplicationName());
     SetXmlAttrBool(root, wxS("print-cutmarks"), m_printCutmarks);

@@ -31,6 +31,9 @@ public:
     // No path, an empty content, all four flags false and every document reset.
     void Reset();
 
+    // Fills every document from the content.
+    void FillFromContent();
+
     // The root's attributes, "content", "formats" with each used document's paper format once,
     // then one element per used document.
     void ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources);
