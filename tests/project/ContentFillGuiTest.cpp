@@ -1,0 +1,189 @@
+// Filling designs from the content: the row plans of tables of contents, texts in the style of
+// their first character, the columns by content type, and the translation markers.
+#include <gtest/gtest.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include <string>
+#include <vector>
+
+#include "model/GraphicTable.h"
+#include "model/GraphicText.h"
+#include "project/Content.h"
+#include "project/ContentFill.h"
+#include "project/Item.h"
+#include "tests/model/CapturedLog.h"
+
+namespace jek {
+namespace {
+
+tolv::P<CContent> ContentWith(int items, ContentType type = ContentAudio) {
+    tolv::P<CContent> content = CContent::NewInstance();
+    content->SetTitle(wxS("The Disc"));
+    content->SetContentType(type);
+    for (int i = 0; i < items; ++i) {
+        tolv::P<CContentItem> item = CContentItem::NewInstance();
+        item->SetTitle(wxString::Format(wxS("T%d"), i));
+        content->AddItem(item);
+    }
+    return content;
+}
+
+std::unique_ptr<wxRichTextBuffer> BufferOf(const wxString& text) {
+    auto buffer = std::make_unique<wxRichTextBuffer>();
+    buffer->AddParagraph(text);
+    return buffer;
+}
+
+// Rows named by the text of their second cell; "$items" rows are item rows.
+tolv::P<CGraphicTableContent> TableOf(const std::vector<std::string>& rows) {
+    tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
+    table->Init(2, static_cast<int>(rows.size()));
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        const std::string& name = rows[static_cast<std::size_t>(r)];
+        const bool itemRow = name != "header";
+        if (itemRow) table->GetRow(r)->SetContentId(wxS("$items"));
+        table->GetCell(r, 0)->SetContentId(itemRow ? wxS("$item-index") : wxString());
+        table->GetCell(r, 0)->SetText(BufferOf(wxS("No.")));
+        table->GetCell(r, 1)->SetText(BufferOf(wxString::FromUTF8(name)));
+    }
+    return table;
+}
+
+// Each row as its name and its index cell: "A1" for row A filled for the first item, "A-"
+// for row A filled for no item.
+std::vector<std::string> RowsOf(const CGraphicTable& table) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        const std::string name = table.GetCell(r, 1)->GetText()->GetText().utf8_string();
+        const std::string index = table.GetCell(r, 0)->GetText()->GetText().utf8_string();
+        rows.push_back(name == "header" ? name : name + (index == " " ? "-" : index));
+    }
+    return rows;
+}
+
+TEST(ContentFillGuiTest, TablesOfContentsPlanTheirRows) {
+    struct Case {
+        std::vector<std::string> rows;
+        int items;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"header", "A"}, 0, {"header", "A-"}},
+        {{"header", "A"}, 1, {"header", "A1"}},
+        {{"header", "A"}, 3, {"header", "A1", "A2", "A3"}},
+        {{"header", "A", "B"}, 5, {"header", "A1", "B2", "B3", "B4", "B5"}},
+        {{"A", "B"}, 1, {"A1", "B-"}},
+        {{"A", "B"}, 0, {}},
+        {{"header"}, 2, {"header"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.rows) + " " + std::to_string(c.items));
+        const tolv::P<CGraphicTableContent> table = TableOf(c.rows);
+        table->SetContentId(wxS("$items"));
+        const bool filled = FillElementFromContent(*table, *ContentWith(c.items));
+        EXPECT_EQ(RowsOf(*table), c.expected);
+        EXPECT_EQ(table->GetColCount(), 2);
+        // A cell with a content id was filled whenever a row came from an item row.
+        EXPECT_EQ(filled, c.expected.size() > 0 && c.expected.back() != "header");
+    }
+}
+
+TEST(ContentFillGuiTest, TextsTakeTheValueInTheirFirstCharactersStyle) {
+    const tolv::P<CContent> content = ContentWith(0);
+    struct Case {
+        const char* id;
+        bool filled;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"$title", true, "The Disc"},
+        {"title", false, "old text"},
+        {"$subtitle", true, " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+        wxRichTextBuffer buffer;
+        buffer.AddParagraph(wxS("old text"));
+        buffer.SetStyle(wxRichTextRange(0, 2), wxRichTextAttr(), wxRICHTEXT_SETSTYLE_NONE);
+        wxRichTextAttr bold;
+        bold.SetFontWeight(wxFONTWEIGHT_BOLD);
+        buffer.SetStyle(wxRichTextRange(0, 1), bold, wxRICHTEXT_SETSTYLE_NONE);
+        text->SetRichTextBuffer(buffer);
+        text->SetContentId(wxString::FromUTF8(c.id));
+        EXPECT_EQ(FillElementFromContent(*text, *content), c.filled);
+        wxRichTextBuffer* result = const_cast<wxRichTextBuffer*>(text->GetRichTextBuffer());
+        EXPECT_EQ(result->GetText().utf8_string(), c.text);
+        wxRichTextAttr last;
+        ASSERT_TRUE(result->GetStyle(result->GetOwnRange().GetEnd() - 1, last));
+        EXPECT_EQ(last.GetFontWeight() == wxFONTWEIGHT_BOLD, c.filled);
+        EXPECT_EQ(text->GetOwnName().utf8_string(), c.text);
+    }
+}
+
+TEST(ContentFillGuiTest, DurationColumnFollowsTheContentTypeUnlessTheThemeHidIt) {
+    tolv::P<CItem> item = CItem::NewInstance();
+    const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
+    table->SetTopLeft(CDoublePoint{12, 34});
+    item->GetGraphicDocument()->Add(table);
+    int duration = -1;
+    for (int c = 0; c < table->GetColCount(); ++c) {
+        if (table->GetCol(c)->GetContentId() == wxS("$item-duration")) duration = c;
+    }
+    ASSERT_GE(duration, 0);
+    const CDoubleSize size = table->GetSize();
+
+    UpdateColumnsForContent(*item, *ContentWith(2, ContentData));
+    EXPECT_FALSE(table->GetCol(duration)->IsVisible());
+    EXPECT_NEAR(table->GetSize().width, size.width, 1e-9);
+    EXPECT_NEAR(table->GetTopLeft().x, 12, 1e-9);
+    EXPECT_NEAR(table->GetTopLeft().y, 34, 1e-9);
+    UpdateColumnsForContent(*item, *ContentWith(2, ContentVideo));
+    EXPECT_TRUE(table->GetCol(duration)->IsVisible());
+    table->GetCol(duration)->SetHiddenByTheme(true);
+    UpdateColumnsForContent(*item, *ContentWith(2, ContentAudio));
+    EXPECT_FALSE(table->GetCol(duration)->IsVisible());
+}
+
+TEST(ContentFillGuiTest, TranslationMarkers) {
+    struct Case {
+        const char* text;
+        bool answer;
+        const char* expected;
+        std::size_t logLines;
+    };
+    const Case cases[] = {
+        {"_(Title) - _(Size)", true, "Title - Size", 0},
+        {"_(title)/_(title)", true, "Title/Title", 0},
+        {"_(Frobnicate)", true, "Missing translation: Frobnicate", 0},
+        {"plain", true, "plain", 0},
+        {"_(Title) and _(oops", false, "_(Title) and _(oops", 1},
+        {"", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing::CapturedLog log;
+        wxRichTextPlainText run(wxString::FromUTF8(c.text));
+        EXPECT_EQ(TranslateMarkedText(run), c.answer);
+        EXPECT_EQ(run.GetText().utf8_string(), c.expected);
+        EXPECT_EQ(log.capture->entries.size(), c.logLines);
+    }
+
+    // A buffer without markers is not touched; a text element is renamed after its new text.
+    const std::unique_ptr<wxRichTextBuffer> plain = BufferOf(wxS("no markers"));
+    EXPECT_FALSE(TranslateMarkedBuffer(*plain));
+    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    wxRichTextBuffer buffer;
+    buffer.AddParagraph(wxS("_(Title)"));
+    buffer.AddParagraph(wxS("_(Size)"));
+    text->SetRichTextBuffer(buffer);
+    EXPECT_TRUE(TranslateMarkedElement(*text));
+    EXPECT_EQ(text->GetRichTextBuffer()->GetText(), wxS("Title\nSize"));
+    EXPECT_EQ(text->GetOwnName(), wxS("Title Size"));
+    const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
+    EXPECT_TRUE(TranslateMarkedElement(*table));
+    EXPECT_EQ(table->GetCell(0, 1)->GetText()->GetText(), wxS("Title"));
+}
+
+}  // namespace
+}  // namespace jek
