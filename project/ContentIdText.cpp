@@ -1,5 +1,6 @@
 #include "project/ContentIdText.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <ctime>
@@ -143,9 +144,14 @@ wxString FormatContentKilobytes(std::int64_t bytes) {
 }
 
 wxString FormatContentDuration(double seconds) {
-    const double minutes = std::trunc(seconds / 60);
-    const double rest = std::trunc(seconds - 60 * minutes);
-    return wxString::Format(wxS("%d:%02d"), static_cast<int>(minutes), static_cast<int>(rest));
+    // Whole numbers as far as 64 bits hold them; what no number is counts as 0.
+    const auto whole = [](double value) -> long long {
+        if (!std::isfinite(value)) return 0;
+        return static_cast<long long>(std::clamp(std::trunc(value), -9.0e18, 9.0e18));
+    };
+    const long long minutes = whole(seconds / 60);
+    const long long rest = whole(seconds - 60 * static_cast<double>(minutes));
+    return wxString::Format(wxS("%lld:%02lld"), minutes, rest);
 }
 
 wxString EvaluateContentText(const CContent& content, const wxString& text, std::int32_t row) {

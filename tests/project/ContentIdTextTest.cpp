@@ -82,6 +82,7 @@ TEST(ContentIdTextTest, EveryExample) {
         {"$items-total-duration", {{"A", -1, 90.9}, {"B", -1, 90.9}}, -1, "3:00"},
         {"$item-duration", {{"A", -1, 245.7}}, 0, "4:05"},
         {"$item-duration", {{"A", -1, -1}}, 0, ""},
+        {"$item-duration", {{"A", -1, 1e12}}, 0, "16666666666:40"},
         {"$item-size", {{"A", 1025, -1}}, 0, "2 KB"},
         {"$item-index", abc, 2, "3"},
         {"$item-index", abc, -1, ""},
