@@ -1,1 +1,2 @@
 target_link_libraries(ZipStoreBench PRIVATE jek_model)
+target_link_libraries(ZipStoreBench PRIVATE jek_project)

@@ -22,10 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/FormatsManager.h"
 #include "model/EncodedImage.h"
+#include "model/GraphicImage.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -187,6 +190,63 @@ void BM_DecodePhotos(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecodePhotos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same photographs as the image elements of one project design, saved as a project package
+// (through the atomic replacement) and opened again (every picture decoded, as opening a design
+// does): beside BM_InfoZipWrite, and beside BM_InfoZipRead plus BM_DecodePhotos.
+tolv::P<CProject> PhotoProject(const Photos& photos) {
+    CFormatsManager* manager = CFormatsManager::GetInstance();
+    if (!manager->FindFormat(wxS("bench.disc"))) {
+        wxXmlNode node(wxXML_ELEMENT_NODE, wxS("format"));
+        node.AddAttribute(wxS("id"), wxS("bench.disc"));
+        auto* sheet = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("sheet"));
+        node.AddChild(sheet);
+        auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("item"));
+        item->AddAttribute(wxS("type"), wxS("disc"));
+        item->AddAttribute(wxS("width"), wxS("120"));
+        item->AddAttribute(wxS("height"), wxS("120"));
+        sheet->AddChild(item);
+        tolv::P<CDocumentFormat> format = CDocumentFormat::Create();
+        format->FromXml(&node);
+        manager->AddFormat(format);
+    }
+    tolv::P<CProject> project = CProject::NewInstance();
+    const tolv::P<CDocument> disc = project->GetDocument(TargetDisc);
+    disc->SetFormat(tolv::P<CDocumentFormat>(manager->FindFormat(wxS("bench.disc"))));
+    disc->m_used = true;
+    const tolv::P<CGraphicDocument> design = disc->m_items.at(0)->GetGraphicDocument();
+    for (const Bytes& jpeg : photos.jpegs) {
+        tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
+        image->SetBitmap(wxNullBitmap, jpeg);
+        design->Add(image);
+    }
+    return project;
+}
+
+void BM_ProjectSave(benchmark::State& state) {
+    const Photos& photos = ThePhotos();
+    const tolv::P<CProject> project = PhotoProject(photos);
+    const wxString path = wxString::FromUTF8(photos.folder + "/project.jekprj");
+    for (auto _ : state) project->Save(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photos.totalBytes));
+}
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProjectOpen(benchmark::State& state) {
+    const Photos& photos = ThePhotos();
+    const wxString path = wxString::FromUTF8(photos.folder + "/project.jekprj");
+    PhotoProject(photos)->Save(path);
+    for (auto _ : state) {
+        const tolv::P<CProject> project = CProject::NewInstance();
+        project->Load(path);
+        if (project->GetDocument(TargetDisc)->m_items.at(0)->GetGraphicDocument()->GetCount() !=
+            photoCount) {
+            state.SkipWithError("pictures missing");
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photos.totalBytes));
+}
+BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
