@@ -24,6 +24,7 @@
 
 #include "model/GraphicImage.h"
 #include "model/GraphicRectangle.h"
+#include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/GraphicTextCircle.h"
 #include "model/WXError.h"
@@ -176,6 +177,11 @@ protected:
             auto png = CGraphicImage::NewInstance();
             png->SetBitmap(wxBitmap(photo));
             page->Add(png);
+            auto table = CGraphicTable::NewInstance();
+            table->Init(2, 2);
+            table->GetCell(1, 1)->SetText(std::make_unique<wxRichTextBuffer>(buffer));
+            page->Add(table);
+            page->Add(CGraphicTableContent::NewInstance());
         }
         return project;
     }
@@ -204,8 +210,9 @@ TEST_F(ProjectGuiTest, SavedOpenedAndSavedAgainGivesTheSameEntries) {
         ASSERT_TRUE(b.count(name)) << name;
         EXPECT_TRUE(b.at(name) == bytes) << name;
     }
-    // Two texts, two circular texts, four pictures and the thumbnail.
-    EXPECT_EQ(a.size(), 10u);
+    // Per design a text, a circular text, two pictures, a table cell and the ten cells of the
+    // table of contents; the thumbnail; "project.xml".
+    EXPECT_EQ(a.size(), 2u * 15 + 2);
     const std::string& xml = a.at("project.xml");
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << xml.substr(0, 60);
     EXPECT_NE(xml.find("theme-name=\"Sunset\""), std::string::npos);
