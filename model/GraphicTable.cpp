@@ -1,5 +1,6 @@
 #include "model/GraphicTable.h"
 
+#include <cairo.h>
 #include <wx/graphics.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/settings.h>
@@ -600,6 +601,13 @@ void CGraphicTable::Paint(const CDrawContext& context) {
     // Text keeps its anti-aliasing (Cairo takes it from the font options, not from the shape
     // setting); shapes are drawn without smoothing unless the context asks for quality.
     gc->SetAntialiasMode(context.flag == 0 ? wxANTIALIAS_NONE : wxANTIALIAS_DEFAULT);
+    if (auto* cairo = static_cast<cairo_t*>(gc->GetNativeContext())) {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_get_font_options(cairo, options);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_set_font_options(cairo, options);
+        cairo_font_options_destroy(options);
+    }
     gc->SetTransform(gc->CreateMatrix());
     if (m_layoutDirty || ppi != m_layoutPpi) Layout(*effect, ppi);
 

@@ -22,9 +22,16 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/model/PaintedImage.h"
 
 namespace jek {
 namespace {
+
+using testing::BoxOf;
+using testing::CBox;
+using testing::ColourBox;
+using testing::InkBox;
+using testing::LineStarts;
 
 using Table = tolv::P<CGraphicTable>;
 
@@ -87,55 +94,12 @@ wxImage Paint(CGraphicElement& element, const PaintSetup& setup = {}) {
     return bitmap.ConvertToImage();
 }
 
-struct CBox {
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    int count = 0;
-    bool Empty() const { return count == 0; }
-};
-
-template <class Match>
-CBox BoxOf(const wxImage& image, Match match) {
-    CBox box;
-    for (int y = 0; y < image.GetHeight(); ++y) {
-        for (int x = 0; x < image.GetWidth(); ++x) {
-            if (!match(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))) continue;
-            ++box.count;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x);
-            box.bottom = std::max(box.bottom, y);
-        }
-    }
-    return box;
-}
-
 CBox NonWhite(const wxImage& image) {
     return BoxOf(image, [](int r, int g, int b) { return r < 250 || g < 250 || b < 250; });
 }
 
-CBox InkBox(const wxImage& image) {
-    return BoxOf(image, [](int r, int g, int b) { return r < 128 && g < 128 && b < 128; });
-}
-
-CBox ColourBox(const wxImage& image, const wxColour& colour) {
-    return BoxOf(image, [&](int r, int g, int b) {
-        return r == colour.Red() && g == colour.Green() && b == colour.Blue();
-    });
-}
-
 double TextHeightMm(const CGraphicTable& table, int row, int col) {
     return table.GetCell(row, col)->GetTextSize().height / pixelsPerMillimetre;
-}
-
-std::vector<long> LineStarts(wxRichTextBuffer& buffer) {
-    std::vector<long> starts;
-    for (auto node = buffer.GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (!paragraph) continue;
-        for (const wxRichTextLine* line : paragraph->GetLines())
-            starts.push_back(line->GetAbsoluteRange().GetStart());
-    }
-    return starts;
 }
 
 TEST(GraphicTablePaint, RowsGrowToTheirTexts) {
@@ -301,6 +265,18 @@ TEST(GraphicTablePaint, HoverFrameAndSelectedCells) {
     EXPECT_GT(selected.count, 0.8 * 40 * 10 * pixelsPerMillimetre * pixelsPerMillimetre);
 }
 
+TEST(GraphicTablePaint, TextStaysSmoothWhenShapesAreNot) {
+    // The quick mode (flag 0) turns shape smoothing off; text keeps its anti-aliased edges.
+    Table table = MakeTable({60}, {10}, 20);
+    table->GetCell(0, 0)->SetText(Buffer({wxS("Smooth edges")}, 14));
+    for (std::uint8_t flag : {0, 1}) {
+        const CBox partial = BoxOf(Paint(*table, {1, 0, flag}), [](int r, int g, int b) {
+            return r == g && g == b && r > 40 && r < 215;
+        });
+        EXPECT_GT(partial.count, 20) << int(flag);
+    }
+}
+
 TEST(GraphicTablePaint, GreyModeWhenNotColoured) {
     Table table = MakeTable({60}, {10}, 20);
     table->GetCell(0, 0)->SetText(Buffer({wxS("RED TEXT")}, 14, *wxRED));
@@ -357,7 +333,7 @@ TEST(GraphicTablePaint, TurnedAndMirroredTextsStayInTheirCells) {
     const int rotations[] = {0, 90, 180, 270};
     for (int rotation : rotations) {
         for (int mirror = 0; mirror < 3; ++mirror) {
-            SCOPED_TRACE(testing::Message() << rotation << " degrees, mirror " << mirror);
+            SCOPED_TRACE(::testing::Message() << rotation << " degrees, mirror " << mirror);
             for (int target = 0; target < 4; ++target) {
                 Table table = MakeTable({40, 25}, {12, 8}, 20);
                 table->SetCenter({60, 50});
@@ -475,7 +451,7 @@ TEST(GraphicTablePaint, CellTextsGoThroughARealPackage) {
     ASSERT_EQ(read->GetColCount(), 5);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 5; ++c) {
-            SCOPED_TRACE(testing::Message() << r << "," << c);
+            SCOPED_TRACE(::testing::Message() << r << "," << c);
             wxRichTextBuffer* written = toc->GetCell(r, c)->GetText();
             wxRichTextBuffer* back = read->GetCell(r, c)->GetText();
             ASSERT_EQ(written == nullptr, back == nullptr);

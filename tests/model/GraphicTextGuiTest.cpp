@@ -17,9 +17,16 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/model/PaintedImage.h"
 
 namespace jek {
 namespace {
+
+using testing::BoxOf;
+using testing::CBox;
+using testing::ColourBox;
+using testing::InkBox;
+using testing::LineStarts;
 
 constexpr int canvasWidth = 400;
 constexpr int canvasHeight = 300;
@@ -65,53 +72,8 @@ wxImage Paint(CGraphicElement& element, double zoom, int mode = 0) {
     return bitmap.ConvertToImage();
 }
 
-// The first character position of each laid-out line.
-std::vector<long> LineStarts(const wxRichTextBuffer& constBuffer) {
-    auto& buffer = const_cast<wxRichTextBuffer&>(constBuffer);
-    std::vector<long> starts;
-    for (auto node = buffer.GetChildren().GetFirst(); node; node = node->GetNext()) {
-        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
-        if (!paragraph) continue;
-        for (const wxRichTextLine* line : paragraph->GetLines())
-            starts.push_back(line->GetAbsoluteRange().GetStart());
-    }
-    return starts;
-}
-
-struct CBox {
-    int left = canvasWidth, top = canvasHeight, right = -1, bottom = -1;
-    int count = 0;
-    bool Empty() const { return count == 0; }
-};
-
-template <class Match>
-CBox BoxOf(const wxImage& image, Match match) {
-    CBox box;
-    for (int y = 0; y < image.GetHeight(); ++y) {
-        for (int x = 0; x < image.GetWidth(); ++x) {
-            if (!match(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))) continue;
-            ++box.count;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x);
-            box.bottom = std::max(box.bottom, y);
-        }
-    }
-    return box;
-}
-
-CBox InkBox(const wxImage& image) {
-    return BoxOf(image, [](int r, int g, int b) { return r < 128 && g < 128 && b < 128; });
-}
-
 CBox RedBox(const wxImage& image) {
     return BoxOf(image, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
-}
-
-CBox ColourBox(const wxImage& image, const wxColour& colour) {
-    return BoxOf(image, [&](int r, int g, int b) {
-        return r == colour.Red() && g == colour.Green() && b == colour.Blue();
-    });
 }
 
 TEST(GraphicText, NameEmptinessHintAndClearing) {

@@ -1,0 +1,61 @@
+// Reading what an element painted into a bitmap: the bounding box of the pixels that match a
+// colour test, and the lines a rich-text layout made.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace jek::testing {
+
+struct CBox {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    int count = 0;
+    bool Empty() const { return count == 0; }
+};
+
+template <class Match>
+CBox BoxOf(const wxImage& image, Match match) {
+    CBox box;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (!match(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))) continue;
+            ++box.count;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+// Dark pixels: the body of black text.
+inline CBox InkBox(const wxImage& image) {
+    return BoxOf(image, [](int r, int g, int b) { return r < 128 && g < 128 && b < 128; });
+}
+
+inline CBox ColourBox(const wxImage& image, const wxColour& colour) {
+    return BoxOf(image, [&](int r, int g, int b) {
+        return r == colour.Red() && g == colour.Green() && b == colour.Blue();
+    });
+}
+
+// The first character position of each laid-out line.
+inline std::vector<long> LineStarts(const wxRichTextBuffer& constBuffer) {
+    auto& buffer = const_cast<wxRichTextBuffer&>(constBuffer);
+    std::vector<long> starts;
+    for (auto node = buffer.GetChildren().GetFirst(); node; node = node->GetNext()) {
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData());
+        if (!paragraph) continue;
+        for (const wxRichTextLine* line : paragraph->GetLines())
+            starts.push_back(line->GetAbsoluteRange().GetStart());
+    }
+    return starts;
+}
+
+}  // namespace jek::testing
