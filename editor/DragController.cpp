@@ -9,7 +9,11 @@ namespace jek {
 
 CDragController::CDragController(const tolv::P<CDragInfos>& infos, std::int32_t startX,
                                  std::int32_t startY, const ttm::CMatrix& startTransform)
-    : m_infos(infos), m_startX(startX), m_startY(startY), m_startTransform(startTransform) {}
+    // A controller made without drag infos drags nothing rather than failing later.
+    : m_infos(infos ? infos : CDragInfos::NewInstance()),
+      m_startX(startX),
+      m_startY(startY),
+      m_startTransform(startTransform) {}
 
 CDragController::~CDragController() = default;
 

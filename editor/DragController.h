@@ -20,7 +20,7 @@ namespace jek {
 class CDragController : public tolv::CObject {
 public:
     // The press in window pixels and the view's document-to-window matrix at the press; the
-    // snap tolerance of every step derives from that matrix.
+    // snap tolerance of every step derives from that matrix. Null infos stand for an empty drag.
     CDragController(const tolv::P<CDragInfos>& infos, std::int32_t startX, std::int32_t startY,
                     const ttm::CMatrix& startTransform);
 

@@ -28,8 +28,8 @@ CDragMoveController::CDragMoveController(const tolv::P<CDragInfos>& infos, std::
                                          std::int32_t startY, const ttm::CMatrix& startTransform)
     : CDragController(infos, startX, startY, startTransform) {
     m_operation = COperationMove::NewInstance(
-        infos->GetDocument(), TranslateToWx("jek.CDragMoveController.Move", "Move"));
-    for (const tolv::P<CGraphicElement>& element : infos->GetElements()) {
+        GetDragInfos()->GetDocument(), TranslateToWx("jek.CDragMoveController.Move", "Move"));
+    for (const tolv::P<CGraphicElement>& element : GetDragInfos()->GetElements()) {
         m_operation->AddElement(element);
     }
 }

@@ -459,6 +459,20 @@ TEST_F(DragTest, ResizeCursorsAndHints) {
     }
 }
 
+TEST_F(DragTest, ControllersWithoutDragInfosDragNothing) {
+    const tolv::P<CDragController> controllers[] = {
+        CDragMoveController::NewInstance(nullptr, 0, 0, ttm::CMatrix()),
+        CDragResizeController::NewInstance(nullptr, 0, 0, ttm::CMatrix(), HandleRight)};
+    for (const auto& controller : controllers) {
+        controller->Begin();
+        EXPECT_TRUE(controller->Drag(40, 30, ttm::CMatrix()));
+        controller->Restore();
+        tolv::P<COperation> operation;
+        controller->CreateOperation(operation);
+        EXPECT_TRUE(!operation || operation->GetElementCount() == 0);
+    }
+}
+
 TEST_F(DragTest, HandlesMakeTheInstalledControllers) {
     InstallDragControllerFactory();
     const tolv::P<CGraphicHandle> handle = CGraphicHandle::NewInstance();
