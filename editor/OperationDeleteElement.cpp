@@ -24,7 +24,7 @@ tolv::P<COperationDeleteElement> COperationDeleteElement::NewInstance(
 
 bool COperationDeleteElement::Do() {
     CGraphicContainer& target = RequireTarget(GetTarget(), "COperationDeleteElement::Do");
-    target.BeginUpdate();
+    const CUpdateScope update(target);
     // Every index is taken before anything is removed.
     m_indices.clear();
     for (const tolv::P<CGraphicElement>& element : GetElements()) {
@@ -35,19 +35,17 @@ bool COperationDeleteElement::Do() {
         // An element listed twice is taken out once; adding it back twice would duplicate it.
         if (!target.Remove(elements[i].get())) m_indices[i] = -1;
     }
-    target.EndUpdate();
     return true;
 }
 
 void COperationDeleteElement::Undo() {
     CGraphicContainer& target = RequireTarget(GetTarget(), "COperationDeleteElement::Undo");
-    target.BeginUpdate();
+    const CUpdateScope update(target);
     const std::vector<tolv::P<CGraphicElement>>& elements = GetElements();
     for (std::size_t i = 0; i < elements.size() && i < m_indices.size(); ++i) {
         if (m_indices[i] >= 0) target.Add(tolv::P<CGraphicBase>(elements[i]));
     }
     RestoreRecordedOrder(target, elements, m_indices);
-    target.EndUpdate();
 }
 
 }  // namespace jek

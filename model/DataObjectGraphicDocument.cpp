@@ -22,20 +22,6 @@ const wxString documentEntry = wxS("graphic-document.xml");
 // No real document nests this deep; the toolkit frees its node trees recursively.
 constexpr int maxXmlDepth = 256;
 
-// Keeps an update open while the container reads, closing it also when a reader throws.
-class CReadScope {
-public:
-    explicit CReadScope(CGraphicContainer& container) : m_container(container) {
-        m_container.BeginUpdate();
-    }
-    ~CReadScope() { m_container.EndUpdate(); }
-    CReadScope(const CReadScope&) = delete;
-    CReadScope& operator=(const CReadScope&) = delete;
-
-private:
-    CGraphicContainer& m_container;
-};
-
 }  // namespace
 
 const wxString CDataObjectGraphicDocument::FormatName = wxS("quoravel.jek.graphic-document");
@@ -82,7 +68,7 @@ bool CDataObjectGraphicDocument::GetDocument(CGraphicContainer& container) const
         wxMemoryInputStream in(text, bytes->size());
         if (!document.Load(in, wxS("UTF-8")) || !document.GetRoot()) return false;
     }
-    CReadScope update(container);
+    const CUpdateScope update(container);
     container.FromXml(document.GetRoot(), &zip, catalogue.get());
     return true;
 }

@@ -18,20 +18,6 @@ namespace jek {
 
 namespace {
 
-// Keeps an update open for a scope, closing it also when the work throws.
-class CUpdateScope {
-public:
-    explicit CUpdateScope(CGraphicContainer& container) : m_container(container) {
-        m_container.BeginUpdate();
-    }
-    ~CUpdateScope() { m_container.EndUpdate(); }
-    CUpdateScope(const CUpdateScope&) = delete;
-    CUpdateScope& operator=(const CUpdateScope&) = delete;
-
-private:
-    CGraphicContainer& m_container;
-};
-
 // The kinds that take the pen of SetShapesPen; arrows keep their own.
 bool TakesShapesPen(GraphicType type) {
     return type == GraphicTypeLine || type == GraphicTypeCircle || type == GraphicTypeRectangle ||

@@ -136,4 +136,18 @@ private:
     CDoubleRect m_contentBox;
 };
 
+// Keeps an update open for a scope, closing it also when the work throws.
+class CUpdateScope {
+public:
+    explicit CUpdateScope(CGraphicContainer& container) : m_container(container) {
+        m_container.BeginUpdate();
+    }
+    ~CUpdateScope() { m_container.EndUpdate(); }
+    CUpdateScope(const CUpdateScope&) = delete;
+    CUpdateScope& operator=(const CUpdateScope&) = delete;
+
+private:
+    CGraphicContainer& m_container;
+};
+
 }  // namespace jek

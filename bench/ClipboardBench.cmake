@@ -1,0 +1,1 @@
+target_link_libraries(ClipboardBench PRIVATE jek_model)
