@@ -23,6 +23,8 @@ CGraphicArrow::CGraphicArrow(const wxPen& pen, const wxBrush& brush, double x1, 
 CGraphicArrow::~CGraphicArrow() = default;
 
 void CGraphicArrow::Paint(const CDrawContext& context) {
+    // A context without a device, as a container's bookkeeping passes it, shows nothing.
+    if (!context.dc) return;
     const CDeviceSegment segment = MapSegment(GetPoints(), context.matrix);
     const CDoublePoint p1{std::floor(segment.start.x), std::floor(segment.start.y)};
     const CDoublePoint p2{std::floor(segment.end.x), std::floor(segment.end.y)};

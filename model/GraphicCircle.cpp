@@ -31,6 +31,8 @@ CGraphicCircle::CGraphicCircle(const wxPen& pen, const wxBrush& brush, const CDo
 CGraphicCircle::~CGraphicCircle() = default;
 
 void CGraphicCircle::Paint(const CDrawContext& context) {
+    // A context without a device, as a container's bookkeeping passes it, shows nothing.
+    if (!context.dc) return;
     const CDoubleRect t = ShapeDeviceRect(*this, context);
     context.dc->SetPen(ScalePenWidth(m_penWidthMm, GetPen(), *context.dc));
     context.dc->SetBrush(m_brush);

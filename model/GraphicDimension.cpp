@@ -11,6 +11,8 @@ CGraphicDimension::CGraphicDimension() : CGraphicSegment(1) {}
 CGraphicDimension::~CGraphicDimension() = default;
 
 void CGraphicDimension::Paint(const CDrawContext& context) {
+    // A context without a device, as a container's bookkeeping passes it, shows nothing.
+    if (!context.dc) return;
     const CDeviceSegment segment = MapSegment(GetPoints(), context.matrix);
     wxDC& dc = *context.dc;
     dc.SetPen(GetPen());

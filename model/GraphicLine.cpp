@@ -25,6 +25,8 @@ CGraphicLine::CGraphicLine(const wxPen& pen, double x1, double y1, double x2, do
 CGraphicLine::~CGraphicLine() = default;
 
 void CGraphicLine::Paint(const CDrawContext& context) {
+    // A context without a device, as a container's bookkeeping passes it, shows nothing.
+    if (!context.dc) return;
     const CDeviceSegment segment = MapSegment(GetPoints(), context.matrix);
     context.dc->SetPen(ScalePenWidth(m_penWidthMm, GetPen(), *context.dc));
     context.dc->DrawLine(Truncate(segment.start), Truncate(segment.end));

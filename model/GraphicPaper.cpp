@@ -15,6 +15,8 @@ CGraphicPaper::CGraphicPaper() {
 CGraphicPaper::~CGraphicPaper() = default;
 
 void CGraphicPaper::Paint(const CDrawContext& context) {
+    // A context without a device, as a container's bookkeeping passes it, shows nothing.
+    if (!context.dc) return;
     const wxRect r = ShapePixelRect(*this, context);
     wxDC& dc = *context.dc;
     dc.SetPen(wxPen(wxColour(100, 100, 100), 1, wxPENSTYLE_SOLID));

@@ -31,6 +31,8 @@ CGraphicRectangle::CGraphicRectangle(const wxPen& pen, const wxBrush& brush,
 CGraphicRectangle::~CGraphicRectangle() = default;
 
 void CGraphicRectangle::Paint(const CDrawContext& context) {
+    // A context without a device, as a container's bookkeeping passes it, shows nothing.
+    if (!context.dc) return;
     context.dc->SetPen(GetPen());
     context.dc->SetBrush(m_brush);
     context.dc->DrawRectangle(ShapePixelRect(*this, context));
