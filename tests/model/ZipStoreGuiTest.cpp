@@ -199,13 +199,12 @@ TEST(ZipStore, KeptBytesAreWrittenUnchangedAndHandedBack) {
                 root.AddChild(new wxXmlNode(*child));
             }
         },
-        true);
+        false);
     const std::vector<EntryInfo> entries = Entries(path);
     ASSERT_EQ(entries.size(), 3u);
-    // Kept JPEG bytes stay JPEG even where every encoded image goes as PNG.
     EXPECT_EQ(entries[0].name, wxS("image0.jpg"));
     EXPECT_EQ(entries[1].name, wxS("image1.png"));
-    EXPECT_EQ(entries[2].name, wxS("image2.png"));
+    EXPECT_EQ(entries[2].name, wxS("image2.jpg"));
     for (const EntryInfo& entry : entries) EXPECT_EQ(entry.method, wxZIP_METHOD_STORE);
 
     Reader reader(path);
@@ -217,6 +216,28 @@ TEST(ZipStore, KeptBytesAreWrittenUnchangedAndHandedBack) {
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(handedBack, jpeg);
     EXPECT_NE(reader.catalogue->LoadBitmap(&root, wxS("neither")), nullptr);
+}
+
+TEST(ZipStore, EveryPictureAsPngReencodesKeptJpegAndKeepsKeptPng) {
+    const Bytes jpeg = Encode(Picture(false), wxBITMAP_TYPE_JPEG);
+    const Bytes png = Encode(Picture(true), wxBITMAP_TYPE_PNG);
+    TemporaryFolder folder;
+    const std::string path = folder.path("p.zip");
+    WritePackage(
+        path,
+        [&](CZipResources& store, wxXmlNode* node) {
+            store.AddBitmap(wxBitmap(Picture(false)), node, wxS("jpeg"), jpeg);
+            store.AddBitmap(wxBitmap(Picture(true)), node, wxS("png"), png);
+        },
+        true);
+    const std::vector<EntryInfo> entries = Entries(path);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, wxS("image0.png"));
+    EXPECT_EQ(entries[1].name, wxS("image1.png"));
+    Reader reader(path);
+    const Bytes reencoded = *reader.catalogue->ReadEntry(wxS("image0.png"), 1 << 20);
+    EXPECT_EQ(DetectImageKind(reencoded.data(), reencoded.size()), EncodedImageKind::Png);
+    EXPECT_EQ(*reader.catalogue->ReadEntry(wxS("image1.png"), 1 << 20), png);
 }
 
 // A package with entries of names and contents of our choosing, written by the toolkit.
