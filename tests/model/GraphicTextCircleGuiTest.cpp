@@ -7,6 +7,7 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include <cmath>
+#include <string>
 
 #include "model/GraphicTextCircle.h"
 #include "model/SkinServices.h"
@@ -112,6 +113,94 @@ TEST(GraphicTextCircle, TheFirstCharacterStandsWhereTheRotationSays) {
     const CRing atRight = Ring(Paint(*top), radius - 40, radius + 4);
     ASSERT_GT(atRight.total, 50);
     EXPECT_GT(atRight.quadrant[1], atRight.total * 8 / 10);
+}
+
+// The angles (degrees clockwise from 12 o'clock, counted from start in the direction given) that
+// the ink within the distances from the centre covers.
+struct CArc {
+    double first = 360, last = -360;
+    int count = 0;
+};
+
+CArc Arc(const wxImage& image, double centre, double inner, double outer, double start,
+         int direction) {
+    CArc arc;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double u = x + 0.5 - centre, v = y + 0.5 - centre;
+            const double d = std::hypot(u, v);
+            if (d < inner || d > outer || !Inked(image, x, y)) continue;
+            double angle = direction * (std::atan2(u, -v) * 180 / M_PI - start);
+            angle = std::remainder(angle, 360.0);
+            arc.first = std::min(arc.first, angle);
+            arc.last = std::max(arc.last, angle);
+            ++arc.count;
+        }
+    }
+    return arc;
+}
+
+TEST(GraphicTextCircle, MirrorsMoveTheStartAndTurnTheRunAround) {
+    // Mirror-y turns the picture left to right: the text starts where the unmirrored one does,
+    // mirrored, and runs counter-clockwise. Mirror-x turns it upside down.
+    const struct {
+        double rotation;
+        bool mirrorX, mirrorY;
+        double start;   // clock angle of the first character's corner
+        int direction;  // 1 clockwise, -1 counter-clockwise
+    } cases[] = {
+        {0, false, false, 0, 1},    {0, false, true, 0, -1},   {90, false, false, 90, 1},
+        {90, false, true, -90, -1}, {0, true, false, 180, -1}, {90, true, false, 90, -1},
+    };
+    // The device rectangle of the 80 mm circle: its centre is the middle of its whole pixels.
+    const double left = std::floor(side * 0.5 - 40 * pixelsPerMm);
+    const double centre = left + (std::floor(80 * pixelsPerMm) + 1) * 0.5;
+    const double radius = std::floor(80 * pixelsPerMm) / 2;
+    tolv::P<CGraphicTextCircle> circle = Circle(wxS("FFFFFFF"), 80);
+    wxImage plain;
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(int(c.rotation)) + (c.mirrorX ? " mirror-x" : "") +
+                                 (c.mirrorY ? " mirror-y" : "");
+        circle->SetRotation(c.rotation);
+        circle->SetFlag(FlagMirrorX, c.mirrorX);
+        circle->SetFlag(FlagMirrorY, c.mirrorY);
+        const wxImage image = Paint(*circle);
+        if (c.rotation == 0 && !c.mirrorX && !c.mirrorY) plain = image;
+        const CArc arc = Arc(image, centre, radius - 40, radius + 4, c.start, c.direction);
+        ASSERT_GT(arc.count, 100) << name;
+        // The first character's corner is at the start; seven letters cover some 30 degrees
+        // onwards from it, none behind it.
+        EXPECT_GT(arc.first, -3) << name;
+        EXPECT_LT(arc.first, 4) << name;
+        EXPECT_GT(arc.last, 20) << name;
+        EXPECT_LT(arc.last, 60) << name;
+    }
+    // Mirrored left to right, the glyphs are the unmirrored ones' mirror images (an F is not
+    // its own).
+    circle->SetRotation(0);
+    circle->SetFlag(FlagMirrorX, 0);
+    circle->SetFlag(FlagMirrorY, 1);
+    const wxImage mirrored = Paint(*circle);
+    const int flip = int(2 * centre) - 1;
+    // Each inked pixel has ink at its mirror image, give or take a pixel of hinting.
+    auto matched = [&](const wxImage& from, const wxImage& to) {
+        int inked = 0, found = 0;
+        for (int y = 1; y < side - 1; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (!Inked(from, x, y)) continue;
+                ++inked;
+                const int fx = flip - x;
+                bool near = false;
+                for (int v = y - 1; v <= y + 1 && !near; ++v)
+                    for (int u = fx - 1; u <= fx + 1 && !near; ++u)
+                        near = u >= 0 && u < side && Inked(to, u, v);
+                found += near;
+            }
+        }
+        return inked > 100 && found * 100 > inked * 95;
+    };
+    EXPECT_TRUE(matched(plain, mirrored));
+    EXPECT_TRUE(matched(mirrored, plain));
 }
 
 TEST(GraphicTextCircle, LongTextsWindInwardsAndStop) {

@@ -9,6 +9,7 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,60 @@ TEST(GraphicText, OverflowMarkerTurnsAndMirrorsWithTheText) {
     const bool inkRight = ink.right > centreX + 10;
     EXPECT_TRUE(inkLeft || inkRight);
     EXPECT_NEAR(std::abs(marker.left - centreX), 10 * 96 / 25.4 / 2, 3);
+}
+
+// The marker lies on the edge the text's last lines run to, whatever the turn and the mirror: it
+// is drawn by the line painter and the text through the graphics context, and both must turn
+// before they mirror. The side is found from the ink of a short first line, which stays at the
+// text's top: marker and ink lie on opposite sides of the centre.
+TEST(GraphicText, OverflowMarkerStaysOnTheTextsBottomEdgeAtEveryTurnAndMirror) {
+    const struct {
+        double rotation;
+        bool mirrorX, mirrorY;
+        int dx, dy;  // the side of the centre the marker lies on
+    } cases[] = {
+        {0, false, false, 0, 1},    {0, true, false, 0, -1},  {0, false, true, 0, 1},
+        {90, false, false, -1, 0},  {90, true, false, -1, 0}, {90, false, true, 1, 0},
+        {180, false, false, 0, -1}, {180, true, false, 0, 1}, {180, false, true, 0, -1},
+        {270, false, false, 1, 0},  {270, true, false, 1, 0}, {270, false, true, -1, 0},
+    };
+    // Device rectangle of a 30 x 10 mm element centred at (50, 40) mm: 114 x 38 pixels at
+    // (132, 132), centre (189, 151).
+    const double px = 96 / 25.4;
+    const int left = int(std::floor(35 * px)), top = int(std::floor(35 * px));
+    const int width = int(std::floor(30 * px)) + 1, height = int(std::floor(10 * px)) + 1;
+    const double cx = left + width * 0.5, cy = top + height * 0.5;
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(int(c.rotation)) + (c.mirrorX ? " mirror-x" : "") +
+                                 (c.mirrorY ? " mirror-y" : "");
+        tolv::P<CGraphicText> text = Text({wxS("HEMLOCK")}, 30, 10);
+        text->SetCenter({50, 40});
+        text->SetRotation(c.rotation);
+        text->SetFlag(FlagMirrorX, c.mirrorX);
+        text->SetFlag(FlagMirrorY, c.mirrorY);
+        const CBox ink = InkBox(Paint(*text, 1, 0));
+        ASSERT_FALSE(ink.Empty()) << name;
+        EXPECT_FALSE(text->IsOverflowing()) << name;
+
+        text->SetRichTextBuffer(*Buffer({longText}));
+        const CBox marker = RedBox(Paint(*text, 1, 1));
+        ASSERT_TRUE(text->IsOverflowing()) << name;
+        ASSERT_FALSE(marker.Empty()) << name;
+        const double mx = (marker.left + marker.right) * 0.5 - cx;
+        const double my = (marker.top + marker.bottom) * 0.5 - cy;
+        // Half the element's height from the centre, on the side the table says, as long as
+        // the element is wide, across that side.
+        EXPECT_NEAR(mx * c.dx + my * c.dy, height * 0.5, 2.5) << name;
+        EXPECT_NEAR(std::abs(mx * c.dy) + std::abs(my * c.dx), 0, 2.5) << name;
+        const int along = c.dx ? marker.bottom - marker.top : marker.right - marker.left;
+        const int across = c.dx ? marker.right - marker.left : marker.bottom - marker.top;
+        EXPECT_NEAR(along, width, 3) << name;
+        EXPECT_LE(across, 2) << name;
+        // The first line's ink lies on the other side.
+        const double ix = (ink.left + ink.right) * 0.5 - cx;
+        const double iy = (ink.top + ink.bottom) * 0.5 - cy;
+        EXPECT_LT(ix * c.dx + iy * c.dy, -height * 0.2) << name;
+    }
 }
 
 TEST(GraphicText, MirrorsFlipTheInkAndTinyRotationsAreIgnored) {
