@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_graphic_image PRIVATE jek_model)
