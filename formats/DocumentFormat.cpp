@@ -5,7 +5,9 @@
 #include "formats/LenientXml.h"
 #include "formats/TranslationManager.h"
 #include "model/GraphicDocument.h"
+#include "model/GraphicImage.h"
 #include "model/Matrix.h"
+#include "model/SkinServices.h"
 #include "model/ValueText.h"
 #include "model/WxString.h"
 #include "model/XmlHelpers.h"
@@ -15,6 +17,21 @@ namespace jek {
 namespace {
 
 constexpr double PreviewSheetGap = 10;
+
+// The skin's picture of each of the item's areas, over the area; false when the skin has none.
+bool AddSkinPictures(const CSheetItemFormat& item, CGraphicContainer& container) {
+    std::vector<CHotspotArea> areas;
+    item.GetHotspotAreas(areas);
+    bool placed = false;
+    for (const CHotspotArea& area : areas) {
+        const wxBitmap* picture = SkinItemBitmap(item.GetType(), area.name);
+        if (!picture || !picture->IsOk()) continue;
+        const CDoubleRect& r = area.rect;
+        container.Add(tolv::newObject<CGraphicImage>(*picture, r.x, r.y, r.width, r.height));
+        placed = true;
+    }
+    return placed;
+}
 
 void ReadText(const wxXmlNode* node, const wxString& name, wxString& value) {
     wxString text;
@@ -173,7 +190,7 @@ bool CDocumentFormat::AddPreview(CGraphicContainer& container, int) const {
         sheet->AddPaperGraphic(*page);
         for (const auto& item : sheet->m_items) {
             const auto shapes = CGraphicDocument::NewInstance();
-            item->AddPreview(*shapes, 0);
+            if (!AddSkinPictures(*item, *shapes)) item->AddPreview(*shapes, 0);
             shapes->TransformAll(
                 ttm::CMatrix::TranslationXY(item->m_leftDistance, item->m_topDistance));
             page->AddAll(*shapes);

@@ -51,8 +51,9 @@ public:
     // written.
     void ToXml(wxXmlNode* node) const;
 
-    // Every sheet's paper with its items' preview shapes, the sheets stacked 10 mm apart from
-    // the top.
+    // Every sheet's paper with its items, the sheets stacked 10 mm apart from the top. An item
+    // shows the skin's pictures of its areas, each over its area, or its preview shape when the
+    // skin has none of them.
     bool AddPreview(CGraphicContainer& container, int unused = 0) const;
 
     wxString m_id;

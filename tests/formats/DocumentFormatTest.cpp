@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formats/DocumentFormat.h"
 #include "model/GraphicDocument.h"
+#include "model/SkinServices.h"
 #include "tests/formats/ShapeText.h"
 #include "tests/model/TestSupport.h"
 
@@ -165,6 +170,58 @@ TEST(DocumentFormatTest, ThePreviewStacksTheSheetsTenMillimetresApart) {
                                     "circle 58.5 672.5 41 black 200,200,200",
                                     "circle 58.5 672.5 15 black white",
                                 }));
+}
+
+// A skin with pictures of some areas of a DVD case, which records every picture asked for.
+class PictureSkin : public ISkinServices {
+public:
+    wxColour GetColour(int slot) const override { return DefaultSkinColour(slot); }
+    const wxBitmap* GetBitmap(const wxString& name) override {
+        asked.push_back(Utf8(name));
+        if (name == wxS("dvd-case,spine.png")) return &m_spine;
+        if (name == wxS("dvd-case,front.png")) return &m_front;
+        return nullptr;
+    }
+    const wxCursor* GetCursor(int) override { return nullptr; }
+    const wxBitmap* GetStyledText(const wxString&, int, int) override { return nullptr; }
+    std::unique_ptr<wxRichTextBuffer> NewRichTextBuffer(const wxRichTextBuffer*) override {
+        return std::make_unique<wxRichTextBuffer>();
+    }
+
+    std::vector<std::string> asked;
+
+private:
+    wxBitmap m_spine{wxImage(4, 30)};
+    wxBitmap m_front{wxImage(20, 30)};
+};
+
+TEST(DocumentFormatTest, ThePreviewShowsTheSkinsPicturesOfAnItemsAreas) {
+    const auto format = FormatWith({{ItemDVDCase, ItemDisc}});
+    format->m_sheets[0]->m_items[0]->m_leftDistance = 10;
+    format->m_sheets[0]->m_items[0]->m_topDistance = 20;
+    format->m_sheets[0]->m_items[1]->m_topDistance = 210;
+    PictureSkin skin;
+    SetSkinServices(&skin);
+    const auto preview = CGraphicDocument::NewInstance();
+    EXPECT_TRUE(format->AddPreview(*preview));
+    SetSkinServices(nullptr);
+    // The case's spine and front pictures over their areas, moved with the item, and no case
+    // shapes; the disc, which has no pictures, keeps its shapes.
+    EXPECT_EQ(Shapes(*preview), (std::vector<std::string>{
+                                    "paper 0 0 210 297",
+                                    "image 138.5 20 16 183 4x30",
+                                    "image 154.5 20 128.5 183 20x30",
+                                    "circle 58.5 268.5 117 black 170,170,170",
+                                    "circle 58.5 268.5 41 black 200,200,200",
+                                    "circle 58.5 268.5 15 black white",
+                                }));
+    EXPECT_EQ(skin.asked, (std::vector<std::string>{
+                              "dvd-case,background.png",
+                              "dvd-case,back.png",
+                              "dvd-case,spine.png",
+                              "dvd-case,front.png",
+                              "disc,background.png",
+                          }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The shapes of a container as short texts, so that tests compare whole drawings in one table:
-// "rect x y w h pen brush", "line x1 y1 x2 y2 pen", "circle cx cy d pen brush", "paper x y w h".
+// "rect x y w h pen brush", "line x1 y1 x2 y2 pen", "circle cx cy d pen brush", "paper x y w h",
+// "image x y w h" followed by the picture's pixel size "WxH".
 // Pens read "black", "white", "none", "grey" (solid) or "dots" (dotted grey), brushes "none",
 // "white", "black" or "r,g,b"; a line width in millimetres follows as "@w".
 #pragma once
@@ -13,6 +14,7 @@
 
 #include "model/GraphicCircle.h"
 #include "model/GraphicContainer.h"
+#include "model/GraphicImage.h"
 #include "model/GraphicLine.h"
 #include "model/GraphicPaper.h"
 #include "model/GraphicRectangle.h"
@@ -71,6 +73,16 @@ inline std::string ShapeText(const CGraphicElement& element) {
         const CDoubleSize s = paper->GetSize();
         return "paper " + Number(p.x) + " " + Number(p.y) + " " + Number(s.width) + " " +
                Number(s.height);
+    }
+    if (const auto* image = dynamic_cast<const CGraphicImage*>(&element)) {
+        const CDoublePoint p = image->GetTopLeft();
+        const CDoubleSize s = image->GetSize();
+        const wxBitmap* bitmap = image->GetBitmap();
+        return "image " + Number(p.x) + " " + Number(p.y) + " " + Number(s.width) + " " +
+               Number(s.height) + " " +
+               (bitmap
+                    ? std::to_string(bitmap->GetWidth()) + "x" + std::to_string(bitmap->GetHeight())
+                    : "none");
     }
     return "other";
 }
