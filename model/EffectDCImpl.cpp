@@ -97,6 +97,33 @@ void CEffectDCImpl::SetFont(const wxFont& font) {
     wxGCDCImpl::SetFont(font);
 }
 
+void CEffectDCImpl::DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
+                                    wxCoord* descent, wxCoord* externalLeading,
+                                    const wxFont* font) const {
+    const wxFont& measured = font && font->IsOk() ? *font : m_font;
+    wxGraphicsContext* gc = GetGraphicsContext();
+    if (!gc || !measured.IsOk()) {
+        wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, font);
+        return;
+    }
+    std::array<double, 6> transform;
+    gc->GetTransform().Get(&transform[0], &transform[1], &transform[2], &transform[3],
+                           &transform[4], &transform[5]);
+    ExtentKey key{text, measured.GetNativeFontInfoDesc(), transform};
+    auto found = m_extents.find(key);
+    if (found == m_extents.end()) {
+        // One paint measures a few hundred texts at most; a context kept longer starts afresh.
+        if (m_extents.size() >= 4096) m_extents.clear();
+        std::array<wxCoord, 4> extent{0, 0, 0, 0};
+        wxGCDCImpl::DoGetTextExtent(text, &extent[0], &extent[1], &extent[2], &extent[3], font);
+        found = m_extents.emplace(std::move(key), extent).first;
+    }
+    if (width) *width = found->second[0];
+    if (height) *height = found->second[1];
+    if (descent) *descent = found->second[2];
+    if (externalLeading) *externalLeading = found->second[3];
+}
+
 void CEffectDCImpl::SetPen(const wxPen& pen) {
     if (m_penLocked) return;
     if (!pen.IsOk() || (!m_maskMode && !m_greyMode)) {

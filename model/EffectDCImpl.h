@@ -7,6 +7,10 @@
 #include <wx/dcmemory.h>
 #include <wx/geometry.h>
 
+#include <array>
+#include <map>
+#include <tuple>
+
 namespace jek {
 
 // Where a run of text along a circle ended: the radius of its ring, the angle of the next
@@ -59,6 +63,11 @@ public:
     void SetTextForeground(const wxColour& colour) override;
     void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override;
     void DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, bool useMask) override;
+    // Remembers what it measured: rich text measures every line several times while it draws
+    // it (and the toolkit once more to draw it), each time shaping the text anew.
+    void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
+                         wxCoord* descent = nullptr, wxCoord* externalLeading = nullptr,
+                         const wxFont* font = nullptr) const override;
 
     // Other contexts copy from this one (Blit) through its Cairo context or its pixels.
     void* GetCairoContext() const override;
@@ -79,6 +88,9 @@ private:
     SCircleRun m_circle;
     wxPoint2DDouble m_circleCentre{0, 0};
     wxString m_lastFontDescription;
+    // Extents by text, font and the graphics context's transform, which hinting depends on.
+    using ExtentKey = std::tuple<wxString, wxString, std::array<double, 6>>;
+    mutable std::map<ExtentKey, std::array<wxCoord, 4>> m_extents;
 };
 
 }  // namespace jek

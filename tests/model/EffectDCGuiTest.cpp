@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcgraph.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/utils.h>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "model/EffectDC.h"
 
@@ -292,6 +295,51 @@ TEST(EffectDCTest, PlainContextsCopyFromAnEffectContext) {
     EXPECT_EQ(image.GetRed(15, 15), 255);
     EXPECT_EQ(image.GetBlue(15, 15), 0);
     EXPECT_EQ(image.GetBlue(2, 2), 255);
+}
+
+// Measured texts are remembered per font and transform: every answer is the one a plain
+// context with the same font and transform gives, also when fonts and transforms alternate.
+TEST(EffectDCTest, TextExtentsAreThePlainContextsForEachFontAndTransform) {
+    wxBitmap bitmap(50, 50, 24);
+    wxMemoryDC memory(bitmap);
+    CEffectGCDC effect(memory);
+    wxBitmap other(50, 50, 24);
+    wxMemoryDC otherMemory(other);
+    wxGCDC plain(otherMemory);
+    const wxFont small(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                       wxS("Liberation Sans"));
+    const wxFont large(21, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
+                       wxS("Liberation Sans"));
+    const struct {
+        const wxFont* font;
+        double scale;
+        bool asArgument;
+    } steps[] = {{&small, 1, false},    {&large, 1, false},   {&small, 0.37, false},
+                 {&small, 1, false},    {&large, 0.37, true}, {&small, 3, true},
+                 {&large, 0.37, false}, {&small, 0.37, true}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& step : steps) {
+            for (wxDC* dc : {static_cast<wxDC*>(&effect), static_cast<wxDC*>(&plain)}) {
+                wxGraphicsContext* gc = dc->GetGraphicsContext();
+                wxGraphicsMatrix matrix = gc->CreateMatrix();
+                matrix.Scale(step.scale, step.scale);
+                gc->SetTransform(matrix);
+                if (!step.asArgument) dc->SetFont(*step.font);
+            }
+            for (const wxString text : {wxS("Wavy glyphs"), wxS("g"), wxS("Wavy glyphs, longer")}) {
+                wxCoord w[2], h[2], descent[2], leading[2];
+                effect.GetTextExtent(text, &w[0], &h[0], &descent[0], &leading[0],
+                                     step.asArgument ? step.font : nullptr);
+                plain.GetTextExtent(text, &w[1], &h[1], &descent[1], &leading[1],
+                                    step.asArgument ? step.font : nullptr);
+                const std::string what = text.ToStdString() + " at " + std::to_string(step.scale);
+                EXPECT_EQ(w[0], w[1]) << what;
+                EXPECT_EQ(h[0], h[1]) << what;
+                EXPECT_EQ(descent[0], descent[1]) << what;
+                EXPECT_EQ(leading[0], leading[1]) << what;
+            }
+        }
+    }
 }
 
 }  // namespace
