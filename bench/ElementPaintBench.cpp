@@ -64,6 +64,12 @@ void BM_CachedImageRepaint(benchmark::State& state) {
     const wxBitmap* kept = image->GetCachedRendering(nullptr, false);
     if (!kept || kept->GetWidth() != PictureWidth || kept->GetHeight() != PictureHeight)
         state.SkipWithError("the rendering was not kept at the picture's size");
+    // The whole picture arrived, to its last pixel.
+    const wxImage painted = target.ConvertToImage();
+    const int x = PictureWidth - 1, y = PictureHeight - 1;
+    if (painted.GetRed(x, y) != (x & 255) || painted.GetGreen(x, y) != (y & 255) ||
+        painted.GetBlue(x, y) != (((x + y) / 2) & 255))
+        state.SkipWithError("the picture was not painted whole");
 }
 BENCHMARK(BM_CachedImageRepaint)->Unit(benchmark::kMillisecond);
 
