@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
-#include <wx/richtext/richtextbuffer.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "model/GraphicDocument.h"
 #include "model/SkinServices.h"
 #include "tests/formats/ShapeText.h"
+#include "tests/model/PictureSkin.h"
 #include "tests/model/TestSupport.h"
 
 namespace jek {
@@ -172,35 +171,15 @@ TEST(DocumentFormatTest, ThePreviewStacksTheSheetsTenMillimetresApart) {
                                 }));
 }
 
-// A skin with pictures of some areas of a DVD case, which records every picture asked for.
-class PictureSkin : public ISkinServices {
-public:
-    wxColour GetColour(int slot) const override { return DefaultSkinColour(slot); }
-    const wxBitmap* GetBitmap(const wxString& name) override {
-        asked.push_back(Utf8(name));
-        if (name == wxS("dvd-case,spine.png")) return &m_spine;
-        if (name == wxS("dvd-case,front.png")) return &m_front;
-        return nullptr;
-    }
-    const wxCursor* GetCursor(int) override { return nullptr; }
-    const wxBitmap* GetStyledText(const wxString&, int, int) override { return nullptr; }
-    std::unique_ptr<wxRichTextBuffer> NewRichTextBuffer(const wxRichTextBuffer*) override {
-        return std::make_unique<wxRichTextBuffer>();
-    }
-
-    std::vector<std::string> asked;
-
-private:
-    wxBitmap m_spine{wxImage(4, 30)};
-    wxBitmap m_front{wxImage(20, 30)};
-};
-
 TEST(DocumentFormatTest, ThePreviewShowsTheSkinsPicturesOfAnItemsAreas) {
     const auto format = FormatWith({{ItemDVDCase, ItemDisc}});
     format->m_sheets[0]->m_items[0]->m_leftDistance = 10;
     format->m_sheets[0]->m_items[0]->m_topDistance = 20;
     format->m_sheets[0]->m_items[1]->m_topDistance = 210;
-    PictureSkin skin;
+    // A skin with pictures of some of a DVD case's areas.
+    testing::CPictureSkin skin;
+    skin.Add(wxS("dvd-case,spine.png"), wxBitmap(wxImage(4, 30)));
+    skin.Add(wxS("dvd-case,front.png"), wxBitmap(wxImage(20, 30)));
     SetSkinServices(&skin);
     const auto preview = CGraphicDocument::NewInstance();
     EXPECT_TRUE(format->AddPreview(*preview));
