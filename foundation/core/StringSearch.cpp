@@ -1,10 +1,15 @@
 // Searching: first and last occurrences of texts, characters, set members and list members, and
 // counting them. Nothing here converts or copies either side, and nothing allocates.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "foundation/core/CharEncodings.h"
 #include "foundation/core/StringAlgorithms.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tolv {
 
@@ -240,6 +245,40 @@ bool plainlyACharacter(std::uint32_t encodingId, const Byte* data, int size, int
 
 enum class ByteSearch { Found, NotFound, NotUsable };
 
+// The first offset in [from, last] where the byte `first` stands followed by `second`, or, when
+// `strayBehind`, by a byte that is not ASCII (where a stray byte may still decode to the sought
+// character); -1 when there is none. The pair halves the candidates a search of the first byte
+// alone stops at, and is checked sixteen places at a time. Needs last + 1 < size.
+int nextPairAt(const Byte* data, int size, int from, int last, Byte first, Byte second,
+               bool strayBehind) {
+    int i = from;
+#if defined(__SSE2__)
+    const __m128i firsts = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i seconds = _mm_set1_epi8(static_cast<char>(second));
+    for (; i <= last && size - i >= 17; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+        const __m128i firstHere = _mm_cmpeq_epi8(here, firsts);
+        auto hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(firstHere, _mm_cmpeq_epi8(behind, seconds))));
+        if (strayBehind) {
+            hits |= static_cast<unsigned>(_mm_movemask_epi8(firstHere)) &
+                    static_cast<unsigned>(_mm_movemask_epi8(behind));
+        }
+        if (hits != 0) {
+            const int at = i + std::countr_zero(hits);
+            return at <= last ? at : -1;
+        }
+    }
+#endif
+    for (; i <= last; ++i) {
+        if (data[i] == first && (data[i + 1] == second || (strayBehind && data[i + 1] >= 0x80))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 ByteSearch findBytes(const CString& self, const TextView& text, StringPosition from, Match& match) {
     const std::uint32_t id = self.getEncodingId();
     const int unit = unitSize(id);
@@ -252,11 +291,23 @@ ByteSearch findBytes(const CString& self, const TextView& text, StringPosition f
     const int last = size - sought.size;
     // In Latin-1 and UTF-32 every byte or unit is a character.
     const bool strayBytesPossible = id != EncodingLatin1 && id != EncodingUTF32;
+    // In the byte encodings a candidate whose second byte differs is passed over below unless
+    // that byte may be a stray one, so such candidates need not be stopped at.
+    const bool pairs =
+        sought.size >= 2 && (id == EncodingLatin1 || id == EncodingUTF8 || id == EncodingCodePage);
+    const bool strayBehind = strayBytesPossible && sought.firstSize == 1;
     for (int scan = from.offset; scan <= last;) {
-        const void* hit =
-            std::memchr(data + scan, sought.bytes[0], static_cast<std::size_t>(last - scan + 1));
-        if (!hit) break;
-        const int offset = static_cast<int>(static_cast<const Byte*>(hit) - data);
+        int offset = 0;
+        if (pairs) {
+            offset =
+                nextPairAt(data, size, scan, last, sought.bytes[0], sought.bytes[1], strayBehind);
+            if (offset < 0) break;
+        } else {
+            const void* hit = std::memchr(data + scan, sought.bytes[0],
+                                          static_cast<std::size_t>(last - scan + 1));
+            if (!hit) break;
+            offset = static_cast<int>(static_cast<const Byte*>(hit) - data);
+        }
         scan = offset + 1;
         if (((offset - from.offset) & (unit - 1)) != 0) continue;
         // Most candidates differ at once; a likely one is compared whole by memcmp.

@@ -315,6 +315,40 @@ TEST(StringSearchTest, BytesThatHoldNoCharacterAreSkipped) {
     }
 }
 
+// Long byte texts are searched many places at a time: a candidate anywhere in a block or at its
+// edges, behind a near miss, or split by a stray byte is found where a short text finds it.
+TEST(StringSearchTest, LongByteTextsFindEveryCandidate) {
+    for (int before = 0; before < 40; ++before) {
+        SCOPED_TRACE(before);
+        const std::string lead(static_cast<std::size_t>(before), 'x');
+        const std::string tail(20, 'y');
+        const std::string stray = lead + "a\xff" + "bc" + tail;
+        for (const String& receiver :
+             {makeUTF8String(stray.c_str(), -1), makeCPString(stray.c_str())}) {
+            EXPECT_EQ(receiver->find("ab", 0).index, before);
+            EXPECT_EQ(receiver->find("bc", 0).index, before + 1);
+            EXPECT_EQ(receiver->find("abc", 0).index, before);
+            EXPECT_EQ(receiver->find("ay", 0).index, -1);
+        }
+        const std::string nearMiss = lead + "acab" + tail;
+        const std::string latin1 = lead +
+                                   "a\xe9"
+                                   "a\xe8" +
+                                   tail;
+        const String narrow = makeLatin1String(latin1.data(), static_cast<int>(latin1.size()));
+        for (const String& receiver :
+             {makeUTF8String(nearMiss.c_str(), -1), makeCPString(nearMiss.c_str()),
+              makeLatin1String(nearMiss.data(), static_cast<int>(nearMiss.size()))}) {
+            EXPECT_EQ(receiver->find("ab", 0).index, before + 2);
+            EXPECT_EQ(receiver->find("ab", before + 3).index, -1);
+            EXPECT_EQ(receiver->find("yy", 0).index, before + 4);
+            EXPECT_EQ(receiver->find("yyy", before + 22).index, -1);
+        }
+        EXPECT_EQ(narrow->find("a\xe8", 0).index, before + 2);
+        EXPECT_EQ(narrow->find("\xe8y", 0).index, before + 3);
+    }
+}
+
 // A byte of the sought character inside another character is no place a character begins: in
 // UTF-16 the second half of a surrogate pair may hold the same low byte as the sought unit.
 TEST(StringSearchTest, BytesInsideACharacterAreNoCandidates) {
