@@ -53,8 +53,11 @@ public:
         m_count.fetch_add(1, std::memory_order_relaxed);
     }
     virtual void release() const {
-        if (isImmortal()) return;
-        if (m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const std::int32_t count = m_count.load(std::memory_order_acquire);
+        if (count >= ImmortalCount / 2) return;
+        // The sole holder skips the atomic update: while its reference is the only one, no other
+        // thread can add one, and the acquire load has seen every earlier holder's writes.
+        if (count == 1 || m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             // Marks the object dead before it goes, so a stale holder is easy to spot.
             m_count.store(DeadCount, std::memory_order_relaxed);
             delete this;
@@ -112,9 +115,11 @@ public:
     P(const P& other) noexcept : P(other.m_ptr) {}
     P(P&& other) noexcept : m_ptr(std::exchange(other.m_ptr, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    P(const P<U>& other) noexcept : P(other.get()) {}
+    P(const P<U>& other)
+    noexcept : P(other.get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    P(P<U>&& other) noexcept : m_ptr(other.detach()) {}
+    P(P<U>&& other)
+    noexcept : m_ptr(other.detach()) {}
     ~P() { reset(); }
 
     // Adds a reference to the new object before releasing the old one, so self-assignment

@@ -48,6 +48,34 @@ TEST_F(ObjectTest, CountsReferencesAndDestroysOnceMarkedDead) {
     EXPECT_EQ(static_cast<std::uint32_t>(CReferencable::DeadCount), 0xFFF0BDC0u);
 }
 
+// Threads that copy and drop one object, the creator's reference going first, leave it alive
+// until the last copy goes and destroy it once: the last holder skips the atomic update.
+TEST_F(ObjectTest, TheLastOfManyThreadsDestroysOnce) {
+    for (int round = 0; round < 20; ++round) {
+        Tracked::destroyed = 0;
+        P<Tracked> shared = newObject<Tracked>();
+        constexpr int ThreadCount = 8;
+        std::atomic<int> started{0};
+        std::vector<std::thread> pool;
+        for (int t = 0; t < ThreadCount; ++t) {
+            pool.emplace_back([held = shared, &started]() mutable {
+                started.fetch_add(1);
+                while (started.load() < ThreadCount) std::this_thread::yield();
+                for (int k = 0; k < 1000; ++k) {
+                    P<Tracked> copy = held;
+                    EXPECT_GE(copy->referenceCount(), 2);
+                }
+                EXPECT_EQ(Tracked::destroyed, 0);
+                held.reset();
+            });
+        }
+        shared.reset();
+        for (std::thread& thread : pool) thread.join();
+        EXPECT_EQ(Tracked::destroyed, 1);
+        EXPECT_EQ(Tracked::countSeenInDestructor, CReferencable::DeadCount);
+    }
+}
+
 TEST_F(ObjectTest, AssignmentAddsBeforeReleasing) {
     P<Tracked> a = newObject<Tracked>();
     P<Tracked>& alias = a;
