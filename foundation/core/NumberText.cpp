@@ -88,8 +88,23 @@ int scanDigits(const Units<Unit>& text, int start, std::uint64_t limit, std::uin
     return i;
 }
 
+// Byte text read by from_chars, whose grammar is the scanners' (a '-' only where signed, then
+// decimal digits) and whose range errors are theirs; it reads faster than a loop over units.
+template <class T>
+T scanBytes(const Units<std::uint8_t>& text, int& used) {
+    const auto* first = reinterpret_cast<const char*>(text.data);
+    T value = 0;
+    const auto [end, error] = std::from_chars(first, first + text.size, value);
+    if (error != std::errc()) throwIntegerError();
+    used = static_cast<int>(end - first);
+    return value;
+}
+
 template <class Unit>
 std::int32_t scanInt(const Units<Unit>& text, int& used) {
+    if constexpr (sizeof(Unit) == 1) {
+        if (text.size == 0 || text[0] != '+') return scanBytes<std::int32_t>(text, used);
+    }
     const bool negative = text.size > 0 && text[0] == '-';
     const int start = text.size > 0 && (negative || text[0] == '+') ? 1 : 0;
     std::uint64_t magnitude = 0;
@@ -100,6 +115,7 @@ std::int32_t scanInt(const Units<Unit>& text, int& used) {
 
 template <class Unit>
 std::uint32_t scanUInt(const Units<Unit>& text, int& used) {
+    if constexpr (sizeof(Unit) == 1) return scanBytes<std::uint32_t>(text, used);
     std::uint64_t value = 0;
     used = scanDigits(text, 0, 0xFFFFFFFFu, value);
     return static_cast<std::uint32_t>(value);
