@@ -139,24 +139,32 @@ void CPrintout::PrintItem(const CItemBase& item, wxDC& dc, const CPrintoutItem& 
     page.matrix =
         ttm::CMatrix::Multiply(ttm::CMatrix::TranslationXY(x0, y0), ttm::CMatrix::Scale(pxX, pxY));
 
+    // The bitmap spans the printed area's edges rounded to whole pixels of the scaled device, so
+    // that neither edge drifts by more than half a pixel.
     const double k = static_cast<double>(divisor.divisor);
-    const double w = widthPixels / k;
-    const double h = heightPixels / k;
-    wxBitmap bitmap(divisor.width, divisor.height);
+    const int left = static_cast<int>(std::lround(x0 / k));
+    const int top = static_cast<int>(std::lround(y0 / k));
+    const int width = std::clamp(static_cast<int>(std::lround((x0 + widthPixels) / k)) - left, 1,
+                                 static_cast<int>(MaxBitmapSide));
+    const int height = std::clamp(static_cast<int>(std::lround((y0 + heightPixels) / k)) - top, 1,
+                                  static_cast<int>(MaxBitmapSide));
+    wxBitmap bitmap(width, height);
     {
         wxMemoryDC memory(bitmap);
         memory.SetPen(*wxWHITE_PEN);
         memory.SetBrush(*wxWHITE_BRUSH);
-        memory.DrawRectangle(0, 0, divisor.width, divisor.height);
+        memory.DrawRectangle(0, 0, width, height);
         CDrawContext context;
         context.dc = &memory;
-        context.deviceRect = CDoubleRect{0, 0, w, h};
+        context.deviceRect =
+            CDoubleRect{0, 0, static_cast<double>(width), static_cast<double>(height)};
         context.viewRect = context.deviceRect;
         context.flag = 1;
         context.mode = 4;
         context.view = this;
-        context.matrix = ttm::CMatrix::Multiply(ttm::CMatrix::Scale(w / areaWidth, h / areaHeight),
-                                                ttm::CMatrix::TranslationXY(od, od));
+        context.matrix =
+            ttm::CMatrix::Multiply(ttm::CMatrix::Scale(width / areaWidth, height / areaHeight),
+                                   ttm::CMatrix::TranslationXY(od, od));
         // Nothing outside the item's shape, a disc's hole for one, is drawn.
         const tolv::P<CGraphicDocumentMask> mask = CGraphicDocumentMask::NewInstance();
         own->AddBackgroundFill(*mask, 0);
@@ -167,7 +175,7 @@ void CPrintout::PrintItem(const CItemBase& item, wxDC& dc, const CPrintoutItem& 
     double scaleY = 1;
     dc.GetUserScale(&scaleX, &scaleY);
     dc.SetUserScale(k, k);
-    dc.DrawBitmap(bitmap, static_cast<int>(x0 / k), static_cast<int>(y0 / k), true);
+    dc.DrawBitmap(bitmap, left, top, true);
     dc.SetUserScale(scaleX, scaleY);
 
     if (!m_cutMarks) return;
