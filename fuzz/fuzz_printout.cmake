@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_printout PRIVATE jek_printout)
