@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <wx/dc.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
