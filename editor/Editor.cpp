@@ -1,21 +1,92 @@
 #include "editor/Editor.h"
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/tooltip.h>
+#include <wx/utils.h>
 
+#include <cmath>
+
+#include "editor/DragControllers.h"
+#include "editor/DragMoveController.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/String.h"
+#include "model/DrawHelpers.h"
+#include "model/EffectDC.h"
+#include "model/FontAndMask.h"
+#include "model/GraphicDocumentMask.h"
+#include "model/MenuHelpers.h"
+#include "model/Placeholders.h"
+#include "model/SkinServices.h"
+#include "model/TypedFind.h"
+#include "model/ValueText.h"
+#include "model/WxString.h"
 
 namespace jek {
 
+namespace {
+
+// The id of the context-menu entry a control offers.
+constexpr int ControlMenuEntryId = 20501;
+// The dragged picture is made translucent up to this alpha.
+constexpr int DragImageAlpha = 200;
+// A drag picture larger than this many client areas is not captured; the elements are painted
+// anew at every step instead.
+constexpr double DragImageAreaLimit = 4.0;
+
+// Hides the elements of a container for as long as it lives, then gives each its own visible
+// flag back, so that an element the user had hidden never comes back visible outside the
+// history, also when painting throws.
+class CHiddenElements {
+public:
+    explicit CHiddenElements(CGraphicContainer& container) : m_container(container) {
+        for (std::int32_t i = 0; i < container.GetCount(); ++i) {
+            m_visible.push_back(container.GetElement(i)->GetFlag(FlagVisible));
+        }
+        container.SetAllVisible(false);
+    }
+    ~CHiddenElements() {
+        for (std::int32_t i = 0; i < m_container.GetCount(); ++i) {
+            const tolv::P<CGraphicElement> element = m_container.GetElement(i);
+            element->SetFlag(FlagVisible, m_visible[std::size_t(i)]);
+            element->NotifyListeners();
+        }
+    }
+    CHiddenElements(const CHiddenElements&) = delete;
+    CHiddenElements& operator=(const CHiddenElements&) = delete;
+
+private:
+    CGraphicContainer& m_container;
+    std::vector<std::uint8_t> m_visible;
+};
+
+}  // namespace
+
 wxIMPLEMENT_DYNAMIC_CLASS(CEditor, CView);
 
-CEditor::CEditor() = default;
+// clang-format off
+wxBEGIN_EVENT_TABLE(CEditor, CView)
+    EVT_MOUSE_CAPTURE_LOST(CEditor::OnCaptureLost)
+    EVT_KEY_DOWN(CEditor::OnKeyDown)
+    EVT_KEY_UP(CEditor::OnKeyIgnored)
+    EVT_CHAR(CEditor::OnKeyIgnored)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    CEditor::CEditor() = default;
 
 CEditor::CEditor(wxWindow* parent) : CView(parent, wxID_ANY) {
     Init();
 }
 
 CEditor::~CEditor() {
+    // A running drag puts its elements back and records nothing.
+    if (m_dragController) {
+        const tolv::P<CDragController> controller = m_dragController;
+        m_dragController = nullptr;
+        if (HasCapture()) ReleaseMouse();
+        controller->Cancel();
+    }
     // The drag state first, the history and the overlay after the selection and the hubs, so
     // nothing that an operation or a handler holds outlives what it points into.
     m_dragBackground.reset();
@@ -47,6 +118,7 @@ void CEditor::Init() {
 }
 
 void CEditor::SetDocument(const tolv::P<CGraphicDocument>& document) {
+    if (m_dragController) EndDrag(true);
     if (m_history) m_history->Clear();
     ClearSelection(true);
     CView::SetDocument(document);
@@ -194,15 +266,387 @@ void CEditor::AddToSelection(const tolv::P<CGraphicElement>& element, bool rebui
     Refresh(false);
 }
 
+void CEditor::SelectAll() {
+    ClearSelection(false);
+    if (const tolv::P<CGraphicDocument> document = GetDocument()) {
+        for (std::int32_t i = 0; i < document->GetCount(); ++i) {
+            AddToSelection(document->GetElement(i), false);
+        }
+    }
+    RebuildHandles();
+    FireSelectionChanged();
+}
+
 void CEditor::RebuildHandles() {
     if (!m_handleOverlay) {
+        // The handles make their drags through the editor's controllers.
+        InstallDragControllerFactory();
         m_handleOverlay = CGraphicControls::NewInstance();
         AddLayer(m_handleOverlay, 1);
     }
     m_handleOverlay->Clear();
+    for (std::int32_t d = 0; d < std::int32_t(m_handles.size()); ++d) {
+        if (m_selection.empty()) {
+            m_handles[std::size_t(d)] = nullptr;
+            continue;
+        }
+        tolv::P<CGraphicHandle> handle = CGraphicHandle::NewInstance();
+        handle->SetDirection(d);
+        m_handles[std::size_t(d)] = handle;
+        m_handleOverlay->Add(handle);
+    }
     UpdateHandles();
 }
 
-void CEditor::UpdateHandles() {}
+void CEditor::UpdateHandles() {
+    if (m_selection.empty()) return;
+    CDoubleRect box = m_selection.front()->GetBoundingRect();
+    for (const tolv::P<CGraphicElement>& element : m_selection) {
+        UnionRect(box, element->GetBoundingRect());
+    }
+    const CHandlePoints points = RectHandlePoints(box.x, box.y, box.width, box.height);
+    for (std::size_t d = 0; d < m_handles.size(); ++d) {
+        if (m_handles[d]) m_handles[d]->SetCenter({points.x[d], points.y[d]});
+    }
+}
+
+void CEditor::OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) {
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    const int x = dc.DeviceToLogicalX(event.GetX());
+    const int y = dc.DeviceToLogicalY(event.GetY());
+    // Held while the handlers below run, which may change the document or the selection.
+    const tolv::P<CGraphicElement> element(queryObject<CGraphicElement>(graphic, true));
+    const tolv::P<CGraphicControl> control(queryObject<CGraphicControl>(graphic, true));
+
+    if (event.RightDown()) {
+        wxMenu menu;
+        if (element && !(element->GetFlags() & GraphicSelected) && !m_readOnly) {
+            ClearSelection(false);
+            AddToSelection(element, true);
+            Refresh(false);
+        }
+        ShowContextMenu(&menu, event.GetPosition(), true);
+        if (control && m_selection.empty() && (control->GetFlags() & GraphicContextMenuEntry) &&
+            control->GetIndex() >= 0 && !control->GetLabelText().empty()) {
+            AppendTextMenuItem(&menu, ControlMenuEntryId, control->GetLabelText());
+            m_contextControl = control;
+        }
+        if (menu.GetMenuItemCount() > 0) PopupContextMenu(menu, wxPoint(x, y));
+        return;
+    }
+
+    if (!graphic) {
+        if (!m_selection.empty()) {
+            ClearSelection(true);
+            FireSelectionChanged();
+        }
+        return;
+    }
+    if (control && (control->GetFlags() & GraphicCommandButton) && control->GetIndex() >= 0) {
+        FireActivate(control->GetIndex(), control.get());
+        UpdateCursor(nullptr);
+    }
+    if (m_readOnly) return;
+    if (control && (control->GetFlags() & GraphicDragHandle) && !m_dragController) {
+        tolv::P<CDragController> controller;
+        control->CreateDragController(BuildDragInfos(), x, y, GetViewMatrix(), controller);
+        if (controller) StartDrag(controller);
+    }
+    const tolv::P<CGraphicDocument> document = GetDocument();
+    if (!element || !(element->GetFlags() & GraphicSelectable) || !document ||
+        document->IndexOf(element.get()) < 0) {
+        return;
+    }
+    if (element->GetFlags() & GraphicSelected) {
+        if (m_selection.size() == 1) return;
+        if (event.ControlDown()) return;
+        if (event.ShiftDown()) {
+            FireSelectionChanged();
+            Refresh(false);
+            return;
+        }
+        ClearSelection(true);
+    } else if (!event.ControlDown() && !event.ShiftDown()) {
+        ClearSelection(true);
+    }
+    AddToSelection(element, true);
+    FireSelectionChanged();
+    Refresh(false);
+}
+
+void CEditor::OnElementMouseMove(wxMouseEvent& event, CGraphicBase* graphic) {
+    if (!m_dragController && event.LeftIsDown() && !m_selection.empty() && !m_readOnly) {
+        CGraphicElement* element = queryObject<CGraphicElement>(graphic, true);
+        if (element && (element->GetFlags() & GraphicSelectable)) {
+            wxClientDC dc(this);
+            PrepareDC(dc);
+            StartDrag(CDragMoveController::NewInstance(
+                BuildDragInfos(), dc.DeviceToLogicalX(event.GetX()),
+                dc.DeviceToLogicalY(event.GetY()), GetViewMatrix()));
+        }
+    }
+    wxString text;
+    if (!m_dragController) {
+        if (graphic) {
+            text = graphic->GetHint();
+        } else if (const tolv::P<CGraphicDocument> document = GetDocument()) {
+            const CDoubleRect box = document->GetContentBox();
+            text = TranslateToWx("jek.CEditor.Size", "Content: %XPOS% , %YPOS% %WIDTH% x %HEIGHT%");
+            ReplaceKey(text, wxS("XPOS"), FormatLength(box.x, 2, true));
+            ReplaceKey(text, wxS("YPOS"), FormatLength(box.y, 2, true));
+            ReplaceKey(text, wxS("WIDTH"), FormatLength(box.width, 2, true));
+            ReplaceKey(text, wxS("HEIGHT"), FormatLength(box.height, 2, true));
+        }
+    }
+    ShowToolTip(text);
+}
+
+void CEditor::ShowToolTip(const wxString& text) {
+    if (GetToolTipText() == text) return;
+    wxToolTip::Enable(false);
+    SetToolTip(text);
+    wxToolTip::SetDelay(1000);
+    if (!text.empty()) wxToolTip::Enable(true);
+}
+
+void CEditor::OnElementDoubleClick(wxMouseEvent&, CGraphicBase* graphic) {
+    if (!graphic) return;
+    const std::int32_t wanted = GraphicSelectable | GraphicEditable;
+    if ((graphic->GetFlags() & wanted) == wanted) EditSelected();
+}
+
+void CEditor::OnMouseMove(wxMouseEvent& event) {
+    if (m_dragController) DragStep();
+    CView::OnMouseMove(event);
+}
+
+void CEditor::OnMouseUp(wxMouseEvent&) {
+    if (m_dragController) EndDrag(false);
+}
+
+void CEditor::OnMouseLeave(wxMouseEvent& event) {
+    CView::OnMouseLeave(event);
+}
+
+void CEditor::UpdateCursor(CGraphicBase* graphic) {
+    if (!m_dragController) {
+        CView::UpdateCursor(graphic);
+        return;
+    }
+    const int id = m_dragController->GetCursor();
+    const wxCursor* cursor = nullptr;
+    if (id >= 0) {
+        ISkinServices* skin = GetSkinServices();
+        cursor = skin ? skin->GetCursor(id) : nullptr;
+        if (!cursor && id > wxCURSOR_NONE && id < wxCURSOR_MAX) {
+            SetCursor(wxCursor(static_cast<wxStockCursor>(id)));
+            return;
+        }
+    }
+    SetCursor(cursor ? *cursor : *wxSTANDARD_CURSOR);
+}
+
+void CEditor::OnKeyDown(wxKeyEvent& event) {
+    if (m_dragController) {
+        DragStep();
+    } else {
+        event.Skip();
+    }
+}
+
+void CEditor::OnKeyIgnored(wxKeyEvent&) {}
+
+void CEditor::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    if (m_dragController) EndDrag(true);
+}
+
+void CEditor::ShowContextMenu(wxMenu*, const wxPoint&, bool) {}
+
+void CEditor::PopupContextMenu(wxMenu& menu, const wxPoint& position) {
+    PopupMenu(&menu, position);
+}
+
+tolv::P<CDragInfos> CEditor::BuildDragInfos() {
+    tolv::P<CDragInfos> infos = CDragInfos::NewInstance();
+    infos->SetDocument(GetDocument());
+    infos->SetArrangeControls(m_arrangeControls);
+    for (const tolv::P<CGraphicElement>& element : m_selection) infos->AddElement(element);
+    return infos;
+}
+
+void CEditor::StartDrag(const tolv::P<CDragController>& controller) {
+    SetFocus();
+    if (!HasCapture()) CaptureMouse();
+    m_dragController = controller;
+    controller->Begin();
+    SetHintText(controller->GetHint());
+    Refresh(false);
+}
+
+void CEditor::DragStep() {
+    if (!m_dragController) return;
+    // The controller may end the drag from a handler; it lives until the step is done.
+    const tolv::P<CDragController> controller = m_dragController;
+    const wxPoint pointer = ScreenToClient(wxGetMousePosition());
+    if (controller->Drag(pointer.x, pointer.y, GetViewMatrix())) {
+        UpdateHandles();
+        // GTK draws only in its own draw cycle: ask for the paint and have it done now.
+        Refresh(false);
+        Update();
+    }
+    if (m_dragController == controller) SetHintText(controller->GetHint());
+}
+
+void CEditor::EndDrag(bool cancel) {
+    if (!m_dragController) return;
+    // Released first, so that a capture loss while the drag ends finds no drag to end again.
+    const tolv::P<CDragController> controller = m_dragController;
+    m_dragController = nullptr;
+    SetHintText(wxEmptyString);
+    if (HasCapture()) ReleaseMouse();
+    if (cancel) {
+        controller->Cancel();
+    } else {
+        controller->Restore();
+        tolv::P<COperation> operation;
+        controller->CreateOperation(operation);
+        if (operation) RunOperation(operation);
+    }
+    DropDragCache();
+    UpdateHandles();
+    Refresh(false);
+}
+
+void CEditor::DropDragCache() {
+    m_dragBackground.reset();
+    m_dragImage.reset();
+    m_dragDocument = nullptr;
+    m_dragCacheValid = false;
+}
+
+void CEditor::PrepareContext(CDrawContext& context) {
+    CView::PrepareContext(context);
+    context.mode = m_modeWord;
+}
+
+void CEditor::DrawBackground(CDrawContext& context, int width, int height) {
+    // The cached picture already holds the background, unless the window changed size.
+    if (m_dragCacheValid && m_dragCacheSize == wxSize(width, height)) return;
+    context.dc->GradientFillLinear(wxRect(0, 0, width, height), SkinColour(0), SkinColour(1),
+                                   wxSOUTH);
+}
+
+void CEditor::DrawContent(CDrawContext& context) {
+    if (!m_dragController) {
+        CView::DrawContent(context);
+        return;
+    }
+    const wxSize size(int(context.deviceRect.width), int(context.deviceRect.height));
+    if (!m_dragBackground || m_dragCacheSize != size) BuildDragCache(context);
+    context.dc->DrawBitmap(*m_dragBackground, 0, 0, false);
+    m_dragController->DrawGuides(context);
+    if (m_dragImage) {
+        const CDoubleRect place = PixelRect(
+            ttm::CMatrix::TransformRect(context.matrix, m_dragDocument->GetBoundingBox()));
+        context.dc->DrawBitmap(*m_dragImage, int(place.x), int(place.y), true);
+    } else {
+        CViewLayer layer;
+        layer.z = 0;
+        layer.container = m_dragDocument;
+        layer.document = m_dragDocument;
+        layer.mask = GetDocumentMask();
+        DrawLayer(context, layer);
+    }
+    DrawFrontLayers(context);
+}
+
+void CEditor::DrawLayer(CDrawContext& context, const CViewLayer& layer) {
+    CView::DrawLayer(context, layer);
+    if (layer.z == 0 && m_showContentLabels) {
+        if (const tolv::P<CGraphicDocument> document = GetDocument()) {
+            DrawElementLabels(context, *document);
+        }
+    }
+}
+
+void CEditor::DrawElementLabels(CDrawContext& context, CGraphicContainer& container) {
+    const std::int32_t count = container.GetCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const tolv::P<CGraphicElement> element = container.GetElement(i);
+        if (element->GetFlag(FlagVisible)) DrawElementLabel(context, *element);
+    }
+    for (std::int32_t i = 0; i < count; ++i) DrawElementOverlay(context, *container.GetElement(i));
+}
+
+void CEditor::DrawElementLabel(CDrawContext& context, CGraphicElement& element) {
+    wxString label = element.GetContentId();
+    const wxString tags = element.GetTagsText();
+    if (!tags.empty()) label += wxString::Format(wxS(" @ [%s]"), tags);
+    if (label.empty()) return;
+    const CDoublePoint center = element.GetCenter();
+    const CDoubleSize size = element.GetRotatedSize();
+    const CDoubleRect rect = ttm::CMatrix::TransformRect(
+        context.matrix,
+        {center.x - size.width / 2, center.y - size.height / 2, size.width, size.height});
+    DrawContentIdLabel(label, element.IsModified(), int(std::floor(rect.x)),
+                       int(std::floor(rect.y)), *context.dc);
+}
+
+void CEditor::DrawElementOverlay(CDrawContext&, CGraphicElement&) {}
+
+void CEditor::BuildDragCache(CDrawContext& context) {
+    DropDragCache();
+    const int w = int(context.deviceRect.width);
+    const int h = int(context.deviceRect.height);
+    if (w < 1 || h < 1) return;
+    m_dragBackground = std::make_unique<wxBitmap>(w, h);
+    m_dragCacheSize = wxSize(w, h);
+    m_dragDocument = CGraphicDocument::NewInstance();
+    for (const tolv::P<CGraphicElement>& element : m_selection) m_dragDocument->Add(element);
+    {
+        CHiddenElements hidden(*m_dragDocument);
+        wxMemoryDC dc(*m_dragBackground);
+        CDrawContext copy(&dc, context, context.view);
+        DrawBackground(copy, w, h);
+        DrawBackLayers(copy);
+        DrawDocument(copy);
+        dc.SelectObject(wxNullBitmap);
+    }
+    if (m_dragController && m_dragController->UsesDragImage() && m_dragDocument->GetCount() > 0) {
+        const CDoubleRect box =
+            ttm::CMatrix::TransformRect(context.matrix, m_dragDocument->GetBoundingBox());
+        const double fx = std::floor(box.x);
+        const double fy = std::floor(box.y);
+        const int iw = int(std::floor(box.width)) + 2;
+        const int ih = int(std::floor(box.height)) + 2;
+        if (iw > 0 && ih > 0 && double(iw) * ih <= DragImageAreaLimit * w * h) {
+            const ttm::CMatrix shifted =
+                ttm::CMatrix::Multiply(ttm::CMatrix::TranslationXY(-fx, -fy), context.matrix);
+            wxBitmap colour(iw, ih);
+            {
+                wxMemoryDC dc(colour);
+                CDrawContext copy(&dc, context, context.view);
+                copy.matrix = shifted;
+                m_dragDocument->Paint(copy);
+                if (m_showContentLabels) DrawElementLabels(copy, *m_dragDocument);
+                dc.SelectObject(wxNullBitmap);
+            }
+            wxBitmap mask(iw, ih);
+            {
+                TEffectDC<wxMemoryDC, wxBitmap&> dc(mask);
+                dc.SetBackground(*wxBLACK_BRUSH);
+                dc.Clear();
+                dc.SetMaskMode(true);
+                CDrawContext copy(&dc, context, context.view);
+                copy.matrix = shifted;
+                m_dragDocument->Paint(copy);
+                if (m_showContentLabels) DrawElementLabels(copy, *m_dragDocument);
+            }
+            m_dragImage = std::make_unique<wxBitmap>(ApplyAlphaMask(colour, mask, DragImageAlpha));
+        }
+    }
+    m_dragCacheValid = true;
+}
 
 }  // namespace jek

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/menu.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "editor/DragController.h"
+#include "editor/DragInfos.h"
 #include "editor/EventHub.h"
 #include "editor/OperationHistory.h"
 #include "editor/View.h"
@@ -17,6 +20,7 @@
 #include "model/GraphicControls.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicElement.h"
+#include "model/GraphicHandle.h"
 
 namespace jek {
 
@@ -107,10 +111,50 @@ public:
     void ClearSelection(bool rebuildHandles);
     // Appends an element that is not selected yet and sets its selected bit.
     void AddToSelection(const tolv::P<CGraphicElement>& element, bool rebuildHandles);
-    // Makes sure the handle overlay exists as a front layer and empties it.
+    // Selects every element of the document in drawing order, builds the handles and fires
+    // selection-changed.
+    void SelectAll();
+    // Makes sure the handle overlay exists as a front layer and fills it with the nine handles
+    // while something is selected.
     virtual void RebuildHandles();
-    // Places the handles around the selection; there is nothing to place without handles.
+    // Places the nine handles on the union rectangle of the selection.
     virtual void UpdateHandles();
+
+    // Mouse and keyboard. The canvas hands over the hit graphic, which may be null.
+    void OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) override;
+    void OnElementMouseMove(wxMouseEvent& event, CGraphicBase* graphic) override;
+    void OnElementDoubleClick(wxMouseEvent& event, CGraphicBase* graphic) override;
+    void OnMouseMove(wxMouseEvent& event) override;
+    void OnMouseUp(wxMouseEvent& event) override;
+    void OnMouseLeave(wxMouseEvent& event) override;
+    void UpdateCursor(CGraphicBase* graphic) override;
+    // During a drag one step, so that a modifier key re-snaps at once; otherwise the key goes
+    // on, so that the frame's menu accelerators still see it.
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    // Fills the context menu of a right press; the editing commands add their entries here.
+    virtual void ShowContextMenu(wxMenu* menu, const wxPoint& position, bool insertSubmenu);
+    tolv::P<CGraphicControl> GetContextControl() const { return m_contextControl; }
+
+    // The drag protocol.
+    tolv::P<CDragInfos> BuildDragInfos();
+    void StartDrag(const tolv::P<CDragController>& controller);
+    void DragStep();
+    void EndDrag(bool cancel);
+    bool IsDragging() const { return bool(m_dragController); }
+    const tolv::P<CDragController>& GetDragController() const { return m_dragController; }
+
+    // Painting.
+    void PrepareContext(CDrawContext& context) override;
+    void DrawBackground(CDrawContext& context, int width, int height) override;
+    void DrawContent(CDrawContext& context) override;
+    void DrawLayer(CDrawContext& context, const CViewLayer& layer) override;
+    virtual void DrawElementLabels(CDrawContext& context, CGraphicContainer& container);
+    virtual void DrawElementLabel(CDrawContext& context, CGraphicElement& element);
+    virtual void DrawElementOverlay(CDrawContext& context, CGraphicElement& element);
+    virtual void BuildDragCache(CDrawContext& context);
+    bool IsDragCacheValid() const { return m_dragCacheValid; }
+    bool HasDragImage() const { return bool(m_dragImage); }
     tolv::P<CGraphicControls> GetHandleOverlay() const { return m_handleOverlay; }
 
     bool IsReadOnly() const { return m_readOnly; }
@@ -118,8 +162,20 @@ public:
     int GetModeWord() const { return m_modeWord; }
     bool IsShowingContentLabels() const { return m_showContentLabels; }
     void SetShowContentLabels(bool shown) { m_showContentLabels = shown; }
+    void SetModeWord(int mode) { m_modeWord = mode; }
+
+protected:
+    // Pops the menu up at the window point; tests look at the menu instead.
+    virtual void PopupContextMenu(wxMenu& menu, const wxPoint& position);
 
 private:
+    // Drops the drag background, the drag image and the drag document.
+    void DropDragCache();
+    // The tooltip shows the text; an empty text switches tooltips off.
+    void ShowToolTip(const wxString& text);
+    // The key and character events stop here.
+    void OnKeyIgnored(wxKeyEvent& event);
+
     void Fire(Hub hub, int id, void* object);
     // Repaints, empties the selection and tells the listeners after an undo or a redo.
     void AfterHistoryStep();
@@ -139,8 +195,13 @@ private:
     bool m_dragCacheValid = false;
     bool m_showContentLabels = false;
     tolv::P<CGraphicDocument> m_dragDocument;
+    tolv::P<CDragController> m_dragController;
+    std::array<tolv::P<CGraphicHandle>, 9> m_handles;
+    // The client size the drag cache was made for.
+    wxSize m_dragCacheSize;
 
     wxDECLARE_DYNAMIC_CLASS(CEditor);
+    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

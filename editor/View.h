@@ -150,6 +150,7 @@ public:
     void SetScrollBarMode(int mode);
     int GetScrollBarMode() const { return m_scrollBarMode; }
     void SetMargins(int left, int top, int right, int bottom);
+    int GetMarginTop() const { return m_marginTop; }
 
     // An object layer: the container is drawn and searched for controls.
     int AddLayer(const tolv::P<CGraphicContainer>& container, int z);
