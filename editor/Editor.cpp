@@ -455,7 +455,11 @@ void CEditor::OnKeyDown(wxKeyEvent& event) {
     }
 }
 
-void CEditor::OnKeyIgnored(wxKeyEvent&) {}
+void CEditor::OnKeyIgnored(wxKeyEvent& event) {
+    // Without a drag the key goes on: on GTK a character taken here never reaches the frame's
+    // menu accelerators.
+    if (!m_dragController) event.Skip();
+}
 
 void CEditor::OnCaptureLost(wxMouseCaptureLostEvent&) {
     if (m_dragController) EndDrag(true);
@@ -579,10 +583,15 @@ void CEditor::DrawElementLabels(CDrawContext& context, CGraphicContainer& contai
     for (std::int32_t i = 0; i < count; ++i) DrawElementOverlay(context, *container.GetElement(i));
 }
 
-void CEditor::DrawElementLabel(CDrawContext& context, CGraphicElement& element) {
+wxString CEditor::ElementLabelText(const CGraphicElement& element) {
     wxString label = element.GetContentId();
     const wxString tags = element.GetTagsText();
     if (!tags.empty()) label += wxString::Format(wxS(" @ [%s]"), tags);
+    return label;
+}
+
+void CEditor::DrawElementLabel(CDrawContext& context, CGraphicElement& element) {
+    const wxString label = ElementLabelText(element);
     if (label.empty()) return;
     const CDoublePoint center = element.GetCenter();
     const CDoubleSize size = element.GetRotatedSize();

@@ -151,6 +151,8 @@ public:
     void DrawLayer(CDrawContext& context, const CViewLayer& layer) override;
     virtual void DrawElementLabels(CDrawContext& context, CGraphicContainer& container);
     virtual void DrawElementLabel(CDrawContext& context, CGraphicElement& element);
+    // The content id followed by " @ [tags]" when the element has tags; empty for neither.
+    static wxString ElementLabelText(const CGraphicElement& element);
     virtual void DrawElementOverlay(CDrawContext& context, CGraphicElement& element);
     virtual void BuildDragCache(CDrawContext& context);
     bool IsDragCacheValid() const { return m_dragCacheValid; }
@@ -173,7 +175,7 @@ private:
     void DropDragCache();
     // The tooltip shows the text; an empty text switches tooltips off.
     void ShowToolTip(const wxString& text);
-    // The key and character events stop here.
+    // Key releases and characters have no effect; during a drag they stop here.
     void OnKeyIgnored(wxKeyEvent& event);
 
     void Fire(Hub hub, int id, void* object);
