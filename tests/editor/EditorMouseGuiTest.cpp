@@ -161,8 +161,8 @@ protected:
     }
 
     void Flush() {
-        for (int i = 0; i < 6; ++i) {
-            wxMilliSleep(5);
+        for (int i = 0; i < 10; ++i) {
+            wxMilliSleep(10);
             ProcessPendingEvents();
         }
     }
@@ -395,12 +395,10 @@ TEST_F(EditorMouseTest, ACornerHandleResizesAtOnceAndRecordsOneResize) {
     const wxPoint corner = Window(10, 10);
     MoveTo(corner);
     sim.MouseDown();
-    Flush();
-    EXPECT_TRUE(editor->IsDragging());
+    EXPECT_TRUE(WaitFor([&] { return editor->IsDragging(); }));
     DragBy(corner, -30, -30);
     sim.MouseUp();
-    Flush();
-    EXPECT_FALSE(editor->IsDragging());
+    EXPECT_TRUE(WaitFor([&] { return !editor->IsDragging(); }));
     ASSERT_EQ(editor->GetHistory()->GetCount(), 1);
     EXPECT_EQ(Utf8(editor->GetUndoOperation()->GetName()), "Resize");
     const CDoubleSize resized = first->GetSize();
@@ -491,8 +489,7 @@ TEST_F(EditorMouseTest, ARightReleaseEndsALeftDrag) {
     sim.MouseDown(wxMOUSE_BTN_RIGHT);
     Flush();
     sim.MouseUp(wxMOUSE_BTN_RIGHT);
-    Flush();
-    EXPECT_FALSE(editor->IsDragging());
+    EXPECT_TRUE(WaitFor([&] { return !editor->IsDragging(); }));
     EXPECT_EQ(editor->GetHistory()->GetCount(), 1);
 }
 
