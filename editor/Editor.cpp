@@ -430,21 +430,11 @@ void CEditor::OnMouseLeave(wxMouseEvent& event) {
 }
 
 void CEditor::UpdateCursor(CGraphicBase* graphic) {
-    if (!m_dragController) {
+    if (m_dragController) {
+        SetCursorById(m_dragController->GetCursor());
+    } else {
         CView::UpdateCursor(graphic);
-        return;
     }
-    const int id = m_dragController->GetCursor();
-    const wxCursor* cursor = nullptr;
-    if (id >= 0) {
-        ISkinServices* skin = GetSkinServices();
-        cursor = skin ? skin->GetCursor(id) : nullptr;
-        if (!cursor && id > wxCURSOR_NONE && id < wxCURSOR_MAX) {
-            SetCursor(wxCursor(static_cast<wxStockCursor>(id)));
-            return;
-        }
-    }
-    SetCursor(cursor ? *cursor : *wxSTANDARD_CURSOR);
 }
 
 void CEditor::OnKeyDown(wxKeyEvent& event) {

@@ -517,7 +517,10 @@ void CView::OnElementEnter(wxMouseEvent&, CGraphicBase*) {}
 void CView::OnElementMouseMove(wxMouseEvent&, CGraphicBase*) {}
 
 void CView::UpdateCursor(CGraphicBase* graphic) {
-    const int id = graphic ? graphic->GetCursor() : -1;
+    SetCursorById(graphic ? graphic->GetCursor() : -1);
+}
+
+void CView::SetCursorById(int id) {
     if (id < 0) {
         SetCursor(*wxSTANDARD_CURSOR);
         return;

@@ -105,6 +105,8 @@ public:
     virtual void OnElementMouseMove(wxMouseEvent& event, CGraphicBase* graphic);
     // The graphic's cursor from the skin, or the standard cursor.
     virtual void UpdateCursor(CGraphicBase* graphic);
+    // The skin's cursor of the id, else the stock cursor of that number, else the arrow (id < 0).
+    void SetCursorById(int id);
     // Copies the view's current matrix into the context.
     virtual void PrepareContext(CDrawContext& context);
     // Fits the visible area into the view rectangle. Without a document, or while the fit has
