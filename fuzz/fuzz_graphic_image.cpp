@@ -166,8 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view text(reinterpret_cast<const char*>(xmlBytes), xmlLength);
     if (fuzzxml::NestingDepth(text) > fuzzxml::maximumDepth) return 0;
-    if (ClaimsTooManyPixels(entry, entrySize, fuzzSide, fuzzPixels) &&
-        !ClaimsTooManyPixels(entry, entrySize)) {
+    if (ClaimsTooMuch(entry, entrySize, fuzzSide, fuzzPixels) &&
+        !ClaimsTooMuch(entry, entrySize)) {
         return 0;
     }
 

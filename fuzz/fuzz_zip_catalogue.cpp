@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             auto* reference = new wxXmlNode(&node, wxXML_ELEMENT_NODE, wxS("attachment"));
             reference->AddAttribute(wxS("name"), name);
             catalogue->LoadRichText(&node, wxS("attachment"));
-            if (bytes && !ClaimsTooManyPixels(bytes->data(), bytes->size(), 4096, fuzzPixels)) {
+            if (bytes && !ClaimsTooMuch(bytes->data(), bytes->size(), 4096, fuzzPixels)) {
                 std::vector<std::uint8_t> encoded;
                 if (catalogue->DecodeImage(name, wxBITMAP_TYPE_PNG, &encoded)) {
                     check(encoded == *bytes, "the picture's bytes are the entry's");

@@ -143,7 +143,7 @@ wxBitmap CClipboard::GetBitmap() const {
     if (!wxTheClipboard->GetData(data)) return wxNullBitmap;
     const auto* bytes = static_cast<const std::uint8_t*>(data.GetData());
     const std::size_t size = data.GetSize();
-    if (size == 0 || size > CZipCatalogue::MaxImageBytes || ClaimsTooManyPixels(bytes, size))
+    if (size == 0 || size > CZipCatalogue::MaxImageBytes || ClaimsTooMuch(bytes, size))
         return wxNullBitmap;
     EnsureImageHandler(wxBITMAP_TYPE_PNG);
     wxLogNull quiet;

@@ -63,6 +63,20 @@ bool JpegTooLarge(const std::uint8_t* data, std::size_t size, const Limits& limi
     return false;
 }
 
+// Whether a chunk before IEND runs past the end of the data. A file that simply stops between
+// chunks is left to the decoder: it reads no claimed length it cannot back.
+bool PngChunkOverruns(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 8;
+    while (size - at >= 8) {
+        const std::uint64_t length = BigEndian32(data + at);
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return false;
+        const std::uint64_t rest = size - at - 8;
+        if (length + 4 > rest) return true;  // the data and its checksum
+        at += 8 + static_cast<std::size_t>(length) + 4;
+    }
+    return false;
+}
+
 }  // namespace
 
 EncodedImageKind DetectImageKind(const std::uint8_t* data, std::size_t size) {
@@ -77,11 +91,12 @@ EncodedImageKind DetectImageKind(const std::uint8_t* data, std::size_t size) {
     return EncodedImageKind::Unknown;
 }
 
-bool ClaimsTooManyPixels(const std::uint8_t* data, std::size_t size, std::int64_t maxSide,
-                         std::int64_t maxPixels) {
+bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size, std::int64_t maxSide,
+                   std::int64_t maxPixels) {
     const Limits limits{maxSide, maxPixels};
     switch (DetectImageKind(data, size)) {
         case EncodedImageKind::Png:
+            if (PngChunkOverruns(data, size)) return true;
             if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
             return limits.TooMany(BigEndian32(data + 16), BigEndian32(data + 20));
         case EncodedImageKind::Jpeg:

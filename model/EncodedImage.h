@@ -1,6 +1,7 @@
-// What the first bytes of an encoded image tell before anything is decoded: its kind, and the
-// pixel size its header claims. Images from packages are checked with this before they are
-// decoded, so a small file that claims a gigantic picture never allocates one.
+// What the bytes of an encoded image tell before anything is decoded: its kind, the pixel size its
+// header claims and, for a PNG, whether its chunks claim more bytes than follow them. Images from
+// packages are checked with this before they are decoded, so a small file that claims a gigantic
+// picture, or a gigantic chunk, never allocates one.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -19,9 +20,11 @@ inline constexpr std::int64_t MaxImageSide = 32767;
 inline constexpr std::int64_t MaxImagePixels = std::int64_t{1} << 27;
 
 // True when the header of a PNG (IHDR), a JPEG (the first start-of-frame) or a BMP claims more
-// than maxSide pixels on a side or more than maxPixels in all. Bytes of another kind, or whose
-// header cannot be read, are left to the decoder, which refuses what it cannot read.
-bool ClaimsTooManyPixels(const std::uint8_t* data, std::size_t size,
+// than maxSide pixels on a side or more than maxPixels in all, or when a PNG chunk before IEND
+// claims more bytes than the data holds after it (the PNG decoder allocates a chunk's claimed
+// length before it finds the data short). Bytes of another kind, or whose header cannot be read,
+// are left to the decoder, which refuses what it cannot read.
+bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size,
                          std::int64_t maxSide = MaxImageSide,
                          std::int64_t maxPixels = MaxImagePixels);
 

@@ -510,7 +510,7 @@ private:
         if (!DecodeHexData(hex->content, bytes)) return;
         // The picture is decoded when it is laid out: one whose header claims more pixels than
         // any design needs is never added.
-        if (ClaimsTooManyPixels(bytes.data(), bytes.size())) return;
+        if (ClaimsTooMuch(bytes.data(), bytes.size())) return;
         auto* owned = new unsigned char[bytes.size()];
         std::copy(bytes.begin(), bytes.end(), owned);
         wxRichTextImageBlock block;

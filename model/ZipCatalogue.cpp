@@ -177,7 +177,7 @@ std::optional<wxImage> CZipCatalogue::DecodeImage(const wxString& name, wxBitmap
                                                   std::vector<std::uint8_t>* encoded) {
     std::optional<std::vector<std::uint8_t>> bytes = ReadEntry(name, MaxImageBytes);
     if (!bytes) return std::nullopt;
-    if (ClaimsTooManyPixels(bytes->data(), bytes->size())) {
+    if (ClaimsTooMuch(bytes->data(), bytes->size())) {
         LogUnreadable(name, "picture too large");
         return std::nullopt;
     }

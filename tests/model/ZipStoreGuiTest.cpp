@@ -416,12 +416,63 @@ TEST(ZipStore, APictureClaimingTooManyPixelsIsNotDecoded) {
     const Bytes huge = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0,    0,
                         13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xA0, 0,    1,
                         0x86, 0xA0, 8,   2,   0,    0,    0,    0x2E, 0x4C, 0x5B, 0x10};
-    EXPECT_TRUE(ClaimsTooManyPixels(huge.data(), huge.size()));
+    EXPECT_TRUE(ClaimsTooMuch(huge.data(), huge.size()));
     TemporaryFolder folder;
     const std::string path = folder.path("p.zip");
     wxXmlNode root(wxXML_ELEMENT_NODE, wxS("copy"));
     WritePackage(path, [&](CZipResources& store, wxXmlNode* node) {
         store.AddBitmap(wxBitmap(Picture(false)), node, wxS("bitmap"), huge);
+        root.AddChild(new wxXmlNode(*node->GetChildren()));
+    });
+    CapturedLog log;
+    Reader reader(path);
+    EXPECT_EQ(reader.catalogue->LoadBitmap(&root, wxS("bitmap")), nullptr);
+    EXPECT_EQ(log.capture->entries.size(), 1u);
+}
+
+TEST(ZipStore, APngChunkClaimingMoreThanTheDataHoldsIsNotDecoded) {
+    const Bytes png = Encode(Picture(false), wxBITMAP_TYPE_PNG);
+    ASSERT_GT(png.size(), 8u + 25u + 12u);
+    const std::size_t iend = png.size() - 12;  // the last chunk: IEND with no data
+    ASSERT_EQ(std::string(png.begin() + iend + 4, png.begin() + iend + 8), "IEND");
+    const auto withChunkBeforeEnd = [&](std::uint32_t claimed, std::size_t held) {
+        Bytes bytes(png.begin(), png.begin() + iend);
+        const std::uint8_t header[] = {static_cast<std::uint8_t>(claimed >> 24),
+                                       static_cast<std::uint8_t>(claimed >> 16),
+                                       static_cast<std::uint8_t>(claimed >> 8),
+                                       static_cast<std::uint8_t>(claimed),
+                                       't', 'E', 'X', 't'};
+        bytes.insert(bytes.end(), std::begin(header), std::end(header));
+        bytes.insert(bytes.end(), held, 'a');
+        bytes.insert(bytes.end(), png.begin() + iend, png.end());
+        return bytes;
+    };
+    Bytes trailing = png;
+    trailing.insert(trailing.end(), {0, 0, 0x7F, 0xFF, 'g', 'a', 'r', 'b'});
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool refused;
+    } cases[] = {
+        {"intact", png, false},
+        {"bytes after IEND", trailing, false},
+        {"a chunk holding what it claims", withChunkBeforeEnd(5, 5 + 4), false},
+        {"a chunk claiming 1.8 GB", withChunkBeforeEnd(0x6F6E4525, 5 + 4), true},
+        {"a chunk one byte short", withChunkBeforeEnd(5, 4 + 4), true},
+        {"cut inside the first chunk", Bytes(png.begin(), png.begin() + 20), true},
+        {"stopping between chunks", Bytes(png.begin(), png.begin() + iend), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClaimsTooMuch(c.bytes.data(), c.bytes.size()), c.refused) << c.what;
+    }
+
+    // The package's reader refuses it unread and says so.
+    const Bytes overrun = withChunkBeforeEnd(0x6F6E4525, 5 + 4);
+    TemporaryFolder folder;
+    const std::string path = folder.path("p.zip");
+    wxXmlNode root(wxXML_ELEMENT_NODE, wxS("copy"));
+    WritePackage(path, [&](CZipResources& store, wxXmlNode* node) {
+        store.AddBitmap(wxBitmap(Picture(false)), node, wxS("bitmap"), overrun);
         root.AddChild(new wxXmlNode(*node->GetChildren()));
     });
     CapturedLog log;
@@ -451,13 +502,13 @@ TEST(ZipStore, ImageHeadersTellTheirClaimedSize) {
                      static_cast<std::uint8_t>(width),
                      3};
     };
-    EXPECT_FALSE(ClaimsTooManyPixels(jpeg(4000, 3000).data(), jpeg(4000, 3000).size()));
-    EXPECT_TRUE(ClaimsTooManyPixels(jpeg(32768, 10).data(), jpeg(32768, 10).size()));
-    EXPECT_TRUE(ClaimsTooManyPixels(jpeg(20000, 20000).data(), jpeg(20000, 20000).size()));
+    EXPECT_FALSE(ClaimsTooMuch(jpeg(4000, 3000).data(), jpeg(4000, 3000).size()));
+    EXPECT_TRUE(ClaimsTooMuch(jpeg(32768, 10).data(), jpeg(32768, 10).size()));
+    EXPECT_TRUE(ClaimsTooMuch(jpeg(20000, 20000).data(), jpeg(20000, 20000).size()));
     const Bytes small = Encode(Picture(false), wxBITMAP_TYPE_PNG);
-    EXPECT_FALSE(ClaimsTooManyPixels(small.data(), small.size()));
+    EXPECT_FALSE(ClaimsTooMuch(small.data(), small.size()));
     const Bytes smallJpeg = Encode(Picture(false), wxBITMAP_TYPE_JPEG);
-    EXPECT_FALSE(ClaimsTooManyPixels(smallJpeg.data(), smallJpeg.size()));
+    EXPECT_FALSE(ClaimsTooMuch(smallJpeg.data(), smallJpeg.size()));
 }
 
 TEST(ZipStore, PackagesPassOtherZipReaders) {
