@@ -104,10 +104,17 @@ bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size, std::int64_t maxS
         case EncodedImageKind::Bmp: {
             if (size < 26) return false;
             // The old core header keeps 16-bit sides, every later one 32-bit ones.
+            std::int64_t width, height;
             if (LittleEndian32(data + 14) == 12) {
-                return limits.TooMany(data[18] | data[19] << 8, data[20] | data[21] << 8);
+                width = data[18] | data[19] << 8;
+                height = data[20] | data[21] << 8;
+            } else {
+                width = LittleEndian32(data + 18);
+                height = LittleEndian32(data + 22);
             }
-            return limits.TooMany(LittleEndian32(data + 18), LittleEndian32(data + 22));
+            // Only the height may be negative (rows stored top-down); the toolkit's decoder
+            // asserts on an image it cannot make rather than failing quietly.
+            return width < 1 || height == 0 || limits.TooMany(width, height);
         }
         case EncodedImageKind::Unknown:
             break;

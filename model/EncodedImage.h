@@ -20,13 +20,13 @@ inline constexpr std::int64_t MaxImageSide = 32767;
 inline constexpr std::int64_t MaxImagePixels = std::int64_t{1} << 27;
 
 // True when the header of a PNG (IHDR), a JPEG (the first start-of-frame) or a BMP claims more
-// than maxSide pixels on a side or more than maxPixels in all, or when a PNG chunk before IEND
-// claims more bytes than the data holds after it (the PNG decoder allocates a chunk's claimed
-// length before it finds the data short). Bytes of another kind, or whose header cannot be read,
-// are left to the decoder, which refuses what it cannot read.
-bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size,
-                         std::int64_t maxSide = MaxImageSide,
-                         std::int64_t maxPixels = MaxImagePixels);
+// than maxSide pixels on a side or more than maxPixels in all; when a BMP claims no width, a
+// negative width or no height; or when a PNG chunk before IEND claims more bytes than the data
+// holds after it (the PNG decoder allocates a chunk's claimed length before it finds the data
+// short). Bytes of another kind, or whose header cannot be read, are left to the decoder, which
+// refuses what it cannot read.
+bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size, std::int64_t maxSide = MaxImageSide,
+                   std::int64_t maxPixels = MaxImagePixels);
 
 // Adds the toolkit's PNG or JPEG handler when the program has not added it yet.
 void EnsureImageHandler(wxBitmapType type);

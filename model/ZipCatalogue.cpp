@@ -178,7 +178,7 @@ std::optional<wxImage> CZipCatalogue::DecodeImage(const wxString& name, wxBitmap
     std::optional<std::vector<std::uint8_t>> bytes = ReadEntry(name, MaxImageBytes);
     if (!bytes) return std::nullopt;
     if (ClaimsTooMuch(bytes->data(), bytes->size())) {
-        LogUnreadable(name, "picture too large");
+        LogUnreadable(name, "picture too large or malformed");
         return std::nullopt;
     }
     EnsureImageHandler(type);

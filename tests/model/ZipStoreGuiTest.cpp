@@ -437,12 +437,10 @@ TEST(ZipStore, APngChunkClaimingMoreThanTheDataHoldsIsNotDecoded) {
     ASSERT_EQ(std::string(png.begin() + iend + 4, png.begin() + iend + 8), "IEND");
     const auto withChunkBeforeEnd = [&](std::uint32_t claimed, std::size_t held) {
         Bytes bytes(png.begin(), png.begin() + iend);
-        const std::uint8_t header[] = {static_cast<std::uint8_t>(claimed >> 24),
-                                       static_cast<std::uint8_t>(claimed >> 16),
-                                       static_cast<std::uint8_t>(claimed >> 8),
-                                       static_cast<std::uint8_t>(claimed),
-                                       't', 'E', 'X', 't'};
-        bytes.insert(bytes.end(), std::begin(header), std::end(header));
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<std::uint8_t>(claimed >> shift));
+        }
+        bytes.insert(bytes.end(), {'t', 'E', 'X', 't'});
         bytes.insert(bytes.end(), held, 'a');
         bytes.insert(bytes.end(), png.begin() + iend, png.end());
         return bytes;
@@ -509,6 +507,29 @@ TEST(ZipStore, ImageHeadersTellTheirClaimedSize) {
     EXPECT_FALSE(ClaimsTooMuch(small.data(), small.size()));
     const Bytes smallJpeg = Encode(Picture(false), wxBITMAP_TYPE_JPEG);
     EXPECT_FALSE(ClaimsTooMuch(smallJpeg.data(), smallJpeg.size()));
+
+    // BMP: only the height may be negative (top-down rows); the toolkit's decoder asserts on a
+    // width below one or a height of zero.
+    const Bytes bmp = Encode(Picture(false), wxBITMAP_TYPE_BMP);
+    ASSERT_GE(bmp.size(), 26u);
+    const auto withSides = [&](std::int32_t width, std::int32_t height) {
+        Bytes bytes = bmp;
+        for (int i = 0; i < 4; ++i) {
+            bytes[18 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> 8 * i);
+            bytes[22 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> 8 * i);
+        }
+        return bytes;
+    };
+    const struct {
+        std::int32_t width, height;
+        bool refused;
+    } bmpCases[] = {{20, 10, false}, {20, -10, false}, {-20, 10, true},
+                    {0, 10, true},   {20, 0, true},    {40000, 10, true}};
+    for (const auto& c : bmpCases) {
+        const Bytes bytes = withSides(c.width, c.height);
+        EXPECT_EQ(ClaimsTooMuch(bytes.data(), bytes.size()), c.refused)
+            << c.width << " x " << c.height;
+    }
 }
 
 TEST(ZipStore, PackagesPassOtherZipReaders) {
