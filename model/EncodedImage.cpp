@@ -39,28 +39,27 @@ bool IsStartOfFrame(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-// The claim of the first start-of-frame segment; false when none comes before the scan.
+// The claim of the first start-of-frame segment; false when none comes before the scan. Markers
+// are found as the JPEG decoder finds them: bytes that are no marker are skipped, as are fill
+// bytes and stuffed zeros, so garbage cannot hide a frame from this check that the decoder then
+// reads.
 bool JpegTooLarge(const std::uint8_t* data, std::size_t size, const Limits& limits) {
     std::size_t at = 2;
-    while (at + 1 < size) {
-        if (data[at] != 0xFF) return false;
-        std::uint8_t marker = data[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        at += 2;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+    for (;;) {
+        while (at < size && data[at] != 0xFF) ++at;
+        while (at < size && data[at] == 0xFF) ++at;
+        if (at >= size) return false;
+        const std::uint8_t marker = data[at++];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
         if (marker == 0xD9 || marker == 0xDA || at + 2 > size) return false;
         const std::size_t length = BigEndian16(data + at);
         if (IsStartOfFrame(marker)) {
             if (length < 7 || at + 7 > size) return false;
             return limits.TooMany(BigEndian16(data + at + 5), BigEndian16(data + at + 3));
         }
-        if (length < 2) return false;
-        at += length;
+        // A length below two skips nothing but itself, as the decoder does with such a segment.
+        at += length < 2 ? 2 : length;
     }
-    return false;
 }
 
 // Whether a chunk before IEND runs past the end of the data. A file that simply stops between

@@ -503,6 +503,11 @@ TEST(ZipStore, ImageHeadersTellTheirClaimedSize) {
     EXPECT_FALSE(ClaimsTooMuch(jpeg(4000, 3000).data(), jpeg(4000, 3000).size()));
     EXPECT_TRUE(ClaimsTooMuch(jpeg(32768, 10).data(), jpeg(32768, 10).size()));
     EXPECT_TRUE(ClaimsTooMuch(jpeg(20000, 20000).data(), jpeg(20000, 20000).size()));
+    // Bytes that are no marker, a stuffed zero, a segment with a length below two and a fill byte
+    // are passed over on the way to the frame, as the decoder passes over them.
+    const Bytes hidden = {0xFF, 0xD8, 0xFF, 0x00, 0x12, 0x34, 0xFF, 0xE1, 0, 1, 0xFF,
+                          0xFF, 0xC0, 0,    11,   8,    0,    10,   0x80, 0, 3};
+    EXPECT_TRUE(ClaimsTooMuch(hidden.data(), hidden.size()));
     const Bytes small = Encode(Picture(false), wxBITMAP_TYPE_PNG);
     EXPECT_FALSE(ClaimsTooMuch(small.data(), small.size()));
     const Bytes smallJpeg = Encode(Picture(false), wxBITMAP_TYPE_JPEG);
