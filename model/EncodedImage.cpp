@@ -83,7 +83,8 @@ EncodedImageKind DetectImageKind(const std::uint8_t* data, std::size_t size) {
     if (size >= sizeof png && std::memcmp(data, png, sizeof png) == 0) {
         return EncodedImageKind::Png;
     }
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+    // The decoder asks only for the start-of-image marker; what follows may be garbage it skips.
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
         return EncodedImageKind::Jpeg;
     }
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') return EncodedImageKind::Bmp;

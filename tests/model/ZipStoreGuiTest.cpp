@@ -508,6 +508,10 @@ TEST(ZipStore, ImageHeadersTellTheirClaimedSize) {
     const Bytes hidden = {0xFF, 0xD8, 0xFF, 0x00, 0x12, 0x34, 0xFF, 0xE1, 0, 1, 0xFF,
                           0xFF, 0xC0, 0,    11,   8,    0,    10,   0x80, 0, 3};
     EXPECT_TRUE(ClaimsTooMuch(hidden.data(), hidden.size()));
+    // The decoder wants no marker right behind the start of the image either.
+    const Bytes garbageFirst = {0xFF, 0xD8, 0xAD, 0xFF, 0xC0, 0, 11, 8, 0, 10, 0x80, 0, 3};
+    EXPECT_EQ(DetectImageKind(garbageFirst.data(), garbageFirst.size()), EncodedImageKind::Jpeg);
+    EXPECT_TRUE(ClaimsTooMuch(garbageFirst.data(), garbageFirst.size()));
     const Bytes small = Encode(Picture(false), wxBITMAP_TYPE_PNG);
     EXPECT_FALSE(ClaimsTooMuch(small.data(), small.size()));
     const Bytes smallJpeg = Encode(Picture(false), wxBITMAP_TYPE_JPEG);
