@@ -2,16 +2,12 @@
 // fire, the operation runner with undo and redo, editing the selected element, the pixels of a
 // zoomed view through a move and its undo, and what it releases when it is destroyed.
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
-#include <wx/sstream.h>
 #include <wx/tooltip.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -23,20 +19,24 @@
 #include "model/PendingEvents.h"
 #include "tests/editor/TestGraphics.h"
 #include "tests/editor/TestOperations.h"
+#include "tests/editor/ViewFixture.h"
 
 namespace jek {
 namespace {
 
-const bool overlayScrollingOff = [] {
-    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
-    return true;
-}();
+const bool displayPrepared = testing::PrepareDisplay(testing::Input::Direct);
 
 using testing::CFillElement;
 using testing::CJournalOperation;
 using testing::CMoveOperation;
+using testing::editorResource;
 using testing::Journal;
+using testing::LoadResourceText;
 using testing::Make;
+using testing::NearColour;
+using testing::PaintedImage;
+using testing::ViewFrameTest;
+using testing::WindowPoint;
 
 const wxColour red(255, 0, 0);
 const wxColour blue(0, 0, 255);
@@ -116,35 +116,19 @@ private:
     int& m_released;
 };
 
-const char* const resource = R"(<?xml version="1.0"?>
-<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
-  <object class="CEditor" name="editor">
-    <pos>0,0</pos>
-    <size>610,310</size>
-  </object>
-</resource>)";
-
-class EditorTest : public ::testing::Test {
+class EditorTest : public ViewFrameTest {
 protected:
     static void SetUpTestSuite() {
-        wxXmlResource::Get()->AddHandler(new CEditorXmlHandler());
-        wxStringInputStream stream(wxString::FromUTF8(resource));
-        ASSERT_TRUE(wxXmlResource::Get()->LoadDocument(new wxXmlDocument(stream), wxS("editors")));
+        LoadResourceText(new CEditorXmlHandler(), editorResource, wxS("editors"));
     }
 
     void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, wxS("editor"), wxPoint(0, 0), wxSize(800, 600));
-        panel = new wxPanel(frame);
+        MakeFrame(wxS("editor"), wxSize(800, 600));
         editor = new CTestEditor();
         ASSERT_TRUE(wxXmlResource::Get()->LoadObject(editor, panel, wxS("editor"), wxS("CEditor")));
-        frame->Show();
-        ProcessPendingEvents();
+        ShowFrame();
         ASSERT_EQ(editor->GetClientSize(), wxSize(610, 310));
         recorder.Subscribe(*editor);
-    }
-    void TearDown() override {
-        frame->Destroy();
-        ProcessPendingEvents();
     }
 
     // A 120 x 120 mm page with two small elements.
@@ -164,32 +148,9 @@ protected:
         return tolv::newObject<CJournalOperation>(journal, label, answer);
     }
 
-    wxImage Paint() {
-        const wxSize size = editor->GetClientSize();
-        wxBitmap bitmap(size.x, size.y);
-        {
-            wxMemoryDC dc(bitmap);
-            editor->PaintTo(dc);
-        }
-        return bitmap.ConvertToImage();
-    }
+    wxImage Paint() { return PaintedImage(*editor); }
+    wxPoint Window(double x, double y) const { return WindowPoint(*editor, x, y); }
 
-    wxPoint Window(double x, double y) const {
-        const CDoublePoint p = ttm::CMatrix::TransformPoint(editor->GetViewMatrix(), {x, y});
-        return wxPoint(int(std::floor(p.x)), int(std::floor(p.y)));
-    }
-
-    static bool Near(const wxImage& image, wxPoint at, const wxColour& colour) {
-        if (at.x < 0 || at.y < 0 || at.x >= image.GetWidth() || at.y >= image.GetHeight()) {
-            return false;
-        }
-        return std::abs(image.GetRed(at.x, at.y) - colour.Red()) <= 2 &&
-               std::abs(image.GetGreen(at.x, at.y) - colour.Green()) <= 2 &&
-               std::abs(image.GetBlue(at.x, at.y) - colour.Blue()) <= 2;
-    }
-
-    wxFrame* frame = nullptr;
-    wxPanel* panel = nullptr;
     CTestEditor* editor = nullptr;
     CHubRecorder recorder;
     Journal journal;
@@ -501,7 +462,7 @@ TEST_F(EditorTest, AMoveUndoneAndRedoneKeepsTheZoomAndShowsInTheBackBuffer) {
     const CDoublePoint after{45, 20};
     auto shows = [&](const CDoublePoint& at, const wxColour& colour) {
         const wxImage image = Paint();
-        return Near(image, Window(at.x, at.y), colour);
+        return NearColour(image, Window(at.x, at.y), colour);
     };
     ASSERT_TRUE(shows(before, red));
     ASSERT_FALSE(shows(after, red));

@@ -2,20 +2,16 @@
 // frame select, start and end drags, and reach the frame's menu accelerators; the tooltip; the
 // pixels of the view during and after a drag; the content-id labels.
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
-#include <wx/sstream.h>
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -28,22 +24,26 @@
 #include "model/PendingEvents.h"
 #include "model/SkinServices.h"
 #include "tests/editor/TestGraphics.h"
+#include "tests/editor/ViewFixture.h"
 #include "tests/model/TestSupport.h"
 
 namespace jek {
 namespace {
 
-const bool environment = [] {
-    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
-    PreferX11Backend();
-    return true;
-}();
+const bool displayPrepared = testing::PrepareDisplay(testing::Input::Simulated);
 
 using testing::CFillElement;
 using testing::CTestControl;
+using testing::editorResource;
+using testing::FlushEvents;
+using testing::LoadResourceText;
 using testing::Make;
+using testing::NearColour;
+using testing::PaintedImage;
 using testing::ScopedUnitSetting;
 using testing::Utf8;
+using testing::ViewFrameTest;
+using testing::WindowPoint;
 
 const wxColour red(255, 0, 0);
 const wxColour blue(0, 0, 255);
@@ -116,29 +116,17 @@ public:
     int cancels = 0;
 };
 
-const char* const resource = R"(<?xml version="1.0"?>
-<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
-  <object class="CEditor" name="editor">
-    <pos>0,0</pos>
-    <size>610,310</size>
-  </object>
-</resource>)";
-
-class EditorMouseTest : public ::testing::Test {
+class EditorMouseTest : public ViewFrameTest {
 protected:
     static void SetUpTestSuite() {
-        wxXmlResource::Get()->AddHandler(new CEditorXmlHandler());
-        wxStringInputStream stream(wxString::FromUTF8(resource));
-        ASSERT_TRUE(wxXmlResource::Get()->LoadDocument(new wxXmlDocument(stream), wxS("mouse")));
+        LoadResourceText(new CEditorXmlHandler(), editorResource, wxS("mouse"));
     }
 
     void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, wxS("editor"), wxPoint(0, 0), wxSize(800, 600));
-        panel = new wxPanel(frame);
+        MakeFrame(wxS("editor"), wxSize(800, 600));
         editor = new CMenuEditor();
         ASSERT_TRUE(wxXmlResource::Get()->LoadObject(editor, panel, wxS("editor"), wxS("CEditor")));
-        frame->Show();
-        ProcessPendingEvents();
+        ShowFrame();
         hubs.Subscribe(*editor);
         document = CGraphicDocument::NewInstance();
         document->SetContentBox({0, 0, 120, 120});
@@ -150,21 +138,13 @@ protected:
         editor->SetReadOnly(false);
         Paint();
         editor->SetFocus();
-        Flush();
+        FlushEvents();
         hubs.fired.clear();
     }
     void TearDown() override {
         sim.MouseUp(wxMOUSE_BTN_LEFT);
-        Flush();
-        frame->Destroy();
-        ProcessPendingEvents();
-    }
-
-    void Flush() {
-        for (int i = 0; i < 10; ++i) {
-            wxMilliSleep(10);
-            ProcessPendingEvents();
-        }
+        FlushEvents();
+        ViewFrameTest::TearDown();
     }
     // Waits until the condition holds or two seconds have passed; answers the condition.
     bool WaitFor(const std::function<bool()>& condition) {
@@ -175,23 +155,11 @@ protected:
         return condition();
     }
 
-    wxImage Paint() {
-        const wxSize size = editor->GetClientSize();
-        wxBitmap bitmap(size.x, size.y);
-        {
-            wxMemoryDC dc(bitmap);
-            editor->PaintTo(dc);
-        }
-        return bitmap.ConvertToImage();
-    }
-
-    wxPoint Window(double x, double y) const {
-        const CDoublePoint p = ttm::CMatrix::TransformPoint(editor->GetViewMatrix(), {x, y});
-        return wxPoint(int(std::floor(p.x)), int(std::floor(p.y)));
-    }
+    wxImage Paint() { return PaintedImage(*editor); }
+    wxPoint Window(double x, double y) const { return WindowPoint(*editor, x, y); }
     void MoveTo(const wxPoint& window) {
         sim.MouseMove(editor->ClientToScreen(window));
-        Flush();
+        FlushEvents();
     }
     // Moves with the button held in small steps, as a hand does.
     void DragBy(wxPoint from, int dx, int dy) {
@@ -201,9 +169,9 @@ protected:
     void ClickAt(const wxPoint& window, int button = wxMOUSE_BTN_LEFT) {
         MoveTo(window);
         sim.MouseDown(button);
-        Flush();
+        FlushEvents();
         sim.MouseUp(button);
-        Flush();
+        FlushEvents();
     }
 
     std::vector<CGraphicElement*> Selection() const {
@@ -214,11 +182,6 @@ protected:
         return result;
     }
 
-    static bool Near(const wxImage& image, wxPoint at, const wxColour& colour, int tolerance = 2) {
-        return std::abs(image.GetRed(at.x, at.y) - colour.Red()) <= tolerance &&
-               std::abs(image.GetGreen(at.x, at.y) - colour.Green()) <= tolerance &&
-               std::abs(image.GetBlue(at.x, at.y) - colour.Blue()) <= tolerance;
-    }
     // Pixels clearly dominated by red, within the rectangle of window pixels.
     static int RedPixels(const wxImage& image, const wxRect& rect) {
         int count = 0;
@@ -234,8 +197,6 @@ protected:
     }
 
     wxUIActionSimulator sim;
-    wxFrame* frame = nullptr;
-    wxPanel* panel = nullptr;
     CMenuEditor* editor = nullptr;
     CHubCounter hubs;
     tolv::P<CGraphicDocument> document;
@@ -320,10 +281,10 @@ TEST_F(EditorMouseTest, LeftPressesSelectByTheTable) {
         // Every other case 4 mm aside, so that two presses never make a double click.
         const double aside = (index % 2) * 4.0;
         if (c.key) sim.KeyDown(c.key);
-        Flush();
+        FlushEvents();
         ClickAt(Window(at.x + aside, at.y));
         if (c.key) sim.KeyUp(c.key);
-        Flush();
+        FlushEvents();
         EXPECT_EQ(Selection(), c.after);
         EXPECT_EQ(hubs.Count(3), c.selectionHubs);
         EXPECT_FALSE(editor->IsDragging());
@@ -421,11 +382,11 @@ TEST_F(EditorMouseTest, MovingWithTheButtonHeldMovesTheSelectionAndRecordsOneMov
     MoveTo(from);
     // Shift keeps the selection whole; without it the press would reduce it to the first.
     sim.KeyDown(WXK_SHIFT);
-    Flush();
+    FlushEvents();
     sim.MouseDown();
-    Flush();
+    FlushEvents();
     sim.KeyUp(WXK_SHIFT);
-    Flush();
+    FlushEvents();
     ASSERT_EQ(editor->GetSelectionCount(), 2);
     EXPECT_FALSE(editor->IsDragging());
     DragBy(from, 50, 0);
@@ -435,7 +396,7 @@ TEST_F(EditorMouseTest, MovingWithTheButtonHeldMovesTheSelectionAndRecordsOneMov
     EXPECT_TRUE(editor->IsDragging());
     DragBy(wxPoint(700, 500), -(700 - from.x - 50), -(500 - from.y));
     sim.MouseUp();
-    Flush();
+    FlushEvents();
     ASSERT_EQ(editor->GetHistory()->GetCount(), 1);
     EXPECT_EQ(Utf8(editor->GetUndoOperation()->GetName()), "Move");
     EXPECT_GT(first->GetCenter().x, 30);
@@ -463,7 +424,7 @@ TEST_F(EditorMouseTest, HidingTheFrameMidDragPutsEverythingBackAndRecordsNothing
     const wxPoint from = Window(14, 14);
     MoveTo(from);
     sim.MouseDown();
-    Flush();
+    FlushEvents();
     DragBy(from, 40, 30);
     ASSERT_TRUE(editor->IsDragging());
     ASSERT_NE(first->GetCenter().x, centre.x);
@@ -483,11 +444,11 @@ TEST_F(EditorMouseTest, ARightReleaseEndsALeftDrag) {
     const wxPoint from = Window(14, 14);
     MoveTo(from);
     sim.MouseDown();
-    Flush();
+    FlushEvents();
     DragBy(from, 40, 0);
     ASSERT_TRUE(editor->IsDragging());
     sim.MouseDown(wxMOUSE_BTN_RIGHT);
-    Flush();
+    FlushEvents();
     sim.MouseUp(wxMOUSE_BTN_RIGHT);
     EXPECT_TRUE(WaitFor([&] { return !editor->IsDragging(); }));
     EXPECT_EQ(editor->GetHistory()->GetCount(), 1);
@@ -496,12 +457,12 @@ TEST_F(EditorMouseTest, ARightReleaseEndsALeftDrag) {
 TEST_F(EditorMouseTest, DuringADragEveryKeyPressIsOneStepAndNothingCancels) {
     const tolv::P<CCountingController> controller = Make<CCountingController>();
     editor->StartDrag(controller);
-    Flush();
+    FlushEvents();
     ASSERT_TRUE(editor->IsDragging());
     sim.KeyDown(WXK_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return controller->steps == 1; }));
     sim.KeyUp(WXK_CONTROL);
-    Flush();
+    FlushEvents();
     EXPECT_EQ(controller->steps, 1);  // a release waits for the next move or press
     sim.Char(WXK_ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return controller->steps == 2; }));
@@ -527,7 +488,7 @@ TEST_F(EditorMouseTest, WithoutADragTheFramesAcceleratorsSeeTheKeys) {
     frame->Bind(
         wxEVT_MENU, [&](wxCommandEvent&) { ++deletes; }, wxID_DELETE);
     editor->SetFocus();
-    Flush();
+    FlushEvents();
     ASSERT_TRUE(editor->HasFocus());
     sim.Char('z', wxMOD_CONTROL);
     EXPECT_TRUE(WaitFor([&] { return undos == 1; }));
@@ -566,8 +527,8 @@ TEST_F(EditorMouseTest, TheBackgroundIsTheSkinGradientFromTopToBottom) {
     editor->SetDocument(nullptr);
     const wxImage image = Paint();
     const int x = image.GetWidth() / 2;
-    EXPECT_TRUE(Near(image, wxPoint(x, 1), SkinColour(0), 3));
-    EXPECT_TRUE(Near(image, wxPoint(x, image.GetHeight() - 2), SkinColour(1), 3));
+    EXPECT_TRUE(NearColour(image, wxPoint(x, 1), SkinColour(0), 3));
+    EXPECT_TRUE(NearColour(image, wxPoint(x, image.GetHeight() - 2), SkinColour(1), 3));
 }
 
 TEST_F(EditorMouseTest, AMoveDragShowsTheElementsOnceTranslucentAndTheirOldPlaceEmpty) {
@@ -580,7 +541,7 @@ TEST_F(EditorMouseTest, AMoveDragShowsTheElementsOnceTranslucentAndTheirOldPlace
     const wxPoint from = Window(14, 14);
     MoveTo(from);
     sim.MouseDown();
-    Flush();
+    FlushEvents();
     DragBy(from, 120, 0);
     ASSERT_TRUE(editor->IsDragging());
     const wxImage moving = Paint();
@@ -599,12 +560,12 @@ TEST_F(EditorMouseTest, AMoveDragShowsTheElementsOnceTranslucentAndTheirOldPlace
     EXPECT_GT(moving.GetGreen(now.x, now.y), 20);
     EXPECT_GT(moving.GetRed(now.x, now.y), moving.GetGreen(now.x, now.y) + 60);
     sim.MouseUp();
-    Flush();
+    FlushEvents();
     // Afterwards the view paints normally again.
     const wxImage after = Paint();
     EXPECT_FALSE(editor->IsDragCacheValid());
-    EXPECT_TRUE(Near(after, Window(first->GetCenter().x + 4, first->GetCenter().y + 4), red));
-    EXPECT_TRUE(Near(after, wxPoint(after.GetWidth() / 2, 1), SkinColour(0), 3));
+    EXPECT_TRUE(NearColour(after, Window(first->GetCenter().x + 4, first->GetCenter().y + 4), red));
+    EXPECT_TRUE(NearColour(after, wxPoint(after.GetWidth() / 2, 1), SkinColour(0), 3));
 }
 
 TEST_F(EditorMouseTest, AResizeDragRepaintsTheElementAtItsNewSize) {
@@ -613,15 +574,15 @@ TEST_F(EditorMouseTest, AResizeDragRepaintsTheElementAtItsNewSize) {
     const wxPoint corner = Window(30, 30);
     MoveTo(corner);
     sim.MouseDown();
-    Flush();
+    FlushEvents();
     DragBy(corner, 40, 40);
     ASSERT_TRUE(editor->IsDragging());
     const wxImage image = Paint();
     EXPECT_FALSE(editor->HasDragImage());
     ASSERT_GT(first->GetSize().width, 30);
     // Beyond the old extent, opaque.
-    EXPECT_TRUE(Near(image, Window(10 + first->GetSize().width - 2, 35), red));
-    EXPECT_TRUE(Near(image, Window(12, 12), red));
+    EXPECT_TRUE(NearColour(image, Window(10 + first->GetSize().width - 2, 35), red));
+    EXPECT_TRUE(NearColour(image, Window(12, 12), red));
 }
 
 TEST_F(EditorMouseTest, AnInvisibleSelectedElementStaysInvisibleThroughADrag) {

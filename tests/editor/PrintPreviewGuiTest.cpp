@@ -6,34 +6,30 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
-#include <wx/sstream.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
-#include "editor/DisplayBackend.h"
 #include "editor/PrintPreview.h"
 #include "model/PendingEvents.h"
 #include "model/SkinServices.h"
 #include "tests/editor/TestGraphics.h"
+#include "tests/editor/ViewFixture.h"
 
 namespace jek {
 namespace {
 
-const bool environment = [] {
-    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
-    PreferX11Backend();
-    return true;
-}();
+const bool displayPrepared = testing::PrepareDisplay(testing::Input::Simulated);
 
 using testing::CFillElement;
 using testing::CTestControl;
+using testing::FlushEvents;
+using testing::LoadResourceText;
 using testing::Make;
+using testing::NearColour;
+using testing::PaintedImage;
+using testing::ViewFrameTest;
 
 // Keeps the mode of every context it is painted with.
 class CModeElement : public CFillElement {
@@ -62,51 +58,23 @@ const char* const resource = R"(<?xml version="1.0"?>
   </object>
 </resource>)";
 
-class PrintPreviewTest : public ::testing::Test {
+class PrintPreviewTest : public ViewFrameTest {
 protected:
     static void SetUpTestSuite() {
-        wxXmlResource::Get()->AddHandler(new CPrintPreviewXmlHandler());
-        wxStringInputStream stream(wxString::FromUTF8(resource));
-        ASSERT_TRUE(wxXmlResource::Get()->LoadDocument(new wxXmlDocument(stream), wxS("preview")));
+        LoadResourceText(new CPrintPreviewXmlHandler(), resource, wxS("preview"));
     }
     void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, wxS("preview"), wxPoint(0, 0), wxSize(600, 400));
-        panel = new wxPanel(frame);
+        MakeFrame(wxS("preview"), wxSize(600, 400));
         wxObject* made =
             wxXmlResource::Get()->LoadObject(panel, wxS("preview"), wxS("CPrintPreview"));
         ASSERT_TRUE(made);
         ASSERT_TRUE(made->IsKindOf(wxCLASSINFO(CPrintPreview)));
         preview = static_cast<CPrintPreview*>(made);
-        frame->Show();
-        ProcessPendingEvents();
+        ShowFrame();
         ASSERT_EQ(preview->GetClientSize(), wxSize(400, 300));
     }
-    void TearDown() override {
-        frame->Destroy();
-        ProcessPendingEvents();
-    }
-    void Flush() {
-        for (int i = 0; i < 6; ++i) {
-            wxMilliSleep(5);
-            ProcessPendingEvents();
-        }
-    }
-    wxImage Paint() {
-        wxBitmap bitmap(400, 300);
-        {
-            wxMemoryDC dc(bitmap);
-            preview->PaintTo(dc);
-        }
-        return bitmap.ConvertToImage();
-    }
-    static bool Near(const wxImage& image, int x, int y, const wxColour& colour, int tolerance) {
-        return std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
-               std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
-               std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance;
-    }
+    wxImage Paint() { return PaintedImage(*preview); }
 
-    wxFrame* frame = nullptr;
-    wxPanel* panel = nullptr;
     CPrintPreview* preview = nullptr;
 };
 
@@ -144,17 +112,18 @@ TEST_F(PrintPreviewTest, TheBandLineGradientAndFrameLieOnTheirRows) {
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     const wxColour frameColour = wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION);
     const int x = 200;
-    for (int y : {1, 10, 29}) EXPECT_TRUE(Near(image, x, y, face, 0)) << y;
-    EXPECT_TRUE(Near(image, x, 30, wxColour(150, 150, 150), 0));
+    for (int y : {1, 10, 29}) EXPECT_TRUE(NearColour(image, wxPoint(x, y), face, 0)) << y;
+    EXPECT_TRUE(NearColour(image, wxPoint(x, 30), wxColour(150, 150, 150), 0));
     // The gradient runs from colour 5 at its top edge (row 31) to colour 4 at the bottom.
-    EXPECT_TRUE(Near(image, x, 31, SkinColour(5), 2));
-    EXPECT_FALSE(Near(image, x, 31, face, 0) && Near(image, x, 32, face, 0));
-    EXPECT_TRUE(Near(image, x, 297, SkinColour(4), 3));
+    EXPECT_TRUE(NearColour(image, wxPoint(x, 31), SkinColour(5), 2));
+    EXPECT_FALSE(NearColour(image, wxPoint(x, 31), face, 0) &&
+                 NearColour(image, wxPoint(x, 32), face, 0));
+    EXPECT_TRUE(NearColour(image, wxPoint(x, 297), SkinColour(4), 3));
     // The one-pixel frame around the whole view.
-    EXPECT_TRUE(Near(image, x, 0, frameColour, 0));
-    EXPECT_TRUE(Near(image, 0, 150, frameColour, 0));
-    EXPECT_TRUE(Near(image, 399, 150, frameColour, 0));
-    EXPECT_TRUE(Near(image, x, 299, frameColour, 0));
+    EXPECT_TRUE(NearColour(image, wxPoint(x, 0), frameColour, 0));
+    EXPECT_TRUE(NearColour(image, wxPoint(0, 150), frameColour, 0));
+    EXPECT_TRUE(NearColour(image, wxPoint(399, 150), frameColour, 0));
+    EXPECT_TRUE(NearColour(image, wxPoint(x, 299), frameColour, 0));
 }
 
 TEST_F(PrintPreviewTest, AButtonFiresTheActivateHubAndNoPressSelectsOrDrags) {
@@ -182,22 +151,22 @@ TEST_F(PrintPreviewTest, AButtonFiresTheActivateHubAndNoPressSelectsOrDrags) {
     };
     wxUIActionSimulator sim;
     sim.MouseMove(window(75, 70));
-    Flush();
+    FlushEvents();
     sim.MouseClick();
-    Flush();
+    FlushEvents();
     EXPECT_EQ(activations.ids, std::vector<int>{4});
 
     sim.MouseMove(window(20, 20));
-    Flush();
+    FlushEvents();
     sim.MouseDown();
-    Flush();
+    FlushEvents();
     for (int i = 1; i <= 5; ++i) {
         sim.MouseMove(window(20 + 4 * i, 20));
-        Flush();
+        FlushEvents();
     }
     EXPECT_FALSE(preview->IsDragging());
     sim.MouseUp();
-    Flush();
+    FlushEvents();
     EXPECT_EQ(preview->GetSelectionCount(), 0);
     EXPECT_EQ(activations.selections, 0);
     EXPECT_DOUBLE_EQ(element->GetCenter().x, 25);

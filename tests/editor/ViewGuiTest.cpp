@@ -4,12 +4,9 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
-#include <wx/sstream.h>
-#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 #include "editor/View.h"
@@ -17,21 +14,22 @@
 #include "model/PendingEvents.h"
 #include "model/SkinServices.h"
 #include "tests/editor/TestGraphics.h"
+#include "tests/editor/ViewFixture.h"
 
 namespace jek {
 namespace {
 
-// GTK would lay its scroll bars over the content; the bars' thickness is read, never assumed.
-const bool overlayScrollingOff = [] {
-    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
-    return true;
-}();
+const bool displayPrepared = testing::PrepareDisplay(testing::Input::Direct);
 
 using testing::CEllipseElement;
 using testing::CFillElement;
 using testing::CTestControl;
+using testing::LoadResourceText;
 using testing::Make;
+using testing::NearColour;
 using testing::PaintLog;
+using testing::ViewFrameTest;
+using testing::WindowPoint;
 
 const wxColour red(255, 0, 0);
 const wxColour green(0, 255, 0);
@@ -75,28 +73,19 @@ const char* const resource = R"(<?xml version="1.0"?>
   </object>
 </resource>)";
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public ViewFrameTest {
 protected:
     static void SetUpTestSuite() {
-        wxXmlResource::Get()->AddHandler(new CViewXmlHandler());
-        wxStringInputStream stream(wxString::FromUTF8(resource));
-        ASSERT_TRUE(wxXmlResource::Get()->LoadDocument(new wxXmlDocument(stream), wxS("views")));
+        LoadResourceText(new CViewXmlHandler(), resource, wxS("views"));
     }
 
     void SetUp() override {
         PaintLog().clear();
-        frame = new wxFrame(nullptr, wxID_ANY, wxS("view"), wxPoint(0, 0), wxSize(800, 600));
-        // A frame stretches a lone child over itself; a panel leaves the view its own size.
-        auto* panel = new wxPanel(frame);
+        MakeFrame(wxS("view"), wxSize(800, 600));
         view = new CCountingView();
         ASSERT_TRUE(wxXmlResource::Get()->LoadObject(view, panel, wxS("canvas"), wxS("CView")));
-        frame->Show();
-        ProcessPendingEvents();
+        ShowFrame();
         ASSERT_EQ(view->GetClientSize(), wxSize(610, 310));
-    }
-    void TearDown() override {
-        frame->Destroy();
-        ProcessPendingEvents();
     }
 
     // A 120 x 120 mm page with one element filling it.
@@ -123,11 +112,7 @@ protected:
         ProcessPendingEvents();
     }
 
-    // The window pixel of a document point.
-    wxPoint Window(double x, double y) const {
-        const CDoublePoint p = ttm::CMatrix::TransformPoint(view->GetViewMatrix(), {x, y});
-        return wxPoint(int(std::floor(p.x)), int(std::floor(p.y)));
-    }
+    wxPoint Window(double x, double y) const { return WindowPoint(*view, x, y); }
 
     void Move(int x, int y) {
         wxMouseEvent event(wxEVT_MOTION);
@@ -166,17 +151,10 @@ protected:
         view->GetEventHandler()->ProcessEvent(event);
     }
 
-    static bool Near(const wxImage& image, wxPoint at, const wxColour& colour, int tolerance = 2) {
-        return std::abs(image.GetRed(at.x, at.y) - colour.Red()) <= tolerance &&
-               std::abs(image.GetGreen(at.x, at.y) - colour.Green()) <= tolerance &&
-               std::abs(image.GetBlue(at.x, at.y) - colour.Blue()) <= tolerance;
-    }
-
     static wxColour At(const wxImage& image, int x, int y) {
         return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
     }
 
-    wxFrame* frame = nullptr;
     CCountingView* view = nullptr;
 };
 
@@ -197,17 +175,17 @@ TEST_F(ViewTest, AResourceViewFitsTheDocumentAndPaintsItOverTheGradient) {
     EXPECT_DOUBLE_EQ(m(1, 1), 2.5);
     EXPECT_DOUBLE_EQ(m(0, 2), 155);
     EXPECT_DOUBLE_EQ(m(1, 2), 5);
-    EXPECT_TRUE(Near(image, {156, 6}, red));
-    EXPECT_TRUE(Near(image, {454, 303}, red));
-    EXPECT_FALSE(Near(image, {150, 150}, red, 60));
+    EXPECT_TRUE(NearColour(image, {156, 6}, red));
+    EXPECT_TRUE(NearColour(image, {454, 303}, red));
+    EXPECT_FALSE(NearColour(image, {150, 150}, red, 60));
     // The element's gradient runs from blue on its left to green on its right.
     const wxPoint left = Window(20.5, 30);
     const wxPoint right = Window(99.5, 30);
     EXPECT_GT(image.GetBlue(left.x, left.y), 230);
     EXPECT_GT(image.GetGreen(right.x, right.y), 230);
     // The background runs from skin colour 2 at the top to colour 3 at the bottom.
-    EXPECT_TRUE(Near(image, {50, 1}, SkinColour(2), 4));
-    EXPECT_TRUE(Near(image, {50, 308}, SkinColour(3), 4));
+    EXPECT_TRUE(NearColour(image, {50, 1}, SkinColour(2), 4));
+    EXPECT_TRUE(NearColour(image, {50, 308}, SkinColour(3), 4));
     // The frame in the theme's colour.
     EXPECT_EQ(At(image, 0, 100), wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION));
     EXPECT_EQ(At(image, 609, 100), wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION));
@@ -255,7 +233,7 @@ TEST_F(ViewTest, ZoomHalvesAndDoublesAroundTheCentreWithinTheContent) {
     EXPECT_DOUBLE_EQ(view->GetVisibleArea().width, 30);
     // The page's middle is what shows now.
     const wxImage image = Paint();
-    EXPECT_TRUE(Near(image, {20, 150}, red));
+    EXPECT_TRUE(NearColour(image, {20, 150}, red));
 
     view->ZoomOut();
     view->ZoomOut();
@@ -394,9 +372,9 @@ TEST_F(ViewTest, LayersPaintBackDocumentFrontAndWidenTheContentRectangle) {
     // Where they overlap, the front layer is on top of the document and the document on top
     // of the back layer.
     const wxImage image = Paint();
-    EXPECT_TRUE(Near(image, Window(110, 115), green));
-    EXPECT_TRUE(Near(image, Window(5, 5), red));
-    EXPECT_TRUE(Near(image, Window(-15, 5), blue));
+    EXPECT_TRUE(NearColour(image, Window(110, 115), green));
+    EXPECT_TRUE(NearColour(image, Window(5, 5), red));
+    EXPECT_TRUE(NearColour(image, Window(-15, 5), blue));
 }
 
 TEST_F(ViewTest, TheDocumentMaskLimitsWhereTheDocumentShows) {
@@ -406,11 +384,11 @@ TEST_F(ViewTest, TheDocumentMaskLimitsWhereTheDocumentShows) {
     view->SetDocumentMask(mask);
     Paint();
     const wxImage image = Paint();
-    EXPECT_TRUE(Near(image, Window(60, 60), red));
-    EXPECT_TRUE(Near(image, Window(60, 2), red));
+    EXPECT_TRUE(NearColour(image, Window(60, 60), red));
+    EXPECT_TRUE(NearColour(image, Window(60, 2), red));
     // The page's corner lies outside the circle: the background shows.
-    EXPECT_FALSE(Near(image, Window(3, 3), red, 60));
-    EXPECT_TRUE(Near(image, Window(3, 3), At(image, 100, Window(3, 3).y), 4));
+    EXPECT_FALSE(NearColour(image, Window(3, 3), red, 60));
+    EXPECT_TRUE(NearColour(image, Window(3, 3), At(image, 100, Window(3, 3).y), 4));
 }
 
 TEST_F(ViewTest, ABlinkingLayerShowsInEveryOtherPhase) {
@@ -426,14 +404,14 @@ TEST_F(ViewTest, ABlinkingLayerShowsInEveryOtherPhase) {
     };
     view->SetBlinking(true);
     EXPECT_TRUE(view->GetBlinkPhase());
-    EXPECT_TRUE(Near(Paint(), Window(15, 15), green));
+    EXPECT_TRUE(NearColour(Paint(), Window(15, 15), green));
     tick();
-    EXPECT_TRUE(Near(Paint(), Window(15, 15), red));
+    EXPECT_TRUE(NearColour(Paint(), Window(15, 15), red));
     // Stopped in the hidden phase it stays hidden until the phase flips.
     view->SetBlinking(false);
-    EXPECT_TRUE(Near(Paint(), Window(15, 15), red));
+    EXPECT_TRUE(NearColour(Paint(), Window(15, 15), red));
     tick();
-    EXPECT_TRUE(Near(Paint(), Window(15, 15), green));
+    EXPECT_TRUE(NearColour(Paint(), Window(15, 15), green));
 }
 
 TEST_F(ViewTest, TheHintLineIsTranslucentRedAndRenderedOncePerTextAndWidth) {
@@ -448,8 +426,8 @@ TEST_F(ViewTest, TheHintLineIsTranslucentRedAndRenderedOncePerTextAndWidth) {
     auto blend = [](int over, int under) { return (over * 150 + under * 105) / 255; };
     const wxColour expected(blend(255, bottom.Red()), blend(0, bottom.Green()),
                             blend(0, bottom.Blue()));
-    EXPECT_TRUE(Near(image, {600, 300}, expected, 6));
-    EXPECT_FALSE(Near(image, {600, 300 - 22}, expected, 30));
+    EXPECT_TRUE(NearColour(image, {600, 300}, expected, 6));
+    EXPECT_FALSE(NearColour(image, {600, 300 - 22}, expected, 30));
     Paint();
     EXPECT_EQ(view->hintRenders, 1);
     view->SetHintText(wxS("Click to edit"));
@@ -515,8 +493,8 @@ TEST_F(ViewTest, SetDocumentShowsTheNewDocumentWholeAfterAZoom) {
     const wxImage image = Paint();
     // 600 / 240 = 2.5 across, 300 / 60 = 5 down.
     EXPECT_DOUBLE_EQ(view->GetViewMatrix()(0, 0), 2.5);
-    EXPECT_TRUE(Near(image, Window(1, 1), green));
-    EXPECT_TRUE(Near(image, Window(239, 59), green));
+    EXPECT_TRUE(NearColour(image, Window(1, 1), green));
+    EXPECT_TRUE(NearColour(image, Window(239, 59), green));
 }
 
 TEST_F(ViewTest, MovingFromOneElementToAnotherMovesTheHover) {
