@@ -24,11 +24,13 @@
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/GraphicTextCircle.h"
+#include "tests/model/EncodedPicture.h"
 
 namespace jek {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::Encoded;
 
 wxRichTextBuffer Buffer(const wxString& text) {
     wxRichTextBuffer buffer;
@@ -55,14 +57,6 @@ wxImage AlphaPicture() {
         }
     }
     return image;
-}
-
-Bytes Encoded(const wxImage& image, wxBitmapType type) {
-    wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, type));
-    Bytes bytes(out.GetLength());
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
 }
 
 tolv::P<CGraphicImage> Image(const wxImage& picture) {

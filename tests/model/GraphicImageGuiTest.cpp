@@ -26,12 +26,14 @@
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/CapturedLog.h"
+#include "tests/model/EncodedPicture.h"
 #include "tests/model/TestSupport.h"
 
 namespace jek {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::Encoded;
 
 const wxColour red(255, 0, 0);
 const wxColour blue(0, 0, 255);
@@ -352,14 +354,6 @@ tolv::P<CGraphicImage> RoundTrip(const CGraphicImage& image, const std::string& 
     return read;
 }
 
-Bytes Encode(const wxImage& image, wxBitmapType type) {
-    wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, type));
-    Bytes bytes(out.GetLength());
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
 TEST(GraphicImage, PackagesKeepAlphaAndTheLoadedBytes) {
     testsupport::TemporaryFolder folder;
     wxImage picture(6, 4);
@@ -378,7 +372,7 @@ TEST(GraphicImage, PackagesKeepAlphaAndTheLoadedBytes) {
 
     // A JPEG read from a package is saved with the very bytes it came with, twice over.
     picture.ClearAlpha();
-    const Bytes jpeg = Encode(picture, wxBITMAP_TYPE_JPEG);
+    const Bytes jpeg = Encoded(picture, wxBITMAP_TYPE_JPEG);
     tolv::P<CGraphicImage> original = CGraphicImage::NewInstance();
     original->SetBitmap(RedBlue(), jpeg);
     std::vector<Bytes> entries;

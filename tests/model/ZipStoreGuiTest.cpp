@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
@@ -26,11 +25,13 @@
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/CapturedLog.h"
+#include "tests/model/EncodedPicture.h"
 
 namespace {
 
 using namespace jek;
 using Bytes = std::vector<std::uint8_t>;
+using jek::testing::Encoded;
 using testsupport::TemporaryFolder;
 
 wxImage Picture(bool alpha) {
@@ -43,14 +44,6 @@ wxImage Picture(bool alpha) {
         image.SetAlpha(3, 3, 17);
     }
     return image;
-}
-
-Bytes Encode(const wxImage& image, wxBitmapType type) {
-    wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, type));
-    Bytes bytes(out.GetLength());
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
 }
 
 std::unique_ptr<wxRichTextBuffer> Text(const wxString& text) {
@@ -182,8 +175,8 @@ TEST(ZipStore, ChoosesPngForAlphaMaskAndTheOptionElseJpeg) {
 }
 
 TEST(ZipStore, KeptBytesAreWrittenUnchangedAndHandedBack) {
-    const Bytes jpeg = Encode(Picture(false), wxBITMAP_TYPE_JPEG);
-    const Bytes png = Encode(Picture(true), wxBITMAP_TYPE_PNG);
+    const Bytes jpeg = Encoded(Picture(false), wxBITMAP_TYPE_JPEG);
+    const Bytes png = Encoded(Picture(true), wxBITMAP_TYPE_PNG);
     const Bytes neither = {'G', 'I', 'F', '8', '9', 'a'};
     TemporaryFolder folder;
     const std::string path = folder.path("p.zip");
@@ -219,8 +212,8 @@ TEST(ZipStore, KeptBytesAreWrittenUnchangedAndHandedBack) {
 }
 
 TEST(ZipStore, EveryPictureAsPngReencodesKeptJpegAndKeepsKeptPng) {
-    const Bytes jpeg = Encode(Picture(false), wxBITMAP_TYPE_JPEG);
-    const Bytes png = Encode(Picture(true), wxBITMAP_TYPE_PNG);
+    const Bytes jpeg = Encoded(Picture(false), wxBITMAP_TYPE_JPEG);
+    const Bytes png = Encoded(Picture(true), wxBITMAP_TYPE_PNG);
     TemporaryFolder folder;
     const std::string path = folder.path("p.zip");
     WritePackage(
@@ -271,7 +264,7 @@ TEST(ZipStore, FindsEntriesByTheirNormalisedNamesOnly) {
                     {wxS("sub/../y"), Of("Y")},
                     {wxS("dup"), Of("one")},
                     {wxS("dup"), Of("two")},
-                    {wxS("image0.PNG"), Encode(Picture(false), wxBITMAP_TYPE_PNG)}});
+                    {wxS("image0.PNG"), Encoded(Picture(false), wxBITMAP_TYPE_PNG)}});
     Reader reader(path);
     CZipCatalogue& catalogue = *reader.catalogue;
     const struct {
@@ -431,7 +424,7 @@ TEST(ZipStore, APictureClaimingTooManyPixelsIsNotDecoded) {
 }
 
 TEST(ZipStore, APngChunkClaimingMoreThanTheDataHoldsIsNotDecoded) {
-    const Bytes png = Encode(Picture(false), wxBITMAP_TYPE_PNG);
+    const Bytes png = Encoded(Picture(false), wxBITMAP_TYPE_PNG);
     ASSERT_GT(png.size(), 8u + 25u + 12u);
     const std::size_t iend = png.size() - 12;  // the last chunk: IEND with no data
     ASSERT_EQ(std::string(png.begin() + iend + 4, png.begin() + iend + 8), "IEND");
@@ -512,14 +505,14 @@ TEST(ZipStore, ImageHeadersTellTheirClaimedSize) {
     const Bytes garbageFirst = {0xFF, 0xD8, 0xAD, 0xFF, 0xC0, 0, 11, 8, 0, 10, 0x80, 0, 3};
     EXPECT_EQ(DetectImageKind(garbageFirst.data(), garbageFirst.size()), EncodedImageKind::Jpeg);
     EXPECT_TRUE(ClaimsTooMuch(garbageFirst.data(), garbageFirst.size()));
-    const Bytes small = Encode(Picture(false), wxBITMAP_TYPE_PNG);
+    const Bytes small = Encoded(Picture(false), wxBITMAP_TYPE_PNG);
     EXPECT_FALSE(ClaimsTooMuch(small.data(), small.size()));
-    const Bytes smallJpeg = Encode(Picture(false), wxBITMAP_TYPE_JPEG);
+    const Bytes smallJpeg = Encoded(Picture(false), wxBITMAP_TYPE_JPEG);
     EXPECT_FALSE(ClaimsTooMuch(smallJpeg.data(), smallJpeg.size()));
 
     // BMP: only the height may be negative (top-down rows); the toolkit's decoder asserts on a
     // width below one or a height of zero.
-    const Bytes bmp = Encode(Picture(false), wxBITMAP_TYPE_BMP);
+    const Bytes bmp = Encoded(Picture(false), wxBITMAP_TYPE_BMP);
     ASSERT_GE(bmp.size(), 26u);
     const auto withSides = [&](std::int32_t width, std::int32_t height) {
         Bytes bytes = bmp;
@@ -544,7 +537,7 @@ TEST(ZipStore, ImageHeadersTellTheirClaimedSize) {
 TEST(ZipStore, PackagesPassOtherZipReaders) {
     TemporaryFolder folder;
     const std::string path = folder.path("package.zip");
-    const Bytes jpeg = Encode(Picture(false), wxBITMAP_TYPE_JPEG);
+    const Bytes jpeg = Encoded(Picture(false), wxBITMAP_TYPE_JPEG);
     WritePackage(path, [&](CZipResources& store, wxXmlNode* node) {
         store.AddRichText(node, wxS("t"), *Text(wxString(L"Caf\u00e9")));
         store.AddBitmap(wxBitmap(Picture(false)), node, wxS("b"));

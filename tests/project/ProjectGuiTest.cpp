@@ -32,12 +32,14 @@
 #include "project/Project.h"
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/model/EncodedPicture.h"
 #include "tests/project/ProjectFormats.h"
 
 namespace jek {
 namespace {
 
 using Entries = std::map<std::string, std::string>;
+using testing::Encoded;
 using testing::FormatXml;
 using testing::ItemXml;
 
@@ -56,14 +58,6 @@ Entries EntriesOf(const std::string& path) {
         entries[entry->GetName().utf8_string()] = bytes;
     }
     return entries;
-}
-
-std::vector<std::uint8_t> Encoded(const wxImage& image, wxBitmapType type) {
-    wxMemoryOutputStream out;
-    image.SaveFile(out, type);
-    std::vector<std::uint8_t> bytes(out.GetLength());
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
 }
 
 wxImage Picture(int width, int height) {
