@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "app/chf/ChunkFile.h"
 #include "app/chf/Ref.h"
 #include "app/chf/WinFileStream.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFile.h"
 
 namespace {
@@ -26,11 +26,7 @@ using chf::TRef;
 constexpr int MaxDepth = 32;
 constexpr int MaxChunks = 4096;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "chunk file check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("chunk file");
 
 void walk(CChunkIterator& list, int depth, int& budget) {
     while (budget-- > 0) {

@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "project/Content.h"
 #include "project/ContentFill.h"
 #include "project/ContentIdText.h"
@@ -21,11 +21,7 @@ using namespace jek;
 
 constexpr std::size_t maximumInput = 16 * 1024;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "content text check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("content text");
 
 tolv::P<CContent> MakeContent() {
     tolv::P<CContent> content = CContent::NewInstance();

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "foundation/core/CharEncoding.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
@@ -22,11 +22,7 @@ struct Char {
     std::int32_t codePoint;
 };
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "decoder check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("decoder");
 
 int sizeOf(const std::vector<Byte>& bytes) {
     return static_cast<int>(bytes.size());

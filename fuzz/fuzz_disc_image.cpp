@@ -8,12 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzCheck.h"
 #include "media/disc/Ferrok.h"
 #include "tests/media/disc/DiscFixtures.h"
 
@@ -21,11 +21,7 @@ namespace {
 
 using namespace jek;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "disc image check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("disc image");
 
 constexpr int MaximumTracks = 8;
 constexpr int MaximumSectors = 64;

@@ -6,21 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "formats/TranslationManager.h"
 #include "foundation/core/StringLocalizer.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
 constexpr std::size_t maximumInput = 4096;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "format name check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("format name");
 
 }  // namespace
 

@@ -11,12 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "formats/FormatsManager.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicControls.h"
 #include "model/GraphicDocument.h"
@@ -27,11 +27,7 @@ using namespace jek;
 
 constexpr std::size_t maximumInput = 64 * 1024;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "formats check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("formats");
 
 std::string Written(const CFormatsManager& manager) {
     wxXmlDocument document;

@@ -7,13 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "foundation/core/QueryInterface.h"
 #include "foundation/core/UnicodeTables.h"
+#include "fuzz/FuzzCheck.h"
 #include "media/freedb/FreeDBCommand.h"
 
 namespace {
@@ -21,11 +21,7 @@ namespace {
 using namespace tolv;
 using freedb::CFreeDBCommand;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "CD-database proxy check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("CD-database proxy");
 
 std::u32string lowered(const String& text) {
     std::u32string result;

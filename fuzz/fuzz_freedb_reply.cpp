@@ -8,10 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "foundation/core/URI.h"
+#include "fuzz/FuzzCheck.h"
 #include "media/freedb/FreeDBQueryCommand.h"
 #include "media/freedb/FreeDBReadCommand.h"
 
@@ -20,11 +20,7 @@ namespace {
 using namespace tolv;
 using namespace freedb;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "CD-database reply check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("CD-database reply");
 
 void checkFailure(std::int32_t result, const String& errorText, bool startsWithDigit) {
     if (!startsWithDigit) {

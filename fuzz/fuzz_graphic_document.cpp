@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "model/DataObjectGraphicDocument.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicElement.h"
@@ -22,11 +22,7 @@ using namespace jek;
 
 constexpr std::size_t maximumInput = 1 << 20;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "graphic document payload check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("graphic document payload");
 
 }  // namespace
 

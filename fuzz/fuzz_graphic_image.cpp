@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/XmlFuzzInput.h"
 #include "model/DrawContext.h"
 #include "model/EncodedImage.h"
@@ -49,11 +50,7 @@ constexpr std::int64_t fuzzPixels = std::int64_t{1} << 20;
 const wxString entryNames[] = {wxS("picture.png"), wxS("picture.jpg"), wxS("picture.bmp"),
                                wxS("PICTURE.PNG")};
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "graphic image check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("graphic image");
 
 // A toolkit assertion is a finding, not a dialog waiting for a click.
 void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,

@@ -12,12 +12,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicElement.h"
@@ -32,11 +32,7 @@ using fuzzxml::NestingDepth;
 
 constexpr std::size_t maximumInput = 64 * 1024;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "graphic XML check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("graphic XML");
 
 void CheckElements(CGraphicContainer& document) {
     for (std::int32_t i = 0; i < document.GetCount(); ++i) {

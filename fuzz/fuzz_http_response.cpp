@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -24,17 +23,14 @@
 #include "foundation/core/ValueList.h"
 #include "foundation/platform/StreamErrors.h"
 #include "foundation/platform/net/HTTPResponse.h"
+#include "fuzz/FuzzCheck.h"
 #include "tests/foundation/platform/ScriptedStream.h"
 
 namespace {
 
 using namespace tolv;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "HTTP response check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("HTTP response");
 
 enum class Kind { Complete, Illegal, BadInteger, EndOfStream };
 

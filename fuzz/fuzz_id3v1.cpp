@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "media/id3tag/ID3v1Tag.h"
 #include "tests/media/id3tag/MemoryStreams.h"
 
@@ -13,11 +13,7 @@ namespace {
 
 using namespace id3tag;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "ID3v1 check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("ID3v1");
 
 bool same(const tolv::String& a, const tolv::String& b) {
     return a->equals(*b, 0, -1);

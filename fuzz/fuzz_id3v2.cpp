@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "foundation/platform/StreamErrors.h"
+#include "fuzz/FuzzCheck.h"
 #include "media/id3tag/ID3v2Tag.h"
 #include "tests/media/id3tag/MemoryStreams.h"
 
@@ -17,11 +17,7 @@ using namespace id3tag;
 using id3tag::testing::CMemoryInStream;
 using id3tag::testing::CMemoryOutStream;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "ID3v2 check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("ID3v2");
 
 const char* const frameIds[] = {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON",
                                 "TIT3", "COMM", "APIC", "TXXX", "TSSE", "TLEN"};

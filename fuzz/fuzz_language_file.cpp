@@ -7,22 +7,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "app/chf/LanguageFile.h"
 #include "app/chf/LanguageInfo.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFile.h"
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "language file check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("language file");
 
 }  // namespace
 

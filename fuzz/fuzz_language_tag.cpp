@@ -8,22 +8,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/chf/LanguageTag.h"
 #include "app/locale/LocaleManager.h"
+#include "fuzz/FuzzCheck.h"
 #include "tests/app/LanguageFileWriter.h"
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "language tag check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("language tag");
 
 // A lang folder with a few languages, made once.
 std::string MakeLanguages() {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,17 +16,14 @@
 #include "foundation/platform/StreamErrors.h"
 #include "foundation/platform/System.h"
 #include "foundation/platform/win32/Package.h"
+#include "fuzz/FuzzCheck.h"
 #include "media/id3tag/MP3FileTag.h"
 
 namespace {
 
 using namespace id3tag;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "MP3 file tag check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("MP3 file tag");
 
 struct Platform {
     std::string folder;

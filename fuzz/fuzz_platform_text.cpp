@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,16 +14,13 @@
 #include "foundation/core/URI.h"
 #include "foundation/platform/os/MountTable.h"
 #include "foundation/platform/win32/ShellFolder.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
 using namespace tolv;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "platform text check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("platform text");
 
 bool sameBytes(const win32::CItemIDList& a, const win32::CItemIDList& b) {
     return a.getSize() == b.getSize() &&

@@ -10,13 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "formats/FormatsManager.h"
 #include "formats/printout/Printout.h"
 #include "formats/printout/PrintoutDocument.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicRectangle.h"
 
@@ -28,11 +28,7 @@ constexpr std::size_t maximumInput = 64 * 1024;
 // Layout is quadratic in the items of one format; real formats hold a few dozen.
 constexpr int maximumItems = 300;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "printout check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("printout");
 
 void CheckDivisor(double widthPixels, double heightPixels, std::uint64_t memory) {
     const CBitmapDivisor d = ChooseBitmapDivisor(widthPixels, heightPixels, memory);

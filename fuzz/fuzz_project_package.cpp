@@ -9,12 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "formats/FormatsManager.h"
 #include "foundation/core/Exception.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFile.h"
 #include "project/Project.h"
 
@@ -24,11 +24,7 @@ using namespace jek;
 
 constexpr std::size_t maximumInput = 1 << 20;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "project package check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("project package");
 
 std::vector<const CDocumentFormat*> Formats() {
     std::vector<const CDocumentFormat*> formats;

@@ -10,10 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/FuzzCheck.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/XmlTree.h"
 
@@ -23,11 +23,7 @@ using namespace jek;
 
 constexpr std::size_t maximumInput = 64 * 1024;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "rich-text check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("rich-text");
 
 std::vector<wxString> ParagraphTexts(wxRichTextBuffer& buffer) {
     std::vector<wxString> texts;

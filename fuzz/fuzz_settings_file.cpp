@@ -4,23 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/platform/SettingsTree.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
 using namespace tolv::settings;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "settings file check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("settings file");
 
 // Whether the trees hold the same keys and values, spellings included; walked with a stack of its
 // own.

@@ -14,12 +14,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicTable.h"
 #include "model/WXError.h"
@@ -36,11 +36,7 @@ using fuzzxml::NestingDepth;
 // Small enough that no input declares a grid that is slow rather than interesting.
 constexpr std::size_t maximumInput = 8 * 1024;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "table check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("table");
 
 std::vector<std::string_view> SplitParts(std::string_view text) {
     std::vector<std::string_view> parts;

@@ -7,20 +7,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "model/TextMarkup.h"
 
 namespace {
 
 using namespace jek;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "markup check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("markup");
 
 void checkSplit(const wxString& text, const wxString& opener) {
     const std::vector<SMarkupPiece> pieces = SplitMarkup(text, opener);

@@ -8,21 +8,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/FuzzCheck.h"
 #include "model/ValueText.h"
 
 namespace {
 
 using namespace jek;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "value text check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("value text");
 
 void checkParseDouble(const wxString& text) {
     const double bounds[][2] = {{-1, -1}, {0, -1}, {-1, 9999}, {10, 20}, {-5, -1}};

@@ -12,11 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFile.h"
 #include "model/EncodedImage.h"
 #include "model/ZipCatalogue.h"
@@ -29,11 +29,7 @@ constexpr std::size_t maximumInput = 1 << 20;
 // Pictures are decoded only when small: big ones are slow, not more interesting.
 constexpr std::int64_t fuzzPixels = std::int64_t{1} << 20;
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "zip catalogue check failed: %s\n", what);
-    std::abort();
-}
+constexpr fuzzcheck::Checker check("zip catalogue");
 
 }  // namespace
 
