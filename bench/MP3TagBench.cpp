@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/platform/Package.h"
 #include "foundation/platform/System.h"
-#include "foundation/platform/win32/Package.h"
 #include "media/id3tag/MP3FileTag.h"
+#include "tests/PlatformPackages.h"
 
 namespace {
 
@@ -138,15 +137,13 @@ BENCHMARK(BM_TagLibTitle)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    tolv::initializeLibrary();
-    tolv::IPackageManager::global->addPackage(tolv::newObject<tolv::win32::CPackage>().get());
-    tolv::IPackageManager::global->loadAll();
+    testsupport::LoadPlatformPackages();
     corpus.make();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     corpus.remove();
-    tolv::IPackageManager::global->unloadAll();
+    testsupport::UnloadPlatformPackages();
     return 0;
 }

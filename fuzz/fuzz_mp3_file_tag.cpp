@@ -12,12 +12,11 @@
 #include <iterator>
 #include <string>
 
-#include "foundation/platform/Package.h"
 #include "foundation/platform/StreamErrors.h"
 #include "foundation/platform/System.h"
-#include "foundation/platform/win32/Package.h"
 #include "fuzz/FuzzCheck.h"
 #include "media/id3tag/MP3FileTag.h"
+#include "tests/PlatformPackages.h"
 
 namespace {
 
@@ -28,9 +27,7 @@ constexpr fuzzcheck::Checker check("MP3 file tag");
 struct Platform {
     std::string folder;
     Platform() {
-        tolv::initializeLibrary();
-        tolv::IPackageManager::global->addPackage(tolv::newObject<tolv::win32::CPackage>().get());
-        tolv::IPackageManager::global->loadAll();
+        testsupport::LoadPlatformPackages();
         std::string pattern = std::filesystem::temp_directory_path() / "fuzz-mp3-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
         folder = pattern;

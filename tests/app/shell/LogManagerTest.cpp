@@ -16,9 +16,8 @@
 #include "foundation/core/URI.h"
 #include "foundation/platform/Log.h"
 #include "foundation/platform/LogManager.h"
-#include "foundation/platform/Package.h"
 #include "foundation/platform/System.h"
-#include "foundation/platform/win32/Package.h"
+#include "tests/PlatformPackages.h"
 #include "tests/foundation/platform/CaptureLog.h"
 
 namespace jek {
@@ -41,13 +40,10 @@ protected:
         char folder[] = "/tmp/jeklogXXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         m_folder = folder;
-        tolv::initializeLibrary();
-        tolv::IPackageManager::global->addPackage(tolv::newObject<tolv::win32::CPackage>().get());
-        tolv::IPackageManager::global->loadAll();
+        testsupport::LoadPlatformPackages();
     }
     void TearDown() override {
-        tolv::IPackageManager::global->unloadAll();
-        tolv::IPackageManager::global = nullptr;
+        testsupport::UnloadPlatformPackages();
         std::filesystem::remove_all(m_folder);
     }
     tolv::String FolderText() const { return tolv::String((m_folder.string() + "/").c_str()); }
@@ -141,12 +137,8 @@ TEST_F(LogManagerTest, ASecondInstanceLogsIntoAFileOfItsOwn) {
         close(pipeEnds[0]);
         int status = 1;
         try {
-            tolv::IPackageManager::global->unloadAll();
-            tolv::IPackageManager::global = nullptr;
-            tolv::initializeLibrary();
-            tolv::IPackageManager::global->addPackage(
-                tolv::newObject<tolv::win32::CPackage>().get());
-            tolv::IPackageManager::global->loadAll();
+            testsupport::UnloadPlatformPackages();
+            testsupport::LoadPlatformPackages();
             tolv::P<CLogManager> second = CLogManager::NewInstance(FolderText());
             const std::string name = FileNameOf(*second);
             status =

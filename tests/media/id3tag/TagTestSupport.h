@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "foundation/core/URI.h"
-#include "foundation/platform/Package.h"
 #include "foundation/platform/System.h"
-#include "foundation/platform/win32/Package.h"
+#include "tests/PlatformPackages.h"
 #include "tests/media/id3tag/TagBytes.h"
 
 namespace id3tag::testing {
@@ -28,15 +27,8 @@ namespace fs = std::filesystem;
 // The core and platform packages, loaded before the first test and unloaded after the last.
 class PlatformEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        tolv::initializeLibrary();
-        tolv::IPackageManager::global->addPackage(tolv::newObject<tolv::win32::CPackage>().get());
-        tolv::IPackageManager::global->loadAll();
-    }
-    void TearDown() override {
-        tolv::IPackageManager::global->unloadAll();
-        tolv::IPackageManager::global = nullptr;
-    }
+    void SetUp() override { testsupport::LoadPlatformPackages(); }
+    void TearDown() override { testsupport::UnloadPlatformPackages(); }
 };
 
 inline const bool platformRegistered =
