@@ -1,8 +1,10 @@
 // What the fuzz targets of XML readers share: a nesting guard for inputs that nest deeper than
 // real files ever do (the toolkit frees its node trees recursively, also when a read fails
-// half-way), and a release of node trees that does not recurse.
+// half-way), the toolkit's reading of the input behind that guard, and a release of node trees
+// that does not recurse.
 #pragma once
 
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -63,6 +65,16 @@ inline int NestingDepth(std::string_view text) {
         }
     }
     return deepest;
+}
+
+// The root of the document the text holds, detached for the caller to free with DeleteTree; null
+// when the text nests too deep (the toolkit's reader never sees it) or holds no document.
+inline wxXmlNode* ReadRoot(std::string_view text) {
+    if (NestingDepth(text) > maximumDepth) return nullptr;
+    wxMemoryInputStream in(text.data(), text.size());
+    wxXmlDocument xml;
+    if (!xml.Load(in) || !xml.GetRoot()) return nullptr;
+    return xml.DetachRoot();
 }
 
 // Frees a node tree one leaf at a time, without recursion.

@@ -5,7 +5,6 @@
 
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
@@ -16,8 +15,8 @@
 #include <string_view>
 
 #include "formats/FormatsManager.h"
+#include "fuzz/FormatsFuzzInput.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicControls.h"
 #include "model/GraphicDocument.h"
 
@@ -40,12 +39,8 @@ std::string Written(const CFormatsManager& manager) {
 }
 
 tolv::P<CFormatsManager> Reread(const std::string& text) {
-    wxMemoryInputStream in(text.data(), text.size());
-    wxXmlDocument document;
-    check(document.Load(in) && document.GetRoot(), "what was written loads");
-    auto manager = CFormatsManager::Create();
-    manager->ReadFormats(document.GetRoot(), false);
-    fuzzxml::DeleteTree(document.DetachRoot());
+    tolv::P<CFormatsManager> manager = fuzzxml::ReadFormatsFile(text);
+    check(manager != nullptr, "what was written loads");
     return manager;
 }
 
@@ -79,16 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static wxInitializer toolkit;
     if (size > maximumInput) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (fuzzxml::NestingDepth(text) > fuzzxml::maximumDepth) return 0;
-
     wxLogNull quiet;
-    wxMemoryInputStream in(data, size);
-    wxXmlDocument xml;
-    if (!xml.Load(in) || !xml.GetRoot()) return 0;
-    wxXmlNode* root = xml.DetachRoot();
-    const auto manager = CFormatsManager::Create();
-    manager->ReadFormats(root, false);
-    fuzzxml::DeleteTree(root);
+    const tolv::P<CFormatsManager> manager = fuzzxml::ReadFormatsFile(text);
+    if (!manager) return 0;
 
     for (std::int32_t i = 0; i < manager->GetFormatCount(); ++i) Exercise(*manager->GetFormat(i));
     for (std::int32_t target = 0; target <= 5; ++target) {

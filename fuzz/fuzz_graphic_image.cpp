@@ -161,18 +161,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* entry = xmlBytes + xmlLength;
     const std::size_t entrySize = size - 3 - xmlLength;
 
-    const std::string_view text(reinterpret_cast<const char*>(xmlBytes), xmlLength);
-    if (fuzzxml::NestingDepth(text) > fuzzxml::maximumDepth) return 0;
-    if (ClaimsTooMuch(entry, entrySize, fuzzSide, fuzzPixels) &&
-        !ClaimsTooMuch(entry, entrySize)) {
+    if (ClaimsTooMuch(entry, entrySize, fuzzSide, fuzzPixels) && !ClaimsTooMuch(entry, entrySize)) {
         return 0;
     }
 
     wxLogNull quiet;
-    wxMemoryInputStream in(xmlBytes, xmlLength);
-    wxXmlDocument xml;
-    if (!xml.Load(in) || !xml.GetRoot()) return 0;
-    wxXmlNode* root = xml.DetachRoot();
+    wxXmlNode* root =
+        fuzzxml::ReadRoot(std::string_view(reinterpret_cast<const char*>(xmlBytes), xmlLength));
+    if (!root) return 0;
 
     const tolv::P<CGraphicImage> image = Read(root, Package(name, entry, entrySize));
     fuzzxml::DeleteTree(root);

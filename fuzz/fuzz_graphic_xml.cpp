@@ -27,8 +27,7 @@ namespace {
 
 using namespace jek;
 using fuzzxml::DeleteTree;
-using fuzzxml::maximumDepth;
-using fuzzxml::NestingDepth;
+using fuzzxml::ReadRoot;
 
 constexpr std::size_t maximumInput = 64 * 1024;
 
@@ -73,14 +72,9 @@ void CheckRoundTrip(CGraphicDocument& document) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static wxInitializer toolkit;
     if (size > maximumInput) return 0;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (NestingDepth(text) > maximumDepth) return 0;
-
     wxLogNull quiet;
-    wxMemoryInputStream in(data, size);
-    wxXmlDocument xml;
-    if (!xml.Load(in) || !xml.GetRoot()) return 0;
-    wxXmlNode* root = xml.DetachRoot();
+    wxXmlNode* root = ReadRoot(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!root) return 0;
 
     const tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
     try {

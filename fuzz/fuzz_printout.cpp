@@ -5,8 +5,6 @@
 
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +14,8 @@
 #include "formats/FormatsManager.h"
 #include "formats/printout/Printout.h"
 #include "formats/printout/PrintoutDocument.h"
+#include "fuzz/FormatsFuzzInput.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicRectangle.h"
 
 namespace {
@@ -103,16 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static wxInitializer toolkit;
     if (size > maximumInput || size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (fuzzxml::NestingDepth(text) > fuzzxml::maximumDepth) return 0;
-
     wxLogNull quiet;
-    wxMemoryInputStream in(data, size);
-    wxXmlDocument xml;
-    if (!xml.Load(in) || !xml.GetRoot()) return 0;
-    wxXmlNode* root = xml.DetachRoot();
-    const auto manager = CFormatsManager::Create();
-    manager->ReadFormats(root, false);
-    fuzzxml::DeleteTree(root);
+    const tolv::P<CFormatsManager> manager = fuzzxml::ReadFormatsFile(text);
+    if (!manager) return 0;
 
     const int copies = 1 + static_cast<int>(size % 4);
     for (std::int32_t i = 0; i < manager->GetFormatCount(); ++i)

@@ -32,6 +32,7 @@ using namespace jek;
 using fuzzxml::DeleteTree;
 using fuzzxml::maximumDepth;
 using fuzzxml::NestingDepth;
+using fuzzxml::ReadRoot;
 
 // Small enough that no input declares a grid that is slow rather than interesting.
 constexpr std::size_t maximumInput = 8 * 1024;
@@ -112,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static wxInitializer toolkit;
     if (size > maximumInput) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The cell texts are XML as well: the guard covers every part.
     if (NestingDepth(text) > maximumDepth) return 0;
     wxLogNull quiet;
 
@@ -127,10 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<char> package = Bytes(packageOut);
 
-    wxMemoryInputStream xmlIn(parts[0].data(), parts[0].size());
-    wxXmlDocument xml;
-    if (!xml.Load(xmlIn) || !xml.GetRoot()) return 0;
-    wxXmlNode* root = xml.DetachRoot();
+    wxXmlNode* root = ReadRoot(parts[0]);
+    if (!root) return 0;
     const bool content = root->GetName() == wxS("table-content");
 
     wxMemoryInputStream packageIn(package.data(), package.size());
