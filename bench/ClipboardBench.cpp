@@ -8,10 +8,10 @@
 #include <wx/mstream.h>
 #include <wx/richtext/richtextbuffer.h>
 
-#include <random>
 #include <vector>
 
 #include "bench/GuiBenchMain.h"
+#include "bench/NoisyPicture.h"
 #include "model/Clipboard.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicImage.h"
@@ -26,21 +26,12 @@ constexpr int textCount = 20;
 
 // A gradient with some noise: about as hard to compress as a scanned cover.
 wxImage MakePicture(int index) {
-    constexpr int width = 1500;
-    constexpr int height = 1000;
-    wxImage image(width, height);
-    std::mt19937 random(static_cast<unsigned>(index));
-    unsigned char* data = image.GetData();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned noise = random();
-            unsigned char* p = data + 3 * (y * width + x);
-            p[0] = static_cast<unsigned char>((x / 6 + (noise & 0x0F)) & 0xFF);
-            p[1] = static_cast<unsigned char>((y / 4 + ((noise >> 8) & 0x0F)) & 0xFF);
-            p[2] = static_cast<unsigned char>(((x + y) / 10 + index * 20) & 0xFF);
-        }
-    }
-    return image;
+    const unsigned tint = static_cast<unsigned>(index) * 20;
+    return NoisyPicture(1500, 1000, static_cast<unsigned>(index),
+                        [tint](int x, int y, unsigned noise) {
+                            return NoisyColour{x / 6 + (noise & 0x0F),
+                                               y / 4 + ((noise >> 8) & 0x0F), (x + y) / 10 + tint};
+                        });
 }
 
 struct Page {

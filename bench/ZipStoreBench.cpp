@@ -18,10 +18,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/NoisyPicture.h"
 #include "formats/FormatsManager.h"
 #include "model/EncodedImage.h"
 #include "model/GraphicImage.h"
@@ -48,20 +48,11 @@ struct Photos {
 
 // Noise with a gradient: it compresses about as badly as a detailed photograph.
 Bytes MakePhoto(int index) {
-    constexpr int width = 1920;
-    constexpr int height = 1400;
-    wxImage image(width, height);
-    std::mt19937 random(static_cast<unsigned>(index));
-    unsigned char* data = image.GetData();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned noise = random();
-            unsigned char* p = data + 3 * (y * width + x);
-            p[0] = static_cast<unsigned char>((x / 5 + (noise & 0x3F)) & 0xFF);
-            p[1] = static_cast<unsigned char>((y / 4 + ((noise >> 8) & 0x3F)) & 0xFF);
-            p[2] = static_cast<unsigned char>(((x + y) / 9 + ((noise >> 16) & 0x3F)) & 0xFF);
-        }
-    }
+    wxImage image =
+        NoisyPicture(1920, 1400, static_cast<unsigned>(index), [](int x, int y, unsigned noise) {
+            return NoisyColour{x / 5 + (noise & 0x3F), y / 4 + ((noise >> 8) & 0x3F),
+                               (x + y) / 9 + ((noise >> 16) & 0x3F)};
+        });
     image.SetOption(wxIMAGE_OPTION_QUALITY, 97);
     wxMemoryOutputStream out;
     image.SaveFile(out, wxBITMAP_TYPE_JPEG);
