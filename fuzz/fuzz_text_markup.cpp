@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/TextFuzzInput.h"
 #include "model/TextMarkup.h"
 
 namespace {
@@ -42,9 +43,7 @@ void checkSplit(const wxString& text, const wxString& opener) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
-    const auto* chars = reinterpret_cast<const char*>(data);
-    wxString text = wxString::FromUTF8(chars, size);
-    if (text.empty() && size > 0) text = wxString(chars, wxConvISO8859_1, size);
+    const wxString text = InputText(data, size);
     checkSplit(text, ImageTagOpener);
     checkSplit(text, FontTagOpener);
     // Plain pieces of the image split are what the font split then sees.

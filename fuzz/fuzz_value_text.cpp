@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/TextFuzzInput.h"
 #include "model/ValueText.h"
 
 namespace {
@@ -86,10 +87,7 @@ void checkRoundTrips(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
-    const auto* chars = reinterpret_cast<const char*>(data);
-    // Typed text arrives as Unicode; bytes that are not UTF-8 are read as Latin-1 instead.
-    wxString text = wxString::FromUTF8(chars, size);
-    if (text.empty() && size > 0) text = wxString(chars, wxConvISO8859_1, size);
+    const wxString text = InputText(data, size);
 
     checkParseDouble(text);
     checkParseSize(text);
