@@ -160,52 +160,6 @@ PathRanges splitPathRanges(const Ch* s, int n) {
     return r;
 }
 
-// Cuts the components of one text, sharing one string between components that cover the same
-// characters (a host that is the whole authority, a path that is all after the scheme). It keeps
-// no reference: the components it cut live in the URI while it is used.
-class Cutter {
-public:
-    explicit Cutter(const URIText& chars) : m_chars(chars) {}
-
-    Component operator()(Range range) {
-        if (!range.present()) return Component();
-        for (int i = 0; i < m_count; ++i) {
-            if (m_cuts[i].range == range) return Component(m_cuts[i].text);
-        }
-        Component text = m_chars.slice(range.begin, range.end);
-        if (m_count < Capacity) m_cuts[m_count++] = {range, text.get()};
-        return text;
-    }
-
-private:
-    static constexpr int Capacity = 12;  // a URI text has at most 12 different cuts
-    struct Cut {
-        Range range;
-        const IString* text = nullptr;
-    };
-    const URIText& m_chars;
-    Cut m_cuts[Capacity];
-    int m_count = 0;
-};
-
-Range shifted(Range range, int by) {
-    return range.present() ? Range{range.begin + by, range.end + by} : range;
-}
-
-// Where the components that have a decoded form lie in a parsed text.
-struct DecodedRanges {
-    Range ssp;
-    Range authority;
-    Range userInfo;
-    Range path;
-    Range fileName;
-    Range name;
-    Range extension;
-    Range folder;
-    Range query;
-    Range fragment;
-};
-
 // Whether a "." or ".." segment (between slashes or the ends) occurs.
 template <class Ch>
 bool hasDotSegment(const Ch* s, int n) {
@@ -354,7 +308,7 @@ Component decodedChange(const Component& raw) {
 }
 
 // The decoded twin of an escaped component: the same string when it has no escapes.
-Component decoded(const Component& raw) {
+Component decodedForm(const Component& raw) {
     Component changed = decodedChange(raw);
     return changed ? changed : raw;
 }
@@ -373,28 +327,107 @@ Component escaped(const String& text, const char* allowed) {
     return changed ? changed : text.ptr();
 }
 
+// The port number of the characters: the common short run of ASCII digits is read in place,
+// anything else by the full rules.
+template <class Ch>
+std::int32_t portNumberAt(const Ch* s, int n) {
+    if (n >= 1 && n <= 5) {
+        std::uint32_t value = 0;
+        int i = 0;
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) {
+            value = value * 10 + static_cast<std::uint32_t>(s[i] - '0');
+        }
+        if (i == n) return value <= MaxPort ? static_cast<std::int32_t>(value) : -1;
+    }
+    return portNumberOf(String(detail::makeURIString(s, n)));
+}
+
+bool isLatin1OrUTF8(const IString& text) {
+    const int encoding = text.getEncodingId();
+    return encoding == EncodingLatin1 || encoding == EncodingUTF8;
+}
+
 }  // namespace
 
+CURI::Held::Held(const Held& other) : m_string(other.peek()) {
+    if (const IString* string = peek()) string->addRef();
+}
+
+CURI::Held& CURI::Held::operator=(const Held& other) {
+    if (this != &other) reset(Component(other.peek()));
+    return *this;
+}
+
+CURI::Held::~Held() {
+    if (const IString* string = peek()) string->release();
+}
+
+Component CURI::Held::publish(Component made) const {
+    const IString* held = nullptr;
+    if (!made) return made;
+    if (m_string.compare_exchange_strong(held, made.get(), std::memory_order_acq_rel,
+                                         std::memory_order_acquire)) {
+        made->addRef();  // the reference that m_string now holds
+        return made;
+    }
+    return Component(held);
+}
+
+// Only a URI's maker changes it, while no one else reads it: no atomic exchange is needed.
+void CURI::Held::reset(Component string) {
+    const IString* old = m_string.load(std::memory_order_relaxed);
+    if (!old && !string) return;
+    m_string.store(string.detach(), std::memory_order_release);
+    if (old) old->release();
+}
+
+Component CURI::Form::get(const Component& text) const {
+    if (const IString* made = m_held.peek()) return Component(made);
+    if (!m_cut.present()) return Component();
+    return m_held.publish(
+        detail::sliceText(*text, m_cut.begin, m_cut.end, m_cut.beginByte, m_cut.endByte));
+}
+
+void CURI::Form::setRaw(Component string) {
+    m_held.reset(std::move(string));
+    m_cut = Cut();
+}
+
+void CURI::Form::setCut(const Cut& cut) {
+    m_held.reset(Component());
+    m_cut = cut;
+}
+
+Component CURI::Twin::decoded(const Component& text) const {
+    if (const IString* made = m_decoded.peek()) return Component(made);
+    if (m_decodedGiven) return Component();
+    Component raw = m_raw.get(text);
+    if (!raw) return raw;
+    Component changed = decodedChange(raw);
+    // Escaped dots ("%2E%2E") become segments only once decoded, so the decoded path loses its
+    // dot segments after decoding.
+    if (m_decoding == Decoding::Path) changed = dotlessPathChange(std::move(changed), raw);
+    return m_decoded.publish(changed ? std::move(changed) : std::move(raw));
+}
+
 void CURI::Twin::setRaw(Component raw) {
-    if (m_decodedIsRaw) {
-        m_decoded = std::move(m_raw);
-        m_decodedIsRaw = false;
-    }
-    m_raw = std::move(raw);
+    m_raw.setRaw(std::move(raw));
+    decodeFromRaw();
 }
 
-void CURI::Twin::setDecoded(const Component& decoded) {
-    m_decodedIsRaw = decoded == m_raw;
-    if (m_decodedIsRaw) {
-        m_decoded.reset();
-    } else {
-        m_decoded = decoded;
-    }
+void CURI::Twin::setCut(const Cut& cut) {
+    m_raw.setCut(cut);
+    decodeFromRaw();
 }
 
-void CURI::Twin::setDecodedChange(Component changed) {
-    m_decodedIsRaw = !changed;
-    m_decoded = std::move(changed);
+void CURI::Twin::setDecoded(Component decoded) {
+    m_decoded.reset(std::move(decoded));
+    m_decodedGiven = true;
+}
+
+void CURI::Twin::decodeFromRaw() {
+    m_decoded.reset(Component());
+    m_decodedGiven = false;
 }
 
 CURI::CURI() = default;
@@ -412,34 +445,36 @@ CURI::CURI(const String& text) {
 
 CURI::CURI(const String& scheme, const String& path, const String& host, const String& portText,
            const String& userInfo, const String& query, const String& fragment) {
-    m_scheme = componentOf(scheme);
-    m_relative = !m_scheme;
+    m_scheme.setRaw(componentOf(scheme));
+    m_relative = !m_scheme.present();
     m_hierarchical = true;
-    m_userInfo.setRaw(escaped(userInfo, UserInfoAllowedChars));
-    m_host = componentOf(host);
-    m_portText = componentOf(portText);
-    if (m_portText) m_port = requirePortNumber(String(m_portText));
-    if (m_userInfo.raw() || m_host || m_portText) {
+    const Component userInfoRaw = escaped(userInfo, UserInfoAllowedChars);
+    const Component hostText = componentOf(host);
+    const Component port = componentOf(portText);
+    if (port) m_port = requirePortNumber(String(port));
+    m_userInfo.setRaw(userInfoRaw);
+    m_host.setRaw(hostText);
+    m_portText.setRaw(port);
+    if (userInfoRaw || hostText || port) {
         detail::TextJoiner authority;
-        if (m_userInfo.raw()) {
-            authority.add(m_userInfo.raw());
+        if (userInfoRaw) {
+            authority.add(userInfoRaw);
             authority.add("@");
         }
-        authority.add(m_host);
-        authority.add(":", m_portText);
+        authority.add(hostText);
+        authority.add(":", port);
         m_authority.setRaw(authority.finish());
     }
     if (!path->isNull()) {
         // With a host, the path must begin with '/' or the text would run host and path together.
         const String rooted =
-            m_host && !startsWithSlash(*path) ? String(detail::joinText({"/", *path})) : path;
+            hostText && !startsWithSlash(*path) ? String(detail::joinText({"/", *path})) : path;
         m_path.setRaw(withoutDotSegments(escaped(rooted, PathAllowedChars)));
         splitPath();
     }
     m_query.setRaw(escaped(query, QueryAllowedChars));
     m_fragment.setRaw(escaped(fragment, FragmentAllowedChars));
     composeSchemeSpecificPart();
-    decodeComponents();
 }
 
 CURI::CURI(const IURI& other) {
@@ -450,105 +485,89 @@ CURI::CURI(const CURI& other) = default;
 
 CURI::~CURI() = default;
 
+// Only finds where each component lies; their strings are made when they are asked for.
 void CURI::parse(const URIText& chars) {
-    Cutter cut(chars);
-    DecodedRanges at;
+    m_text = Component(&chars.text());
+    m_textIsURI = true;
     chars.visit([&](const auto* s, int n) {
         const TextRanges r = parseRanges(s, n);
-        m_scheme = cut(r.scheme);
-        m_ssp.setRaw(cut(r.ssp));
-        m_authority.setRaw(cut(r.authority));
-        m_path.setRaw(cut(r.path));
-        m_query.setRaw(cut(r.query));
-        m_fragment.setRaw(cut(r.fragment));
+        // A range of the characters from `from` on, as a cut of the text.
+        auto placeFrom = [&](int from) {
+            return [&chars, from](auto& form, Range range) {
+                if (!range.present()) return;
+                const int begin = range.begin + from;
+                const int end = range.end + from;
+                form.setCut({begin, end, chars.byteOffset(begin), chars.byteOffset(end)});
+            };
+        };
+        auto place = placeFrom(0);
+        place(m_scheme, r.scheme);
+        place(m_ssp, r.ssp);
+        place(m_authority, r.authority);
+        place(m_path, r.path);
+        place(m_query, r.query);
+        place(m_fragment, r.fragment);
         m_relative = r.relative;
         m_hierarchical = r.hierarchical;
-        at.ssp = r.ssp;
-        at.authority = r.authority;
-        at.path = r.path;
-        at.query = r.query;
-        at.fragment = r.fragment;
-        // The parts of authority and path are cut from the whole text too, so that their decoded
-        // forms come from one decoding of it.
         if (r.authority.present()) {
             const int from = r.authority.begin;
-            const AuthorityRanges a = splitAuthority(s + from, r.authority.end - from);
-            const AuthorityRanges parts = {shifted(a.userInfo, from), shifted(a.host, from),
-                                           shifted(a.portText, from)};
-            setAuthorityParts(cut, parts);
-            at.userInfo = parts.userInfo;
+            setAuthorityParts(s + from, splitAuthority(s + from, r.authority.end - from),
+                              placeFrom(from));
         }
         if (r.path.present()) {
             const int from = r.path.begin;
-            const PathRanges p = splitPathRanges(s + from, r.path.end - from);
-            const PathRanges parts = {shifted(p.fileName, from), shifted(p.name, from),
-                                      shifted(p.extension, from), shifted(p.folder, from)};
-            setPathParts(cut, parts);
-            at.fileName = parts.fileName;
-            at.name = parts.name;
-            at.extension = parts.extension;
-            at.folder = parts.folder;
+            setPathParts(splitPathRanges(s + from, r.path.end - from), placeFrom(from));
         }
     });
-    const detail::URIDecoding decoding(chars);
-    auto change = [&](const Twin& component, Range range) {
-        return component.raw() ? decoding.changedForm(range.begin, range.end) : Component();
-    };
-    m_ssp.setDecodedChange(change(m_ssp, at.ssp));
-    m_authority.setDecodedChange(change(m_authority, at.authority));
-    m_userInfo.setDecodedChange(change(m_userInfo, at.userInfo));
-    // A path without escapes and dot segments is its own decoded form: the text at hand tells,
-    // without a new view of the cut.
-    Component pathChange = change(m_path, at.path);
-    const bool plainPath = m_path.raw() && !pathChange && chars.visit([&](const auto* s, int) {
-        return !hasDotSegment(s + at.path.begin, at.path.end - at.path.begin);
-    });
-    m_path.setDecodedChange(plainPath ? Component()
-                                      : dotlessPathChange(std::move(pathChange), m_path.raw()));
-    m_fileName.setDecodedChange(change(m_fileName, at.fileName));
-    if (m_name.raw() == m_fileName.raw()) {
-        m_name.setDecoded(m_fileName.decoded());
-    } else {
-        m_name.setDecodedChange(change(m_name, at.name));
-    }
-    m_extension.setDecodedChange(change(m_extension, at.extension));
-    m_folder.setDecodedChange(change(m_folder, at.folder));
-    m_query.setDecodedChange(change(m_query, at.query));
-    m_fragment.setDecodedChange(change(m_fragment, at.fragment));
 }
 
-template <class Cut, class Ranges>
-void CURI::setAuthorityParts(Cut& cut, const Ranges& parts) {
-    m_userInfo.setRaw(cut(parts.userInfo));
-    m_host = cut(parts.host);
-    m_portText = cut(parts.portText);
+template <class Ch, class Ranges, class Place>
+void CURI::setAuthorityParts(const Ch* s, const Ranges& parts, Place&& place) {
     m_port = -1;
-    if (!m_portText) return;
-    m_port = portNumberOf(String(m_portText));
-    if (m_port < 0) {
-        m_userInfo.setRaw(Component());
-        m_host.reset();
-        m_portText.reset();
+    if (parts.portText.present()) {
+        m_port = portNumberAt(s + parts.portText.begin, parts.portText.end - parts.portText.begin);
+        if (m_port < 0) return;
     }
+    place(m_userInfo, parts.userInfo);
+    place(m_host, parts.host);
+    place(m_portText, parts.portText);
 }
 
-template <class Cut, class Ranges>
-void CURI::setPathParts(Cut& cut, const Ranges& parts) {
-    m_fileName.setRaw(cut(parts.fileName));
-    m_name.setRaw(cut(parts.name));
-    m_extension.setRaw(cut(parts.extension));
-    m_folder.setRaw(cut(parts.folder));
+template <class Ranges, class Place>
+void CURI::setPathParts(const Ranges& parts, Place&& place) {
+    place(m_fileName, parts.fileName);
+    // The name of a file is its file name: one string serves both.
+    if (parts.name == parts.fileName) {
+        m_name = m_fileName;
+    } else {
+        place(m_name, parts.name);
+    }
+    place(m_extension, parts.extension);
+    place(m_folder, parts.folder);
 }
+
+namespace {
+
+// Puts ranges of a laid-out text into forms as strings of their own.
+auto placeSlices(const URIText& chars) {
+    return [&chars](auto& form, Range range) {
+        form.setRaw(range.present() ? chars.slice(range.begin, range.end) : Component());
+    };
+}
+
+}  // namespace
 
 void CURI::parseAuthority() {
     m_userInfo.setRaw(Component());
-    m_host.reset();
-    m_portText.reset();
+    m_host.setRaw(Component());
+    m_portText.setRaw(Component());
     m_port = -1;
-    if (!m_authority.raw()) return;
-    const URIText chars(*m_authority.raw());
-    Cutter cut(chars);
-    chars.visit([&](const auto* s, int n) { setAuthorityParts(cut, splitAuthority(s, n)); });
+    const Component authority = raw(m_authority);
+    if (!authority) return;
+    const URIText chars(*authority);
+    chars.visit([&](const auto* s, int n) {
+        setAuthorityParts(s, splitAuthority(s, n), placeSlices(chars));
+    });
 }
 
 void CURI::splitPath() {
@@ -556,50 +575,46 @@ void CURI::splitPath() {
     m_name.setRaw(Component());
     m_extension.setRaw(Component());
     m_folder.setRaw(Component());
-    if (!m_path.raw()) return;
-    const URIText chars(*m_path.raw());
-    Cutter cut(chars);
-    chars.visit([&](const auto* s, int n) { setPathParts(cut, splitPathRanges(s, n)); });
+    const Component path = raw(m_path);
+    if (!path) return;
+    const URIText chars(*path);
+    chars.visit(
+        [&](const auto* s, int n) { setPathParts(splitPathRanges(s, n), placeSlices(chars)); });
 }
 
 void CURI::decodeComponents() {
-    m_ssp.setDecodedChange(decodedChange(m_ssp.raw()));
-    m_authority.setDecodedChange(decodedChange(m_authority.raw()));
-    m_userInfo.setDecodedChange(decodedChange(m_userInfo.raw()));
-    // Escaped dots ("%2E%2E") become segments only once decoded, so the decoded path loses its
-    // dot segments after decoding.
-    m_path.setDecodedChange(dotlessPathChange(decodedChange(m_path.raw()), m_path.raw()));
-    m_fileName.setDecodedChange(decodedChange(m_fileName.raw()));
-    if (m_name.raw() == m_fileName.raw()) {
-        m_name.setDecoded(m_fileName.decoded());
-    } else {
-        m_name.setDecodedChange(decodedChange(m_name.raw()));
+    for (Twin* twin : {&m_ssp, &m_authority, &m_userInfo, &m_path, &m_fileName, &m_name,
+                       &m_extension, &m_folder, &m_query, &m_fragment}) {
+        twin->decodeFromRaw();
     }
-    m_extension.setDecodedChange(decodedChange(m_extension.raw()));
-    m_folder.setDecodedChange(decodedChange(m_folder.raw()));
-    m_query.setDecodedChange(decodedChange(m_query.raw()));
-    m_fragment.setDecodedChange(decodedChange(m_fragment.raw()));
 }
 
 void CURI::composeSchemeSpecificPart() {
+    const Component authority = raw(m_authority);
+    const Component path = raw(m_path);
+    const Component query = raw(m_query);
+    const Component fragment = raw(m_fragment);
     detail::TextJoiner ssp;
-    ssp.add("//", m_authority.raw());
-    ssp.add(m_path.raw());
-    ssp.add("?", m_query.raw());
-    ssp.add("#", m_fragment.raw());
+    ssp.add("//", authority);
+    ssp.add(path);
+    ssp.add("?", query);
+    ssp.add("#", fragment);
     m_ssp.setRaw(ssp.finish());
 }
 
 void CURI::assign(const IURI& other) {
-    m_scheme = componentOf(other.getScheme());
+    // The text parsed last stays: components of it may still be wanted (resolve keeps a
+    // fragment across this).
+    m_textIsURI = false;
+    m_scheme.setRaw(componentOf(other.getScheme()));
     m_ssp.setRaw(componentOf(other.getSchemeSpecificPartRaw()));
     m_ssp.setDecoded(componentOf(other.getSchemeSpecificPart()));
     m_authority.setRaw(componentOf(other.getAuthorityRaw()));
     m_authority.setDecoded(componentOf(other.getAuthority()));
     m_userInfo.setRaw(componentOf(other.getUserInfoRaw()));
     m_userInfo.setDecoded(componentOf(other.getUserInfo()));
-    m_host = componentOf(other.getHost());
-    m_portText = componentOf(other.getPortText());
+    m_host.setRaw(componentOf(other.getHost()));
+    m_portText.setRaw(componentOf(other.getPortText()));
     m_port = other.getPort();
     m_path.setRaw(componentOf(other.getPathRaw()));
     m_path.setDecoded(componentOf(other.getPath()));
@@ -620,20 +635,27 @@ void CURI::assign(const IURI& other) {
 }
 
 String CURI::composeText(const Component& authorityRaw) const {
+    const Component scheme = get(m_scheme);
+    const Component path = raw(m_path);
+    const Component query = raw(m_query);
+    const Component fragment = raw(m_fragment);
     detail::TextJoiner text;
-    if (m_scheme) {
-        text.add(m_scheme);
+    if (scheme) {
+        text.add(scheme);
         text.add(":");
     }
     text.add("//", authorityRaw);
-    text.add(m_path.raw());
-    text.add("?", m_query.raw());
-    text.add("#", m_fragment.raw());
+    text.add(path);
+    text.add("?", query);
+    text.add("#", fragment);
     return String(text.finish());
 }
 
 String CURI::toString() const {
-    return composeText(m_authority.raw());
+    // Parsing puts every character of the text into exactly one of the components that make
+    // up the URI's text, so an unchanged URI's text is the one it was parsed from.
+    if (m_textIsURI && isLatin1OrUTF8(*m_text)) return String(m_text);
+    return composeText(raw(m_authority));
 }
 
 String CURI::toASCIIString() const {
@@ -643,10 +665,11 @@ String CURI::toASCIIString() const {
 }
 
 String CURI::toDisplayString() const {
-    if (!m_authority.raw()) return toString();
     // Cut from the authority as written: a URI whose port was rejected has no user info
     // component, yet its authority still holds the password.
-    const URIText chars(*m_authority.raw());
+    const Component authority = raw(m_authority);
+    if (!authority) return toString();
+    const URIText chars(*authority);
     const auto [colon, at] = chars.visit([](const auto* s, int n) {
         const int at = findFirst(s, 0, n, '@');
         return std::pair{at < 0 ? -1 : findFirst(s, 0, at, ':'), at};
@@ -658,44 +681,190 @@ String CURI::toDisplayString() const {
 }
 
 bool CURI::isEmpty() const {
-    return !m_scheme && !m_userInfo.raw() && !m_host && !m_portText && !m_query.raw() &&
-           !m_fragment.raw() && (!m_path.raw() || m_path.raw()->isEmpty());
+    if (m_scheme.present() || m_userInfo.hasRaw() || m_host.present() || m_portText.present() ||
+        m_query.hasRaw() || m_fragment.hasRaw()) {
+        return false;
+    }
+    return !m_path.hasRaw() || raw(m_path)->isEmpty();
 }
 
 bool CURI::isFolder() const {
-    const Component& path = m_path.decoded();
+    const Component path = decoded(m_path);
     return path && endsWithSlash(*path);
 }
 
 bool CURI::isScheme(const String& name) const {
-    return m_scheme && m_scheme->equalsIgnoreCase(*name, 0, -1);
+    const Component scheme = get(m_scheme);
+    return scheme && scheme->equalsIgnoreCase(*name, 0, -1);
 }
 
 bool CURI::isExtension(const String& name) const {
-    const Component& extension = m_extension.decoded();
+    const Component extension = decoded(m_extension);
     if (!extension) return name->isEmpty();
     return extension->equalsIgnoreCase(*name, 0, -1);
 }
 
+bool CURI::hasScheme() const {
+    return m_scheme.present();
+}
+
+String CURI::getScheme() const {
+    return String(get(m_scheme));
+}
+
+String CURI::getSchemeSpecificPart() const {
+    return String(decoded(m_ssp));
+}
+
+String CURI::getSchemeSpecificPartRaw() const {
+    return String(raw(m_ssp));
+}
+
+bool CURI::hasAuthority() const {
+    return m_authority.hasDecoded();
+}
+
+String CURI::getAuthority() const {
+    return String(decoded(m_authority));
+}
+
+String CURI::getAuthorityRaw() const {
+    return String(raw(m_authority));
+}
+
+bool CURI::hasUserInfo() const {
+    return m_userInfo.hasDecoded();
+}
+
+String CURI::getUserInfo() const {
+    return String(decoded(m_userInfo));
+}
+
+String CURI::getUserInfoRaw() const {
+    return String(raw(m_userInfo));
+}
+
+bool CURI::hasHost() const {
+    return m_host.present();
+}
+
+String CURI::getHost() const {
+    return String(get(m_host));
+}
+
+bool CURI::hasPort() const {
+    return m_portText.present();
+}
+
+String CURI::getPortText() const {
+    return String(get(m_portText));
+}
+
+bool CURI::hasPath() const {
+    return m_path.hasDecoded();
+}
+
+String CURI::getPath() const {
+    return String(decoded(m_path));
+}
+
+String CURI::getPathRaw() const {
+    return String(raw(m_path));
+}
+
+bool CURI::hasFileName() const {
+    return m_fileName.hasDecoded();
+}
+
+String CURI::getFileName() const {
+    return String(decoded(m_fileName));
+}
+
+String CURI::getFileNameRaw() const {
+    return String(raw(m_fileName));
+}
+
+bool CURI::hasName() const {
+    return m_name.hasDecoded();
+}
+
+String CURI::getName() const {
+    return String(decoded(m_name));
+}
+
+String CURI::getNameRaw() const {
+    return String(raw(m_name));
+}
+
+bool CURI::hasFileExtension() const {
+    return m_extension.hasDecoded();
+}
+
+String CURI::getFileExtension() const {
+    return String(decoded(m_extension));
+}
+
+String CURI::getFileExtensionRaw() const {
+    return String(raw(m_extension));
+}
+
+bool CURI::hasFolder() const {
+    return m_folder.hasDecoded();
+}
+
+String CURI::getFolder() const {
+    return String(decoded(m_folder));
+}
+
+String CURI::getFolderRaw() const {
+    return String(raw(m_folder));
+}
+
+bool CURI::hasQuery() const {
+    return m_query.hasDecoded();
+}
+
+String CURI::getQuery() const {
+    return String(decoded(m_query));
+}
+
+String CURI::getQueryRaw() const {
+    return String(raw(m_query));
+}
+
+bool CURI::hasFragment() const {
+    return m_fragment.hasDecoded();
+}
+
+String CURI::getFragment() const {
+    return String(decoded(m_fragment));
+}
+
+String CURI::getFragmentRaw() const {
+    return String(raw(m_fragment));
+}
+
 P<IURI> CURI::getParent() const {
-    if (!m_folder.decoded()) return P<IURI>();
-    return newObject<CURI>(String(m_scheme), String(m_folder.decoded()), String(m_host),
-                           String(m_portText), String(m_userInfo.decoded()), String(), String());
+    if (!m_folder.hasDecoded()) return P<IURI>();
+    return newObject<CURI>(String(get(m_scheme)), String(decoded(m_folder)), String(get(m_host)),
+                           String(get(m_portText)), String(decoded(m_userInfo)), String(),
+                           String());
 }
 
 // Parameters are split on the query as written and then decoded, once: an escaped '&' or '='
 // belongs to the name or value it stands in, and "%2525" gives "%25", not "%".
 String CURI::getQueryParameter(const String& name) const {
-    if (!m_query.raw()) return String();
-    const URIText chars(*m_query.raw());
+    const Component query = raw(m_query);
+    if (!query) return String();
+    const URIText chars(*query);
     return chars.visit([&](const auto* s, int n) -> String {
         for (int begin = 0; begin <= n;) {
             int end = findFirst(s, begin, n, '&');
             if (end < 0) end = n;
             const int equals = findFirst(s, begin, end, '=');
             if (equals >= 0 &&
-                decoded(chars.slice(begin, equals))->equalsIgnoreCase(*name, 0, -1)) {
-                return String(decoded(chars.slice(equals + 1, end)));
+                decodedForm(chars.slice(begin, equals))->equalsIgnoreCase(*name, 0, -1)) {
+                return String(decodedForm(chars.slice(equals + 1, end)));
             }
             begin = end + 1;
         }
@@ -705,34 +874,37 @@ String CURI::getQueryParameter(const String& name) const {
 
 void CURI::resolve(const IURI& base) {
     if (!m_relative) return;
-    if (!m_scheme && !m_authority.decoded() && !m_path.decoded() && !m_query.decoded()) {
+    m_textIsURI = false;
+    if (!m_scheme.present() && !m_authority.hasDecoded() && !m_path.hasDecoded() &&
+        !m_query.hasDecoded()) {
         // Only a fragment, or nothing: the base with this fragment (or none).
-        Twin fragment = m_fragment;
+        const Twin fragment = m_fragment;
         assign(base);
-        m_fragment = std::move(fragment);
+        m_fragment = fragment;
         composeSchemeSpecificPart();
-        m_ssp.setDecodedChange(decodedChange(m_ssp.raw()));
         return;
     }
-    if (base.hasScheme()) m_scheme = componentOf(base.getScheme());
-    if (!m_authority.raw()) {
+    if (base.hasScheme()) m_scheme.setRaw(componentOf(base.getScheme()));
+    if (!m_authority.hasRaw()) {
         if (Component baseAuthority = componentOf(base.getAuthorityRaw())) {
             m_authority.setRaw(std::move(baseAuthority));
         }
-        if (!m_path.raw() || !startsWithSlash(*m_path.raw())) {
-            m_path.setRaw(mergePaths(componentOf(base.getPathRaw()), m_path.raw()));
+        const Component path = raw(m_path);
+        if (!path || !startsWithSlash(*path)) {
+            Component merged = mergePaths(componentOf(base.getPathRaw()), path);
             // Under an authority a path must begin with '/': "d" against s://h is s://h/d,
             // not s://hd.
-            if (m_authority.raw() && m_path.raw() && !startsWithSlash(*m_path.raw())) {
-                m_path.setRaw(withoutDotSegments(detail::joinText({"/", *m_path.raw()})));
+            if (m_authority.hasRaw() && merged && !startsWithSlash(*merged)) {
+                merged = withoutDotSegments(detail::joinText({"/", *merged}));
             }
+            m_path.setRaw(std::move(merged));
             splitPath();
         }
         composeSchemeSpecificPart();
         parseAuthority();
         decodeComponents();
     }
-    if (m_scheme) m_relative = false;
+    if (m_scheme.present()) m_relative = false;
 }
 
 P<IURI> CURI::clone() const {

@@ -2,8 +2,11 @@
 // network endpoints, HTTP resources). A URI is split once, when it is made, into its components,
 // each kept escaped (as written in the URI text) and decoded (escapes replaced by characters).
 // The grammar is RFC 2396 in outline; parsing never fails: any text gives a URI.
+// A parsed URI keeps its text and where each component lies in it; a component's string is made
+// the first time it is asked for, so parsing itself allocates nothing beyond the URI.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -120,46 +123,46 @@ public:
     bool isRelative() const override { return m_relative; }
     bool isHierarchical() const override { return m_hierarchical; }
     bool isFolder() const override;
-    bool hasScheme() const override { return m_scheme != nullptr; }
+    bool hasScheme() const override;
     bool isScheme(const String& name) const override;
-    String getScheme() const override { return String(m_scheme); }
-    String getSchemeSpecificPart() const override { return String(m_ssp.decoded()); }
-    String getSchemeSpecificPartRaw() const override { return String(m_ssp.raw()); }
-    bool hasAuthority() const override { return m_authority.decoded() != nullptr; }
-    String getAuthority() const override { return String(m_authority.decoded()); }
-    String getAuthorityRaw() const override { return String(m_authority.raw()); }
-    bool hasUserInfo() const override { return m_userInfo.decoded() != nullptr; }
-    String getUserInfo() const override { return String(m_userInfo.decoded()); }
-    String getUserInfoRaw() const override { return String(m_userInfo.raw()); }
-    bool hasHost() const override { return m_host != nullptr; }
-    String getHost() const override { return String(m_host); }
-    bool hasPort() const override { return m_portText != nullptr; }
-    String getPortText() const override { return String(m_portText); }
+    String getScheme() const override;
+    String getSchemeSpecificPart() const override;
+    String getSchemeSpecificPartRaw() const override;
+    bool hasAuthority() const override;
+    String getAuthority() const override;
+    String getAuthorityRaw() const override;
+    bool hasUserInfo() const override;
+    String getUserInfo() const override;
+    String getUserInfoRaw() const override;
+    bool hasHost() const override;
+    String getHost() const override;
+    bool hasPort() const override;
+    String getPortText() const override;
     std::int32_t getPort() const override { return m_port; }
-    bool hasPath() const override { return m_path.decoded() != nullptr; }
-    String getPath() const override { return String(m_path.decoded()); }
-    String getPathRaw() const override { return String(m_path.raw()); }
-    bool hasFileName() const override { return m_fileName.decoded() != nullptr; }
-    String getFileName() const override { return String(m_fileName.decoded()); }
-    String getFileNameRaw() const override { return String(m_fileName.raw()); }
-    bool hasName() const override { return m_name.decoded() != nullptr; }
-    String getName() const override { return String(m_name.decoded()); }
-    String getNameRaw() const override { return String(m_name.raw()); }
+    bool hasPath() const override;
+    String getPath() const override;
+    String getPathRaw() const override;
+    bool hasFileName() const override;
+    String getFileName() const override;
+    String getFileNameRaw() const override;
+    bool hasName() const override;
+    String getName() const override;
+    String getNameRaw() const override;
     bool isExtension(const String& name) const override;
-    bool hasFileExtension() const override { return m_extension.decoded() != nullptr; }
-    String getFileExtension() const override { return String(m_extension.decoded()); }
-    String getFileExtensionRaw() const override { return String(m_extension.raw()); }
-    bool hasFolder() const override { return m_folder.decoded() != nullptr; }
-    String getFolder() const override { return String(m_folder.decoded()); }
-    String getFolderRaw() const override { return String(m_folder.raw()); }
+    bool hasFileExtension() const override;
+    String getFileExtension() const override;
+    String getFileExtensionRaw() const override;
+    bool hasFolder() const override;
+    String getFolder() const override;
+    String getFolderRaw() const override;
     P<IURI> getParent() const override;
-    bool hasQuery() const override { return m_query.decoded() != nullptr; }
-    String getQuery() const override { return String(m_query.decoded()); }
-    String getQueryRaw() const override { return String(m_query.raw()); }
+    bool hasQuery() const override;
+    String getQuery() const override;
+    String getQueryRaw() const override;
     String getQueryParameter(const String& name) const override;
-    bool hasFragment() const override { return m_fragment.decoded() != nullptr; }
-    String getFragment() const override { return String(m_fragment.decoded()); }
-    String getFragmentRaw() const override { return String(m_fragment.raw()); }
+    bool hasFragment() const override;
+    String getFragment() const override;
+    String getFragmentRaw() const override;
     void resolve(const IURI& base) override;
     P<IURI> clone() const override;
     String toASCIIString() const override;
@@ -169,28 +172,85 @@ protected:
     ~CURI() override;
 
 private:
-    // Each component is null while absent; a present one may share its string with others
-    // (a decoded form without escapes is its escaped form).
     using Component = P<const IString>;
 
-    // A component in its escaped and decoded forms. Most components hold no escape, so their
-    // decoded form is the escaped string itself: it is then not held a second time, which
-    // spares two atomic updates of the string's count per component.
-    class Twin {
+    // Where a component lies in the parsed text: its characters [begin, end) and their bytes.
+    struct Cut {
+        int begin = -1;  // -1: not a cut
+        int end = -1;
+        int beginByte = 0;
+        int endByte = 0;
+
+        bool present() const { return begin >= 0; }
+    };
+
+    // One reference to a string that readers may fill in once, several at the same time: the
+    // first string kept wins and the others are dropped. Copies hold their own reference.
+    class Held {
     public:
-        const Component& raw() const { return m_raw; }
-        const Component& decoded() const { return m_decodedIsRaw ? m_raw : m_decoded; }
-        // A new escaped form; the decoded form stays what it was.
-        void setRaw(Component raw);
-        void setDecoded(const Component& decoded);
-        // The decoded form given as a change of the escaped one: null when it is the same.
-        void setDecodedChange(Component changed);
+        Held() = default;
+        Held(const Held& other);
+        Held& operator=(const Held& other);
+        ~Held();
+
+        const IString* peek() const { return m_string.load(std::memory_order_acquire); }
+        // Keeps `made` unless a string is held already; answers the string held.
+        Component publish(Component made) const;
+        void reset(Component string);
 
     private:
-        Component m_raw;
-        Component m_decoded;  // null while the decoded form is the escaped one
-        bool m_decodedIsRaw = true;
+        mutable std::atomic<const IString*> m_string{nullptr};
     };
+
+    // One form of a component: absent, a string, or a cut of the parsed text that becomes a
+    // string when it is first asked for.
+    class Form {
+    public:
+        bool present() const { return m_cut.present() || m_held.peek() != nullptr; }
+        Component get(const Component& text) const;
+        void setRaw(Component string);
+        void setCut(const Cut& cut);
+
+    private:
+        Held m_held;
+        Cut m_cut;
+    };
+
+    // How a component's decoded form follows from its escaped one.
+    enum class Decoding : std::uint8_t {
+        Plain,  // escapes replaced
+        Path,   // escapes replaced, then "." and ".." segments removed
+    };
+
+    // A component in its escaped and decoded forms. The decoded form is made from the escaped
+    // one when first asked for (the same string when decoding changes nothing), unless it was
+    // given as it is.
+    class Twin {
+    public:
+        explicit Twin(Decoding decoding = Decoding::Plain) : m_decoding(decoding) {}
+
+        bool hasRaw() const { return m_raw.present(); }
+        bool hasDecoded() const { return m_decodedGiven ? m_decoded.peek() != nullptr : hasRaw(); }
+        Component raw(const Component& text) const { return m_raw.get(text); }
+        Component decoded(const Component& text) const;
+        // A new escaped form, whose decoded form is made from it.
+        void setRaw(Component raw);
+        void setCut(const Cut& cut);
+        // The decoded form as given, whatever the escaped one is.
+        void setDecoded(Component decoded);
+        // The decoded form made from the escaped one again.
+        void decodeFromRaw();
+
+    private:
+        Form m_raw;
+        Held m_decoded;
+        bool m_decodedGiven = false;
+        Decoding m_decoding;
+    };
+
+    Component get(const Form& form) const { return form.get(m_text); }
+    Component raw(const Twin& twin) const { return twin.raw(m_text); }
+    Component decoded(const Twin& twin) const { return twin.decoded(m_text); }
 
     void parse(const detail::URIText& chars);
     // Splits the escaped authority into user info, host and port; a port text that is not a
@@ -198,26 +258,30 @@ private:
     void parseAuthority();
     // The escaped file name, name, extension and folder from the escaped path.
     void splitPath();
-    // Every decoded component from its escaped twin.
+    // Every decoded component made from its escaped twin again.
     void decodeComponents();
-    // The parts of the authority or the path from their ranges in a text, cut by `cut`; a port
-    // text that is not a port number leaves host, user info and port text absent.
-    template <class Cut, class Ranges>
-    void setAuthorityParts(Cut& cut, const Ranges& parts);
-    template <class Cut, class Ranges>
-    void setPathParts(Cut& cut, const Ranges& parts);
+    // User info, host and port from their ranges in the authority's characters s, each put into
+    // its form by place(form, range); a port text that is not a port number leaves them absent.
+    template <class Ch, class Ranges, class Place>
+    void setAuthorityParts(const Ch* s, const Ranges& parts, Place&& place);
+    template <class Ranges, class Place>
+    void setPathParts(const Ranges& parts, Place&& place);
     // The escaped scheme-specific part from the escaped authority, path, query and fragment.
     void composeSchemeSpecificPart();
     String composeText(const Component& authorityRaw) const;
 
-    Component m_scheme;
+    // The text the URI was parsed from; the cuts lie in it.
+    Component m_text;
+    // Nothing changed since parsing, so m_text is also the URI's text.
+    bool m_textIsURI = false;
+    Form m_scheme;
     Twin m_ssp;
     Twin m_authority;
     Twin m_userInfo;
-    Component m_host;
-    Component m_portText;
+    Form m_host;
+    Form m_portText;
     std::int32_t m_port = -1;
-    Twin m_path;
+    Twin m_path{Decoding::Path};
     Twin m_fileName;
     Twin m_name;
     Twin m_extension;

@@ -317,17 +317,20 @@ bool URIText::load(const IString& s) {
 }
 
 Component URIText::slice(int from, int to) const {
-    if (from == 0 && to == m_size) return Component(m_text);
+    return sliceText(*m_text, from, to, byteOffset(from), byteOffset(to));
+}
+
+Component sliceText(const IString& text, int from, int to, int start, int end) {
+    if (start == 0 && end == text.getByteSize()) return Component(&text);
     if (from == to) return Component(emptyString());
-    const int start = m_bytes ? from : m_offsets[static_cast<std::size_t>(from)];
-    const int end = m_bytes ? to : m_offsets[static_cast<std::size_t>(to)];
     // A short cut is copied into its own string: that costs less than counting references to
     // the whole text, which every cut of it would share.
+    constexpr int ShortCutBytes = 64;
     if (end - start <= ShortCutBytes) {
-        return CInlineString::copy(m_text->getData() + start, end - start, to - from,
-                                   m_text->getEncoding());
+        return CInlineString::copy(text.getData() + start, end - start, to - from,
+                                   text.getEncoding());
     }
-    return newObject<CStringSlice>(Component(m_text), StringPosition(from, start),
+    return newObject<CStringSlice>(Component(&text), StringPosition(from, start),
                                    StringPosition(to, end));
 }
 

@@ -73,11 +73,12 @@ public:
     Component slice(int from, int to) const;
     // The new string that replaced a text with bytes that form no character; null otherwise.
     const Component& replacement() const { return m_replacement; }
+    // The string laid out: the text, or its replacement.
+    const IString& text() const { return *m_text; }
+    // Where character i (or the end, at size()) begins in the bytes of text().
+    int byteOffset(int i) const { return m_bytes ? i : m_offsets[static_cast<std::size_t>(i)]; }
 
 private:
-    // Cuts of at most this many bytes are copies rather than shares of the text.
-    static constexpr int ShortCutBytes = 64;
-
     // False when the text holds bytes that form no character; the characters are loaded anyway.
     bool load(const IString& text);
 
@@ -106,6 +107,10 @@ private:
     std::optional<URIText> m_decodedText;
     std::vector<int> m_positions;  // decoded index of each character of the text, and of its end
 };
+
+// The characters [from, to) of a text whose bytes they occupy are [start, end), as URIText::slice
+// cuts them.
+Component sliceText(const IString& text, int from, int to, int start, int end);
 
 // A new string of the characters: Latin-1 when every one fits, UTF-8 otherwise.
 Component makeURIString(const char32_t* chars, int count);

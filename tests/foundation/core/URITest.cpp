@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringKinds.h"
@@ -456,6 +458,67 @@ TEST(URITest, CloneAndAssignCopyEveryComponent) {
     // Resolving against itself is harmless.
     relative->resolve(*relative);
     EXPECT_EQ(toStdString(relative->toString()), "x#y");
+}
+
+// Every component, each made by its getter, and the URI's text.
+std::vector<String> allComponents(const IURI& uri) {
+    using Getter = String (IURI::*)() const;
+    static constexpr Getter getters[] = {&IURI::getScheme,
+                                         &IURI::getSchemeSpecificPartRaw,
+                                         &IURI::getSchemeSpecificPart,
+                                         &IURI::getAuthorityRaw,
+                                         &IURI::getAuthority,
+                                         &IURI::getUserInfoRaw,
+                                         &IURI::getUserInfo,
+                                         &IURI::getHost,
+                                         &IURI::getPortText,
+                                         &IURI::getPathRaw,
+                                         &IURI::getPath,
+                                         &IURI::getFileNameRaw,
+                                         &IURI::getFileName,
+                                         &IURI::getNameRaw,
+                                         &IURI::getName,
+                                         &IURI::getFileExtensionRaw,
+                                         &IURI::getFileExtension,
+                                         &IURI::getFolderRaw,
+                                         &IURI::getFolder,
+                                         &IURI::getQueryRaw,
+                                         &IURI::getQuery,
+                                         &IURI::getFragmentRaw,
+                                         &IURI::getFragment};
+    std::vector<String> all;
+    for (const Getter getter : getters) all.push_back((uri.*getter)());
+    all.push_back(uri.toString());
+    return all;
+}
+
+// A parsed URI makes a component's string when it is first asked for; readers on several
+// threads asking at once must all get one and the same string, with the right text.
+TEST(URITest, ReadersOnSeveralThreadsGetTheSameComponents) {
+    const char* uriText = "http://u%20s:p@h.example:8080/a/./b%20c/../d%C3%A9.t%78t?q=%26#f%23";
+    const P<IURI> reference = parse(uriText);
+    const std::vector<String> want = allComponents(*reference);
+    EXPECT_EQ(text(want[10]), "/a/d\xc3\xa9.txt");  // the decoded path
+    constexpr int Threads = 4;
+    for (int round = 0; round < 25; ++round) {
+        const P<IURI> shared = parse(uriText);
+        std::vector<std::vector<String>> seen(Threads);
+        std::vector<std::thread> readers;
+        for (int t = 0; t < Threads; ++t) {
+            readers.emplace_back([&, t] { seen[t] = allComponents(*shared); });
+        }
+        for (std::thread& reader : readers) reader.join();
+        for (int t = 0; t < Threads; ++t) {
+            ASSERT_EQ(seen[t].size(), want.size());
+            for (std::size_t k = 0; k < want.size(); ++k) {
+                EXPECT_EQ(text(seen[t][k]), text(want[k])) << "component " << k;
+                EXPECT_EQ(seen[t][k].get(), seen[0][k].get()) << "component " << k;
+            }
+        }
+        // A copy made after the components were made reads the same.
+        const std::vector<String> copied = allComponents(*shared->clone());
+        for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(text(copied[k]), text(want[k]));
+    }
 }
 
 TEST(URITest, NonASCIIEscapesAreDecodedBeforeParsing) {
