@@ -60,6 +60,24 @@ void BM_ParseURIAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseURIAll);
 
+// Parsing makes a component's string when it is first asked for; this reads the components
+// that g_uri_parse (decoding) gives, so the pair with BM_GlibParseAll counts that work as well.
+void BM_ParseURIAllAndRead(benchmark::State& state) {
+    const std::vector<String> texts = strings();
+    for (auto _ : state) {
+        for (const String& text : texts) {
+            P<IURI> uri = newURIFromText(text);
+            for (const String& component : {uri->getScheme(), uri->getUserInfo(), uri->getHost(),
+                                            uri->getPath(), uri->getQuery(), uri->getFragment()}) {
+                benchmark::DoNotOptimize(component.get());
+            }
+            benchmark::DoNotOptimize(uri->getPort());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(BM_ParseURIAllAndRead);
+
 void BM_URIToString(benchmark::State& state) {
     std::vector<P<IURI>> uris;
     for (const String& text : strings()) uris.push_back(newURIFromText(text));

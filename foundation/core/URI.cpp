@@ -1,5 +1,6 @@
 #include "foundation/core/URI.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -350,16 +351,23 @@ bool isLatin1OrUTF8(const IString& text) {
 }  // namespace
 
 CURI::Held::Held(const Held& other) : m_string(other.peek()) {
-    if (const IString* string = peek()) string->addRef();
+    if (const IString* string = peek(); holdsReference(string)) string->addRef();
 }
 
 CURI::Held& CURI::Held::operator=(const Held& other) {
-    if (this != &other) reset(Component(other.peek()));
+    if (this == &other) return *this;
+    const IString* string = other.peek();
+    if (holdsReference(string)) {
+        reset(Component(string));
+    } else {
+        clear();
+        m_string.store(string, std::memory_order_release);
+    }
     return *this;
 }
 
 CURI::Held::~Held() {
-    if (const IString* string = peek()) string->release();
+    if (const IString* string = peek(); holdsReference(string)) string->release();
 }
 
 Component CURI::Held::publish(Component made) const {
@@ -373,12 +381,18 @@ Component CURI::Held::publish(Component made) const {
     return Component(held);
 }
 
+void CURI::Held::publishSameMark() const {
+    const IString* held = nullptr;
+    m_string.compare_exchange_strong(held, sameMark(), std::memory_order_acq_rel,
+                                     std::memory_order_acquire);
+}
+
 // Only a URI's maker changes it, while no one else reads it: no atomic exchange is needed.
 void CURI::Held::reset(Component string) {
     const IString* old = m_string.load(std::memory_order_relaxed);
     if (!old && !string) return;
     m_string.store(string.detach(), std::memory_order_release);
-    if (old) old->release();
+    if (holdsReference(old)) old->release();
 }
 
 Component CURI::Form::get(const Component& text) const {
@@ -393,21 +407,33 @@ void CURI::Form::setRaw(Component string) {
     m_cut = Cut();
 }
 
-void CURI::Form::setCut(const Cut& cut) {
-    m_held.reset(Component());
-    m_cut = cut;
-}
-
-Component CURI::Twin::decoded(const Component& text) const {
-    if (const IString* made = m_decoded.peek()) return Component(made);
+Component CURI::Twin::decoded(const Component& text, const Byte* textBytes) const {
+    const IString* made = m_decoded.peek();
+    if (made == Held::sameMark()) return m_raw.get(text);
+    if (made) return Component(made);
     if (m_decodedGiven) return Component();
+    // Most components hold no escape and no dot segment: a cut of a text of bytes tells so
+    // without a string of its own.
+    if (const Cut& cut = m_raw.cut(); textBytes && cut.present()) {
+        const Byte* s = textBytes + cut.beginByte;
+        const int n = cut.endByte - cut.beginByte;
+        if ((n == 0 || !std::memchr(s, '%', static_cast<std::size_t>(n))) &&
+            (m_decoding != Decoding::Path || !hasDotSegment(s, n))) {
+            m_decoded.publishSameMark();
+            return m_raw.get(text);
+        }
+    }
     Component raw = m_raw.get(text);
     if (!raw) return raw;
     Component changed = decodedChange(raw);
     // Escaped dots ("%2E%2E") become segments only once decoded, so the decoded path loses its
     // dot segments after decoding.
     if (m_decoding == Decoding::Path) changed = dotlessPathChange(std::move(changed), raw);
-    return m_decoded.publish(changed ? std::move(changed) : std::move(raw));
+    if (!changed) {
+        m_decoded.publishSameMark();
+        return raw;
+    }
+    return m_decoded.publish(std::move(changed));
 }
 
 void CURI::Twin::setRaw(Component raw) {
@@ -415,7 +441,7 @@ void CURI::Twin::setRaw(Component raw) {
     decodeFromRaw();
 }
 
-void CURI::Twin::setCut(const Cut& cut) {
+void CURI::Twin::setCut(Cut cut) {
     m_raw.setCut(cut);
     decodeFromRaw();
 }
@@ -426,7 +452,7 @@ void CURI::Twin::setDecoded(Component decoded) {
 }
 
 void CURI::Twin::decodeFromRaw() {
-    m_decoded.reset(Component());
+    m_decoded.clear();
     m_decodedGiven = false;
 }
 
@@ -489,6 +515,7 @@ CURI::~CURI() = default;
 void CURI::parse(const URIText& chars) {
     m_text = Component(&chars.text());
     m_textIsURI = true;
+    m_textIsBytes = chars.visit([](const auto* s, int) { return sizeof(*s) == 1; });
     chars.visit([&](const auto* s, int n) {
         const TextRanges r = parseRanges(s, n);
         // A range of the characters from `from` on, as a cut of the text.

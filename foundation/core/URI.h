@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -193,12 +194,24 @@ private:
         Held& operator=(const Held& other);
         ~Held();
 
+        // Held in place of a string to say that another form's string serves; it is no string
+        // and holds no reference.
+        static const IString* sameMark() { return reinterpret_cast<const IString*>(&s_mark); }
+
         const IString* peek() const { return m_string.load(std::memory_order_acquire); }
         // Keeps `made` unless a string is held already; answers the string held.
         Component publish(Component made) const;
+        // Keeps the mark unless something is held already.
+        void publishSameMark() const;
         void reset(Component string);
+        void clear() {
+            if (peek()) reset(Component());
+        }
 
     private:
+        static bool holdsReference(const IString* string) { return string && string != sameMark(); }
+
+        alignas(std::max_align_t) inline static const char s_mark = 0;
         mutable std::atomic<const IString*> m_string{nullptr};
     };
 
@@ -207,9 +220,13 @@ private:
     class Form {
     public:
         bool present() const { return m_cut.present() || m_held.peek() != nullptr; }
+        const Cut& cut() const { return m_cut; }
         Component get(const Component& text) const;
         void setRaw(Component string);
-        void setCut(const Cut& cut);
+        void setCut(Cut cut) {
+            m_held.clear();
+            m_cut = cut;
+        }
 
     private:
         Held m_held;
@@ -232,10 +249,11 @@ private:
         bool hasRaw() const { return m_raw.present(); }
         bool hasDecoded() const { return m_decodedGiven ? m_decoded.peek() != nullptr : hasRaw(); }
         Component raw(const Component& text) const { return m_raw.get(text); }
-        Component decoded(const Component& text) const;
+        // `textBytes`: the bytes of the text when each character is one byte, else null.
+        Component decoded(const Component& text, const Byte* textBytes) const;
         // A new escaped form, whose decoded form is made from it.
         void setRaw(Component raw);
-        void setCut(const Cut& cut);
+        void setCut(Cut cut);
         // The decoded form as given, whatever the escaped one is.
         void setDecoded(Component decoded);
         // The decoded form made from the escaped one again.
@@ -250,7 +268,9 @@ private:
 
     Component get(const Form& form) const { return form.get(m_text); }
     Component raw(const Twin& twin) const { return twin.raw(m_text); }
-    Component decoded(const Twin& twin) const { return twin.decoded(m_text); }
+    Component decoded(const Twin& twin) const {
+        return twin.decoded(m_text, m_textIsBytes ? m_text->getData() : nullptr);
+    }
 
     void parse(const detail::URIText& chars);
     // Splits the escaped authority into user info, host and port; a port text that is not a
@@ -274,6 +294,8 @@ private:
     Component m_text;
     // Nothing changed since parsing, so m_text is also the URI's text.
     bool m_textIsURI = false;
+    // Each character of m_text is one byte.
+    bool m_textIsBytes = false;
     Form m_scheme;
     Twin m_ssp;
     Twin m_authority;

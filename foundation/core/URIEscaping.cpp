@@ -13,11 +13,18 @@ namespace {
 
 const char HexDigits[] = "0123456789abcdef";
 
+// Eight bytes at a time: every URI is laid out through this test.
 bool isAscii(const Byte* data, int size) {
-    for (int i = 0; i < size; ++i) {
-        if (data[i] >= 0x80) return false;
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    int i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        high |= word;
     }
-    return true;
+    for (; i < size; ++i) high |= data[i];
+    return (high & HighBits) == 0;
 }
 
 // Every encoding of the library stores an ASCII character as one code unit that is never part of
