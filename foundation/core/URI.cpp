@@ -245,14 +245,6 @@ Component withoutDotSegments(Component path) {
     return changed ? changed : path;
 }
 
-// The decoded path without its dot segments, as a change of the escaped path `raw` (null when
-// it is `raw` itself), from the decoding's change of it.
-Component dotlessPathChange(Component decodedChange, const Component& raw) {
-    if (!raw) return decodedChange;
-    Component dotless = withoutDotSegmentsOrNull(decodedChange ? *decodedChange : *raw);
-    return dotless ? dotless : decodedChange;
-}
-
 template <class F>
 auto withFirstAndLast(const IString& text, F&& f) {
     const URIText chars(text);
@@ -412,26 +404,33 @@ Component CURI::Twin::decoded(const Component& text, const Byte* textBytes) cons
     if (made == Held::sameMark()) return m_raw.get(text);
     if (made) return Component(made);
     if (m_decodedGiven) return Component();
-    // Most components hold no escape and no dot segment: a cut of a text of bytes tells so
-    // without a string of its own.
+    // A cut of a text of one-byte characters is decoded from those bytes, without a string of
+    // its own; most cuts hold no escape and no dot segment, which tells at once.
+    Component raw;
+    Component changed;
     if (const Cut& cut = m_raw.cut(); textBytes && cut.present()) {
         const Byte* s = textBytes + cut.beginByte;
         const int n = cut.endByte - cut.beginByte;
-        if ((n == 0 || !std::memchr(s, '%', static_cast<std::size_t>(n))) &&
-            (m_decoding != Decoding::Path || !hasDotSegment(s, n))) {
+        const bool hasEscape = n > 0 && std::memchr(s, '%', static_cast<std::size_t>(n));
+        if (!hasEscape && (m_decoding != Decoding::Path || !hasDotSegment(s, n))) {
             m_decoded.publishSameMark();
             return m_raw.get(text);
         }
+        if (hasEscape) changed = detail::decodedOrNull(s, n, 0);
+    } else {
+        raw = m_raw.get(text);
+        if (!raw) return raw;
+        changed = decodedChange(raw);
     }
-    Component raw = m_raw.get(text);
-    if (!raw) return raw;
-    Component changed = decodedChange(raw);
     // Escaped dots ("%2E%2E") become segments only once decoded, so the decoded path loses its
     // dot segments after decoding.
-    if (m_decoding == Decoding::Path) changed = dotlessPathChange(std::move(changed), raw);
+    if (m_decoding == Decoding::Path) {
+        Component dotless = withoutDotSegmentsOrNull(changed ? *changed : *m_raw.get(text));
+        if (dotless) changed = std::move(dotless);
+    }
     if (!changed) {
         m_decoded.publishSameMark();
-        return raw;
+        return m_raw.get(text);
     }
     return m_decoded.publish(std::move(changed));
 }

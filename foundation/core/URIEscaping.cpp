@@ -198,29 +198,40 @@ Component decodedOrNull(const IString& text, std::int32_t minimum) {
     return changed ? changed : chars.replacement();
 }
 
-Component decodedOrNull(const URIText& chars, std::int32_t minimum) {
-    return chars.visit([&](const auto* s, int n) -> Component {
-        using Ch = std::remove_cv_t<std::remove_pointer_t<decltype(s)>>;
-        LazyOutput<char32_t, Ch> out(s, n);
-        // Nothing before the first '%' can change.
-        for (int i = findPercent(s, 0, n); i < n;) {
-            if (s[i] != '%') {
-                out.keep(s[i++]);
-                continue;
-            }
-            std::int32_t character = 0;
-            const int span = decodeEscapeAt(s, n, i, character);
-            if (span > 0 && character >= minimum) {
-                out.beginAt(i);
-                out.put(static_cast<char32_t>(character));
-                i += span;
-            } else {
-                out.keep(s[i++]);
-            }
+namespace {
+
+template <class Ch>
+Component decodedCharsOrNull(const Ch* s, int n, std::int32_t minimum) {
+    LazyOutput<char32_t, Ch> out(s, n);
+    // Nothing before the first '%' can change.
+    for (int i = findPercent(s, 0, n); i < n;) {
+        if (s[i] != '%') {
+            out.keep(s[i++]);
+            continue;
         }
-        if (!out.changed()) return Component();
-        return makeURIString(out.chars().data(), static_cast<int>(out.chars().size()));
-    });
+        std::int32_t character = 0;
+        const int span = decodeEscapeAt(s, n, i, character);
+        if (span > 0 && character >= minimum) {
+            out.beginAt(i);
+            out.put(static_cast<char32_t>(character));
+            i += span;
+        } else {
+            out.keep(s[i++]);
+        }
+    }
+    if (!out.changed()) return Component();
+    return makeURIString(out.chars().data(), static_cast<int>(out.chars().size()));
+}
+
+}  // namespace
+
+Component decodedOrNull(const URIText& chars, std::int32_t minimum) {
+    return chars.visit(
+        [&](const auto* s, int n) -> Component { return decodedCharsOrNull(s, n, minimum); });
+}
+
+Component decodedOrNull(const Byte* latin1, int count, std::int32_t minimum) {
+    return decodedCharsOrNull(latin1, count, minimum);
 }
 
 Component asciiEscapedOrNull(const IString& text) {
@@ -334,8 +345,16 @@ Component sliceText(const IString& text, int from, int to, int start, int end) {
     // the whole text, which every cut of it would share.
     constexpr int ShortCutBytes = 64;
     if (end - start <= ShortCutBytes) {
-        return CInlineString::copy(text.getData() + start, end - start, to - from,
-                                   text.getEncoding());
+        const Byte* bytes = text.getData() + start;
+        // The shared encodings by reference: a cut then costs no count of its text's encoding.
+        switch (text.getEncodingId()) {
+            case EncodingLatin1:
+                return CInlineString::copy(bytes, end - start, to - from, latin1Encoding());
+            case EncodingUTF8:
+                return CInlineString::copy(bytes, end - start, to - from, utf8Encoding());
+            default:
+                return CInlineString::copy(bytes, end - start, to - from, text.getEncoding());
+        }
     }
     return newObject<CStringSlice>(Component(&text), StringPosition(from, start),
                                    StringPosition(to, end));

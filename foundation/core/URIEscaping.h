@@ -50,6 +50,8 @@ class URIText;
 // The same for a text already laid out; null also when the text is left as laid out (so a text
 // that URIText had to replace is not answered by its replacement).
 Component decodedOrNull(const URIText& chars, std::int32_t minimum);
+// The same for Latin-1 characters.
+Component decodedOrNull(const Byte* latin1, int count, std::int32_t minimum);
 Component asciiEscapedOrNull(const IString& text);
 
 // The characters of one string laid out for index arithmetic, and cuts of it. Latin-1 text, and
