@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -460,8 +461,12 @@ TEST(URITest, CloneAndAssignCopyEveryComponent) {
     EXPECT_EQ(toStdString(relative->toString()), "x#y");
 }
 
-// Every component, each made by its getter, and the URI's text.
-std::vector<String> allComponents(const IURI& uri) {
+// In which order allComponents asks for the components.
+enum class AskOrder { EscapedFirst, DecodedFirst };
+
+// Every component, each made by its getter, and the URI's text, listed in one order whichever
+// order they were asked for in.
+std::vector<String> allComponents(const IURI& uri, AskOrder order = AskOrder::EscapedFirst) {
     using Getter = String (IURI::*)() const;
     static constexpr Getter getters[] = {&IURI::getScheme,
                                          &IURI::getSchemeSpecificPartRaw,
@@ -486,8 +491,13 @@ std::vector<String> allComponents(const IURI& uri) {
                                          &IURI::getQuery,
                                          &IURI::getFragmentRaw,
                                          &IURI::getFragment};
-    std::vector<String> all;
-    for (const Getter getter : getters) all.push_back((uri.*getter)());
+    constexpr std::size_t count = std::size(getters);
+    std::vector<String> all(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        // Backwards, every decoded form comes before its escaped twin.
+        const std::size_t at = order == AskOrder::EscapedFirst ? k : count - 1 - k;
+        all[at] = (uri.*getters[at])();
+    }
     all.push_back(uri.toString());
     return all;
 }
@@ -518,6 +528,35 @@ TEST(URITest, ReadersOnSeveralThreadsGetTheSameComponents) {
         // A copy made after the components were made reads the same.
         const std::vector<String> copied = allComponents(*shared->clone());
         for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(text(copied[k]), text(want[k]));
+    }
+}
+
+// Components are made when first asked for, each decoded form from its escaped twin or straight
+// from the text: either way round, and for any kind of string, they come out the same.
+TEST(URITest, ComponentsAreTheSameWhicheverIsAskedForFirst) {
+    const char* const texts[] = {
+        "http://u%20s:p@h.example:8080/a/./b%20c/../d%C3%A9.t%78t?q=%26#f%23",
+        "file:///home/a%2Fb/c%2e%2E/d/.%2e/e.txt",
+        "x:op%41que?q#f",
+        "../a/%zz%4/b.c%",
+        "s://h:99999/p?%",
+        "//h/a%20b/",
+        "r%C3%A9l/%e9t%E9/x.y"};
+    for (const char* uriText : texts) {
+        SCOPED_TRACE(uriText);
+        const String utf8 = makeUTF8String(uriText, -1);
+        const std::vector<String> want = allComponents(*newURIFromText(utf8));
+        const String latin1 = makeLatin1String(uriText, -1);
+        const std::u16string wide(uriText, uriText + std::strlen(uriText));
+        const String utf16 = makeUTF16String(wide.c_str(), static_cast<int>(wide.size()));
+        for (const String& given : {utf8, latin1, utf16}) {
+            const std::vector<String> got =
+                allComponents(*newURIFromText(given), AskOrder::DecodedFirst);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t k = 0; k < want.size(); ++k) {
+                EXPECT_EQ(text(got[k]), text(want[k])) << "component " << k;
+            }
+        }
     }
 }
 
