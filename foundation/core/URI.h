@@ -3,7 +3,7 @@
 // each kept escaped (as written in the URI text) and decoded (escapes replaced by characters).
 // The grammar is RFC 2396 in outline; parsing never fails: any text gives a URI.
 // A parsed URI keeps its text and where each component lies in it; a component's string is made
-// the first time it is asked for, so parsing itself allocates nothing beyond the URI.
+// the first time it is asked for (and then kept), so parsing makes no string per component.
 #pragma once
 
 #include <atomic>
