@@ -49,7 +49,9 @@ TEST(URIErrorTest, MessagesWithAndWithoutAURI) {
         EXPECT_EQ(utf8(c.error->getTitle()), c.title);
         EXPECT_EQ(utf8(c.error->getMessage()), c.message);
         P<CException> copy = c.error->clone();
-        EXPECT_EQ(typeid(*copy), typeid(*c.error));
+        const CException& copied = *copy;
+        const CException& original = *c.error;
+        EXPECT_EQ(typeid(copied), typeid(original));
         EXPECT_EQ(utf8(copy->getMessage()), c.message);
     }
 }
