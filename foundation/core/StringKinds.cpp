@@ -22,9 +22,37 @@ int terminatorSize(const ICharEncoding& encoding) {
 
 }  // namespace
 
+CString::HeldEncoding CString::hold(const P<ICharEncoding>& encoding) noexcept {
+    const std::uint32_t id = encoding->getId();
+    // Another encoding object may carry a built-in id; only the shared object itself is spared.
+    const bool counted = encoding.get() != immortalBuiltin(id);
+    if (counted) encoding->addRef();
+    return {encoding.get(), id, counted};
+}
+
+ICharEncoding* CString::ifImmortal(const P<ICharEncoding>& encoding) {
+    const auto* counted = dynamic_cast<const CReferencable*>(encoding.get());
+    return counted && counted->isImmortal() ? encoding.get() : nullptr;
+}
+
+CString::HeldEncoding CString::holdBuiltin(std::uint32_t id) {
+    switch (id) {
+        case EncodingUTF8:
+            return hold(utf8Encoding());
+        case EncodingUTF16:
+            return hold(utf16Encoding());
+        case EncodingUTF32:
+            return hold(utf32Encoding());
+        case EncodingLatin1:
+            return hold(latin1Encoding());
+        default:
+            return hold(cpEncoding());
+    }
+}
+
 CString::CString(const void* data, int byteSize, int length, bool terminated,
                  const P<ICharEncoding>& encoding, BufferMode mode, Deleter deleter)
-    : m_encoding(encoding), m_encodingId(m_encoding->getId()) {
+    : m_encoding(encoding.get()) {
     const Byte* bytes = static_cast<const Byte*>(data);
     if (byteSize < 0) {
         byteSize = bytes ? m_encoding->getTerminatedSize(bytes) : 0;
@@ -55,10 +83,15 @@ CString::CString(const void* data, int byteSize, int length, bool terminated,
     }
     m_byteSize = byteSize;
     m_length = length >= 0 ? length : m_encoding->countChars(m_data, m_byteSize, 0);
+    // Held last: a constructor that throws runs no destructor to give the reference back.
+    const HeldEncoding held = hold(encoding);
+    m_encodingId = held.id;
+    m_countsEncoding = held.counted;
 }
 
 CString::~CString() {
     if (m_ownsData && m_deleter) m_deleter(m_data);
+    if (m_countsEncoding) m_encoding->release();
 }
 
 std::uint32_t CString::getEncodingId() const {
@@ -71,7 +104,7 @@ bool CString::hasEncoding(std::uint32_t id) const {
 
 P<IString> CString::toTerminated() const {
     if (m_terminated) return P<IString>(const_cast<CString*>(this));
-    return CInlineString::copy(m_data, m_byteSize, m_length, m_encoding);
+    return CInlineString::copy(m_data, m_byteSize, m_length, getEncoding());
 }
 
 CUTF8String::CUTF8String(const unsigned char* data, int byteSize, int length, bool terminated,
@@ -99,7 +132,7 @@ CCPString::CCPString(const unsigned char* data, int byteSize, int length, bool t
     : CString(data, byteSize, length, terminated, cpEncoding(), mode, deleter) {}
 
 P<IString> CInlineString::copy(const void* data, int byteSize, int length,
-                                const P<ICharEncoding>& encoding) {
+                               const P<ICharEncoding>& encoding) {
     const auto* bytes = static_cast<const Byte*>(data);
     if (byteSize < 0) byteSize = bytes ? encoding->getTerminatedSize(bytes) : 0;
     return make(byteSize, length, encoding, [&](Byte* text) {
@@ -128,18 +161,18 @@ const unsigned char emptyBytes[4] = {0, 0, 0, 0};
 
 const P<IString>& nullString() {
     return InitImmortalSingleton<NullUTF8Tag, IString>([] {
-        return P<IString>(new TNullString<unsigned char, CUTF8String>(
-                              emptyBytes, 0, 0, true, BufferMode::Reference),
+        return P<IString>(new TNullString<unsigned char, CUTF8String>(emptyBytes, 0, 0, true,
+                                                                      BufferMode::Reference),
                           adopt);
     });
 }
 
 const P<IString>& utf16NullString() {
     return InitImmortalSingleton<NullUTF16Tag, IString>([] {
-        return P<IString>(new TNullString<unsigned char, CUTF16String>(
-                              reinterpret_cast<const char16_t*>(u""), 0, 0, true,
-                              BufferMode::Reference),
-                          adopt);
+        return P<IString>(
+            new TNullString<unsigned char, CUTF16String>(reinterpret_cast<const char16_t*>(u""), 0,
+                                                         0, true, BufferMode::Reference),
+            adopt);
     });
 }
 
@@ -151,9 +184,8 @@ const P<IString>& wcharNullString() {
 }
 
 const P<IString>& utf32NullString() {
-    return InitImmortalSingleton<NullUTF32Tag, IString>([] {
-        return P<IString>(new TNullString<unsigned int, CUTF32String>(U"", 0), adopt);
-    });
+    return InitImmortalSingleton<NullUTF32Tag, IString>(
+        [] { return P<IString>(new TNullString<unsigned int, CUTF32String>(U"", 0), adopt); });
 }
 
 const P<IString>& latin1NullString() {
@@ -315,42 +347,39 @@ String convertTo(const String& text, std::uint32_t id, const P<ICharEncoding>& e
 
 String toWCharString(const String& text) {
     return convertTo(text, EncodingUTF32, utf32Encoding(), wcharNullString(),
-                                   Termination::Required);
+                     Termination::Required);
 }
 
 String toUTF16String(const String& text) {
     return convertTo(text, EncodingUTF16, utf16Encoding(), utf16NullString(),
-                                   Termination::Required);
+                     Termination::Required);
 }
 
 String toUTF8String(const String& text) {
-    return convertTo(text, EncodingUTF8, utf8Encoding(), nullString(),
-                                  Termination::Required);
+    return convertTo(text, EncodingUTF8, utf8Encoding(), nullString(), Termination::Required);
 }
 
 String toUTF8StringUnterminated(const String& text) {
-    return convertTo(text, EncodingUTF8, utf8Encoding(), nullString(),
-                                  Termination::Optional);
+    return convertTo(text, EncodingUTF8, utf8Encoding(), nullString(), Termination::Optional);
 }
 
 String toLatin1String(const String& text) {
     return convertTo(text, EncodingLatin1, latin1Encoding(), latin1NullString(),
-                                    Termination::Required);
+                     Termination::Required);
 }
 
 String toLatin1StringUnterminated(const String& text) {
     return convertTo(text, EncodingLatin1, latin1Encoding(), latin1NullString(),
-                                    Termination::Optional);
+                     Termination::Optional);
 }
 
 String toCPString(const String& text) {
-    return convertTo(text, EncodingCodePage, cpEncoding(), cpNullString(),
-                                Termination::Required);
+    return convertTo(text, EncodingCodePage, cpEncoding(), cpNullString(), Termination::Required);
 }
 
 String toUTF32String(const String& text) {
     return convertTo(text, EncodingUTF32, utf32Encoding(), utf32NullString(),
-                                   Termination::Required);
+                     Termination::Required);
 }
 
 bool convertsWithoutLoss(const IString& text, const ICharEncoding& target) {

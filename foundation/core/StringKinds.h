@@ -36,7 +36,7 @@ public:
     bool isNull() const override { return false; }
     std::uint32_t getEncodingId() const override;
     bool hasEncoding(std::uint32_t id) const override;
-    P<ICharEncoding> getEncoding() const override { return m_encoding; }
+    P<ICharEncoding> getEncoding() const override { return P<ICharEncoding>(m_encoding); }
     int getLength() const override { return m_length; }
     bool isEmpty() const override { return m_length == 0; }
     bool isTerminated() const override { return m_terminated; }
@@ -47,12 +47,73 @@ public:
     // The encoding without a reference added, for the algorithms.
     const ICharEncoding& encoding() const { return *m_encoding; }
 
+protected:
+    // An encoding as a string holds it. The process-wide encodings are immortal: holding one
+    // needs no count, which spares every string two virtual calls on the shared object.
+    struct HeldEncoding {
+        ICharEncoding* encoding;
+        std::uint32_t id;
+        bool counted;
+    };
+    // The process-wide encoding with that id (one of EncodingId), held without a count. Inline,
+    // so that a constant id leaves one load and a test.
+    static HeldEncoding builtinEncoding(std::uint32_t id) {
+        if (ICharEncoding* encoding = immortalBuiltin(id)) return {encoding, id, false};
+        return holdBuiltin(id);
+    }
+    // The immortal process-wide encoding with that id, or null.
+    static ICharEncoding* immortalBuiltin(std::uint32_t id) {
+        switch (id) {
+            case EncodingUTF8:
+                return immortal<utf8Encoding>();
+            case EncodingUTF16:
+                return immortal<utf16Encoding>();
+            case EncodingUTF32:
+                return immortal<utf32Encoding>();
+            case EncodingLatin1:
+                return immortal<latin1Encoding>();
+            case EncodingCodePage:
+                return immortal<cpEncoding>();
+            default:
+                return nullptr;
+        }
+    }
+    // The accessor's encoding when it is immortal, looked at once.
+    template <P<ICharEncoding>& (*Accessor)()>
+    static ICharEncoding* immortal() {
+        static ICharEncoding* const encoding = ifImmortal(Accessor());
+        return encoding;
+    }
+
+    // Whether destroying the string would do nothing but free its memory: it owns no buffer
+    // and holds no counted encoding.
+    bool holdsNothing() const noexcept { return !m_ownsData && !m_countsEncoding; }
+
+    // Text a kind has laid out itself: terminated, referenced, not owned.
+    CString(const Byte* text, int byteSize, int length, HeldEncoding encoding)
+        : m_data(text),
+          m_byteSize(byteSize),
+          m_terminated(true),
+          m_countsEncoding(encoding.counted),
+          m_encoding(encoding.encoding),
+          m_encodingId(encoding.id),
+          m_length(length >= 0 ? length : m_encoding->countChars(text, byteSize, 0)) {}
+
+    // Adds the reference that a counted encoding needs.
+    static HeldEncoding hold(const P<ICharEncoding>& encoding) noexcept;
+    static HeldEncoding holdBuiltin(std::uint32_t id);
+    // The encoding when it is immortal, as the accessors make the process-wide ones; else null,
+    // and strings count it like any object.
+    static ICharEncoding* ifImmortal(const P<ICharEncoding>& encoding);
+
 private:
     const Byte* m_data = nullptr;
     int m_byteSize = 0;
     bool m_terminated = false;
     bool m_ownsData = false;
-    P<ICharEncoding> m_encoding;
+    bool m_countsEncoding = false;
+    // One reference to it when m_countsEncoding.
+    ICharEncoding* m_encoding = nullptr;
     // The encoding's id, asked for by nearly every operation on two strings.
     std::uint32_t m_encodingId = 0;
     int m_length = 0;
@@ -71,15 +132,15 @@ public:
 
 class CUTF16String : public CString {
 public:
-    CUTF16String(const char16_t* data, int byteSize, int length, bool terminated,
-                 BufferMode mode, Deleter deleter = nullptr);
+    CUTF16String(const char16_t* data, int byteSize, int length, bool terminated, BufferMode mode,
+                 Deleter deleter = nullptr);
 };
 
 // Wide text: wchar_t is 32 bits on this platform, so wide strings are UTF-32.
 class CWCharString : public CString {
 public:
-    CWCharString(const wchar_t* data, int byteSize, int length, bool terminated,
-                 BufferMode mode, Deleter deleter = nullptr);
+    CWCharString(const wchar_t* data, int byteSize, int length, bool terminated, BufferMode mode,
+                 Deleter deleter = nullptr);
 };
 
 class CUTF32String : public CString {
@@ -96,8 +157,8 @@ public:
 
 class CCPString : public CString {
 public:
-    CCPString(const unsigned char* data, int byteSize, int length, bool terminated,
-              BufferMode mode, Deleter deleter = nullptr);
+    CCPString(const unsigned char* data, int byteSize, int length, bool terminated, BufferMode mode,
+              Deleter deleter = nullptr);
 };
 
 // A string whose text lives in the same allocation, right behind the object: one allocation
@@ -109,13 +170,12 @@ public:
     template <class Fill>
     static P<IString> make(int byteSize, int length, const P<ICharEncoding>& encoding,
                            Fill&& fill) {
-        void* memory = ::operator new(sizeof(CInlineString) + static_cast<std::size_t>(byteSize) +
-                                      TerminatorRoom);
-        Byte* text = static_cast<Byte*>(memory) + sizeof(CInlineString);
-        fill(text);
-        // Every encoding writes character 0 as zero bytes, four at most.
-        std::memset(text + byteSize, 0, TerminatorRoom);
-        return P<IString>(new (memory) CInlineString(text, byteSize, length, encoding), adopt);
+        return build(byteSize, length, fill, [&] { return hold(encoding); });
+    }
+    // The same in one of the process-wide encodings, named by its id.
+    template <class Fill>
+    static P<IString> make(int byteSize, int length, std::uint32_t builtinEncodingId, Fill&& fill) {
+        return build(byteSize, length, fill, [&] { return builtinEncoding(builtinEncodingId); });
     }
     // A copy of the bytes; the arguments are those of a copying CString.
     static P<IString> copy(const void* data, int byteSize, int length,
@@ -124,11 +184,39 @@ public:
     // Frees what make allocated, the text included.
     static void operator delete(void* memory) noexcept { ::operator delete(memory); }
 
+    // The sole holder of a string that holds nothing frees its memory without running the
+    // destructors, whose only work would be to rewrite the vtable pointers of each base class
+    // of the virtual hierarchy, step by step. Ending an object's lifetime by reusing or freeing
+    // its storage is allowed when nothing depends on its destructor. A shared string, or one
+    // that holds a counted encoding, is released as every object is.
+    void release() const override {
+        // No other thread can add a reference while ours is the only one; the acquire fence
+        // makes the writes of every earlier holder visible before the memory is freed.
+        if (referenceCount() == 1 && holdsNothing()) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            ::operator delete(const_cast<CInlineString*>(this));
+            return;
+        }
+        CString::release();
+    }
+
 private:
     static constexpr std::size_t TerminatorRoom = 4;
 
-    CInlineString(const Byte* text, int byteSize, int length, const P<ICharEncoding>& encoding)
-        : CString(text, byteSize, length, true, encoding, BufferMode::Reference) {}
+    // The encoding is held only once nothing can throw any more, so no reference is lost.
+    template <class Fill, class Hold>
+    static P<IString> build(int byteSize, int length, Fill& fill, Hold hold) {
+        void* memory = ::operator new(sizeof(CInlineString) + static_cast<std::size_t>(byteSize) +
+                                      TerminatorRoom);
+        Byte* text = static_cast<Byte*>(memory) + sizeof(CInlineString);
+        fill(text);
+        // Every encoding writes character 0 as zero bytes, four at most.
+        std::memset(text + byteSize, 0, TerminatorRoom);
+        return P<IString>(new (memory) CInlineString(text, byteSize, length, hold()), adopt);
+    }
+
+    CInlineString(const Byte* text, int byteSize, int length, HeldEncoding encoding)
+        : CString(text, byteSize, length, encoding) {}
 };
 
 // The empty text of a kind, told apart from it only by isNull.

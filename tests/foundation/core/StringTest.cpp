@@ -6,6 +6,7 @@
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringKinds.h"
+#include "tests/foundation/core/CountingEncoding.h"
 
 namespace tolv {
 namespace {
@@ -168,6 +169,60 @@ TEST(StringTest, TheSharedNullAndEmptyStringsAreNotCounted) {
     }
 }
 
+// The process-wide encodings live as long as the process and are held without a count; an
+// encoding made at run time is counted by every string that holds it, whichever way the string
+// was made, and released when the last of them goes.
+TEST(StringTest, StringsCountAnEncodingMadeAtRunTime) {
+    const P<testing::CountingEncoding> made = newObject<testing::CountingEncoding>();
+    const P<ICharEncoding> encoding(made);
+    const std::int32_t before = made->referenceCount();
+    {
+        const String strings[] = {
+            String(CInlineString::copy("abc", 3, 3, encoding)),
+            String(
+                CInlineString::make(2, -1, encoding, [](Byte* text) { text[0] = text[1] = 'z'; })),
+            String(P<IString>(
+                newObject<CString>("abc", 3, 3, false, encoding, BufferMode::Reference))),
+            String(
+                P<IString>(newObject<CString>("abc", -1, -1, false, encoding, BufferMode::Copy))),
+        };
+        EXPECT_EQ(made->referenceCount(), before + 4);
+        for (const String& s : strings) {
+            EXPECT_EQ(s->getEncoding().get(), encoding.get());
+            EXPECT_EQ(made->referenceCount(), before + 4);  // the answer's reference is gone
+        }
+        EXPECT_EQ(utf8(strings[0]), "abc");
+        EXPECT_EQ(utf8(strings[1]), "zz");
+        EXPECT_EQ(strings[1]->getLength(), 2);
+    }
+    EXPECT_EQ(made->referenceCount(), before);
+
+    for (const P<ICharEncoding>* shared :
+         {&utf8Encoding(), &utf16Encoding(), &utf32Encoding(), &latin1Encoding(), &cpEncoding()}) {
+        const auto& counted = dynamic_cast<const CReferencable&>(**shared);
+        EXPECT_TRUE(counted.isImmortal());
+        const std::int32_t count = counted.referenceCount();
+        const String text(CInlineString::copy("", 0, 0, *shared));
+        EXPECT_EQ(counted.referenceCount(), count);
+        EXPECT_EQ(text->getEncoding().get(), shared->get());
+    }
+}
+
+// A string in one allocation with its text is freed by its last holder only: copies made
+// before or after others are dropped keep reading it (the address sanitizer sees a freed one).
+TEST(StringTest, AnInlineStringLivesUntilItsLastHolderGoes) {
+    String first(CInlineString::copy("kept", 4, 4, latin1Encoding()));
+    std::vector<String> copies(3, first);
+    EXPECT_EQ(countOf(first), 4);
+    first = String();
+    copies.erase(copies.begin());
+    EXPECT_EQ(countOf(copies.back()), 2);
+    EXPECT_EQ(utf8(copies.front()), "kept");
+    copies.pop_back();
+    EXPECT_EQ(countOf(copies.front()), 1);
+    EXPECT_EQ(utf8(copies.front()), "kept");
+}
+
 TEST(StringTest, SubstringOfUTF8TracksBytesAndCharacters) {
     String text = makeUTF8String(u8"a\u00e9\u20acz");
     EXPECT_EQ(text->getPosition(2), StringPosition(2, 3));
@@ -296,8 +351,9 @@ TEST(StringTest, ConversionsReturnTheSameObjectWhenAlreadyRight) {
     String euro = makeUTF8String(u8"\u20ac");
     EXPECT_EQ(utf8(toLatin1String(euro)), "?");
     EXPECT_EQ(toUTF8String(toWCharString(euro))->getByteSize(), 3);
-    String surrogate = makeUTF32String(U"a\xD800"
-                                       U"b");
+    String surrogate = makeUTF32String(
+        U"a\xD800"
+        U"b");
     EXPECT_EQ(utf8(toUTF16String(surrogate)), "ab");
     EXPECT_FALSE(convertsWithoutLoss(*surrogate, *utf16Encoding()));
     EXPECT_FALSE(convertsWithoutLoss(*euro, *latin1Encoding()));
