@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringKinds.h"
@@ -72,6 +73,22 @@ bool isDigit(std::uint32_t c) {
 // fit and the arithmetic cannot overflow). Answers the index behind the digits.
 template <class Unit>
 int scanDigits(const Units<Unit>& text, int start, std::uint64_t limit, std::uint64_t& value) {
+    // Most text is the number and nothing else. Taken whole, with no exit at the first
+    // non-digit, the loop's length is the text's, which the branch predictor follows far
+    // better; 19 digits cannot overflow 64 bits. Anything else is read again below.
+    if (const int rest = text.size - start; rest > 0 && rest <= 19) {
+        std::uint64_t whole = 0;
+        bool other = false;
+        for (int i = start; i < text.size; ++i) {
+            const std::uint32_t digit = text[i] - '0';
+            other |= digit > 9;
+            whole = whole * 10 + digit;
+        }
+        if (!other && whole <= limit) {
+            value = whole;
+            return text.size;
+        }
+    }
     value = 0;
     int i = start;
     const int checkFrom = text.size - start > 9 ? start + 9 : text.size;
@@ -217,22 +234,67 @@ double scanDouble(const Units<Unit>& text, int& used) {
     return convertDouble(buffer, buffer + length);
 }
 
+// Wide text is UTF-32 here: one code unit per character.
+void putWide(Byte* buffer, int index, char c) {
+    const auto unit = static_cast<char32_t>(c);
+    std::memcpy(buffer + 4 * index, &unit, 4);
+}
+
 // The ASCII text [text, end) as a wide string, in one allocation with its object: number text
 // is short, and formatting is frequent enough that one allocation instead of two counts.
 String wideFromAscii(const char* text, const char* end) {
     const auto length = static_cast<int>(end - text);
-    return String(CInlineString::make(length * 4, length, utf32Encoding(), [&](Byte* buffer) {
-        for (int i = 0; i < length; ++i) {
-            const auto unit = static_cast<wchar_t>(text[i]);
-            std::memcpy(buffer + 4 * i, &unit, 4);
-        }
+    return String(CInlineString::make(length * 4, length, EncodingUTF32, [&](Byte* buffer) {
+        for (int i = 0; i < length; ++i) putWide(buffer, i, text[i]);
     }));
 }
 
+template <class U>
+int decimalLength(U value) {
+    for (int length = 1;; length += 4) {
+        if (value < 10) return length;
+        if (value < 100) return length + 1;
+        if (value < 1000) return length + 2;
+        if (value < 10000) return length + 3;
+        value /= 10000;
+    }
+}
+
+// The digits of the value, ending at index `end` of the wide buffer: two per division.
+template <class U>
+void putDigits(Byte* buffer, int end, U value) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (value >= 100) {
+        const auto pair = static_cast<unsigned>(value % 100) * 2;
+        value /= 100;
+        putWide(buffer, --end, pairs[pair + 1]);
+        putWide(buffer, --end, pairs[pair]);
+    }
+    if (value >= 10) {
+        const auto pair = static_cast<unsigned>(value) * 2;
+        putWide(buffer, --end, pairs[pair + 1]);
+        putWide(buffer, --end, pairs[pair]);
+    } else {
+        putWide(buffer, --end, static_cast<char>('0' + value));
+    }
+}
+
+// Written straight into the string's own buffer: the length is known before allocating.
 template <class T>
 String integerToString(T value) {
-    char digits[std::numeric_limits<T>::digits10 + 2];  // every digit and the sign
-    return wideFromAscii(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    using U = std::make_unsigned_t<T>;
+    const bool negative = value < 0;
+    // The magnitude in unsigned arithmetic, which also holds that of the most negative value.
+    const U magnitude =
+        negative ? static_cast<U>(U{0} - static_cast<U>(value)) : static_cast<U>(value);
+    const int length = decimalLength(magnitude) + (negative ? 1 : 0);
+    return String(CInlineString::make(length * 4, length, EncodingUTF32, [&](Byte* buffer) {
+        if (negative) putWide(buffer, 0, '-');
+        putDigits(buffer, length, magnitude);
+    }));
 }
 
 // Runs scan(units, used) over the text; `count`, when given, receives the characters used.

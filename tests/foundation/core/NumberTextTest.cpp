@@ -96,6 +96,27 @@ TEST_P(NumberTextTest, IntegersToText) {
     }
 }
 
+// Every length of digits, at the values where a length begins and ends, with either sign: the
+// digits are written from a length worked out beforehand.
+TEST_P(NumberTextTest, IntegersOfEveryLengthToText) {
+    std::vector<std::int64_t> values;
+    for (std::int64_t power = 1;; power *= 10) {
+        for (std::int64_t v : {power - 1, power, power + 1}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+        if (power > std::numeric_limits<std::int64_t>::max() / 10) break;
+    }
+    for (std::int64_t v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(wideText(int64ToString(v)), std::to_string(v));
+        if (v >= std::numeric_limits<std::int32_t>::min() &&
+            v <= std::numeric_limits<std::int32_t>::max()) {
+            EXPECT_EQ(wideText(intToString(static_cast<std::int32_t>(v))), std::to_string(v));
+        }
+    }
+}
+
 // "%g" as the C library writes it in the C locale: the reference for any value.
 std::string cLocaleG(double value) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -159,6 +180,16 @@ const IntCase intCases[] = {
     {"4294967296", std::nullopt, std::nullopt},
     {"4294967496", std::nullopt, std::nullopt},
     {"00000000000000000000042", 42, 42},
+    // Nineteen characters after the sign at most are read in one pass; more go the long way.
+    {"0000000002147483647", 2147483647, 2147483647},
+    {"-000000002147483648", -2147483648LL, std::nullopt},
+    {"0000000004294967295", std::nullopt, 4294967295},
+    {"0000000004294967296", std::nullopt, std::nullopt},
+    {"9999999999999999999", std::nullopt, std::nullopt},
+    {"000000000000000042x", std::nullopt, std::nullopt},
+    {"00000000000000000042", 42, 42},
+    {"1/", std::nullopt, std::nullopt},
+    {"1:", std::nullopt, std::nullopt},
     {"99999999999999999999999", std::nullopt, std::nullopt},
 };
 
@@ -286,9 +317,16 @@ TEST_P(NumberTextTest, ParseDoublePrefixes) {
         int count;
     };
     const Case cases[] = {
-        {"2.5kg", 2.5, 3},  {"-3.e2x", -300.0, 5}, {"7.", 7.0, 2},  {"1e", 1.0, 1},
-        {"2.5em", 2.5, 3},  {"1e+", 1.0, 1},       {"1,5", 1.0, 1}, {"1d2d", 100.0, 3},
-        {"+.25 ", 0.25, 4}, {"6e-1.", 0.6, 4},
+        {"2.5kg", 2.5, 3},
+        {"-3.e2x", -300.0, 5},
+        {"7.", 7.0, 2},
+        {"1e", 1.0, 1},
+        {"2.5em", 2.5, 3},
+        {"1e+", 1.0, 1},
+        {"1,5", 1.0, 1},
+        {"1d2d", 100.0, 3},
+        {"+.25 ", 0.25, 4},
+        {"6e-1.", 0.6, 4},
         // Longer than the short texts that wide strings read as bytes.
         {"0.00000000000000000000000000000000000000000000000000000000000000125x",
          0.00000000000000000000000000000000000000000000000000000000000000125, 67},
