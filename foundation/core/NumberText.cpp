@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -155,11 +155,69 @@ double convertDouble(const char* first, const char* last) {
     return value;
 }
 
+// The number at the start of the text when it is one whose value needs a single rounding: at
+// most 19 significant digits making up an integer below 2^53, scaled by a power of ten up to
+// 10^22. Both are exact doubles, so one multiplication or division rounds the value correctly,
+// as from_chars does. Anything else (or no number) is left to the full scan: nullopt. The
+// grammar is scanDouble's.
+template <class Unit>
+std::optional<double> scanPlainDouble(const Units<Unit>& text, int& used) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int MaxPower = 22;
+    const int n = text.size;
+    int i = 0;
+    const bool negative = n > 0 && text[0] == '-';
+    if (n > 0 && (negative || text[0] == '+')) ++i;
+    std::uint64_t mantissa = 0;
+    int significant = 0;  // digits from the first that is not 0
+    int digits = 0;
+    std::int64_t scale = 0;
+    const auto takeDigits = [&](int step) {
+        for (std::uint32_t digit; i < n && (digit = text[i] - '0') <= 9; ++i, ++digits) {
+            if (mantissa != 0 || digit != 0) {
+                mantissa = mantissa * 10 + digit;
+                ++significant;
+            }
+            scale += step;
+        }
+    };
+    takeDigits(0);
+    if (i < n && text[i] == '.') {
+        ++i;
+        takeDigits(-1);
+    }
+    if (digits == 0 || significant > 19) return std::nullopt;
+    if (i < n && isExponentMark(text[i])) {
+        int j = i + 1;
+        const bool negativeExponent = j < n && text[j] == '-';
+        if (j < n && (negativeExponent || text[j] == '+')) ++j;
+        int k = j;
+        std::int64_t exponent = 0;
+        for (std::uint32_t digit; k < n && (digit = text[k] - '0') <= 9; ++k) {
+            if (exponent <= MaxPower + 20) exponent = exponent * 10 + digit;
+        }
+        if (k > j) {
+            scale += negativeExponent ? -exponent : exponent;
+            i = k;
+        }
+    }
+    if (mantissa > (std::uint64_t{1} << 53) || scale < -MaxPower || scale > MaxPower) {
+        return std::nullopt;
+    }
+    const auto exact = static_cast<double>(mantissa);
+    const double value = scale < 0 ? exact / powers[-scale] : exact * powers[scale];
+    used = i;
+    return negative ? -value : value;
+}
+
 // An optional sign, digits with an optional point and a digit on at least one side, then an
 // exponent mark with an optional sign, counted only when at least one digit follows it. The
 // value is read from exactly the characters counted.
 template <class Unit>
 double scanDouble(const Units<Unit>& text, int& used) {
+    if (const std::optional<double> plain = scanPlainDouble(text, used)) return *plain;
     if constexpr (sizeof(Unit) > 1) {
         // Number text is ASCII: up to the first other character (or the end), wide text reads
         // as the same bytes, which from_chars takes directly.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -340,6 +341,85 @@ TEST_P(NumberTextTest, ParseDoublePrefixes) {
         EXPECT_EQ(parseDoublePrefix(text, nullptr), c.value);
     });
     EXPECT_EQ(parseErrorMessage([] { parseDoublePrefix(" 2", nullptr); }), DoubleError);
+}
+
+// The value from_chars gives for text of the parsers' grammar: without "+", with "e" for "d".
+std::optional<double> fromChars(std::string text) {
+    if (!text.empty() && text[0] == '+') text.erase(0, 1);
+    for (char& c : text) {
+        if (c == 'd' || c == 'D') c = 'e';
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::invalid_argument || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    // Out of range: infinity (or zero), which the range cases above test.
+    if (error == std::errc::result_out_of_range) return HUGE_VAL;
+    return value;
+}
+
+// Texts at the edges of what is read with a single rounding (19 significant digits, a mantissa
+// of 2^53, powers of ten to 22) and random texts of every shape, in every kind of string: the
+// value is the one from_chars gives, to the bit (the sign of zero included).
+TEST_P(NumberTextTest, ParsedDoublesEqualFromChars) {
+    std::vector<std::string> texts = {"9007199254740992",
+                                      "9007199254740993",
+                                      "9007199254740992e22",
+                                      "9007199254740993e-22",
+                                      "1e22",
+                                      "1e23",
+                                      "1e-22",
+                                      "1e-23",
+                                      "-0",
+                                      "-0.0e5",
+                                      "0e999",
+                                      "+0.5D-22",
+                                      "1234567890123456789",
+                                      "12345678901234567890",
+                                      "0.1234567890123456789",
+                                      "000000000000000000000001.5",
+                                      "4.9406564584124654e-324",
+                                      "1.7976931348623157e308",
+                                      "123456.789e-3",
+                                      ".5e-22",
+                                      "5.e22",
+                                      "1e0000000000000000000000000000022",
+                                      "100000000000000000000000e-2"};
+    std::mt19937 random(17);
+    const auto digitsOf = [&](int most) {
+        std::string digits(random() % (most + 1), '0');
+        for (char& d : digits) d = static_cast<char>('0' + random() % 10);
+        return digits;
+    };
+    for (int k = 0; k < 3000; ++k) {
+        std::string text = std::string(1, "+- "[random() % 3]);
+        if (text == " ") text.clear();
+        text += digitsOf(20);
+        if (random() % 2) text += "." + digitsOf(20);
+        if (random() % 2) {
+            text += "eEdD"[random() % 4];
+            if (random() % 2) text += "+-"[random() % 2];
+            text += digitsOf(3);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& ascii : texts) {
+        const std::optional<double> expected = fromChars(ascii);
+        if (expected && std::isinf(*expected)) continue;
+        for (testing::Kind kind : testing::allKinds) {
+            SCOPED_TRACE(std::string(testing::kindName(kind)) + " '" + ascii + "'");
+            const String text = testing::mustMake(kind, std::u32string(ascii.begin(), ascii.end()));
+            if (!expected) {
+                EXPECT_EQ(parseErrorMessage([&] { parseDouble(text); }), DoubleError);
+                continue;
+            }
+            double value = 0;
+            ASSERT_NO_THROW(value = parseDouble(text));
+            EXPECT_EQ(std::memcmp(&value, &*expected, sizeof value), 0)
+                << value << " " << *expected;
+        }
+    }
 }
 
 TEST_P(NumberTextTest, TextRoundTrips) {
