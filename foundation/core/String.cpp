@@ -2,12 +2,6 @@
 
 namespace tolv {
 
-String::String(P<IString> string) noexcept
-    : m_string(string ? P<const IString>(std::move(string)) : heldNullString()) {}
-
-String::String(P<const IString> string) noexcept
-    : m_string(string ? std::move(string) : heldNullString()) {}
-
 String String::empty() noexcept {
     return String(emptyString());
 }

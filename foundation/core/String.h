@@ -167,6 +167,13 @@ inline P<const IString> String::heldNullString() noexcept {
 
 inline String::String() noexcept : m_string(heldNullString()) {}
 
+// Inline: every factory's result passes through here.
+inline String::String(P<IString> string) noexcept
+    : m_string(string ? P<const IString>(std::move(string)) : heldNullString()) {}
+
+inline String::String(P<const IString> string) noexcept
+    : m_string(string ? std::move(string) : heldNullString()) {}
+
 inline String::String(String&& other) noexcept
     : m_string(std::exchange(other.m_string, heldNullString())) {}
 

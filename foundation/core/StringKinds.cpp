@@ -94,14 +94,6 @@ CString::~CString() {
     if (m_countsEncoding) m_encoding->release();
 }
 
-std::uint32_t CString::getEncodingId() const {
-    return m_encodingId;
-}
-
-bool CString::hasEncoding(std::uint32_t id) const {
-    return m_encodingId == id;
-}
-
 P<IString> CString::toTerminated() const {
     if (m_terminated) return P<IString>(const_cast<CString*>(this));
     return CInlineString::copy(m_data, m_byteSize, m_length, getEncoding());

@@ -34,8 +34,8 @@ public:
     TOLV_STRING_OPERATIONS(override)
 
     bool isNull() const override { return false; }
-    std::uint32_t getEncodingId() const override;
-    bool hasEncoding(std::uint32_t id) const override;
+    std::uint32_t getEncodingId() const override { return m_encodingId; }
+    bool hasEncoding(std::uint32_t id) const override { return m_encodingId == id; }
     P<ICharEncoding> getEncoding() const override { return P<ICharEncoding>(m_encoding); }
     int getLength() const override { return m_length; }
     bool isEmpty() const override { return m_length == 0; }
