@@ -53,15 +53,7 @@ public:
         m_count.fetch_add(1, std::memory_order_relaxed);
     }
     virtual void release() const {
-        const std::int32_t count = m_count.load(std::memory_order_acquire);
-        if (count >= ImmortalCount / 2) return;
-        // The sole holder skips the atomic update: while its reference is the only one, no other
-        // thread can add one, and the acquire load has seen every earlier holder's writes.
-        if (count == 1 || m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            // Marks the object dead before it goes, so a stale holder is easy to spot.
-            m_count.store(DeadCount, std::memory_order_relaxed);
-            delete this;
-        }
+        if (dropReference()) delete this;
     }
 
     // The current count; for diagnostics and tests.
@@ -74,6 +66,22 @@ public:
     void makeImmortal() const noexcept { m_count.store(ImmortalCount, std::memory_order_relaxed); }
     bool isImmortal() const noexcept {
         return m_count.load(std::memory_order_relaxed) >= ImmortalCount / 2;
+    }
+
+protected:
+    // Gives up one reference and answers whether it was the last: the object is then marked
+    // dead and the caller ends it.
+    bool dropReference() const noexcept {
+        const std::int32_t count = m_count.load(std::memory_order_acquire);
+        if (count >= ImmortalCount / 2) return false;
+        // The sole holder skips the atomic update: while its reference is the only one, no other
+        // thread can add one, and the acquire load has seen every earlier holder's writes.
+        if (count == 1 || m_count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            // Marks the object dead before it goes, so a stale holder is easy to spot.
+            m_count.store(DeadCount, std::memory_order_relaxed);
+            return true;
+        }
+        return false;
     }
 
 private:

@@ -184,20 +184,17 @@ public:
     // Frees what make allocated, the text included.
     static void operator delete(void* memory) noexcept { ::operator delete(memory); }
 
-    // The sole holder of a string that holds nothing frees its memory without running the
+    // The last holder of a string that holds nothing frees its memory without running the
     // destructors, whose only work would be to rewrite the vtable pointers of each base class
-    // of the virtual hierarchy, step by step. Ending an object's lifetime by reusing or freeing
-    // its storage is allowed when nothing depends on its destructor. A shared string, or one
-    // that holds a counted encoding, is released as every object is.
+    // of the virtual hierarchy, step by step. Ending an object's lifetime by freeing its storage
+    // is allowed when nothing depends on its destructor.
     void release() const override {
-        // No other thread can add a reference while ours is the only one; the acquire fence
-        // makes the writes of every earlier holder visible before the memory is freed.
-        if (referenceCount() == 1 && holdsNothing()) {
-            std::atomic_thread_fence(std::memory_order_acquire);
+        if (!dropReference()) return;
+        if (holdsNothing()) {
             ::operator delete(const_cast<CInlineString*>(this));
-            return;
+        } else {
+            delete this;
         }
-        CString::release();
     }
 
 private:
