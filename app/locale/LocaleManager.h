@@ -27,8 +27,9 @@ public:
         tolv::String localize(const tolv::String& key, const tolv::String& defaultText) override;
 
     private:
-        // Not a reference: the manager owns the localiser.
-        CLocaleManager* m_manager;
+        // Not a reference: the manager owns the localiser. Resolving a key needs nothing of
+        // the manager yet; the back-pointer is kept for what will.
+        [[maybe_unused]] CLocaleManager* m_manager;
     };
 
     // The process-wide manager, created on first use and released at process exit.

@@ -64,7 +64,9 @@ TEST(ExceptionTest, TitlesAndMessages) {
         EXPECT_EQ(std::string(c.error->what()), c.message);
         // A clone has the class of the original and the same texts.
         P<CException> copy = c.error->clone();
-        EXPECT_EQ(typeid(*copy), typeid(*c.error));
+        const CException& copied = *copy;
+        const CException& original = *c.error;
+        EXPECT_EQ(typeid(copied), typeid(original));
         EXPECT_EQ(copy->referenceCount(), 1);
         EXPECT_EQ(utf8(copy->getTitle()), c.title);
         EXPECT_EQ(utf8(copy->getMessage()), c.message);

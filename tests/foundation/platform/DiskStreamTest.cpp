@@ -159,7 +159,8 @@ TEST_F(DiskStreamTest, AFolderIsNoFile) {
     for (const auto& open : opens) {
         P<CException> error = raisedBy<CError>(open);
         ASSERT_TRUE(error);
-        EXPECT_EQ(typeid(*error.get()), typeid(CError));
+        const CException& raisedError = *error;
+        EXPECT_EQ(typeid(raisedError), typeid(CError));
         EXPECT_EQ(utf8(error->getMessage()), std::strerror(EISDIR));
     }
     EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
@@ -220,7 +221,8 @@ TEST_F(DiskStreamTest, WritingAndSeeking) {
 
     P<CException> error = raisedBy<CError>([&] { stream->seekFromCurrent(-11); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(typeid(*error.get()), typeid(CError));
+    const CException& raisedError = *error;
+    EXPECT_EQ(typeid(raisedError), typeid(CError));
     EXPECT_EQ(utf8(error->getMessage()), std::strerror(EINVAL));
     EXPECT_EQ(stream->getPosition(), 10);
     EXPECT_FALSE(stream->isClosed());
@@ -422,7 +424,8 @@ TEST_F(DiskStreamTest, ShareModesDecideWhoElseMayOpen) {
         }
         P<CException> error = raisedBy<CError>([&] { open(c.secondKind, c.secondShare); });
         ASSERT_TRUE(error);
-        EXPECT_EQ(typeid(*error.get()), typeid(CError));
+        const CException& raisedError = *error;
+        EXPECT_EQ(typeid(raisedError), typeid(CError));
         EXPECT_EQ(utf8(error->getMessage()), utf8(FormatWin32Error(32)));
         // Once the first is closed, the second opens.
         first->close();

@@ -161,7 +161,8 @@ TEST(Win32ErrorTest, OtherCodesRaiseAPlainErrorWithTheSystemsText) {
         SCOPED_TRACE(c.name);
         P<CException> error = raised(c.code, c.messageTemplate, uri.get());
         ASSERT_TRUE(error);
-        EXPECT_EQ(typeid(*error), typeid(CError));
+        const CException& raisedError = *error;
+        EXPECT_EQ(typeid(raisedError), typeid(CError));
         EXPECT_EQ(utf8(error->getTitle()), "Error");
         EXPECT_EQ(utf8(error->getMessage()), c.message);
     }
