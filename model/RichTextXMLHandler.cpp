@@ -202,7 +202,9 @@ public:
 
 private:
     static std::string Indent(int level) {
-        return "\n" + std::string(static_cast<size_t>(level) * 2, ' ');
+        std::string text(1 + static_cast<size_t>(level) * 2, ' ');
+        text[0] = '\n';
+        return text;
     }
 
     void Put(const std::string& bytes) { m_out.Write(bytes.data(), bytes.size()); }
