@@ -84,16 +84,19 @@ BENCHMARK(BM_FprintfFlushedEachLine);
 // What a flush per line that forces the disk would cost.
 void BM_WriteAndFsyncEachLine(benchmark::State& state) {
     os::File file;
-    if (file.open(benchPath(), os::File::Write, os::File::ShareRead,
-                  os::File::Creation::CreateOrTruncate) != 0) {
+    if (!file.open(benchPath(), os::File::Write, os::File::ShareRead,
+                   os::File::Creation::CreateOrTruncate)
+             .ok()) {
         state.SkipWithError("cannot open the file");
         return;
     }
     const std::string line = std::string("14:05:09 [project] - ") + Message + "\n";
     for (auto _ : state) {
         std::size_t written = 0;
-        file.write(line.data(), line.size(), written);
-        file.sync();
+        if (!file.write(line.data(), line.size(), written).ok() || !file.sync().ok()) {
+            state.SkipWithError("cannot write the file");
+            break;
+        }
     }
     file.close();
     std::remove(benchPath().c_str());

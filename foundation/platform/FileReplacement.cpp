@@ -12,11 +12,11 @@ CFileReplacement::CFileReplacement() : m_replacement(std::make_unique<os::FileRe
 CFileReplacement::~CFileReplacement() = default;
 
 std::uint32_t CFileReplacement::begin(const std::string& target, unsigned newFileMode) {
-    return m_replacement->begin(target, newFileMode);
+    return m_replacement->begin(target, newFileMode).code();
 }
 
 std::uint32_t CFileReplacement::write(const void* data, std::size_t count) {
-    return m_replacement->write(data, count);
+    return m_replacement->write(data, count).code();
 }
 
 std::int64_t CFileReplacement::seek(std::int64_t offset, int whence) {
@@ -25,7 +25,7 @@ std::int64_t CFileReplacement::seek(std::int64_t offset, int whence) {
 }
 
 std::uint32_t CFileReplacement::commit() {
-    return m_replacement->commit();
+    return m_replacement->commit().code();
 }
 
 void CFileReplacement::abandon() noexcept {

@@ -58,7 +58,8 @@ KeyStore::KeyStore(std::string path, bool writable)
     : m_path(std::move(path)), m_writable(writable) {}
 
 KeyStore::Stamp KeyStore::currentStamp() const {
-    const os::FileStamp stamp = os::fileStamp(m_path);
+    // A file that cannot be looked at is taken for none, as a load finds nothing to read in it.
+    const os::FileStamp stamp = os::fileStamp(m_path).valueOr(os::FileStamp{});
     return Stamp{stamp.exists, stamp.device, stamp.inode, stamp.size, stamp.modified};
 }
 
@@ -90,7 +91,7 @@ void KeyStore::load() {
     // A damaged file is kept for the user to inspect or repair and never silently overwritten.
     if (m_writable) {
         std::string aside = m_path + ".corrupt-" + std::to_string(std::time(nullptr));
-        if (os::rename(m_path, aside, false) == os::ErrorSuccess) {
+        if (os::rename(m_path, aside, false).ok()) {
             g_warning(
                 "the settings file %s is damaged (%s); it was renamed to %s and the "
                 "settings start empty",
@@ -108,8 +109,10 @@ std::uint32_t KeyStore::save() {
     if (!fitsKeyDepth(m_root)) return os::ErrorInvalidParameter;
     os::removeStaleTemporaries(m_path, StaleTemporaryAge);
     const std::string text = writeKeyStoreText(m_root);
-    if (const std::uint32_t code = os::replaceFileContents(m_path, text.data(), text.size(), 0600))
-        return code;
+    if (const os::Result<void> replaced =
+            os::replaceFileContents(m_path, text.data(), text.size(), 0600);
+        !replaced.ok())
+        return replaced.code();
     m_stamp = currentStamp();
     return os::ErrorSuccess;
 }
@@ -124,8 +127,8 @@ std::uint32_t KeyStore::modify(const std::function<std::uint32_t(KeyNode& root)>
     std::lock_guard lock(m_mutex);
     if (!m_writable) return os::ErrorAccessDenied;
     if (std::uint32_t code = makeFolders(folderOf(m_path))) return code;
-    os::FileLock fileLock(m_path + ".lock");
-    if (std::uint32_t code = fileLock.error()) return code;
+    const os::Result<os::FileLock> fileLock = os::FileLock::acquire(m_path + ".lock");
+    if (!fileLock.ok()) return fileLock.code();
     // Always re-read under the file lock: a stamp can miss a change that another program made
     // within one timestamp tick, and a lost update would drop that program's settings.
     load();

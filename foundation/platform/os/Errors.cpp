@@ -49,11 +49,19 @@ std::uint32_t lastSystemErrorCode() {
 }
 
 int errnoOfSystemCode(std::uint32_t code) {
-    if (code & ErrnoCodeFlag) return static_cast<int>(code & ~ErrnoCodeFlag);
+    if ((code & CodeKindMask) == ErrnoCodeFlag) return static_cast<int>(code & ~CodeKindMask);
     for (const CodeOfErrno& entry : codesOfErrnos) {
         if (entry.code == code) return entry.errnoValue;
     }
     return 0;
+}
+
+std::uint32_t systemCodeOfGioError(int gioCode) {
+    return GioCodeFlag | (static_cast<std::uint32_t>(gioCode) & ~CodeKindMask);
+}
+
+int gioErrorOfSystemCode(std::uint32_t code) {
+    return (code & CodeKindMask) == GioCodeFlag ? static_cast<int>(code & ~CodeKindMask) : -1;
 }
 
 std::string systemErrorText(std::uint32_t code) {

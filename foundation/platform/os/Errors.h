@@ -19,6 +19,7 @@ inline constexpr std::uint32_t ErrorFileExists = 80;
 inline constexpr std::uint32_t ErrorInvalidParameter = 87;
 inline constexpr std::uint32_t ErrorDiskFull = 112;
 inline constexpr std::uint32_t ErrorAlreadyExists = 183;
+inline constexpr std::uint32_t ErrorInvalidWindowHandle = 1400;
 inline constexpr std::uint32_t ErrorNetworkReset = 10052;
 inline constexpr std::uint32_t ErrorConnectionAborted = 10053;
 inline constexpr std::uint32_t ErrorConnectionReset = 10054;
@@ -32,6 +33,12 @@ inline constexpr std::uint32_t ErrorHostUnreachable = 10065;
 // above, and the number's description is still found.
 inline constexpr std::uint32_t ErrnoCodeFlag = 0x20000000;
 
+// A GIO error code (for the failures GIO reports by its own codes, without an error number)
+// travels as this pattern plus the code, in the same range left to applications, so it never
+// reads as an error number or as one of the codes above.
+inline constexpr std::uint32_t GioCodeFlag = 0x30000000;
+inline constexpr std::uint32_t CodeKindMask = 0xF0000000;
+
 // The code of an error number; 0 for 0. EEXIST becomes `existsCode`: 80 where a file was to be
 // created, 183 where a folder or another object was.
 std::uint32_t systemErrorCode(int errnoValue, std::uint32_t existsCode = ErrorFileExists);
@@ -41,6 +48,11 @@ std::uint32_t lastSystemErrorCode();
 
 // The error number a code stands for; 0 when it stands for none.
 int errnoOfSystemCode(std::uint32_t code);
+
+// The code that carries a GIO error code, and back; gioErrorOfSystemCode answers -1 for a code
+// that carries none.
+std::uint32_t systemCodeOfGioError(int gioCode);
+int gioErrorOfSystemCode(std::uint32_t code);
 
 // The system's description of a code (in the locale's language), without a final line end; empty
 // when the system has none.

@@ -93,7 +93,7 @@ int closeKeepingErrno(int descriptor) {
 
 }  // namespace
 
-std::uint32_t File::claimShareMode(int access, int share, bool readable) {
+Result<void> File::claimShareMode(int access, int share, bool readable) {
     const bool facts[SlotCount] = {(access & Read) != 0, (access & Write) != 0,
                                    (share & ShareRead) == 0, (share & ShareWrite) == 0};
     // What another opener's facts exclude: reading is excluded by a denial of reading, and so on.
@@ -106,11 +106,11 @@ std::uint32_t File::claimShareMode(int access, int share, bool readable) {
         if (const int error = announce(m_descriptor, static_cast<Slot>(slot), readable)) {
             withdrawAll(m_descriptor);
             // Another program holds a lock over the whole file.
-            if (error == EAGAIN || error == EACCES) return ErrorSharingViolation;
+            if (error == EAGAIN || error == EACCES) return failure(ErrorSharingViolation);
             // The file system keeps no such locks: the file opens without a share mode.
-            if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) return ErrorSuccess;
+            if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) return {};
             // Any other failure: opening unshared would break the share mode's promise.
-            return ErrorSharingViolation;
+            return failure(ErrorSharingViolation);
         }
     }
     for (int slot = 0; slot < SlotCount; ++slot) {
@@ -119,13 +119,13 @@ std::uint32_t File::claimShareMode(int access, int share, bool readable) {
             continue;
         if (announced) {
             withdrawAll(m_descriptor);
-            return ErrorSharingViolation;
+            return failure(ErrorSharingViolation);
         }
     }
-    return ErrorSuccess;
+    return {};
 }
 
-std::uint32_t File::open(const std::string& path, int access, int share, Creation creation) {
+Result<void> File::open(const std::string& path, int access, int share, Creation creation) {
     close();
     // Shared locks need a descriptor open for reading, so a writer asks for reading too where
     // the file's permissions allow it.
@@ -148,27 +148,28 @@ std::uint32_t File::open(const std::string& path, int access, int share, Creatio
     } else {
         openWith(O_RDONLY);
     }
-    if (descriptor < 0) return lastSystemErrorCode();
+    if (descriptor < 0) return lastFailure();
 
     struct stat status {};
-    if (fstat(descriptor, &status) != 0) return systemErrorCode(closeKeepingErrno(descriptor));
+    if (fstat(descriptor, &status) != 0)
+        return failure(systemErrorCode(closeKeepingErrno(descriptor)));
     if (S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        return systemErrorCode(EISDIR);
+        return failure(systemErrorCode(EISDIR));
     }
     m_descriptor = descriptor;
-    if (const std::uint32_t code = claimShareMode(access, share, readable)) {
+    if (const Result<void> claimed = claimShareMode(access, share, readable); !claimed.ok()) {
         close();
-        return code;
+        return claimed;
     }
     // Devices and pipes have nothing to empty.
     if (creation == Creation::CreateOrTruncate && S_ISREG(status.st_mode) &&
         ftruncate(m_descriptor, 0) != 0) {
-        const std::uint32_t code = lastSystemErrorCode();
+        const Failure emptying = lastFailure();
         close();
-        return code;
+        return emptying;
     }
-    return ErrorSuccess;
+    return {};
 }
 
 void File::close() noexcept {
@@ -178,8 +179,8 @@ void File::close() noexcept {
     m_descriptor = -1;
 }
 
-std::uint32_t File::read(void* buffer, std::size_t count, std::size_t& done) {
-    done = 0;
+Result<std::size_t> File::read(void* buffer, std::size_t count) {
+    std::size_t done = 0;
     auto* bytes = static_cast<char*>(buffer);
     // One call reads everything from a regular file except at its end, for counts up to the
     // system's limit of one transfer (just under 2 GiB); the loop covers the rest.
@@ -190,43 +191,44 @@ std::uint32_t File::read(void* buffer, std::size_t count, std::size_t& done) {
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            return done > 0 ? ErrorSuccess : lastSystemErrorCode();
+            if (done == 0) return lastFailure();
+            break;
         }
     }
-    return ErrorSuccess;
+    return done;
 }
 
-std::uint32_t File::write(const void* buffer, std::size_t count, std::size_t& done) {
+Result<void> File::write(const void* buffer, std::size_t count, std::size_t& done) {
     return writeAll(m_descriptor, buffer, count, done);
 }
 
-std::uint32_t File::truncate(std::int64_t size) {
+Result<void> File::truncate(std::int64_t size) {
     int result = 0;
     do {
         result = ::ftruncate(m_descriptor, static_cast<off_t>(size));
     } while (result != 0 && errno == EINTR);
-    return result == 0 ? ErrorSuccess : lastSystemErrorCode();
+    if (result != 0) return lastFailure();
+    return {};
 }
 
-std::uint32_t File::sync() {
-    return fsync(m_descriptor) == 0 ? ErrorSuccess : lastSystemErrorCode();
+Result<void> File::sync() {
+    if (fsync(m_descriptor) != 0) return lastFailure();
+    return {};
 }
 
-std::uint32_t File::seek(std::int64_t distance, Origin origin, std::int64_t& position) {
+Result<std::int64_t> File::seek(std::int64_t distance, Origin origin) {
     const int whence = origin == Origin::Begin ? SEEK_SET
                        : origin == Origin::End ? SEEK_END
                                                : SEEK_CUR;
     const off_t result = lseek(m_descriptor, static_cast<off_t>(distance), whence);
-    if (result < 0) return lastSystemErrorCode();
-    position = result;
-    return ErrorSuccess;
+    if (result < 0) return lastFailure();
+    return std::int64_t{result};
 }
 
-std::uint32_t File::getSize(std::int64_t& size) const {
+Result<std::int64_t> File::getSize() const {
     struct stat status {};
-    if (fstat(m_descriptor, &status) != 0) return lastSystemErrorCode();
-    size = status.st_size;
-    return ErrorSuccess;
+    if (fstat(m_descriptor, &status) != 0) return lastFailure();
+    return std::int64_t{status.st_size};
 }
 
 }  // namespace tolv::os

@@ -1,6 +1,6 @@
 // Files as the disk streams need them: opened with an access, a share mode and a creation mode,
-// read and written in full, positioned with 64-bit offsets. Every operation answers a platform
-// error code (os/Errors.h), 0 on success.
+// read and written in full, positioned with 64-bit offsets. Every operation that can fail answers
+// a result (os/Result.h).
 //
 // Share modes follow the platform the library was written for: an opener says what it does
 // (read, write) and what it lets others do meanwhile (ShareRead, ShareWrite), and an open fails
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
@@ -39,30 +40,30 @@ public:
     // position starts at 0 in every mode. A folder is not a file: opening one fails (with the
     // code of EISDIR, whose description says what happened). CreateOrTruncate empties the file
     // only once the share mode has been granted, so a refused open leaves the data alone.
-    std::uint32_t open(const std::string& path, int access, int share, Creation creation);
+    Result<void> open(const std::string& path, int access, int share, Creation creation);
     bool isOpen() const noexcept { return m_descriptor >= 0; }
     void close() noexcept;
 
-    // Reads until `count` bytes are read or the data ends; `done` tells how many were. An error
+    // Reads until `count` bytes are read or the data ends; answers how many were. An error
     // after some bytes were read gives those bytes; the next read reports it.
-    std::uint32_t read(void* buffer, std::size_t count, std::size_t& done);
+    Result<std::size_t> read(void* buffer, std::size_t count);
     // Writes every byte or fails; a write the system takes only in part is continued. `done`
     // receives the bytes written, on failure too (a full disk takes part of a write), and the
     // position stands after them.
-    std::uint32_t write(const void* buffer, std::size_t count, std::size_t& done);
+    Result<void> write(const void* buffer, std::size_t count, std::size_t& done);
     // Cuts the file to `size` bytes.
-    std::uint32_t truncate(std::int64_t size);
+    Result<void> truncate(std::int64_t size);
     // Pushes the written data and the file's metadata to the device.
-    std::uint32_t sync();
-    // Moves the position; `position` receives the new one.
-    std::uint32_t seek(std::int64_t distance, Origin origin, std::int64_t& position);
-    std::uint32_t getPosition(std::int64_t& position) { return seek(0, Origin::Current, position); }
-    std::uint32_t getSize(std::int64_t& size) const;
+    Result<void> sync();
+    // Moves the position; answers the new one.
+    Result<std::int64_t> seek(std::int64_t distance, Origin origin);
+    Result<std::int64_t> getPosition() { return seek(0, Origin::Current); }
+    Result<std::int64_t> getSize() const;
 
 private:
     // Takes the locks that announce this opener's access and share mode, after checking that no
     // other open file conflicts with them.
-    std::uint32_t claimShareMode(int access, int share, bool readable);
+    Result<void> claimShareMode(int access, int share, bool readable);
 
     int m_descriptor = -1;
 };

@@ -11,27 +11,25 @@
 
 namespace tolv::os {
 
-FileLock::FileLock(const std::string& path) {
-    m_descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_descriptor < 0) {
-        m_error = lastSystemErrorCode();
-        return;
+Result<FileLock> FileLock::acquire(const std::string& path) {
+    FileLock lock(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.m_descriptor < 0) return lastFailure();
+    while (::flock(lock.m_descriptor, LOCK_EX) != 0) {
+        if (errno != EINTR) return lastFailure();
     }
-    while (::flock(m_descriptor, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            m_error = lastSystemErrorCode();
-            return;
-        }
-    }
+    return lock;
 }
 
 FileLock::~FileLock() {
     if (m_descriptor >= 0) ::close(m_descriptor);  // closing drops the lock
 }
 
-FileStamp fileStamp(const std::string& path) {
+Result<FileStamp> fileStamp(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return FileStamp{};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileStamp{};
+        return lastFailure();
+    }
     return FileStamp{
         true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
         static_cast<std::int64_t>(info.st_size),

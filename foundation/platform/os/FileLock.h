@@ -4,25 +4,29 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
 class FileLock {
 public:
-    // Waits for the lock on the file at the path, created (private to the user) when missing.
-    explicit FileLock(const std::string& path);
+    // Waits for the lock on the file at the path, created (private to the user) when missing;
+    // the lock is held until the answer is gone.
+    static Result<FileLock> acquire(const std::string& path);
+
+    FileLock(FileLock&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    FileLock& operator=(FileLock&&) = delete;
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
 
-    // 0, or the platform error code of the failed open or lock.
-    std::uint32_t error() const noexcept { return m_error; }
-
 private:
+    explicit FileLock(int descriptor) noexcept : m_descriptor(descriptor) {}
+
     int m_descriptor = -1;
-    std::uint32_t m_error = 0;
 };
 
 // What tells one version of a file from another without reading it.
@@ -35,6 +39,7 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-FileStamp fileStamp(const std::string& path);
+// The stamp of the file at the path; one that does not exist when nothing has the name.
+Result<FileStamp> fileStamp(const std::string& path);
 
 }  // namespace tolv::os

@@ -53,7 +53,7 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::uint32_t writeAll(int descriptor, const void* data, std::size_t count, std::size_t& done) {
+Result<void> writeAll(int descriptor, const void* data, std::size_t count, std::size_t& done) {
     done = 0;
     const auto* bytes = static_cast<const char*>(data);
     while (done < count) {
@@ -62,26 +62,26 @@ std::uint32_t writeAll(int descriptor, const void* data, std::size_t count, std:
             done += static_cast<std::size_t>(n);
         } else if (n == 0) {
             // No progress and no reason given: never report that as written.
-            return systemErrorCode(EIO);
+            return failure(systemErrorCode(EIO));
         } else if (errno != EINTR) {
-            return lastSystemErrorCode();
+            return lastFailure();
         }
     }
-    return ErrorSuccess;
+    return {};
 }
 
-std::uint32_t writeAll(int descriptor, const void* data, std::size_t count) {
+Result<void> writeAll(int descriptor, const void* data, std::size_t count) {
     std::size_t done = 0;
     return writeAll(descriptor, data, count, done);
 }
 
-std::uint32_t FileReplacement::begin(const std::string& target, unsigned newFileMode) {
+Result<void> FileReplacement::begin(const std::string& target, unsigned newFileMode) {
     abandon();
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (!replacing && errno != ENOENT) return lastSystemErrorCode();
+    if (!replacing && errno != ENOENT) return lastFailure();
     if (replacing && (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0)) {
-        return S_ISDIR(old.st_mode) ? systemErrorCode(EISDIR) : ErrorAccessDenied;
+        return failure(S_ISDIR(old.st_mode) ? systemErrorCode(EISDIR) : ErrorAccessDenied);
     }
     // A new file is created with its final mode, less the umask, by the system itself; one that
     // replaces another starts private and takes the old file's mode once it is ours.
@@ -92,9 +92,9 @@ std::uint32_t FileReplacement::begin(const std::string& target, unsigned newFile
         temporary = target + TemporaryMarker + randomCharacters(TemporaryRandomCharacters);
         descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             createMode);
-        if (descriptor < 0 && errno != EEXIST) return lastSystemErrorCode();
+        if (descriptor < 0 && errno != EEXIST) return lastFailure();
     }
-    if (descriptor < 0) return ErrorFileExists;
+    if (descriptor < 0) return failure(ErrorFileExists);
     if (replacing) {
         // Only a privileged process may give the file to its old owner; others keep it as theirs.
         // Set-user and set-group bits are never carried over to a file written here.
@@ -102,39 +102,40 @@ std::uint32_t FileReplacement::begin(const std::string& target, unsigned newFile
             // Not permitted: the new file stays the writer's own.
         }
         if (::fchmod(descriptor, old.st_mode & 0777) != 0) {
-            const std::uint32_t code = lastSystemErrorCode();
+            const Failure modeRefused = lastFailure();
             ::close(descriptor);
             ::unlink(temporary.c_str());
-            return code;
+            return modeRefused;
         }
     }
     m_target = target;
     m_temporary = std::move(temporary);
     m_descriptor = descriptor;
-    return ErrorSuccess;
+    return {};
 }
 
-std::uint32_t FileReplacement::write(const void* data, std::size_t count) {
-    if (m_descriptor < 0) return systemErrorCode(EBADF);
+Result<void> FileReplacement::write(const void* data, std::size_t count) {
+    if (m_descriptor < 0) return failure(systemErrorCode(EBADF));
     return writeAll(m_descriptor, data, count);
 }
 
-std::uint32_t FileReplacement::commit(bool replaceExisting) {
-    if (m_descriptor < 0) return systemErrorCode(EBADF);
-    std::uint32_t code = ::fsync(m_descriptor) == 0 ? ErrorSuccess : lastSystemErrorCode();
+Result<void> FileReplacement::commit(bool replaceExisting) {
+    if (m_descriptor < 0) return failure(systemErrorCode(EBADF));
+    Result<void> done;
+    if (::fsync(m_descriptor) != 0) done = lastFailure();
     // A failing close can report a write that the device refused late.
-    if (::close(m_descriptor) != 0 && !code) code = lastSystemErrorCode();
+    if (::close(m_descriptor) != 0 && done.ok()) done = lastFailure();
     m_descriptor = -1;
-    if (!code) code = rename(m_temporary, m_target, replaceExisting);
-    if (code) {
+    if (done.ok()) done = rename(m_temporary, m_target, replaceExisting);
+    if (!done.ok()) {
         ::unlink(m_temporary.c_str());
         m_temporary.clear();
-        return code;
+        return done;
     }
     m_temporary.clear();
     // The rename itself reaches the disk only with the folder.
     syncFolder(folderOf(m_target));
-    return ErrorSuccess;
+    return {};
 }
 
 void FileReplacement::abandon() noexcept {
@@ -171,11 +172,11 @@ int removeStaleTemporaries(const std::string& target, std::chrono::seconds age) 
     return removed;
 }
 
-std::uint32_t replaceFileContents(const std::string& target, const void* data, std::size_t count,
-                                  unsigned newFileMode) {
+Result<void> replaceFileContents(const std::string& target, const void* data, std::size_t count,
+                                 unsigned newFileMode) {
     FileReplacement replacement;
-    if (const std::uint32_t code = replacement.begin(target, newFileMode)) return code;
-    if (const std::uint32_t code = replacement.write(data, count)) return code;
+    if (Result<void> begun = replacement.begin(target, newFileMode); !begun.ok()) return begun;
+    if (Result<void> written = replacement.write(data, count); !written.ok()) return written;
     return replacement.commit();
 }
 

@@ -11,14 +11,15 @@
 #include <string>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
 // Writes every byte to the descriptor: a write the system takes only in part is continued and
 // an interrupted one retried; a write that takes nothing is an error (EIO), never a reason to
-// try again. `done` receives the bytes written, on failure too. Answers a platform error code.
-std::uint32_t writeAll(int descriptor, const void* data, std::size_t count, std::size_t& done);
-std::uint32_t writeAll(int descriptor, const void* data, std::size_t count);
+// try again. `done` receives the bytes written, on failure too.
+Result<void> writeAll(int descriptor, const void* data, std::size_t count, std::size_t& done);
+Result<void> writeAll(int descriptor, const void* data, std::size_t count);
 
 class FileReplacement {
 public:
@@ -31,9 +32,9 @@ public:
     // its owner where the process may give it), or `newFileMode` (less the umask) when there is
     // none. A target that is read-only for its owner is refused with ErrorAccessDenied, as is
     // one that is no regular file; a replacement still open is abandoned first.
-    std::uint32_t begin(const std::string& target, unsigned newFileMode = 0666);
+    Result<void> begin(const std::string& target, unsigned newFileMode = 0666);
 
-    std::uint32_t write(const void* data, std::size_t count);
+    Result<void> write(const void* data, std::size_t count);
     // The temporary file, for writers that take a file name or a descriptor.
     const std::string& temporaryPath() const noexcept { return m_temporary; }
     int descriptor() const noexcept { return m_descriptor; }
@@ -42,7 +43,7 @@ public:
     // Flushes the temporary file, renames it over the target and syncs the folder. On failure
     // the temporary file is removed and the target left as it was. Without `replaceExisting` a
     // target that exists by then fails the rename with the "exists" code.
-    std::uint32_t commit(bool replaceExisting = true);
+    Result<void> commit(bool replaceExisting = true);
     // Removes the temporary file; nothing when none is open.
     void abandon() noexcept;
 
@@ -61,7 +62,7 @@ bool isTemporaryNameOf(const std::string& name, const std::string& target);
 int removeStaleTemporaries(const std::string& target, std::chrono::seconds age);
 
 // Replaces the file with the bytes.
-std::uint32_t replaceFileContents(const std::string& target, const void* data, std::size_t count,
-                                  unsigned newFileMode = 0666);
+Result<void> replaceFileContents(const std::string& target, const void* data, std::size_t count,
+                                 unsigned newFileMode = 0666);
 
 }  // namespace tolv::os

@@ -4,22 +4,25 @@
 
 #include <atomic>
 
+#include "foundation/platform/os/GObjectPtr.h"
+
 namespace tolv::os {
 
 namespace {
 
-bool launchWithDesktop(const std::string& uri) {
+Result<void> launchWithDesktop(const std::string& uri) {
     GError* error = nullptr;
     const gboolean launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
-    if (error) g_error_free(error);
-    return launched;
+    const GErrorPtr owned(error);
+    if (launched) return {};
+    return failure(systemCodeOfGioError(error ? error->code : G_IO_ERROR_FAILED));
 }
 
 std::atomic<LaunchFunction> installedLauncher{&launchWithDesktop};
 
 }  // namespace
 
-bool launchDefaultApplication(const std::string& uri) {
+Result<void> launchDefaultApplication(const std::string& uri) {
     return installedLauncher.load(std::memory_order_acquire)(uri);
 }
 
@@ -28,12 +31,10 @@ LaunchFunction setLauncher(LaunchFunction launcher) {
                                       std::memory_order_acq_rel);
 }
 
-std::string fileURIOfPath(const std::string& path) {
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    if (!uri) return std::string();
-    std::string text(uri);
-    g_free(uri);
-    return text;
+Result<std::string> fileURIOfPath(const std::string& path) {
+    const GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+    if (!uri) return failure(ErrorInvalidParameter);
+    return std::string(uri.get());
 }
 
 }  // namespace tolv::os

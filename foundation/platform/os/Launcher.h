@@ -4,23 +4,24 @@
 #include <string>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
 // Hands an absolute URI (a "file" URI or a web address) to the desktop's handler for its type;
-// false when none could be started. No shell and no command line is involved.
-using LaunchFunction = bool (*)(const std::string& uri);
+// a failure when none could be started. No shell and no command line is involved.
+using LaunchFunction = Result<void> (*)(const std::string& uri);
 
 // Opens the URI through the installed launcher.
-bool launchDefaultApplication(const std::string& uri);
+Result<void> launchDefaultApplication(const std::string& uri);
 
 // Installs the launcher that `launchDefaultApplication` uses, so that tests can see what would
 // be opened without starting anything; null puts the desktop's launcher back. Answers the
 // launcher installed before.
 LaunchFunction setLauncher(LaunchFunction launcher);
 
-// The "file" URI of an absolute path, every byte that needs it escaped; empty for a relative
-// path.
-std::string fileURIOfPath(const std::string& path);
+// The "file" URI of an absolute path, every byte that needs it escaped; a relative path fails
+// with ErrorInvalidParameter.
+Result<std::string> fileURIOfPath(const std::string& path);
 
 }  // namespace tolv::os

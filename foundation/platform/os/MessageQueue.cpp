@@ -232,10 +232,11 @@ gboolean ThreadQueue::dispatch(GSource* source, GSourceFunc, gpointer) {
 
 }  // namespace
 
-WindowHandle createWindow(const char* className, WindowHandle parent, MessageReceiver* receiver) {
+Result<WindowHandle> createWindow(const char* className, WindowHandle parent,
+                                  MessageReceiver* receiver) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    if (parent != 0 && !r.windows.contains(parent)) return 0;
+    if (parent != 0 && !r.windows.contains(parent)) return failure(ErrorInvalidWindowHandle);
     std::erase_if(r.queues, [](const auto& entry) { return entry.second.expired(); });
     std::weak_ptr<ThreadQueue>& slot = r.queues[std::this_thread::get_id()];
     std::shared_ptr<ThreadQueue> queue = slot.lock();
@@ -262,24 +263,26 @@ void destroyWindow(WindowHandle window) {
     queue->forget(window);
 }
 
-bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                 std::intptr_t lParam) {
+Result<void> postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                         std::intptr_t lParam) {
     const std::shared_ptr<ThreadQueue> queue = queueOfWindow(window);
-    if (!queue) return false;
+    if (!queue) return failure(ErrorInvalidWindowHandle);
     queue->post(Message{window, message, wParam, lParam});
-    return true;
+    return {};
 }
 
-std::uintptr_t setTimer(WindowHandle window, std::uintptr_t id, std::int64_t elapse) {
+Result<std::uintptr_t> setTimer(WindowHandle window, std::uintptr_t id, std::int64_t elapse) {
     const std::shared_ptr<ThreadQueue> queue = queueOfWindow(window);
-    if (!queue) return 0;
+    if (!queue) return failure(ErrorInvalidWindowHandle);
     queue->setTimer(window, id, elapse);
     return id;
 }
 
-bool killTimer(WindowHandle window, std::uintptr_t id) {
+Result<void> killTimer(WindowHandle window, std::uintptr_t id) {
     const std::shared_ptr<ThreadQueue> queue = queueOfWindow(window);
-    return queue && queue->killTimer(window, id);
+    if (!queue) return failure(ErrorInvalidWindowHandle);
+    if (!queue->killTimer(window, id)) return failure(ErrorInvalidParameter);
+    return {};
 }
 
 bool takeMessage(Message& message, WindowHandle window, std::uint32_t number) {

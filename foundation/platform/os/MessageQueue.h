@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
@@ -38,28 +39,33 @@ protected:
 };
 
 // Makes a window of the calling thread whose messages go to the receiver. The class name names
-// the kind of window in reports. Answers 0 when a parent is given that is no window.
-WindowHandle createWindow(const char* className, WindowHandle parent, MessageReceiver* receiver);
+// the kind of window in reports. Fails with ErrorInvalidWindowHandle when a parent is given that
+// is no window.
+Result<WindowHandle> createWindow(const char* className, WindowHandle parent,
+                                  MessageReceiver* receiver);
 
 // Ends the window: its waiting messages and its timers go with it.
 void destroyWindow(WindowHandle window);
 
 // Appends a message to the queue of the window's thread and wakes that thread's loop. May be
-// called from any thread. False when there is no such window.
-bool postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                 std::intptr_t lParam);
+// called from any thread. Fails with ErrorInvalidWindowHandle when there is no such window.
+Result<void> postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                         std::intptr_t lParam);
 
 // Starts, or restarts with a new period, the window's timer with this id: every `elapse`
 // milliseconds from now on it is due, and a due timer yields one TimerMessage however many
-// periods have passed since it was last taken. Answers the id; 0 when there is no such window.
-std::uintptr_t setTimer(WindowHandle window, std::uintptr_t id, std::int64_t elapse);
+// periods have passed since it was last taken. Answers the id; fails with
+// ErrorInvalidWindowHandle when there is no such window.
+Result<std::uintptr_t> setTimer(WindowHandle window, std::uintptr_t id, std::int64_t elapse);
 
-// Ends the window's timer with this id; false when it had none.
-bool killTimer(WindowHandle window, std::uintptr_t id);
+// Ends the window's timer with this id. Fails with ErrorInvalidWindowHandle when there is no such
+// window, and with ErrorInvalidParameter when the window has no such timer.
+Result<void> killTimer(WindowHandle window, std::uintptr_t id);
 
 // Takes the first waiting message of the calling thread's queue, limited to one window and one
 // message number where these are not 0: posted messages in posting order first, then a due
-// timer, which is counted from now on again. False when nothing matching waits.
+// timer, which is counted from now on again. False when nothing matching waits, which is no
+// failure.
 bool takeMessage(Message& message, WindowHandle window = 0, std::uint32_t number = 0);
 
 // Hands a message to its window's receiver and answers the receiver's result; 0 when the window

@@ -5,8 +5,8 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "foundation/platform/os/FileOperations.h"
 
 namespace tolv::os {
 
@@ -108,12 +108,10 @@ std::vector<MountEntry> parseMountInfo(std::string_view text) {
     return entries;
 }
 
-std::vector<MountEntry> readMountTable() {
-    std::ifstream in("/proc/self/mountinfo");
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseMountInfo(text.str());
+Result<std::vector<MountEntry>> readMountTable() {
+    const Result<std::string> text = readTextFile("/proc/self/mountinfo");
+    if (!text.ok()) return text.failure();
+    return parseMountInfo(text.value());
 }
 
 bool holdsFiles(const MountEntry& entry) {
@@ -155,27 +153,28 @@ std::vector<std::string> volumeMountPoints(const std::vector<MountEntry>& entrie
     return points;
 }
 
-bool queryFreeSpace(const std::string& path, FreeSpace& space) {
+Result<FreeSpace> queryFreeSpace(const std::string& path) {
     struct statvfs info {};
-    if (::statvfs(path.c_str(), &info) != 0) return false;
+    if (::statvfs(path.c_str(), &info) != 0) return lastFailure();
+    FreeSpace space;
     space.available =
         static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
     space.total =
         static_cast<std::int64_t>(info.f_bfree) * static_cast<std::int64_t>(info.f_frsize);
-    return true;
+    return space;
 }
 
-std::string deviceLabel(const std::string& devicePath) {
+Result<std::string> deviceLabel(const std::string& devicePath) {
     std::error_code error;
     std::filesystem::path device = std::filesystem::canonical(devicePath, error);
-    if (error) return {};
+    if (error) return failure(systemErrorCode(error.value()));
     for (const auto& link : std::filesystem::directory_iterator("/dev/disk/by-label", error)) {
         std::error_code linkError;
         if (std::filesystem::canonical(link.path(), linkError) == device && !linkError) {
             return decodeLabelName(link.path().filename().string());
         }
     }
-    return {};
+    return std::string();
 }
 
 }  // namespace tolv::os

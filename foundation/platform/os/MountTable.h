@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
@@ -28,8 +29,8 @@ std::string decodeMountField(std::string_view field);
 // without the "-" separator) are skipped rather than guessed at.
 std::vector<MountEntry> parseMountInfo(std::string_view text);
 
-// The entries of /proc/self/mountinfo; empty when it cannot be read.
-std::vector<MountEntry> readMountTable();
+// The entries of /proc/self/mountinfo.
+Result<std::vector<MountEntry>> readMountTable();
 
 // Whether the entry is a file system that holds files (not proc, sysfs, cgroup and their kind).
 bool holdsFiles(const MountEntry& entry);
@@ -48,10 +49,10 @@ struct FreeSpace {
     std::int64_t total = 0;
 };
 
-// False, with errno set, when the system cannot tell.
-bool queryFreeSpace(const std::string& path, FreeSpace& space);
+Result<FreeSpace> queryFreeSpace(const std::string& path);
 
-// The label of a block device (/dev/disk/by-label); empty when it has none.
-std::string deviceLabel(const std::string& devicePath);
+// The label of a block device (/dev/disk/by-label); empty when it has none. A failure when the
+// device path does not resolve.
+Result<std::string> deviceLabel(const std::string& devicePath);
 
 }  // namespace tolv::os

@@ -78,8 +78,8 @@ std::vector<std::string> splitCommandLine(const std::string& text) {
     return arguments;
 }
 
-std::uint32_t spawnProgram(const std::string& path, const std::vector<std::string>& arguments,
-                           const std::optional<std::string>& workingFolder, pid_t& pid) {
+Result<pid_t> spawnProgram(const std::string& path, const std::vector<std::string>& arguments,
+                           const std::optional<std::string>& workingFolder) {
     reapLeftovers();
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
@@ -89,16 +89,19 @@ std::uint32_t spawnProgram(const std::string& path, const std::vector<std::strin
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
-    if (const int error = posix_spawn_file_actions_init(&actions)) return systemErrorCode(error);
+    if (const int error = posix_spawn_file_actions_init(&actions))
+        return failure(systemErrorCode(error));
     int error = 0;
     if (workingFolder)
         error = posix_spawn_file_actions_addchdir_np(&actions, workingFolder->c_str());
     // The child gets no descriptor the program happened to leave open without close-on-exec.
     if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = 0;
     if (error == 0)
         error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? ErrorSuccess : systemErrorCode(error);
+    if (error != 0) return failure(systemErrorCode(error));
+    return pid;
 }
 
 bool pollChild(pid_t pid, std::int32_t& exitCode) {

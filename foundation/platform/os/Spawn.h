@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
@@ -22,10 +23,10 @@ std::vector<std::string> splitCommandLine(const std::string& text);
 
 // Starts the program at the path (no search along PATH) with the arguments after the path itself,
 // the caller's environment and no inherited descriptors beyond standard input, output and error,
-// in the working folder when one is given. Sets `pid` and answers 0, or answers the platform
-// error code of the failure (2 when the program does not exist).
-std::uint32_t spawnProgram(const std::string& path, const std::vector<std::string>& arguments,
-                           const std::optional<std::string>& workingFolder, pid_t& pid);
+// in the working folder when one is given. Answers the child's pid; the failure's code is 2 when
+// the program does not exist.
+Result<pid_t> spawnProgram(const std::string& path, const std::vector<std::string>& arguments,
+                           const std::optional<std::string>& workingFolder);
 
 // Never blocks. When the child has ended, reaps it, stores its exit code and answers true; a
 // child killed by a signal reports 128 plus the signal's number, and a child that another party

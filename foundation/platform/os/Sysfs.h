@@ -6,24 +6,25 @@
 #include <string>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
-// The sysfs folder of the block device "major:minor" (as "8:1"), links resolved; no value when
+// The sysfs folder of the block device "major:minor" (as "8:1"), links resolved; a failure when
 // the number names no block device.
-std::optional<std::string> blockDeviceFolder(const std::string& sysfsRoot,
-                                             const std::string& number);
+Result<std::string> blockDeviceFolder(const std::string& sysfsRoot, const std::string& number);
 
-// The first line of an attribute file of a device folder, without its line end; no value when
-// the file cannot be read.
-std::optional<std::string> readAttribute(const std::string& folder, const char* name);
+// The first line of an attribute file of a device folder, without its line end; a failure when
+// the file cannot be read or has no line.
+Result<std::string> readAttribute(const std::string& folder, const char* name);
 
-// The target of a link in a device folder, resolved; no value when there is none.
-std::optional<std::string> resolveLink(const std::string& folder, const char* name);
+// The target of a link in a device folder, resolved; a failure when there is none.
+Result<std::string> resolveLink(const std::string& folder, const char* name);
 
-// A property ("E:" line) of udev's record of the block device "major:minor"; no value when udev
-// keeps no record or the record has no such property.
-std::optional<std::string> udevBlockProperty(const std::string& udevDataRoot,
-                                             const std::string& number, const std::string& name);
+// A property ("E:" line) of udev's record of the block device "major:minor"; no value when the
+// record has no such property, a failure when udev keeps no record that can be read.
+Result<std::optional<std::string>> udevBlockProperty(const std::string& udevDataRoot,
+                                                     const std::string& number,
+                                                     const std::string& name);
 
 }  // namespace tolv::os

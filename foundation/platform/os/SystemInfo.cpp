@@ -4,20 +4,18 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 
+#include "foundation/platform/os/FileOperations.h"
 #include "foundation/platform/os/QuotedValue.h"
 
 namespace tolv::os {
 
 namespace {
 
-std::string fileText(const char* path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+// The text of a file that adds to a description; none when it cannot be read.
+std::string optionalFileText(const char* path) {
+    return readTextFile(path).valueOr(std::string());
 }
 
 // The kilobytes of a /proc/meminfo line such as "MemAvailable:   123 kB"; no value without one.
@@ -49,22 +47,22 @@ std::string osDescription() {
     utsname system{};
     std::string description = "Linux";
     if (uname(&system) == 0) description += std::string(" ") + system.release;
-    std::string name = prettyNameOfOSRelease(fileText("/etc/os-release"));
-    if (name.empty()) name = prettyNameOfOSRelease(fileText("/usr/lib/os-release"));
+    std::string name = prettyNameOfOSRelease(optionalFileText("/etc/os-release"));
+    if (name.empty()) name = prettyNameOfOSRelease(optionalFileText("/usr/lib/os-release"));
     if (!name.empty()) description += " (" + name + ")";
     return description;
 }
 
-MemoryCounts memoryCounts() {
+Result<MemoryCounts> memoryCounts() {
     MemoryCounts counts;
     struct sysinfo info {};
-    if (sysinfo(&info) != 0) return counts;
+    if (sysinfo(&info) != 0) return lastFailure();
     const std::uint64_t unit = info.mem_unit ? info.mem_unit : 1;
     counts.totalPhysical = static_cast<std::uint64_t>(info.totalram) * unit;
     std::uint64_t availableKilobytes = 0;
     // Older kernels do not tell MemAvailable; free and buffer memory come closest.
     counts.availablePhysical =
-        meminfoKilobytes(fileText("/proc/meminfo"), "MemAvailable", availableKilobytes)
+        meminfoKilobytes(optionalFileText("/proc/meminfo"), "MemAvailable", availableKilobytes)
             ? availableKilobytes * 1024
             : (static_cast<std::uint64_t>(info.freeram) + info.bufferram) * unit;
     counts.totalVirtual = counts.totalPhysical + static_cast<std::uint64_t>(info.totalswap) * unit;

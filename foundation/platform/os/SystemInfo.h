@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
@@ -24,7 +25,7 @@ struct MemoryCounts {
     std::uint64_t totalPhysical = 0;
     std::uint64_t availablePhysical = 0;
 };
-MemoryCounts memoryCounts();
+Result<MemoryCounts> memoryCounts();
 
 // The processors online; at least 1.
 std::int32_t processorCount();

@@ -5,10 +5,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "foundation/platform/os/Errors.h"
+#include "foundation/platform/os/FileOperations.h"
 #include "foundation/platform/os/QuotedValue.h"
 
 namespace tolv::os {
@@ -56,12 +57,17 @@ std::string configHome() {
     return environmentPath("XDG_CONFIG_HOME").value_or(homeFolder() + "/.config");
 }
 
-std::optional<std::string> userDirectory(const char* name) {
-    std::ifstream file(configHome() + "/user-dirs.dirs");
+Result<std::optional<std::string>> userDirectory(const char* name) {
+    const Result<std::string> text = readTextFile(configHome() + "/user-dirs.dirs");
+    // Many systems have no such file: then every folder has its default.
+    if (text.code() == ErrorFileNotFound || text.code() == ErrorPathNotFound)
+        return std::optional<std::string>();
+    if (!text.ok()) return text.failure();
+    std::istringstream lines(text.value());
     const std::string key = std::string("XDG_") + name + "_DIR=";
     std::string line;
     std::optional<std::string> found;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         const std::size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
         std::string value = unquotedValue(line.substr(start + key.size()));
@@ -80,19 +86,18 @@ std::string temporaryFolder() {
     return environmentPath("TMPDIR").value_or("/tmp");
 }
 
-std::uint32_t userName(std::string& name) {
+Result<std::string> userName() {
     passwd entry{};
     std::vector<char> buffer;
-    if (!accountEntry(entry, buffer) || !entry.pw_name) return lastSystemErrorCode();
-    name = entry.pw_name;
-    return ErrorSuccess;
+    if (!accountEntry(entry, buffer) || !entry.pw_name) return lastFailure();
+    return std::string(entry.pw_name);
 }
 
-std::string executablePath() {
+Result<std::string> executablePath() {
     std::vector<char> buffer(1024);
     for (;;) {
         const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) return std::string();
+        if (length < 0) return lastFailure();
         if (static_cast<std::size_t>(length) < buffer.size()) {
             return std::string(buffer.data(), static_cast<std::size_t>(length));
         }

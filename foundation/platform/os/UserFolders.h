@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/platform/os/Layer.h"
+#include "foundation/platform/os/Result.h"
 
 namespace tolv::os {
 
@@ -21,16 +22,17 @@ std::string configHome();
 
 // A folder of user-dirs.dirs in the configuration folder: `name` is the middle of the variable,
 // as "DESKTOP" in XDG_DESKTOP_DIR. No value when the file or the entry is missing, or when the
-// entry is neither an absolute path nor one starting with $HOME.
-std::optional<std::string> userDirectory(const char* name);
+// entry is neither an absolute path nor one starting with $HOME; a failure when the file is
+// there but cannot be read.
+Result<std::optional<std::string>> userDirectory(const char* name);
 
 // $TMPDIR when it holds an absolute path, otherwise /tmp.
 std::string temporaryFolder();
 
-// The login name of the effective user. Answers a platform error code.
-std::uint32_t userName(std::string& name);
+// The login name of the effective user.
+Result<std::string> userName();
 
-// The path of the running program; empty when the system does not tell it.
-std::string executablePath();
+// The path of the running program.
+Result<std::string> executablePath();
 
 }  // namespace tolv::os

@@ -14,27 +14,29 @@ CDeviceManager::CDeviceManager(std::string sysfsRoot, std::string udevDataRoot)
 
 bool CDeviceManager::findVolumeDevice(dev_t volume, std::string& device) const {
     const std::string number = std::to_string(major(volume)) + ":" + std::to_string(minor(volume));
-    auto folder = os::blockDeviceFolder(m_sysfsRoot, number);
-    if (!folder) return false;
-    device = std::move(*folder);
+    os::Result<std::string> folder = os::blockDeviceFolder(m_sysfsRoot, number);
+    if (!folder.ok()) return false;
+    device = std::move(folder).value();
     return true;
 }
 
 bool CDeviceManager::openDiskDevice(const std::string& device, std::string& disk) const {
     // A partition's folder lies inside the folder of its disk.
     std::string folder = device;
-    if (os::readAttribute(device, "partition")) {
-        folder = std::filesystem::path(device).parent_path().string();
-    }
-    if (!os::readAttribute(folder, "dev") || os::readAttribute(folder, "partition")) return false;
+    // A folder is a partition's, or a disk's, when it has the attribute that says so.
+    auto has = [](const std::string& folder, const char* attribute) {
+        return os::readAttribute(folder, attribute).ok();
+    };
+    if (has(device, "partition")) folder = std::filesystem::path(device).parent_path().string();
+    if (!has(folder, "dev") || has(folder, "partition")) return false;
     disk = std::move(folder);
     return true;
 }
 
 bool CDeviceManager::openParentDevice(const std::string& disk, std::string& parent) const {
-    auto folder = os::resolveLink(disk, "device");
-    if (!folder) return false;
-    parent = std::move(*folder);
+    os::Result<std::string> folder = os::resolveLink(disk, "device");
+    if (!folder.ok()) return false;
+    parent = std::move(folder).value();
     return true;
 }
 
@@ -45,8 +47,11 @@ String CDeviceManager::getDiskLocation(dev_t volume) const {
         return String("");
     }
     std::string location;
-    if (auto number = os::readAttribute(disk, "dev")) {
-        location = os::udevBlockProperty(m_udevDataRoot, *number, "ID_PATH").value_or("");
+    // Without udev's record the location is made from the device's place in sysfs below.
+    if (const os::Result<std::string> number = os::readAttribute(disk, "dev"); number.ok()) {
+        location = os::udevBlockProperty(m_udevDataRoot, number.value(), "ID_PATH")
+                       .valueOr(std::nullopt)
+                       .value_or("");
     }
     if (location.empty()) {
         std::error_code error;

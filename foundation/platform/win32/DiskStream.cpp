@@ -32,8 +32,15 @@ std::size_t lengthOf(std::int32_t count, const char* method) {
     return static_cast<std::size_t>(count);
 }
 
-void check(std::uint32_t code) {
-    if (code != 0) ThrowWin32Error(code);
+// The value of a file operation, or its failure raised.
+template <class T>
+T check(os::Result<T> result) {
+    if (!result.ok()) ThrowWin32Error(result.code());
+    return std::move(result).value();
+}
+
+void check(const os::Result<void>& result) {
+    if (!result.ok()) ThrowWin32Error(result.code());
 }
 
 }  // namespace
@@ -52,8 +59,8 @@ CDiskIOStream::CDiskIOStream(const IURI& uri, std::int32_t shareFlags, std::int3
     if (shareFlags & ShareRead) share |= os::File::ShareRead;
     if (shareFlags & ShareWrite) share |= os::File::ShareWrite;
     // Codes 2 and 3 find the URI in the context and name it in CFileNotFoundError.
-    if (const std::uint32_t code = m_file.open(*path, access, share, creation)) {
-        ThrowWin32Error(code, String(), m_uri.get());
+    if (const os::Result<void> opened = m_file.open(*path, access, share, creation); !opened.ok()) {
+        ThrowWin32Error(opened.code(), String(), m_uri.get());
     }
     m_mutex = createMutex();
 }
@@ -66,19 +73,11 @@ auto CDiskIOStream::whileOpen(Call call) {
 }
 
 std::int64_t CDiskIOStream::getPosition() {
-    return whileOpen([this] {
-        std::int64_t position = 0;
-        check(m_file.getPosition(position));
-        return position;
-    });
+    return whileOpen([this] { return check(m_file.getPosition()); });
 }
 
 std::int64_t CDiskIOStream::getSize() {
-    return whileOpen([this] {
-        std::int64_t size = 0;
-        check(m_file.getSize(size));
-        return size;
-    });
+    return whileOpen([this] { return check(m_file.getSize()); });
 }
 
 void CDiskIOStream::close() {
@@ -88,9 +87,7 @@ void CDiskIOStream::close() {
 
 std::int32_t CDiskIOStream::read(void* buffer, std::int32_t count) {
     return whileOpen([&] {
-        std::size_t done = 0;
-        check(m_file.read(buffer, lengthOf(count, "read"), done));
-        return static_cast<std::int32_t>(done);
+        return static_cast<std::int32_t>(check(m_file.read(buffer, lengthOf(count, "read"))));
     });
 }
 
@@ -111,9 +108,9 @@ std::int32_t CDiskIOStream::skip(std::int32_t count) {
 std::int32_t CDiskIOStream::writeSome(const void* buffer, std::int32_t count, bool whole) {
     return whileOpen([&] {
         std::size_t done = 0;
-        const std::uint32_t code = m_file.write(buffer, lengthOf(count, "write"), done);
-        if (code == 0 || (!whole && done > 0)) return static_cast<std::int32_t>(done);
-        if (done == 0) ThrowWin32Error(code);
+        const os::Result<void> written = m_file.write(buffer, lengthOf(count, "write"), done);
+        if (written.ok() || (!whole && done > 0)) return static_cast<std::int32_t>(done);
+        if (done == 0) ThrowWin32Error(written.code());
         // The bytes that reached the file stay there and the position stands after them; the
         // caller learns how many, so it can cut the file back or go on from there.
         const String message = replaceAll(
@@ -121,7 +118,7 @@ std::int32_t CDiskIOStream::writeSome(const void* buffer, std::int32_t count, bo
                                  "Only %DONE% of %COUNT% bytes were written: %ERRORDESC%"),
                        String("%DONE%"), int64ToString(static_cast<std::int64_t>(done))),
             String("%COUNT%"), int64ToString(count));
-        ThrowWin32Error(code, message);
+        ThrowWin32Error(written.code(), message);
     });
 }
 
@@ -148,10 +145,7 @@ void CDiskIOStream::resetToMarker(IStreamMarker* marker) {
 }
 
 void CDiskIOStream::seek(std::int64_t distance, os::File::Origin origin) {
-    whileOpen([&] {
-        std::int64_t position = 0;
-        check(m_file.seek(distance, origin, position));
-    });
+    whileOpen([&] { check(m_file.seek(distance, origin)); });
 }
 
 void CDiskIOStream::seekFromBegin(std::int64_t offset) {

@@ -40,6 +40,11 @@ P<IURI> folderURIOf(const std::string& path) {
     return ISystem::global->pathToURI(textOf(withFinalSlash(path)));
 }
 
+// The mount table; a table that cannot be read shows as no volumes and no mounts.
+std::vector<os::MountEntry> mountTable() {
+    return os::readMountTable().valueOr({});
+}
+
 // The mount of the volume's mount point; null when nothing is mounted there.
 const os::MountEntry* mountAt(const std::vector<os::MountEntry>& table, const std::string& root) {
     const os::MountEntry* entry = os::mountOfPath(table, root);
@@ -47,8 +52,14 @@ const os::MountEntry* mountAt(const std::vector<os::MountEntry>& table, const st
     return nullptr;
 }
 
+os::FreeSpace freeSpaceOf(const std::string& root) {
+    const os::Result<os::FreeSpace> space = os::queryFreeSpace(root);
+    if (!space.ok()) ThrowWin32Error(space.code());
+    return space.value();
+}
+
 gboolean onMountTableEvent(gint, GIOCondition, gpointer self) {
-    static_cast<CFileSystem*>(self)->mountTableChanged(os::volumeMountPoints(os::readMountTable()));
+    static_cast<CFileSystem*>(self)->mountTableChanged(os::volumeMountPoints(mountTable()));
     return G_SOURCE_CONTINUE;
 }
 
@@ -72,14 +83,16 @@ String CFileSystemVolume::getID() {
 }
 
 String CFileSystemVolume::getLabel() {
-    std::vector<os::MountEntry> table = os::readMountTable();
+    std::vector<os::MountEntry> table = mountTable();
     const os::MountEntry* entry = mountAt(table, toStdString(m_name));
-    return entry ? textOf(os::deviceLabel(entry->source)) : String::empty();
+    if (!entry) return String::empty();
+    // A source that is no device (tmpfs, a network share) has no label.
+    return textOf(os::deviceLabel(entry->source).valueOr(std::string()));
 }
 
 P<IConstArray> CFileSystemVolume::getMountPointURIs() {
     P<CConstArray> array = newObject<CConstArray>();
-    std::vector<os::MountEntry> table = os::readMountTable();
+    std::vector<os::MountEntry> table = mountTable();
     if (const os::MountEntry* volume = mountAt(table, toStdString(m_name))) {
         // The same file system (device and mounted folder) reachable at other places.
         for (const os::MountEntry& entry : table) {
@@ -93,26 +106,22 @@ P<IConstArray> CFileSystemVolume::getMountPointURIs() {
 }
 
 std::int64_t CFileSystemVolume::getTotalFreeSpace() {
-    os::FreeSpace space;
-    if (!os::queryFreeSpace(toStdString(m_name), space)) ThrowWin32Error(os::lastSystemErrorCode());
-    return space.total;
+    return freeSpaceOf(toStdString(m_name)).total;
 }
 
 std::int64_t CFileSystemVolume::getFreeSpace() {
-    os::FreeSpace space;
-    if (!os::queryFreeSpace(toStdString(m_name), space)) ThrowWin32Error(os::lastSystemErrorCode());
-    return space.available;
+    return freeSpaceOf(toStdString(m_name)).available;
 }
 
 String CFileSystemVolume::getDiskLocation() {
-    const std::vector<os::MountEntry> entries = os::readMountTable();
+    const std::vector<os::MountEntry> entries = mountTable();
     const os::MountEntry* mount = os::mountOfPath(entries, toStdString(m_name));
     if (!mount) return String::empty();
     return CDeviceManager().getDiskLocation(makedev(mount->major, mount->minor));
 }
 
 CFileSystem::CFileSystem() : m_mutex(CMutexImpl::create()) {
-    m_mountPoints = os::volumeMountPoints(os::readMountTable());
+    m_mountPoints = os::volumeMountPoints(mountTable());
     // The kernel marks the mount table's file exceptional (POLLPRI) whenever a mount comes or goes.
     m_mountTable = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     if (m_mountTable < 0) return;
@@ -177,7 +186,7 @@ P<IURI> CFileSystem::toFileURI(const IURI& uri) {
 
 P<IFileSystemVolume> CFileSystem::getVolumeForURI(const IURI& uri) {
     std::string path = pathOfURI(*toFileURI(uri));
-    std::vector<os::MountEntry> table = os::readMountTable();
+    std::vector<os::MountEntry> table = mountTable();
     const os::MountEntry* entry = os::mountOfPath(table, path);
     if (!entry) throw CURITypeNotSupportedError(PFrail<IURI>());
     return newObject<CFileSystemVolume>(textOf(withFinalSlash(entry->mountPoint)));
@@ -191,7 +200,7 @@ P<IFileSystemVolume> CFileSystem::getVolume(const String& id) {
 P<IConstEnum> CFileSystem::getVolumeIDs(const String& scheme) {
     P<CConstArray> array = newObject<CConstArray>();
     if (scheme->isNull() || toStdString(scheme) == "file") {
-        for (const std::string& point : os::volumeMountPoints(os::readMountTable())) {
+        for (const std::string& point : os::volumeMountPoints(mountTable())) {
             array->add(PC<IBase>((VolumePrefix + textOf(withFinalSlash(point))).ptr()));
         }
     }

@@ -36,6 +36,12 @@ public:
 
     // 0 once destroyed.
     os::WindowHandle getHandle() const { return m_hwnd; }
+
+    // Starts or restarts the window's timer with the id, due every `elapse` milliseconds, and
+    // answers the id; 0 (with a warning) in the one case it cannot start, a destroyed window.
+    std::uintptr_t armTimer(std::uintptr_t id, std::int64_t elapse);
+    // Ends the window's timer with the id; a timer that is not running is ended already.
+    void endTimer(std::uintptr_t id);
     // Listeners add themselves with `addFrail` and take themselves out with `remove`.
     TFrailArray<IMessageListener>& getListeners() { return m_listeners; }
 

@@ -34,9 +34,9 @@ CProcess::CProcess(const IURI& uri, const String& arguments, PFrail<IURI> workin
     const std::vector<std::string> argumentList =
         arguments->isNull() ? std::vector<std::string>()
                             : os::splitCommandLine(toStdString(arguments));
-    if (const std::uint32_t code = os::spawnProgram(*path, argumentList, folder, m_processHandle)) {
-        throwStartFailure(code, uri);
-    }
+    const os::Result<pid_t> started = os::spawnProgram(*path, argumentList, folder);
+    if (!started.ok()) throwStartFailure(started.code(), uri);
+    m_processHandle = started.value();
 }
 
 CProcess::~CProcess() {

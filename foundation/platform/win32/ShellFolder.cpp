@@ -169,10 +169,11 @@ P<CShellItemEnumerator> CShellFolder::enumObjects() {
 std::uint32_t CShellFolder::getAttributesOf(const CItemIDList& relative) {
     std::optional<std::string> path = pathOf(relative);
     if (!path) raiseItemInformationError();
-    os::GObjectPtr<GFileInfo> info = os::queryFileInfo(
+    const os::Result<os::GObjectPtr<GFileInfo>> queried = os::queryFileInfo(
         *path, G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_IS_HIDDEN
                "," G_FILE_ATTRIBUTE_UNIX_MODE);
-    if (!info) raiseItemInformationError();
+    if (!queried.ok()) raiseItemInformationError();
+    const os::GObjectPtr<GFileInfo>& info = queried.value();
     std::uint32_t attributes = ShellAttributeFileSystem;
     if (g_file_info_get_file_type(info.get()) == G_FILE_TYPE_DIRECTORY)
         attributes |= ShellAttributeFolder | ShellAttributeFileSystemAncestor;
@@ -191,9 +192,10 @@ String CShellFolder::getDisplayNameOf(const CItemIDList& relative, std::uint32_t
     std::optional<std::string> path = pathOf(relative);
     if (!path) raiseItemInformationError();
     if (flags & ShellDisplayNameForParsing) return textOf(*path);
-    os::GObjectPtr<GFileInfo> info = os::queryFileInfo(*path, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME);
-    if (!info) raiseItemInformationError();
-    return textOf(g_file_info_get_display_name(info.get()));
+    const os::Result<os::GObjectPtr<GFileInfo>> info =
+        os::queryFileInfo(*path, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME);
+    if (!info.ok()) raiseItemInformationError();
+    return textOf(g_file_info_get_display_name(info.value().get()));
 }
 
 P<CItemIDList> CShellFolder::parseDisplayName(const String& text) {

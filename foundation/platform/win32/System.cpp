@@ -31,7 +31,8 @@ CSystem::CSystem()
     m_workTimer->setInterval(m_timerInterval);
     m_workTimer->start();
     std::srand(static_cast<unsigned>(os::milliseconds()));
-    m_applicationFile = uriOfPath(os::executablePath());
+    // A system that does not tell the program's path leaves the empty URI.
+    m_applicationFile = uriOfPath(os::executablePath().valueOr(std::string()));
     // The conversion keeps no state, so it may stay installed after this object is gone.
     setUriToPathFunction(&CSystem::convertURIToPath);
     m_context = g_main_context_ref_thread_default();
@@ -63,7 +64,8 @@ String CSystem::getOSDescription() {
 }
 
 MemoryStatus CSystem::getMemoryStatus() {
-    const os::MemoryCounts counts = os::memoryCounts();
+    // A system that cannot tell its memory reports none.
+    const os::MemoryCounts counts = os::memoryCounts().valueOr(os::MemoryCounts{});
     return MemoryStatus{counts.totalVirtual, counts.availableVirtual, counts.totalPhysical,
                         counts.availablePhysical};
 }
@@ -77,14 +79,18 @@ void CSystem::openDocument(const IURI& uri) {
     if (!uri.isEmpty() && (!uri.hasScheme() || uri.isScheme("file"))) {
         const std::optional<std::string> path = pathOf(uri);
         if (!path || path->empty()) return;
-        const std::string document = os::documentPath(*path);
-        if (document.empty()) return;
-        target = os::fileURIOfPath(document);
+        // Only what exists and opens without running anything is handed on.
+        const os::Result<std::optional<std::string>> document = os::documentPath(*path);
+        if (!document.ok() || !document.value()) return;
+        const os::Result<std::string> fileURI = os::fileURIOfPath(*document.value());
+        if (!fileURI.ok()) return;
+        target = fileURI.value();
     } else if (uri.isScheme("http") || uri.isScheme("https")) {
         target = toStdString(uri.toASCIIString());
     }
+    if (target.empty()) return;
     // Whether the desktop found an application is not reported, as nobody could act on it.
-    if (!target.empty()) os::launchDefaultApplication(target);
+    [[maybe_unused]] const os::Result<void> launched = os::launchDefaultApplication(target);
 }
 
 void CSystem::addSubSystem(const String& type, const P<IBase>& subSystem) {

@@ -141,7 +141,7 @@ private:
     std::uint32_t nextRandomNumber();
     bool moveToRecycleBin(const IURI& uri, bool isFolder);
     // Moves `from` over the existing `to`, keeping `to` until the move has succeeded.
-    std::uint32_t replaceFolder(const std::string& from, const std::string& to);
+    os::Result<void> replaceFolder(const std::string& from, const std::string& to);
     DateTime dateTime(std::int64_t time, bool local);
 
     // Declared first: the work timer's window is a child of it.

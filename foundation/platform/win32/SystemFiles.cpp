@@ -31,8 +31,8 @@ String textOf(const std::string& bytes) {
 }
 
 // A copy followed by the removal of the source; the move fails when either does.
-std::uint32_t copyAndRemove(const std::string& from, const std::string& to, bool overwrite) {
-    if (const std::uint32_t code = os::copyFile(from, to, overwrite)) return code;
+os::Result<void> copyAndRemove(const std::string& from, const std::string& to, bool overwrite) {
+    if (os::Result<void> copied = os::copyFile(from, to, overwrite); !copied.ok()) return copied;
     return os::deleteFile(from);
 }
 
@@ -68,27 +68,25 @@ bool CSystem::folderExists(const IURI& uri) {
 
 std::uint64_t CSystem::getFileSize(const IURI& uri) {
     const std::optional<std::string> path = pathOf(uri);
-    std::uint64_t size = 0;
-    if (!path || path->empty() || os::getFileSize(*path, size) != os::ErrorSuccess) {
-        throw CFileNotFoundError(uri.clone());
-    }
-    return size;
+    if (!path || path->empty()) throw CFileNotFoundError(uri.clone());
+    const os::Result<std::uint64_t> size = os::getFileSize(*path);
+    if (!size.ok()) throw CFileNotFoundError(uri.clone());
+    return size.value();
 }
 
 void CSystem::moveFile(const IURI& source, const IURI& destination, bool overwrite) {
     const auto [from, to] = movePaths(pathOf(source), pathOf(destination));
-    std::uint32_t code =
-        from.empty() || to.empty() ? os::ErrorPathNotFound : os::rename(from, to, overwrite);
+    if (from.empty() || to.empty()) throwMoveError(false, source, destination);
+    os::Result<void> moved = os::rename(from, to, overwrite);
     // Another file system: the file is copied over and then removed, as a move there must be.
-    if (code == os::systemErrorCode(EXDEV)) code = copyAndRemove(from, to, overwrite);
-    if (code != os::ErrorSuccess) throwMoveError(false, source, destination);
+    if (moved.code() == os::systemErrorCode(EXDEV)) moved = copyAndRemove(from, to, overwrite);
+    if (!moved.ok()) throwMoveError(false, source, destination);
 }
 
 void CSystem::moveFileAcrossVolumes(const IURI& source, const IURI& destination, bool overwrite) {
     const auto [from, to] = movePaths(pathOf(source), pathOf(destination));
-    const std::uint32_t code =
-        from.empty() || to.empty() ? os::ErrorPathNotFound : copyAndRemove(from, to, overwrite);
-    if (code != os::ErrorSuccess) throwMoveError(false, source, destination);
+    if (from.empty() || to.empty() || !copyAndRemove(from, to, overwrite).ok())
+        throwMoveError(false, source, destination);
 }
 
 void CSystem::moveFolder(const IURI& source, const IURI& destination, bool overwrite) {
@@ -96,58 +94,60 @@ void CSystem::moveFolder(const IURI& source, const IURI& destination, bool overw
     if (from.empty() || to.empty()) throwMoveError(true, source, destination);
     // A folder moved into itself would vanish; and replacing a folder that holds the source
     // would delete the source first.
-    const std::string fromPath = os::canonicalParentPath(from);
-    const std::string toPath = os::canonicalParentPath(to);
-    if (!fromPath.empty() && !toPath.empty() &&
-        (os::isSameOrInside(toPath, fromPath) ||
-         (overwrite && os::isSameOrInside(fromPath, toPath)))) {
+    // Paths whose folders do not resolve cannot be compared; the move itself then fails.
+    const os::Result<std::string> fromPath = os::canonicalParentPath(from);
+    const os::Result<std::string> toPath = os::canonicalParentPath(to);
+    if (fromPath.ok() && toPath.ok() &&
+        (os::isSameOrInside(toPath.value(), fromPath.value()) ||
+         (overwrite && os::isSameOrInside(fromPath.value(), toPath.value())))) {
         throwMoveError(true, source, destination);
     }
-    const std::uint32_t code = overwrite ? replaceFolder(from, to) : os::rename(from, to, false);
-    if (code != os::ErrorSuccess) throwMoveError(true, source, destination);
+    const os::Result<void> moved =
+        overwrite ? replaceFolder(from, to) : os::rename(from, to, false);
+    if (!moved.ok()) throwMoveError(true, source, destination);
 }
 
-std::uint32_t CSystem::replaceFolder(const std::string& from, const std::string& to) {
-    std::string aside;
-    const std::uint32_t asideCode = os::renameAside(to, aside);
-    if (isNotFound(asideCode)) return os::rename(from, to, false);
-    if (asideCode != os::ErrorSuccess) return asideCode;
-    if (const std::uint32_t code = os::rename(from, to, false)) {
-        os::rename(aside, to, false);
-        return code;
+os::Result<void> CSystem::replaceFolder(const std::string& from, const std::string& to) {
+    const os::Result<std::string> aside = os::renameAside(to);
+    if (isNotFound(aside.code())) return os::rename(from, to, false);
+    if (!aside.ok()) return aside.failure();
+    if (os::Result<void> moved = os::rename(from, to, false); !moved.ok()) {
+        // The replaced folder goes back; should that fail too, it stays under the name beside.
+        if (!os::rename(aside.value(), to, false).ok())
+            g_warning("the folder %s stays at %s", to.c_str(), aside.value().c_str());
+        return moved;
     }
     // The move is done; only the replaced folder is left to go.
-    os::DeleteFailure failure;
-    if (os::deleteEntry(aside, failure) != os::ErrorSuccess) throwDeleteError(failure);
-    return os::ErrorSuccess;
+    const os::Result<void, os::DeleteFailure> deleted = os::deleteEntry(aside.value());
+    if (!deleted.ok()) throwDeleteError(deleted.failure().error());
+    return {};
 }
 
 bool CSystem::deleteFile(const IURI& uri) {
     const std::optional<std::string> path = pathOf(uri);
     if (!path || path->empty()) return false;
-    const std::uint32_t code = os::deleteFile(*path);
-    if (code == os::ErrorSuccess) return true;
-    if (isNotFound(code)) return false;
-    throwDeleteError(os::DeleteFailure{code, *path, false});
+    const os::Result<void> deleted = os::deleteFile(*path);
+    if (deleted.ok()) return true;
+    if (isNotFound(deleted.code())) return false;
+    throwDeleteError(os::DeleteFailure{deleted.code(), *path, false});
 }
 
 bool CSystem::deleteFolder(const IURI& uri) {
     const std::optional<std::string> path = pathOf(uri);
     if (!path || path->empty()) return false;
-    const std::uint32_t code = os::removeFolder(*path);
-    if (code == os::ErrorSuccess) return true;
-    if (isNotFound(code)) return false;
-    throwDeleteError(os::DeleteFailure{code, *path, true});
+    const os::Result<void> removed = os::removeFolder(*path);
+    if (removed.ok()) return true;
+    if (isNotFound(removed.code())) return false;
+    throwDeleteError(os::DeleteFailure{removed.code(), *path, true});
 }
 
 bool CSystem::deleteFolderRecursive(const IURI& uri) {
     const std::optional<std::string> path = pathOf(uri);
     if (!path || path->empty()) return false;
-    os::DeleteFailure failure;
-    const std::uint32_t code = os::deleteTree(*path, failure);
-    if (code == os::ErrorSuccess) return true;
-    if (isNotFound(code)) return false;
-    throwDeleteError(failure);
+    const os::Result<void, os::DeleteFailure> deleted = os::deleteTree(*path);
+    if (deleted.ok()) return true;
+    if (isNotFound(deleted.code())) return false;
+    throwDeleteError(deleted.failure().error());
 }
 
 bool CSystem::deleteFileToRecycleBin(const IURI& uri) {
@@ -162,8 +162,8 @@ bool CSystem::moveToRecycleBin(const IURI& uri, bool isFolder) {
     const std::optional<std::string> path = pathOf(uri);
     // An empty path would be read relative to the current folder, and trash that.
     if (!path || path->empty()) return false;
-    const int result = os::moveToTrash(*path);
-    if (result == 0) return true;
+    const os::Result<void> trashed = os::moveToTrash(*path);
+    if (trashed.ok()) return true;
     if (!(isFolder ? folderExists(uri) : fileExists(uri))) return false;
     const String message =
         isFolder ? replaceAll(Translate("tolv.CSystem.DeleteFolderFailed",
@@ -173,7 +173,7 @@ bool CSystem::moveToRecycleBin(const IURI& uri, bool isFolder) {
                                         "Error deleting the file '%FILE%' (%MSG%)."),
                               String("%FILE%"), uriToPath(uri, true));
     CStringFormat reason(String("shell error %d"));
-    reason.pushInt(result);
+    reason.pushInt(os::gioErrorOfSystemCode(trashed.code()));
     throw CError(replaceAll(message, String("%MSG%"), reason.result()));
 }
 
@@ -185,11 +185,16 @@ void CSystem::createFolder(const IURI& uri, bool failIfExists) {
         // "/" separates nothing, so a folder made here is not found existing by the last step.
         for (std::size_t slash = path->find('/', 1); slash != std::string::npos;
              slash = path->find('/', slash + 1)) {
-            if (slash + 1 < path->size()) os::createNewFolder(path->substr(0, slash), 0777);
+            if (slash + 1 < path->size()) {
+                // What keeps a parent from being made fails the last step too, which reports it.
+                [[maybe_unused]] const os::Result<void> parent =
+                    os::createNewFolder(path->substr(0, slash), 0777);
+            }
         }
-        code = os::createNewFolder(*path, 0777);
+        const os::Result<void> created = os::createNewFolder(*path, 0777);
+        if (created.ok()) return;
+        code = created.code();
         if (code == os::ErrorAlreadyExists && !failIfExists && os::isFolder(*path)) return;
-        if (code == os::ErrorSuccess) return;
     }
     throw CError(replaceAll(replaceAll(Translate("tolv.CSystem.CreateFolderFailed",
                                                  "Error creating the folder '%DIR%' (%MSG%)."),

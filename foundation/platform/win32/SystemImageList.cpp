@@ -50,10 +50,12 @@ os::GObjectPtr<GIcon> openFolderIcon(GIcon* closed) {
         g_themed_icon_new_from_names(const_cast<char**>(names.data()), int(names.size())));
 }
 
+// The icon's attributes; null when the path names nothing that can be read, which has no icon.
 os::GObjectPtr<GFileInfo> queryIcon(const std::string& path) {
     return os::queryFileInfo(path, G_FILE_ATTRIBUTE_STANDARD_ICON
                              "," G_FILE_ATTRIBUTE_STANDARD_TYPE
-                             "," G_FILE_ATTRIBUTE_STANDARD_IS_SYMLINK);
+                             "," G_FILE_ATTRIBUTE_STANDARD_IS_SYMLINK)
+        .valueOr(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The message loop, the action queue and the worker step.
+#include <glib.h>
+
 #include <thread>
 
 #include "foundation/platform/os/MessageQueue.h"
@@ -38,8 +40,10 @@ void CSystem::sleep(std::uint32_t milliseconds) {
 void CSystem::quit() {
     CMutexLock lock(m_mutex.get());
     m_quitting = true;
-    // Wakes a loop that waits for its next message.
-    os::postMessage(m_window.getHandle(), QuitMessage, 0, 0);
+    // Wakes a loop that waits for its next message. The window lives as long as this object, so
+    // the message always finds it.
+    if (!os::postMessage(m_window.getHandle(), QuitMessage, 0, 0).ok())
+        g_warning("the quit message found no window");
 }
 
 bool CSystem::isQuitting() {

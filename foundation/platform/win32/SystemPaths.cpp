@@ -39,6 +39,12 @@ const char* userDirectoryOfKind(std::int32_t kind) {
     }
 }
 
+// The user's folder of the kind; none when user-dirs.dirs names none or cannot be read, and
+// then the conventional default applies.
+std::optional<std::string> configuredFolder(const char* name) {
+    return os::userDirectory(name).valueOr(std::nullopt);
+}
+
 }  // namespace
 
 std::optional<std::string> CSystem::pathOf(const IURI& uri) {
@@ -85,15 +91,15 @@ P<IURI> CSystem::getAppDataFolder() {
 }
 
 P<IURI> CSystem::getDesktopFolder() {
-    return folderURIOfPath(os::userDirectory("DESKTOP").value_or(os::homeFolder() + "/Desktop"));
+    return folderURIOfPath(configuredFolder("DESKTOP").value_or(os::homeFolder() + "/Desktop"));
 }
 
 P<IURI> CSystem::getDocumentsFolder(std::int32_t kind) {
     std::optional<std::string> folder;
-    if (const char* name = userDirectoryOfKind(kind)) folder = os::userDirectory(name);
+    if (const char* name = userDirectoryOfKind(kind)) folder = configuredFolder(name);
     // Music, videos and pictures without a folder of their own go with the documents, and the
     // documents without one are the home folder, as the user-dirs tools have it.
-    if (!folder) folder = os::userDirectory("DOCUMENTS");
+    if (!folder) folder = configuredFolder("DOCUMENTS");
     return folderURIOfPath(folder.value_or(os::homeFolder()));
 }
 
@@ -107,9 +113,9 @@ P<IURI> CSystem::getTempFolder() {
 }
 
 String CSystem::getUserName() {
-    std::string name;
-    if (const std::uint32_t code = os::userName(name)) ThrowWin32Error(code);
-    return textOf(name);
+    const os::Result<std::string> name = os::userName();
+    if (!name.ok()) ThrowWin32Error(name.code());
+    return textOf(name.value());
 }
 
 P<IURI> CSystem::createUniqueTempFile(const String& prefix, const String& suffix) {
@@ -149,8 +155,10 @@ P<IURI> CSystem::createUnique(const IURI& folder, const String& prefix, const St
             break;
         }
         // Private to the user, and never an existing file or a link planted under the name.
-        code = isFolder ? os::createNewFolder(*path, 0700) : os::createNewFile(*path);
-        if (code == os::ErrorSuccess) return uri;
+        const os::Result<void> created =
+            isFolder ? os::createNewFolder(*path, 0700) : os::createNewFile(*path);
+        if (created.ok()) return uri;
+        code = created.code();
         // Only a name that is taken is worth another try; any other failure would repeat.
         if (code != os::ErrorFileExists && code != os::ErrorAlreadyExists) break;
     }

@@ -91,13 +91,13 @@ CTimerManager::Schedule::iterator CTimerManager::find(CTimer* timer) {
 
 void CTimerManager::rearm() {
     if (m_timerId != 0) {
-        os::killTimer(m_window.getHandle(), m_timerId);
+        m_window.endTimer(m_timerId);
         m_timerId = 0;
     }
     if (m_schedule.empty()) return;
     const std::int64_t elapse = m_schedule.front().due - os::milliseconds();
-    m_timerId = os::setTimer(m_window.getHandle(), WindowTimerId,
-                             std::clamp<std::int64_t>(elapse, MinimumArmDelay, INT32_MAX));
+    m_timerId = m_window.armTimer(WindowTimerId,
+                                  std::clamp<std::int64_t>(elapse, MinimumArmDelay, INT32_MAX));
 }
 
 void CTimerManager::tick() {

@@ -21,11 +21,11 @@ void CWindowTimer::setInterval(std::int32_t milliseconds) {
 
 void CWindowTimer::start() {
     if (m_timerId != 0) {
-        os::killTimer(getHandle(), m_timerId);
+        endTimer(m_timerId);
         m_timerId = 0;
     }
     discardWaitingTicks();
-    m_timerId = os::setTimer(getHandle(), WindowTimerId, m_interval);
+    m_timerId = armTimer(WindowTimerId, m_interval);
 }
 
 std::intptr_t CWindowTimer::handleMessage(std::uint32_t message, std::uintptr_t wParam,

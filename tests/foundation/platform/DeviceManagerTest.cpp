@@ -88,7 +88,9 @@ TEST_F(DeviceManagerTest, LocatesTheDiskOfAVolumeInASampleTree) {
 }
 
 TEST(DeviceManagerSystemTest, ReadsTheLocationOfTheRootVolume) {
-    const std::vector<os::MountEntry> mounts = os::readMountTable();
+    const os::Result<std::vector<os::MountEntry>> table = os::readMountTable();
+    ASSERT_TRUE(table.ok()) << table.code();
+    const std::vector<os::MountEntry>& mounts = table.value();
     const os::MountEntry* root = os::mountOfPath(mounts, "/");
     ASSERT_NE(root, nullptr);
     const dev_t volume = makedev(root->major, root->minor);

@@ -64,12 +64,12 @@ protected:
 
 TEST_F(FileReplaceTest, ANewFileTakesTheModeLessTheUmaskAndAnOldOneKeepsItsOwn) {
     const mode_t saved = umask(022);
-    EXPECT_EQ(replaceFileContents(m_target, "one", 3), ErrorSuccess);
+    EXPECT_EQ(replaceFileContents(m_target, "one", 3).code(), ErrorSuccess);
     umask(saved);
     EXPECT_EQ(readFile(m_target), "one");
     EXPECT_EQ(modeOf(m_target), 0644u);
     ASSERT_EQ(chmod(m_target.c_str(), 0604), 0);
-    EXPECT_EQ(replaceFileContents(m_target, "two", 3, 0600), ErrorSuccess);
+    EXPECT_EQ(replaceFileContents(m_target, "two", 3, 0600).code(), ErrorSuccess);
     EXPECT_EQ(readFile(m_target), "two");
     EXPECT_EQ(modeOf(m_target), 0604u);
     EXPECT_TRUE(temporaries(m_target).empty());
@@ -78,11 +78,11 @@ TEST_F(FileReplaceTest, ANewFileTakesTheModeLessTheUmaskAndAnOldOneKeepsItsOwn) 
 TEST_F(FileReplaceTest, AReadOnlyFileOrAFolderIsNotReplaced) {
     writeFile(m_target, "old");
     ASSERT_EQ(chmod(m_target.c_str(), 0444), 0);
-    EXPECT_EQ(replaceFileContents(m_target, "new", 3), ErrorAccessDenied);
+    EXPECT_EQ(replaceFileContents(m_target, "new", 3).code(), ErrorAccessDenied);
     EXPECT_EQ(readFile(m_target), "old");
     EXPECT_EQ(modeOf(m_target), 0444u);
     std::filesystem::create_directory(m_folder.path("folder"));
-    EXPECT_NE(replaceFileContents(m_folder.path("folder"), "new", 3), ErrorSuccess);
+    EXPECT_NE(replaceFileContents(m_folder.path("folder"), "new", 3).code(), ErrorSuccess);
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.path("folder")));
     EXPECT_TRUE(temporaries(m_target).empty());
 }
@@ -91,8 +91,8 @@ TEST_F(FileReplaceTest, AnAbandonedOrFailedReplacementLeavesTheOldFileAndNoTempo
     writeFile(m_target, "old");
     {
         FileReplacement replacement;
-        ASSERT_EQ(replacement.begin(m_target), ErrorSuccess);
-        EXPECT_EQ(replacement.write("new", 3), ErrorSuccess);
+        ASSERT_EQ(replacement.begin(m_target).code(), ErrorSuccess);
+        EXPECT_EQ(replacement.write("new", 3).code(), ErrorSuccess);
         EXPECT_EQ(temporaries(m_target).size(), 1u);
     }
     EXPECT_EQ(readFile(m_target), "old");
@@ -101,10 +101,10 @@ TEST_F(FileReplaceTest, AnAbandonedOrFailedReplacementLeavesTheOldFileAndNoTempo
     // Without replacing, a target that appeared meanwhile fails the rename.
     const std::string fresh = m_folder.path("fresh");
     FileReplacement replacement;
-    ASSERT_EQ(replacement.begin(fresh), ErrorSuccess);
-    EXPECT_EQ(replacement.write("mine", 4), ErrorSuccess);
+    ASSERT_EQ(replacement.begin(fresh).code(), ErrorSuccess);
+    EXPECT_EQ(replacement.write("mine", 4).code(), ErrorSuccess);
     writeFile(fresh, "theirs");
-    EXPECT_EQ(replacement.commit(false), ErrorFileExists);
+    EXPECT_EQ(replacement.commit(false).code(), ErrorFileExists);
     EXPECT_EQ(readFile(fresh), "theirs");
     EXPECT_TRUE(temporaries(fresh).empty());
 }
@@ -114,9 +114,9 @@ TEST_F(FileReplaceTest, ACopyReplacesItsTargetInOneStep) {
     writeFile(source, std::string(100000, 's'));
     ASSERT_EQ(chmod(source.c_str(), 0640), 0);
     writeFile(m_target, "old");
-    EXPECT_EQ(copyFile(source, m_target, false), ErrorFileExists);
+    EXPECT_EQ(copyFile(source, m_target, false).code(), ErrorFileExists);
     EXPECT_EQ(readFile(m_target), "old");
-    EXPECT_EQ(copyFile(source, m_target, true), ErrorSuccess);
+    EXPECT_EQ(copyFile(source, m_target, true).code(), ErrorSuccess);
     EXPECT_EQ(readFile(m_target), std::string(100000, 's'));
     EXPECT_EQ(modeOf(m_target), 0640u);
     EXPECT_TRUE(temporaries(m_target).empty());

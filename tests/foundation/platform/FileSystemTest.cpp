@@ -146,7 +146,9 @@ TEST_F(FileSystemTest, VolumeChangesReachTheListenersNewestFirst) {
     fileSystem->addFrailVolumeListener(second.get());
     fileSystem->removeVolumeListener(never.get());  // never added: changes nothing
 
-    std::vector<std::string> now = os::volumeMountPoints(os::readMountTable());
+    const os::Result<std::vector<os::MountEntry>> table = os::readMountTable();
+    ASSERT_TRUE(table.ok()) << table.code();
+    std::vector<std::string> now = os::volumeMountPoints(table.value());
     fileSystem->mountTableChanged(now);
     EXPECT_TRUE(log.empty());
 

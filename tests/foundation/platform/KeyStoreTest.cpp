@@ -240,8 +240,7 @@ TEST_F(KeyStoreTest, AKilledWritersTemporaryFileIsGoneAfterTheNextSave) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             os::FileReplacement replacement;
-            if (replacement.begin(m_path) != 0) _exit(1);
-            replacement.write("<?xml", 5);
+            if (!replacement.begin(m_path).ok() || !replacement.write("<?xml", 5).ok()) _exit(1);
             raise(SIGKILL);
         }
         int status = 0;

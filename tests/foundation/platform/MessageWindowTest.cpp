@@ -50,8 +50,8 @@ TEST_F(MessageWindowTest, EveryListenerGetsEveryPostedMessageLastAddedFirst) {
     window.getListeners().addFrail(c.get());
     ASSERT_TRUE(window.getListeners().remove(b.get()));
 
-    ASSERT_TRUE(os::postMessage(window.getHandle(), 1357, 0, 0));
-    ASSERT_TRUE(os::postMessage(window.getHandle(), 2024, 7, -3));
+    ASSERT_TRUE(os::postMessage(window.getHandle(), 1357, 0, 0).ok());
+    ASSERT_TRUE(os::postMessage(window.getHandle(), 2024, 7, -3).ok());
     EXPECT_THAT(journal, IsEmpty());  // nothing is delivered outside the loop
     runPending();
 
@@ -69,10 +69,10 @@ TEST_F(MessageWindowTest, MessagesAreTakenByWindowAndNumberAndDispatchedByHand) 
     win32::CMessageWindow two;
     one.getListeners().addFrail(first.get());
     two.getListeners().addFrail(second.get());
-    os::postMessage(one.getHandle(), 10, 1, 0);
-    os::postMessage(two.getHandle(), 10, 2, 0);
-    os::postMessage(one.getHandle(), 11, 3, 0);
-    os::postMessage(two.getHandle(), 11, 4, 0);
+    ASSERT_TRUE(os::postMessage(one.getHandle(), 10, 1, 0).ok());
+    ASSERT_TRUE(os::postMessage(two.getHandle(), 10, 2, 0).ok());
+    ASSERT_TRUE(os::postMessage(one.getHandle(), 11, 3, 0).ok());
+    ASSERT_TRUE(os::postMessage(two.getHandle(), 11, 4, 0).ok());
 
     os::Message message;
     ASSERT_TRUE(os::takeMessage(message, two.getHandle(), 11));
@@ -88,16 +88,18 @@ TEST_F(MessageWindowTest, MessagesAreTakenByWindowAndNumberAndDispatchedByHand) 
     EXPECT_THAT(journal, ElementsAre(Received{"second", 10, 2, 0}));
 
     // A due timer is taken after the posted messages, once however late it is taken.
-    ASSERT_EQ(os::setTimer(one.getHandle(), 5, 20), 5u);
-    os::postMessage(one.getHandle(), 12, 0, 0);
+    const os::Result<std::uintptr_t> armed = os::setTimer(one.getHandle(), 5, 20);
+    ASSERT_TRUE(armed.ok());
+    ASSERT_EQ(armed.value(), 5u);
+    ASSERT_TRUE(os::postMessage(one.getHandle(), 12, 0, 0).ok());
     runAt(0);  // hands the posted message to the loop; the timer is not due yet
     journal.clear();
-    os::postMessage(one.getHandle(), 13, 0, 0);
+    ASSERT_TRUE(os::postMessage(one.getHandle(), 13, 0, 0).ok());
     runAt(100);
     EXPECT_THAT(journal, ElementsAre(Received{"first", 13, 0, 0},
                                      Received{"first", os::TimerMessage, 5, 0}));
-    EXPECT_TRUE(os::killTimer(one.getHandle(), 5));
-    EXPECT_FALSE(os::killTimer(one.getHandle(), 5));
+    EXPECT_TRUE(os::killTimer(one.getHandle(), 5).ok());
+    EXPECT_FALSE(os::killTimer(one.getHandle(), 5).ok());
     one.getListeners().remove(first.get());
     two.getListeners().remove(second.get());
 }
@@ -112,12 +114,12 @@ TEST_F(MessageWindowTest, DestroyedWindowDropsItsMessagesAndTimers) {
         P<win32::CMessageWindow> window = newObject<win32::CMessageWindow>();
         window->getListeners().addFrail(recorder.get());
         gone = window->getHandle();
-        os::postMessage(gone, 1, 0, 0);
-        os::setTimer(gone, 17, 10);
+        ASSERT_TRUE(os::postMessage(gone, 1, 0, 0).ok());
+        ASSERT_TRUE(os::setTimer(gone, 17, 10).ok());
     }
-    os::postMessage(kept.getHandle(), 2, 0, 0);
-    EXPECT_FALSE(os::postMessage(gone, 3, 0, 0));
-    EXPECT_EQ(os::setTimer(gone, 17, 10), 0u);
+    ASSERT_TRUE(os::postMessage(kept.getHandle(), 2, 0, 0).ok());
+    EXPECT_EQ(os::postMessage(gone, 3, 0, 0).code(), os::ErrorInvalidWindowHandle);
+    EXPECT_EQ(os::setTimer(gone, 17, 10).code(), os::ErrorInvalidWindowHandle);
     runAt(0);
     runAt(50);
     EXPECT_THAT(journal, ElementsAre(Received{"kept", 2, 0, 0}));
@@ -152,8 +154,8 @@ TEST_F(MessageWindowTest, ListenerMayEndItsWindowInsideTheMessage) {
     };
     P<Owner> owner = newObject<Owner>();
     owner->window->getListeners().addFrail(owner.get());
-    os::postMessage(owner->window->getHandle(), 1, 0, 0);
-    os::postMessage(owner->window->getHandle(), 2, 0, 0);
+    ASSERT_TRUE(os::postMessage(owner->window->getHandle(), 1, 0, 0).ok());
+    ASSERT_TRUE(os::postMessage(owner->window->getHandle(), 2, 0, 0).ok());
     runPending();
     EXPECT_EQ(owner->messages, 1);
     EXPECT_FALSE(g_main_context_pending(context));
@@ -196,7 +198,7 @@ TEST_F(MessageWindowTest, PostingFromAnotherThreadWakesTheLoop) {
     const os::WindowHandle handle = window.getHandle();
     std::thread poster([loop, handle] {
         while (!g_main_loop_is_running(loop)) std::this_thread::yield();
-        os::postMessage(handle, 1357, 0, 0);
+        EXPECT_TRUE(os::postMessage(handle, 1357, 0, 0).ok());
     });
     g_main_loop_run(loop);
     poster.join();

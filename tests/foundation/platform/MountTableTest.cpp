@@ -87,17 +87,19 @@ TEST(MountTableTest, PseudoFileSystemsAreNoVolumes) {
 }
 
 TEST(MountTableTest, TheRunningSystemHasARootMount) {
-    std::vector<MountEntry> entries = tolv::os::readMountTable();
+    const tolv::os::Result<std::vector<MountEntry>> table = tolv::os::readMountTable();
+    ASSERT_TRUE(table.ok()) << table.code();
+    const std::vector<MountEntry>& entries = table.value();
     const MountEntry* root = tolv::os::mountOfPath(entries, "/");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->mountPoint, "/");
 }
 
 TEST(MountTableTest, FreeSpaceOfAMissingPathFails) {
-    tolv::os::FreeSpace space;
-    errno = 0;
-    EXPECT_FALSE(tolv::os::queryFreeSpace("/no/such/folder/here", space));
-    EXPECT_EQ(errno, ENOENT);
+    const tolv::os::Result<tolv::os::FreeSpace> space =
+        tolv::os::queryFreeSpace("/no/such/folder/here");
+    EXPECT_FALSE(space.ok());
+    EXPECT_EQ(tolv::os::errnoOfSystemCode(space.code()), ENOENT);
 }
 
 }  // namespace

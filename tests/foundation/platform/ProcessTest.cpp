@@ -96,7 +96,8 @@ protected:
         ASSERT_EQ(chmod((m_folder + "/my shell").c_str(), 0755), 0);
     }
     P<IURI> uri(const std::string& name) const {
-        const std::string text = os::fileURIOfPath(m_folder + (name.empty() ? "" : "/" + name));
+        const std::string text =
+            os::fileURIOfPath(m_folder + (name.empty() ? "" : "/" + name)).value();
         return newURIFromText(makeUTF8String(text.data(), static_cast<int>(text.size())));
     }
 
@@ -199,7 +200,7 @@ TEST_F(ProcessTest, AProgramOnAnotherHostIsNotStartedFromTheLocalPath) {
     const std::string path = m_folder + "/my shell";
     touch("started");
     std::filesystem::remove(m_folder + "/started");
-    const std::string text = "file://server" + os::fileURIOfPath(path).substr(7);
+    const std::string text = "file://server" + os::fileURIOfPath(path).value().substr(7);
     P<IURI> remote = newURIFromText(makeUTF8String(text.data(), static_cast<int>(text.size())));
     EXPECT_TRUE(raisedBy<CFileNotFoundError>([&] {
         m_factory->tryCreateProcess(*remote, String("-c \"touch started\""), uri(""), nullptr);

@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
     if (write(3, &go, 1) != 1) return 3;
     // Written in pieces, so that a kill can fall between any two of them.
     tolv::os::FileReplacement replacement;
-    if (replacement.begin(argv[1], 0600) != 0) return 1;
+    if (!replacement.begin(argv[1], 0600).ok()) return 1;
     for (std::size_t done = 0; done < bytes.size(); done += 4096) {
         const std::size_t count = std::min<std::size_t>(4096, bytes.size() - done);
-        if (replacement.write(bytes.data() + done, count) != 0) return 1;
+        if (!replacement.write(bytes.data() + done, count).ok()) return 1;
     }
-    return replacement.commit() == 0 ? 0 : 1;
+    return replacement.commit().ok() ? 0 : 1;
 }

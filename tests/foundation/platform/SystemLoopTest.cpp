@@ -184,9 +184,9 @@ TEST_F(SystemLoopTest, SubSystemsAreFoundByTheirType) {
 
 // What the desktop would have been asked to open.
 std::vector<std::string> launched;
-bool recordLaunch(const std::string& uri) {
+os::Result<void> recordLaunch(const std::string& uri) {
     launched.push_back(uri);
-    return true;
+    return {};
 }
 
 TEST_F(SystemLoopTest, OnlyDocumentsAndWebAddressesAreOpened) {

@@ -298,7 +298,8 @@ TEST_F(WindowTimerTest, TicksThatPiledUpWhileTheLoopWasBusyComeAsOne) {
 
     // Timer messages already waiting in the queue are merged the same way.
     for (int i = 0; i < 10; ++i) {
-        ASSERT_TRUE(os::postMessage(timer->getHandle(), os::TimerMessage, win32::WindowTimerId, 0));
+        ASSERT_TRUE(
+            os::postMessage(timer->getHandle(), os::TimerMessage, win32::WindowTimerId, 0).ok());
     }
     runAt(201);
     EXPECT_THAT(ticks, ElementsAre(200, 201));
@@ -316,7 +317,8 @@ TEST_F(WindowTimerTest, TimerMessageOfAnotherIdIsNoTickButReachesTheMessageListe
     timer->setInterval(20);
     timer->start();
 
-    os::postMessage(timer->getHandle(), os::TimerMessage, win32::WindowTimerId + 1, 0);
+    ASSERT_TRUE(
+        os::postMessage(timer->getHandle(), os::TimerMessage, win32::WindowTimerId + 1, 0).ok());
     runAt(0);
     runAt(20);
     EXPECT_THAT(ticks, ElementsAre(20));

@@ -38,7 +38,9 @@ std::int32_t codeOf(const GError* error) {
 }
 
 void post(const HostLookup::State& state, std::int32_t code) {
-    os::postMessage(state.window, state.message, state.id, static_cast<std::intptr_t>(code) << 16);
+    // A resolver destroyed meanwhile took its window along: nobody waits for the answer then.
+    [[maybe_unused]] const os::Result<void> posted = os::postMessage(
+        state.window, state.message, state.id, static_cast<std::intptr_t>(code) << 16);
 }
 
 // Runs on the context that was the thread's default when the lookup started.

@@ -258,15 +258,15 @@ TEST_F(ResolverTest, CancelledAndReleasedResolutionsIgnoreLateAndStrayCompletion
     ASSERT_NE(task, 0u);
 
     // Other messages, and completions of lookups that nothing runs, change nothing.
-    os::postMessage(window, CDNSNameResolver::CompletionMessage + 1, task, 0);
-    os::postMessage(window, CDNSNameResolver::CompletionMessage, task + 1000, 0);
+    ASSERT_TRUE(os::postMessage(window, CDNSNameResolver::CompletionMessage + 1, task, 0).ok());
+    ASSERT_TRUE(os::postMessage(window, CDNSNameResolver::CompletionMessage, task + 1000, 0).ok());
     runPending();
     EXPECT_FALSE(running->isDone());
 
     running->cancel();
     EXPECT_TRUE(running->isDone());
     EXPECT_EQ(resolution.getTask(), 0u);
-    os::postMessage(window, CDNSNameResolver::CompletionMessage, task, 0);
+    ASSERT_TRUE(os::postMessage(window, CDNSNameResolver::CompletionMessage, task, 0).ok());
     names.releaseHeld();
     runPending();
     EXPECT_FALSE(running->getResult());
@@ -278,7 +278,7 @@ TEST_F(ResolverTest, CancelledAndReleasedResolutionsIgnoreLateAndStrayCompletion
     const std::uintptr_t released =
         dynamic_cast<CDNSNameResolver::CResolution&>(*running).getTask();
     running = nullptr;
-    os::postMessage(window, CDNSNameResolver::CompletionMessage, released, 0);
+    ASSERT_TRUE(os::postMessage(window, CDNSNameResolver::CompletionMessage, released, 0).ok());
     names.releaseHeld();
     runPending();
 
