@@ -58,7 +58,7 @@ KeyStore::KeyStore(std::string path, bool writable)
     : m_path(std::move(path)), m_writable(writable) {}
 
 KeyStore::Stamp KeyStore::currentStamp() const {
-    // A file that cannot be looked at is taken for none, as a load finds nothing to read in it.
+    // A file that cannot even be looked at counts as none: its settings cannot be read either.
     const os::FileStamp stamp = os::fileStamp(m_path).valueOr(os::FileStamp{});
     return Stamp{stamp.exists, stamp.device, stamp.inode, stamp.size, stamp.modified};
 }

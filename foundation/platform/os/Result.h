@@ -3,8 +3,8 @@
 // function tells its failure by an empty string, a null, a false or a code, and the compiler
 // warns about a result that is dropped.
 //
-// There is deliberately no conversion to bool: the codes this replaces read as true on failure,
-// and a result that read as true on success would turn such tests around without a word.
+// There is deliberately no conversion to bool: a platform code reads as true on failure, and a
+// result that read as true on success would invite the opposite reading without a word.
 #pragma once
 
 #include <cerrno>
