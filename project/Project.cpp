@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "formats/FormatsManager.h"
-#include "model/AtomicFileOutputStream.h"
 #include "model/GraphicImage.h"
-#include "model/Placeholders.h"
-#include "model/WXError.h"
-#include "model/WxString.h"
 #include "model/XmlHelpers.h"
 #include "model/XmlTree.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/AtomicFileOutputStream.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

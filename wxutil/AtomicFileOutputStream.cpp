@@ -1,0 +1,89 @@
+#include "wxutil/AtomicFileOutputStream.h"
+
+#include <cstdio>
+
+#include "wxutil/Placeholders.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+CAtomicFileOutputStream::CAtomicFileOutputStream(const wxString& target) : m_target(target) {
+    const wxScopedCharBuffer buffer = target.fn_str();
+    const std::string path(buffer.data(), buffer.length());
+    tolv::CFileReplacement::removeStaleTemporaries(path);
+    if (const std::uint32_t code = m_replacement.begin(path)) Fail(code);
+}
+
+CAtomicFileOutputStream::~CAtomicFileOutputStream() {
+    m_replacement.abandon();
+}
+
+void CAtomicFileOutputStream::Fail(std::uint32_t code) {
+    wxString reason = ToWxString(tolv::CFileReplacement::describeError(code));
+    if (reason.empty()) {
+        reason = SubstKey(TranslateToWx("jek.CAtomicFileOutputStream.ErrorCode", "error %CODE%"),
+                          wxS("CODE"), wxString::Format(wxS("%u"), code));
+    }
+    Fail(reason);
+}
+
+void CAtomicFileOutputStream::Fail(const wxString& reason) {
+    m_lasterror = wxSTREAM_WRITE_ERROR;
+    if (m_errorText.empty()) m_errorText = reason;
+    m_replacement.abandon();
+}
+
+void CAtomicFileOutputStream::ThrowIfFailed() const {
+    if (m_errorText.empty()) return;
+    throw wxutil::CWXError(
+        SubstKeys(TranslateToWx("jek.CAtomicFileOutputStream.SaveFailed",
+                                "The file could not be saved to \"%FILENAME%\": %ERRORDESC%"),
+                  wxS("FILENAME"), m_target, wxS("ERRORDESC"), m_errorText));
+}
+
+size_t CAtomicFileOutputStream::OnSysWrite(const void* buffer, size_t size) {
+    if (!m_replacement.isOpen()) {
+        m_lasterror = wxSTREAM_WRITE_ERROR;
+        return 0;
+    }
+    if (const std::uint32_t code = m_replacement.write(buffer, size)) {
+        Fail(code);
+        return 0;
+    }
+    return size;
+}
+
+wxFileOffset CAtomicFileOutputStream::OnSysSeek(wxFileOffset offset, wxSeekMode mode) {
+    const int whence = mode == wxFromCurrent ? SEEK_CUR : mode == wxFromEnd ? SEEK_END : SEEK_SET;
+    const std::int64_t position = m_replacement.seek(offset, whence);
+    return position < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(position);
+}
+
+wxFileOffset CAtomicFileOutputStream::OnSysTell() const {
+    const std::int64_t position = m_replacement.seek(0, SEEK_CUR);
+    return position < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(position);
+}
+
+void CAtomicFileOutputStream::Commit() {
+    if (m_errorText.empty() && !m_replacement.isOpen()) {
+        Fail(TranslateToWx("jek.CAtomicFileOutputStream.Closed",
+                           "the file was already committed or discarded"));
+    }
+    if (m_errorText.empty()) {
+        Sync();
+        if (!IsOk()) {
+            Fail(TranslateToWx("jek.CAtomicFileOutputStream.WriteFailed", "writing failed"));
+        } else if (const std::uint32_t code = m_replacement.commit()) {
+            Fail(code);
+        }
+    }
+    ThrowIfFailed();
+    // Committed: a second Commit is refused as one after Discard is.
+}
+
+void CAtomicFileOutputStream::Discard() {
+    m_replacement.abandon();
+}
+
+}  // namespace jek
