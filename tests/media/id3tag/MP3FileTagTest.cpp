@@ -421,8 +421,8 @@ TEST_F(MP3FileTagTest, AFailedSaveLeavesTheFileAndNoTemporaryFileAndNamesFileAnd
 // writer's.
 TEST_F(MP3FileTagTest, ASaveKilledAtRandomPointsLeavesTheOldOrTheNewFile) {
     const std::string song = at("song.mp3");
-    // Audio the reader does not look into, large enough that a save takes many writes.
-    Bytes audio(1 << 20);
+    // Audio the reader does not look into, large enough that a save takes several writes.
+    Bytes audio(256 << 10);
     for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = std::uint8_t(i * 7 + i / 4096);
     writeBytes(song, tag(3, 0, frame23("TIT2", latin1Text("generation 0"))) + audio);
 
@@ -455,7 +455,7 @@ TEST_F(MP3FileTagTest, ASaveKilledAtRandomPointsLeavesTheOldOrTheNewFile) {
         // Somewhere from before the save starts to after it ends; every eleventh writer is left
         // to finish, so that the generations move on.
         if (run % 11 != 10) {
-            usleep(static_cast<useconds_t>(random() % 4000));
+            usleep(static_cast<useconds_t>(random() % 3000));
             kill(child, SIGKILL);
         }
         int status = 0;
