@@ -97,6 +97,9 @@ CEditor::~CEditor() {
     m_arrangeControls = nullptr;
     m_contextControl = nullptr;
     for (tolv::P<CNotifyEventHub>& hub : m_hubs) hub = nullptr;
+    // The document keeps the history and its saved mark; the operations, which hold the
+    // document, go now.
+    if (m_history) m_history->Clear();
     m_history = nullptr;
     m_handleOverlay = nullptr;
 }
@@ -119,7 +122,9 @@ void CEditor::Init() {
 
 void CEditor::SetDocument(const tolv::P<CGraphicDocument>& document) {
     if (m_dragController) EndDrag(true);
+    // The document left keeps its history, emptied: what it had not saved stays unsaved.
     if (m_history) m_history->Clear();
+    m_history = HistoryOf(document);
     ClearSelection(true);
     CView::SetDocument(document);
     // A document may have been saved with elements marked selected.
@@ -184,9 +189,28 @@ void CEditor::FireActivate(int index, CGraphicControl* control) {
     Fire(ActivateHub, index, control);
 }
 
+tolv::P<COperationHistory> CEditor::HistoryOf(const tolv::P<CGraphicDocument>& document) {
+    if (!document) return COperationHistory::NewInstance();
+    // Only editors attach histories to documents, and only this kind.
+    tolv::P<COperationHistory> history(
+        dynamic_cast<COperationHistory*>(document->GetHistory().get()));
+    if (!history) {
+        history = COperationHistory::NewInstance();
+        document->SetHistory(history);
+    }
+    history->Clear();
+    return history;
+}
+
+void CEditor::FireModifiedIfChanged(bool wasModified) {
+    if (m_history->IsModified() != wasModified) FireModified();
+}
+
 bool CEditor::RunOperation(const tolv::P<COperation>& operation) {
-    FireModified();
+    const bool wasModified = m_history->IsModified();
+    // An exception of the operation passes on with nothing fired: the history is as it was.
     const bool ok = m_history->Add(operation);
+    if (ok) FireModifiedIfChanged(wasModified);
     FireDocumentChanged();
     Refresh(false);
     return ok;
@@ -208,20 +232,23 @@ void CEditor::EditSelected() {
 
 void CEditor::Undo() {
     if (!m_history || !m_history->GetCurrent()) return;
+    const bool wasModified = m_history->IsModified();
     m_history->Undo();
-    AfterHistoryStep();
+    AfterHistoryStep(wasModified);
 }
 
 void CEditor::Redo() {
     if (!m_history || !m_history->GetNext()) return;
+    const bool wasModified = m_history->IsModified();
     // A redo that fails leaves the operation next in line; the listeners are told either way.
     m_history->Redo();
-    AfterHistoryStep();
+    AfterHistoryStep(wasModified);
 }
 
-void CEditor::AfterHistoryStep() {
+void CEditor::AfterHistoryStep(bool wasModified) {
     Refresh(false);
     ClearSelection(true);
+    FireModifiedIfChanged(wasModified);
     FireDocumentChanged();
     FireElementsChanged();
     FireSelectionChanged();

@@ -57,7 +57,9 @@ public:
     void Init();
 
     // Starts a fresh history and an empty selection; no element of the new document stays
-    // marked selected. Fires document-changed, then selection-changed.
+    // marked selected. Fires document-changed, then selection-changed. The history is the one
+    // the document holds (made and given to it when it has none), emptied: the undo list starts
+    // anew while the document's saved mark, and so whether it needs saving, stays.
     void SetDocument(const tolv::P<CGraphicDocument>& document) override;
 
     // The theme editor answers true: it unlocks the designer entries of the context menu.
@@ -85,15 +87,18 @@ public:
     // The event's id is the control's index and it carries the control.
     void FireActivate(int index, CGraphicControl* control);
 
-    // Fires modified, hands the operation to the history (which performs it and keeps it only
-    // when it succeeds), fires document-changed either way, repaints and returns the answer.
+    // Hands the operation to the history (which performs it and keeps it only when it
+    // succeeds), fires modified when that changed whether the document needs saving, fires
+    // document-changed either way, repaints and returns the answer. A failed operation fires no
+    // modified; an exception of the operation passes on with nothing fired.
     bool RunOperation(const tolv::P<COperation>& operation);
     // Appends the selected elements, in selection order, to the operation's elements.
     void AddSelectionToOperation(COperation& operation);
     // Edits the one selected element; with none or several selected nothing happens.
     void EditSelected();
     // Nothing happens at the ends of the history. Otherwise the selection is emptied and
-    // document-changed, elements-changed and selection-changed fire in that order.
+    // document-changed, elements-changed and selection-changed fire in that order, after
+    // modified when the step changed whether the document needs saving.
     void Undo();
     void Redo();
     tolv::P<COperation> GetUndoOperation() const;
@@ -179,8 +184,12 @@ private:
     void OnKeyIgnored(wxKeyEvent& event);
 
     void Fire(Hub hub, int id, void* object);
+    // Fires modified when the history's answer differs from the one before the step.
+    void FireModifiedIfChanged(bool wasModified);
     // Repaints, empties the selection and tells the listeners after an undo or a redo.
-    void AfterHistoryStep();
+    void AfterHistoryStep(bool wasModified);
+    // The document's own history, emptied; a history of its own for no document.
+    static tolv::P<COperationHistory> HistoryOf(const tolv::P<CGraphicDocument>& document);
 
     bool m_readOnly = true;
     tolv::P<CGraphicControls> m_handleOverlay;

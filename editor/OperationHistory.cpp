@@ -20,8 +20,15 @@ bool COperationHistory::Add(const tolv::P<COperation>& operation) {
     }
     if (!operation->Do()) return false;
     while (m_current < GetCount() - 1) m_operations.pop_back();
+    // The saved state was in the redo list just dropped.
+    if (m_saved && *m_saved > m_current) m_saved.reset();
     // Trimmed before the append, so limit + 1 entries stay.
-    while (GetCount() > m_limit) m_operations.pop_front();
+    while (GetCount() > m_limit) {
+        m_operations.pop_front();
+        // Every index moves down by one; the state before the dropped operation is gone.
+        if (m_saved)
+            m_saved = *m_saved > -1 ? std::optional<std::int32_t>(*m_saved - 1) : std::nullopt;
+    }
     m_current = GetCount();
     m_operations.push_back(operation);
     return true;
@@ -38,6 +45,7 @@ tolv::P<COperation> COperationHistory::GetNext() const {
 }
 
 void COperationHistory::Clear() {
+    m_saved = IsModified() ? std::nullopt : std::optional<std::int32_t>(-1);
     m_current = -1;
     m_operations.clear();
 }
@@ -57,6 +65,14 @@ bool COperationHistory::Redo() {
     if (!operation->Do()) return false;
     ++m_current;
     return true;
+}
+
+void COperationHistory::MarkSaved() {
+    m_saved = m_current;
+}
+
+bool COperationHistory::IsModified() const {
+    return m_saved != m_current;
 }
 
 tolv::P<COperation> COperationHistory::GetOperation(std::int32_t index) const {

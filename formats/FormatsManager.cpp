@@ -10,6 +10,7 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/platform/LogManager.h"
 #include "wxutil/AtomicFileOutputStream.h"
+#include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -101,30 +102,40 @@ void CFormatsManager::ToXml(wxXmlNode* root) const {
     }
 }
 
-bool CFormatsManager::Save() {
-    if (m_userFile.empty() || m_userFileBlocked) {
-        LogWarning(m_userFile.empty()
-                       ? wxString(wxS("The paper formats were not saved: no user file is set."))
-                       : wxString::Format(wxS("The paper formats were not saved over the "
-                                              "unreadable file \"%s\"."),
-                                          m_userFile));
-        return false;
+void CFormatsManager::Save() {
+    if (m_userFile.empty()) {
+        throw wxutil::CWXError(
+            TranslateToWx("jek.CFormatsManager.NoUserFile",
+                          "The paper formats were not saved: no user file is set."));
+    }
+    if (m_userFileBlocked) {
+        throw wxutil::CWXError(
+            SubstKey(TranslateToWx("jek.CFormatsManager.UnreadableUserFile",
+                                   "The paper formats were not saved over the unreadable file "
+                                   "\"%FILENAME%\"."),
+                     wxS("FILENAME"), m_userFile));
     }
     wxXmlDocument document;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("formats"));
     document.SetRoot(root);
     ToXml(root);
     CAtomicFileOutputStream stream(m_userFile);
-    bool saved = false;
-    if (stream.IsOk()) {
+    stream.ThrowIfFailed();
+    bool written = false;
+    {
         wxLogNull quiet;
-        saved = document.Save(stream, 1) && stream.Commit();
+        written = document.Save(stream, 1);
     }
-    if (!saved) {
-        LogWarning(wxString::Format(wxS("The paper formats could not be saved to \"%s\": %s"),
-                                    m_userFile, stream.GetErrorText()));
+    if (!written) {
+        // A write that failed is in the stream's state; otherwise the document did not write.
+        stream.ThrowIfFailed();
+        throw wxutil::CWXError(SubstKeys(
+            TranslateToWx("jek.CFormatsManager.SaveFailed",
+                          "The paper formats could not be saved to \"%FILENAME%\": %ERRORDESC%"),
+            wxS("FILENAME"), m_userFile, wxS("ERRORDESC"),
+            TranslateToWx("jek.CFormatsManager.XmlNotWritten", "the XML could not be written")));
     }
-    return saved;
+    stream.Commit();
 }
 
 tolv::P<CDocumentFormat> CFormatsManager::GetFormat(std::int32_t index) const {

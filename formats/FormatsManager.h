@@ -30,9 +30,10 @@ public:
     void ReadFormats(const wxXmlNode* root, bool readOnly);
 
     // Writes the formats that are neither read-only nor temporary to the user file, replacing it
-    // in one step. False, with a log line and the old file whole, when that fails or when there
-    // is no user file (Init not run, or a user file that did not read and could not be moved).
-    bool Save();
+    // in one step. wxutil::CWXError naming the file and the reason, the old file whole, when that
+    // fails or when there is no user file (Init not run, or a user file that did not read and
+    // could not be moved).
+    void Save();
     // "version" "1" and a "format" child per format that is neither read-only nor temporary.
     void ToXml(wxXmlNode* root) const;
 

@@ -54,6 +54,8 @@ public:
 
     const wxString& GetContentId() const { return m_contentId; }
     void SetContentId(const wxString& contentId) { m_contentId = contentId; }
+    // Set when the user overrode the content that a content id filled in. This is no "needs
+    // saving" mark: that is the document's history (CGraphicDocument::IsModified).
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
 

@@ -2,6 +2,8 @@
 
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+
 #include "formats/FormatsManager.h"
 #include "model/XmlHelpers.h"
 #include "project/ContentFill.h"
@@ -85,6 +87,20 @@ void CDocument::ApplyContentType(const CContent& content) {
 
 void CDocument::FillFromContent(const CContent& content) {
     for (const tolv::P<CItem>& item : m_items) FillElementsFromContent(*item, content);
+}
+
+bool CDocument::IsModified() const {
+    return std::any_of(m_items.begin(), m_items.end(), [](const tolv::P<CItem>& item) {
+        return item->GetGraphicDocument()->IsModified();
+    });
+}
+
+void CDocument::MarkSaved() {
+    for (const tolv::P<CItem>& item : m_items) {
+        if (const tolv::P<IDocumentHistory>& history = item->GetGraphicDocument()->GetHistory()) {
+            history->MarkSaved();
+        }
+    }
 }
 
 void CDocument::TakeOver(CDocument& other) {

@@ -45,6 +45,11 @@ public:
     void ApplyContentType(const CContent& content);
     void FillFromContent(const CContent& content);
 
+    // Whether any item's design has edits that were not saved.
+    bool IsModified() const;
+    // Every item's design history takes its current state as the saved one.
+    void MarkSaved();
+
     // "format" with the paper format's id, then one child per item named by its type.
     void ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources);
     // The formats manager's format of the id "format" (a new empty one when it has none) and

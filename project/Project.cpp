@@ -22,7 +22,9 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "wxutil/AtomicFileOutputStream.h"
+#include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -38,8 +40,15 @@ wxString FullPathOf(const wxString& fileName) {
     return name.GetFullPath();
 }
 
-[[noreturn]] void Fail(const wxString& what, const wxString& path, const wxString& reason) {
-    throw wxutil::CWXError(wxString::Format(wxS("%s \"%s\": %s"), what, path, reason));
+// The message names the file and the reason in its "%FILENAME%" and "%ERRORDESC%".
+[[noreturn]] void Fail(const wxString& message, const wxString& path, const wxString& reason) {
+    throw wxutil::CWXError(SubstKeys(message, wxS("FILENAME"), path, wxS("ERRORDESC"), reason));
+}
+
+[[noreturn]] void FailOpening(const wxString& path, const wxString& reason) {
+    Fail(TranslateToWx("jek.CProject.OpenFailed",
+                       "The project could not be opened from \"%FILENAME%\": %ERRORDESC%"),
+         path, reason);
 }
 
 wxString ApplicationName() {
@@ -185,7 +194,7 @@ void CProject::Save(const wxString& fileName) {
     const wxString path = FullPathOf(fileName);
     wxLogNull quiet;
     CAtomicFileOutputStream file(path);
-    if (!file.IsOk()) Fail(wxS("The project could not be saved to"), path, file.GetErrorText());
+    file.ThrowIfFailed();
     {
         CFailureLatchStream latch(file);
         wxZipOutputStream zip(latch, -1, wxConvUTF8);
@@ -201,29 +210,38 @@ void CProject::Save(const wxString& fileName) {
                              document.Save(zip, 1) && zip.CloseEntry();
         const bool closed = zip.Close() && written;
         if (!closed || latch.HasFailed() || !file.IsOk()) {
-            const wxString reason = file.GetErrorText();
-            Fail(wxS("The project could not be saved to"), path,
-                 reason.empty() ? wxString(wxS("writing the package failed")) : reason);
+            file.ThrowIfFailed();
+            Fail(TranslateToWx("jek.CProject.SaveFailed",
+                               "The project could not be saved to \"%FILENAME%\": %ERRORDESC%"),
+                 path,
+                 TranslateToWx("jek.CProject.PackageWriteFailed", "writing the package failed"));
         }
     }
-    if (!file.Commit()) Fail(wxS("The project could not be saved to"), path, file.GetErrorText());
+    file.Commit();
     m_path = path;
+    for (const tolv::P<CDocument>& document : m_documents) document->MarkSaved();
+}
+
+bool CProject::IsChanged() const {
+    return m_changed || std::any_of(m_documents.begin(), m_documents.end(),
+                                    [](const tolv::P<CDocument>& d) { return d->IsModified(); });
 }
 
 void CProject::Load(const wxString& fileName) {
     const wxString path = FullPathOf(fileName);
     wxLogNull quiet;
     wxFileInputStream file(path);
-    if (!file.IsOk()) Fail(wxS("The project could not be opened from"), path, wxS("no such file"));
+    if (!file.IsOk()) FailOpening(path, TranslateToWx("jek.CProject.NoSuchFile", "no such file"));
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
     if (!catalogue->FindEntry(ProjectEntry)) {
-        Fail(wxS("The project could not be opened from"), path,
-             wxS("the file is no project package or holds no \"project.xml\""));
+        FailOpening(path, TranslateToWx("jek.CProject.NoPackage",
+                                        "the file is no project package or holds no "
+                                        "\"project.xml\""));
     }
     const auto bytes = catalogue->ReadEntry(ProjectEntry, CZipCatalogue::MaxXmlBytes);
     if (!bytes) {
-        Fail(wxS("The project could not be opened from"), path, wxS("\"project.xml\" is damaged"));
+        FailOpening(path, TranslateToWx("jek.CProject.EntryDamaged", "\"project.xml\" is damaged"));
     }
     const char* data = reinterpret_cast<const char*>(bytes->data());
     wxXmlDocument document;
@@ -233,8 +251,8 @@ void CProject::Load(const wxString& fileName) {
         parsed = document.Load(input, wxS("UTF-8")) && document.GetRoot();
     }
     if (!parsed) {
-        Fail(wxS("The project could not be opened from"), path,
-             wxS("\"project.xml\" is not readable XML"));
+        FailOpening(path,
+                    TranslateToWx("jek.CProject.NotXml", "\"project.xml\" is not readable XML"));
     }
 
     CFormatsManager* manager = CFormatsManager::GetInstance();

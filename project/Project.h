@@ -42,7 +42,8 @@ public:
     void FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalogue* catalogue);
 
     // Writes the package in one step: wxutil::CWXError, naming the file and the reason, when
-    // anything fails; the file on disk and the path are then as they were.
+    // anything fails; the file on disk and the path are then as they were. Once written, every
+    // design's history marks its state saved.
     void Save(const wxString& fileName);
     // Reads the package into a fresh project and takes its state over only when all of it read.
     // A file that is no package or without a readable "project.xml" is a wxutil::CWXError naming
@@ -58,7 +59,13 @@ public:
     // Meant for a fresh project.
     void LoadSettings(wxConfigBase& config);
 
-    bool m_changed = false;
+    // Set by the pages when the user changes what no history records (content, targets,
+    // settings); saving leaves it to the caller.
+    void SetChanged(bool changed) { m_changed = changed; }
+    // True when the flag is set or any design has edits its history has not seen saved: what
+    // the "save changes?" question asks.
+    bool IsChanged() const;
+
     bool m_targetsChanged = false;
     bool m_printCutmarks = false;
     bool m_printColoured = true;
@@ -74,6 +81,7 @@ private:
 
     std::array<tolv::P<CDocument>, TargetCount> m_documents;
     const tolv::P<CContent> m_content;
+    bool m_changed = false;
 };
 
 }  // namespace jek

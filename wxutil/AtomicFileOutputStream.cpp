@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "wxutil/Placeholders.h"
+#include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -18,10 +20,26 @@ CAtomicFileOutputStream::~CAtomicFileOutputStream() {
 }
 
 void CAtomicFileOutputStream::Fail(std::uint32_t code) {
+    wxString reason = ToWxString(tolv::CFileReplacement::describeError(code));
+    if (reason.empty()) {
+        reason = SubstKey(TranslateToWx("jek.CAtomicFileOutputStream.ErrorCode", "error %CODE%"),
+                          wxS("CODE"), wxString::Format(wxS("%u"), code));
+    }
+    Fail(reason);
+}
+
+void CAtomicFileOutputStream::Fail(const wxString& reason) {
     m_lasterror = wxSTREAM_WRITE_ERROR;
-    m_errorText = ToWxString(tolv::CFileReplacement::describeError(code));
-    if (m_errorText.empty()) m_errorText = wxString::Format(wxS("error %u"), code);
+    if (m_errorText.empty()) m_errorText = reason;
     m_replacement.abandon();
+}
+
+void CAtomicFileOutputStream::ThrowIfFailed() const {
+    if (m_errorText.empty()) return;
+    throw wxutil::CWXError(
+        SubstKeys(TranslateToWx("jek.CAtomicFileOutputStream.SaveFailed",
+                                "The file could not be saved to \"%FILENAME%\": %ERRORDESC%"),
+                  wxS("FILENAME"), m_target, wxS("ERRORDESC"), m_errorText));
 }
 
 size_t CAtomicFileOutputStream::OnSysWrite(const void* buffer, size_t size) {
@@ -47,22 +65,21 @@ wxFileOffset CAtomicFileOutputStream::OnSysTell() const {
     return position < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(position);
 }
 
-bool CAtomicFileOutputStream::Commit() {
-    if (!m_replacement.isOpen()) {
-        if (m_errorText.empty()) m_errorText = wxS("the file was already committed or discarded");
-        return false;
+void CAtomicFileOutputStream::Commit() {
+    if (m_errorText.empty() && !m_replacement.isOpen()) {
+        Fail(TranslateToWx("jek.CAtomicFileOutputStream.Closed",
+                           "the file was already committed or discarded"));
     }
-    Sync();
-    if (!IsOk()) {
-        if (m_errorText.empty()) m_errorText = wxS("writing failed");
-        m_replacement.abandon();
-        return false;
+    if (m_errorText.empty()) {
+        Sync();
+        if (!IsOk()) {
+            Fail(TranslateToWx("jek.CAtomicFileOutputStream.WriteFailed", "writing failed"));
+        } else if (const std::uint32_t code = m_replacement.commit()) {
+            Fail(code);
+        }
     }
-    if (const std::uint32_t code = m_replacement.commit()) {
-        Fail(code);
-        return false;
-    }
-    return true;
+    ThrowIfFailed();
+    // Committed: a second Commit is refused as one after Discard is.
 }
 
 void CAtomicFileOutputStream::Discard() {

@@ -16,22 +16,23 @@ namespace jek {
 class CAtomicFileOutputStream : public wxOutputStream {
 public:
     // Opens the temporary file in the target's folder with the target's mode (0666 less the
-    // umask for a new file); IsOk is false when that fails, with the reason in GetErrorText.
+    // umask for a new file); IsOk is false when that fails (a read-only target is refused).
     // Temporary files of the same target that killed writers left a minute ago or more go.
     explicit CAtomicFileOutputStream(const wxString& target);
     ~CAtomicFileOutputStream() override;
 
     // Flushes the bytes to the disk, renames the temporary file over the target and syncs the
-    // folder. False, with the reason in GetErrorText and the target untouched, when a write
-    // failed earlier or any of these steps fails; a stream commits once.
-    bool Commit();
+    // folder. When a write failed earlier or any of these steps fails: wxutil::CWXError naming
+    // the target and the reason, the target untouched. A stream commits once.
+    void Commit();
+    // Throws what Commit would throw for a failure so far; nothing while all went well. For
+    // writers that stop early instead of writing into a stream that failed.
+    void ThrowIfFailed() const;
     // Removes the temporary file; the target stays as it was.
     void Discard();
 
     bool IsSeekable() const override { return true; }
     const wxString& GetTarget() const { return m_target; }
-    // Why the stream failed; empty while it has not.
-    const wxString& GetErrorText() const { return m_errorText; }
 
 protected:
     size_t OnSysWrite(const void* buffer, size_t size) override;
@@ -40,8 +41,11 @@ protected:
 
 private:
     void Fail(std::uint32_t code);
+    // The reason is kept for the error that Commit throws.
+    void Fail(const wxString& reason);
 
     wxString m_target;
+    // Why the stream failed; empty while it has not.
     wxString m_errorText;
     // The seek moves the temporary file's position, which a const tell must read.
     mutable tolv::CFileReplacement m_replacement;

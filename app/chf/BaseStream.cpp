@@ -1,8 +1,9 @@
 #include "app/chf/BaseStream.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
+
+#include "app/chf/ChunkError.h"
 
 namespace chf {
 
@@ -25,7 +26,9 @@ void CBaseStream::insertSpace(std::uint64_t count) {
     if (count == 0) return;
     const std::uint64_t position = getPosition();
     const std::uint64_t size = getSize();
-    if (count > std::numeric_limits<std::uint64_t>::max() - size) throw std::exception();
+    if (count > std::numeric_limits<std::uint64_t>::max() - size) {
+        throwChunkError("chunk file: the inserted space runs past the largest size");
+    }
     unsigned char* buffer = workBuffer();
     extendTo(size + count);
     // From the end towards the gap, so that no block overwrites bytes still to be moved.

@@ -1,10 +1,10 @@
 #include "app/chf/ChunkFile.h"
 
 #include <cstring>
-#include <exception>
 #include <limits>
 
 #include "app/chf/BaseStream.h"
+#include "app/chf/ChunkError.h"
 
 namespace chf {
 
@@ -13,7 +13,9 @@ CChunkFile::CChunkFile(CBaseStream* stream, std::uint64_t start, std::uint64_t l
 
 CChunkFile* CChunkFile::open(CBaseStream* stream) {
     const std::uint64_t position = stream->getPosition();
-    if (position > std::numeric_limits<std::uint64_t>::max() - HeaderSize) throw std::exception();
+    if (position > std::numeric_limits<std::uint64_t>::max() - HeaderSize) {
+        throwChunkError("chunk file: the header position is out of range");
+    }
     unsigned char header[HeaderSize];
     stream->read(header, sizeof header);
     std::uint64_t length = 0;

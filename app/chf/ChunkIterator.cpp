@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <limits>
 
 #include "app/chf/BaseStream.h"
+#include "app/chf/ChunkError.h"
 
 namespace chf {
 
@@ -86,14 +86,14 @@ void CChunkIterator::removeChild(CChunkStream* child) {
 }
 
 CChunkStream* CChunkIterator::openStream() {
-    if (!m_positioned) throw std::exception();
+    if (!m_positioned) throwChunkError("chunk iterator: no chunk to open a stream on");
     auto* stream = new CChunkStream(this, m_file, filePosition(m_offset + HeaderSize), m_size);
     linkChild(stream);
     return stream;
 }
 
 CChunkIterator* CChunkIterator::openIterator() {
-    if (!m_positioned) throw std::exception();
+    if (!m_positioned) throwChunkError("chunk iterator: no chunk to open an iterator on");
     auto* iterator = new CChunkIterator(this, m_file, filePosition(m_offset + HeaderSize), m_size);
     linkChild(iterator);
     return iterator;

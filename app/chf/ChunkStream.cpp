@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <limits>
 
 #include "app/chf/BaseStream.h"
+#include "app/chf/ChunkError.h"
 
 namespace chf {
 
@@ -56,7 +56,9 @@ void CChunkStream::seek(std::uint64_t position) {
 }
 
 std::uint64_t CChunkStream::filePosition(std::uint64_t offset) const {
-    if (offset > std::numeric_limits<std::uint64_t>::max() - m_start) throw std::exception();
+    if (offset > std::numeric_limits<std::uint64_t>::max() - m_start) {
+        throwChunkError("chunk stream: the position is out of range");
+    }
     return m_start + offset;
 }
 
@@ -67,7 +69,9 @@ void CChunkStream::read(void* buffer, std::size_t count) {
 }
 
 void CChunkStream::write(const void* buffer, std::size_t count) {
-    if (count > std::numeric_limits<std::uint64_t>::max() - m_position) throw std::exception();
+    if (count > std::numeric_limits<std::uint64_t>::max() - m_position) {
+        throwChunkError("chunk stream: the write runs past the largest position");
+    }
     filePosition(m_position + count);
     if (m_position + count > m_length) {
         const std::uint64_t excess = m_position + count - m_length;

@@ -1,8 +1,8 @@
 #include "app/chf/CountedString.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "app/chf/ChunkError.h"
 #include "app/chf/ChunkStream.h"
 #include "wxutil/WxString.h"
 
@@ -23,7 +23,7 @@ CChunkData::CChunkData(chf::CChunkStream& stream) {
 }
 
 std::uint32_t CChunkData::ReadUInt32() {
-    if (Left() < 4) throw std::exception();
+    if (Left() < 4) chf::throwChunkError("chunk data: a number runs past the end of the chunk");
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_position);
     m_position += 4;
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -32,9 +32,11 @@ std::uint32_t CChunkData::ReadUInt32() {
 
 std::u16string CChunkData::ReadCountedString() {
     const auto count = static_cast<std::int32_t>(ReadUInt32());
-    if (count < 0) throw std::exception();
+    if (count < 0) chf::throwChunkError("chunk data: a string has a negative length");
     if (count == 0) return std::u16string();
-    if (static_cast<std::uint64_t>(count) * 2 > Left()) throw std::exception();
+    if (static_cast<std::uint64_t>(count) * 2 > Left()) {
+        chf::throwChunkError("chunk data: a string runs past the end of the chunk");
+    }
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_position);
     m_position += 2 * static_cast<std::size_t>(count);
     // The last unit is the terminator whatever the file holds there.

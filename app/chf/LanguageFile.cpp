@@ -1,8 +1,9 @@
 #include "app/chf/LanguageFile.h"
 
+#include <cerrno>
 #include <cstring>
-#include <exception>
 
+#include "app/chf/ChunkError.h"
 #include "app/chf/ChunkFile.h"
 #include "app/chf/CountedString.h"
 #include "app/chf/Ref.h"
@@ -16,11 +17,16 @@ constexpr char FileType[] = "URESFILE";
 
 chf::TRef<chf::CChunkFile> OpenLanguageFile(const wxString& path) {
     const int handle = chf::openFileForReading(path.utf8_str().data());
-    if (handle < 0) throw std::exception();
+    if (handle < 0) {
+        chf::throwChunkError("language file \"" + path.utf8_string() +
+                             "\": " + std::strerror(errno));
+    }
     const chf::TRef<chf::CWinFileStream> stream(new chf::CWinFileStream(handle));
     chf::TRef<chf::CChunkFile> file(chf::CChunkFile::open(stream.get()));
     // All eight characters: a shorter type padded with zero bytes is another type.
-    if (std::memcmp(file->getType(), FileType, 8) != 0) throw std::exception();
+    if (std::memcmp(file->getType(), FileType, 8) != 0) {
+        chf::throwChunkError("language file \"" + path.utf8_string() + "\": not a language file");
+    }
     return file;
 }
 

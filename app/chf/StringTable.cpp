@@ -1,9 +1,9 @@
 #include "app/chf/StringTable.h"
 
-#include <exception>
 #include <memory>
 #include <utility>
 
+#include "app/chf/ChunkError.h"
 #include "app/chf/ChunkStream.h"
 #include "app/chf/CountedString.h"
 
@@ -76,7 +76,9 @@ void CStringTable::Read(chf::CChunkStream& stream) {
     Clear();
     CChunkData data(stream);
     const std::uint32_t count = data.ReadUInt32();
-    if (count > data.Left() / MinimumEntrySize) throw std::exception();
+    if (count > data.Left() / MinimumEntrySize) {
+        chf::throwChunkError("string table: more entries than the chunk holds");
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         auto entry = std::make_unique<Entry>();
         entry->value = static_cast<std::int32_t>(data.ReadUInt32());

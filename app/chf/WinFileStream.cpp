@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <exception>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <string>
+
+#include "app/chf/ChunkError.h"
 
 namespace chf {
 
@@ -30,33 +34,54 @@ CWinFileStream::~CWinFileStream() {
     if (m_handle >= 0) ::close(m_handle);
 }
 
-void CWinFileStream::fail(int) {
-    throw std::exception();
+void CWinFileStream::fail(int operation) {
+    static const char* const steps[] = {"reading the position of",
+                                        "reading the size of",
+                                        "seeking in",
+                                        "writing",
+                                        "reading",
+                                        "setting the length of",
+                                        "extending"};
+    const bool known = operation >= 0 && operation < int(std::size(steps));
+    std::string message =
+        std::string("chunk file: ") + (known ? steps[operation] : "using") + " the file failed";
+    // A short read or write leaves errno 0: the file ended or took nothing.
+    if (errno != 0) message += std::string(": ") + std::strerror(errno);
+    throwChunkError(message);
+}
+
+void CWinFileStream::failWithout(int operation, int reason) {
+    errno = reason;
+    fail(operation);
 }
 
 std::uint64_t CWinFileStream::getPosition() {
-    if (m_handle < 0) fail(OpPosition);
+    if (m_handle < 0) failWithout(OpPosition, EBADF);
     return m_position;
 }
 
 std::uint64_t CWinFileStream::getSize() {
     struct stat info;
-    if (m_handle < 0 || ::fstat(m_handle, &info) != 0) fail(OpSize);
+    if (m_handle < 0) failWithout(OpSize, EBADF);
+    if (::fstat(m_handle, &info) != 0) fail(OpSize);
     return static_cast<std::uint64_t>(info.st_size);
 }
 
 void CWinFileStream::seek(std::uint64_t position) {
-    if (m_handle < 0 || position > MaxOffset) fail(OpSeek);
+    if (m_handle < 0 || position > MaxOffset) failWithout(OpSeek, m_handle < 0 ? EBADF : EINVAL);
     m_position = position;
 }
 
 void CWinFileStream::write(const void* buffer, std::size_t count) {
-    if (m_handle < 0 || count > MaxOffset - m_position) fail(OpWrite);
+    if (m_handle < 0 || count > MaxOffset - m_position) {
+        failWithout(OpWrite, m_handle < 0 ? EBADF : EFBIG);
+    }
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     while (count > 0) {
         const ssize_t done = ::pwrite(m_handle, bytes, count, static_cast<off_t>(m_position));
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) fail(OpWrite);
+        if (done == 0) failWithout(OpWrite, 0);
+        if (done < 0) fail(OpWrite);
         bytes += done;
         count -= static_cast<std::size_t>(done);
         m_position += static_cast<std::uint64_t>(done);
@@ -64,13 +89,16 @@ void CWinFileStream::write(const void* buffer, std::size_t count) {
 }
 
 void CWinFileStream::read(void* buffer, std::size_t count) {
-    if (m_handle < 0 || count > MaxOffset - m_position) fail(OpRead);
+    if (m_handle < 0 || count > MaxOffset - m_position) {
+        failWithout(OpRead, m_handle < 0 ? EBADF : EINVAL);
+    }
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (count > 0) {
         const ssize_t done = ::pread(m_handle, bytes, count, static_cast<off_t>(m_position));
         if (done < 0 && errno == EINTR) continue;
         // The end of the file before all bytes came is a failure like any other.
-        if (done <= 0) fail(OpRead);
+        if (done == 0) failWithout(OpRead, 0);
+        if (done < 0) fail(OpRead);
         bytes += done;
         count -= static_cast<std::size_t>(done);
         m_position += static_cast<std::uint64_t>(done);
@@ -78,7 +106,7 @@ void CWinFileStream::read(void* buffer, std::size_t count) {
 }
 
 void CWinFileStream::resize(std::uint64_t size, int operation) {
-    if (m_handle < 0 || size > MaxOffset) fail(operation);
+    if (m_handle < 0 || size > MaxOffset) failWithout(operation, m_handle < 0 ? EBADF : EFBIG);
     int result;
     do {
         result = ::ftruncate(m_handle, static_cast<off_t>(size));

@@ -21,7 +21,8 @@ public:
     void read(void* buffer, std::size_t count) override;
 
     enum Operation { OpPosition, OpSize, OpSeek, OpWrite, OpRead, OpSetLength, OpExtend };
-    // Every failure of the file ends here: an exception without text.
+    // Every failure of the file ends here: the chunk error, naming the step and the system's
+    // reason.
     [[noreturn]] virtual void fail(int operation);
 
 protected:
@@ -31,6 +32,8 @@ protected:
 
 private:
     void resize(std::uint64_t size, int operation);
+    // Fails for a reason that no system call gave (0 for none: the file ended or took nothing).
+    [[noreturn]] void failWithout(int operation, int reason);
 
     int m_handle;
     std::uint64_t m_position = 0;

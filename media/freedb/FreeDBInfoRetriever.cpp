@@ -35,10 +35,31 @@ std::u32string normalizedTitlePart(const CFreeDBDiscDesc& match) {
 
 }  // namespace
 
+// The commands' handler: forwards to the retriever's and remembers that a report was made.
+class CFreeDBInfoRetriever::CCommandHandler : public IFreeDBHandler {
+public:
+    explicit CCommandHandler(CFreeDBInfoRetriever& retriever) : m_retriever(retriever) {}
+
+    void onError(const tolv::CException& error, const String& context) override {
+        m_retriever.commandReported = true;
+        if (m_retriever.handler) m_retriever.handler->onError(error, context);
+    }
+    P<CFreeDBDiscDesc> selectDisc(P<tolv::IConstEnum> matches, bool exact) override {
+        return m_retriever.handler ? m_retriever.handler->selectDisc(matches, exact)
+                                   : P<CFreeDBDiscDesc>();
+    }
+    void abortSelection() override {
+        if (m_retriever.handler) m_retriever.handler->abortSelection();
+    }
+
+private:
+    CFreeDBInfoRetriever& m_retriever;
+};
+
 CFreeDBInfoRetriever::CFreeDBInfoRetriever(const CFreeDBDiscInfo& discInfo,
                                            const String& clientName, const String& clientVersion,
                                            IFreeDBHandler* handler)
-    : errorText(String::empty()),
+    : commandHandler(tolv::newObject<CCommandHandler>(*this)),
       servers(newServerURIArray()),
       clientName(clientName),
       clientVersion(clientVersion),
@@ -65,8 +86,9 @@ P<tolv::IURI> CFreeDBInfoRetriever::serverAt(std::int32_t index) const {
 void CFreeDBInfoRetriever::startQuery() {
     ++queryCount;
     const P<tolv::IURI> server = serverAt(queryCount - 1);
+    commandReported = false;
     queryCommand = tolv::newObject<CFreeDBQueryCommand>(discInfo, clientName, clientVersion,
-                                                        handler, server.get());
+                                                        commandHandler.get(), server.get());
     state = Querying;
 }
 
@@ -95,8 +117,7 @@ void CFreeDBInfoRetriever::evaluateMatches() {
             chooseDisc(code);
         }
     } else {
-        hasError = true;
-        errorText = queryCommand->getErrorText();
+        failWith(queryCommand->getErrorText());
         state = Reading;
     }
 }
@@ -129,8 +150,9 @@ void CFreeDBInfoRetriever::read() {
         std::int32_t index = queryCount + readCount - 2;
         if (index >= serverCount) index -= serverCount;
         const P<tolv::IURI> server = serverAt(index);
+        commandReported = false;
         readCommand = tolv::newObject<CFreeDBReadCommand>(*chosenDisc, clientName, clientVersion,
-                                                          handler, server.get());
+                                                          commandHandler.get(), server.get());
     }
     readCommand->work();
     if (readCommand->getState() != CFreeDBCommand::Finished) return;
@@ -140,12 +162,20 @@ void CFreeDBInfoRetriever::read() {
         readCommand = nullptr;
         return;
     } else {
-        hasError = true;
-        errorText = readCommand->getErrorText();
+        failWith(readCommand->getErrorText());
     }
     readCommand = nullptr;
     chosenDisc = nullptr;
     state = Finished;
+}
+
+void CFreeDBInfoRetriever::failWith(const String& text) {
+    failure = tolv::newObject<tolv::CError>(text);
+    if (handler && !commandReported) handler->onError(*failure, "CFreeDBInfoRetriever: work");
+}
+
+String CFreeDBInfoRetriever::getErrorText() const {
+    return failure ? failure->getMessage() : String::empty();
 }
 
 void CFreeDBInfoRetriever::abort() {

@@ -3,6 +3,9 @@
 // the chosen entry and keeps it. It never waits: the caller calls work again and again, letting
 // its loop run in between, until work answers true. Failed commands are tried again on the
 // next server of the settings' list.
+// A lookup that ends on a failed command has one failure: the handler's onError receives it
+// once (a command that failed by an exception has already reported that exception itself), and
+// getHasError and getErrorText read the same record.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +44,9 @@ public:
     std::int32_t getState() const { return state; }
     // The entry read; empty when the lookup found nothing or failed.
     tolv::P<CAudioCDInfo> getAudioCDInfo() const { return result; }
-    bool getHasError() const { return hasError; }
-    tolv::String getErrorText() const { return errorText; }
+    // Whether the lookup ended on a failed command, and that failure's text (empty without).
+    bool getHasError() const { return bool(failure); }
+    tolv::String getErrorText() const;
 
     // Whether every pair of the query's matches has similar titles.
     static bool allMatchesAlike(const CFreeDBQueryCommand& query);
@@ -60,14 +64,21 @@ private:
     void chooseDisc(std::int32_t code);
     void read();
     tolv::P<tolv::IURI> serverAt(std::int32_t index) const;
+    // Ends the lookup on the last command's failure and tells the handler unless that command
+    // did.
+    void failWith(const tolv::String& text);
+
+    class CCommandHandler;
 
     std::int32_t state = StartQuery;
     tolv::P<CAudioCDInfo> result;
     tolv::P<CFreeDBQueryCommand> queryCommand;
     tolv::P<CFreeDBReadCommand> readCommand;
     tolv::P<CFreeDBDiscDesc> chosenDisc;
-    bool hasError = false;
-    tolv::String errorText;
+    tolv::P<tolv::CError> failure;
+    // Hands the commands' reports on to the handler and notes that the running command made one.
+    tolv::P<CCommandHandler> commandHandler;
+    bool commandReported = false;
     std::int32_t queryCount = 0;
     std::int32_t readCount = 0;
     tolv::P<tolv::IArray> servers;

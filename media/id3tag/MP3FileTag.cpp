@@ -1,10 +1,16 @@
 #include "media/id3tag/MP3FileTag.h"
 
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 #include "foundation/core/Exception.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/FileReplacement.h"
 #include "foundation/platform/StreamManager.h"
-#include "media/id3tag/FileReplace.h"
+#include "foundation/platform/System.h"
+#include "foundation/platform/URIError.h"
 #include "media/id3tag/MusicGenreList.h"
 #include "media/id3tag/StreamCopy.h"
 
@@ -28,6 +34,54 @@ std::int32_t leadingNumber(const String& text, std::int32_t fallback) {
         return fallback;
     }
 }
+
+// The save's one failure: the file and the system's reason.
+[[noreturn]] void throwSaveError(std::uint32_t code, const tolv::IURI& file) {
+    String reason = tolv::CFileReplacement::describeError(code);
+    if (reason->isEmpty()) reason = tolv::intToString(static_cast<std::int32_t>(code));
+    throw tolv::CFileError(
+        tolv::replaceAll(tolv::Translate("id3tag.CMP3FileTag.SaveFailed",
+                                         "The tags could not be saved to \"%URI%\": %ERRORDESC%"),
+                         "%ERRORDESC%", reason),
+        file.clone());
+}
+
+// The file a symbolic link ends at, so that the link stays a link; the path itself otherwise.
+std::string linkTargetOf(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> real(
+        path.empty() ? nullptr : realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : path;
+}
+
+// Writes straight into the replacement's temporary file; the replacement's commit flushes it.
+class CReplacementOutStream : public tolv::CObject, public tolv::IOutStream {
+public:
+    CReplacementOutStream(tolv::CFileReplacement& replacement, const tolv::IURI& file)
+        : m_replacement(replacement), m_file(file) {}
+
+    std::int64_t getPosition() override { return m_written; }
+    std::int64_t getSize() override { return m_written; }
+    bool isClosed() const override { return !m_replacement.isOpen(); }
+    void close() override {}
+    P<tolv::IURI> getURI() const override { return m_file.clone(); }
+    void write(const void* buffer, std::int32_t count) override {
+        if (count <= 0) return;
+        if (const std::uint32_t code = m_replacement.write(buffer, std::size_t(count))) {
+            throwSaveError(code, m_file);
+        }
+        m_written += count;
+    }
+    std::int32_t writeSome(const void* buffer, std::int32_t count) override {
+        write(buffer, count);
+        return count;
+    }
+    void flush() override {}
+
+private:
+    tolv::CFileReplacement& m_replacement;
+    const tolv::IURI& m_file;
+    std::int64_t m_written = 0;
+};
 
 }  // namespace
 
@@ -148,8 +202,18 @@ void CMP3FileTag::saveChanges() {
                                            "The ID3 tag of this file has a version that cannot be "
                                            "changed."));
     }
-    replaceFileContents(*m_file, "id3tag", ".tmp",
-                        [this](tolv::IOutStream& output) { writeFile(output); });
+    const std::string path =
+        linkTargetOf(tolv::toStdString(tolv::ISystem::global->uriToPath(*m_file, false)));
+    // What writers killed mid-save left beside the file goes first.
+    tolv::CFileReplacement::removeStaleTemporaries(path);
+    tolv::CFileReplacement replacement;
+    // A read-only file is refused here: a rename would replace it regardless of its mode.
+    if (const std::uint32_t code = replacement.begin(path)) throwSaveError(code, *m_file);
+    // An exception leaves the replacement to remove its temporary file.
+    const P<CReplacementOutStream> output =
+        tolv::newObject<CReplacementOutStream>(replacement, *m_file);
+    writeFile(*output);
+    if (const std::uint32_t code = replacement.commit()) throwSaveError(code, *m_file);
     m_modified = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -249,19 +250,25 @@ TEST_F(EditorTest, SetDocumentEmptiesHistoryAndSelectionAndFiresDocumentThenSele
 
 TEST_F(EditorTest, RunOperationFiresModifiedThenDocumentAndRecordsOnlySuccess) {
     editor->SetDocument(Page());
+    recorder.Take();
+    // What the listeners see while hubs fire: modified comes once the history has the
+    // operation, and only when the document turns modified.
+    std::vector<std::int32_t> counts;
+    recorder.inside = [&](int) { counts.push_back(editor->GetHistory()->GetCount()); };
     const tolv::P<CJournalOperation> a = Journaled("a");
     const tolv::P<CJournalOperation> b = Journaled("b");
     ASSERT_TRUE(editor->RunOperation(a));
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{5, 2}));
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{1, 1}));
     ASSERT_TRUE(editor->RunOperation(b));
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{2}));
     editor->Undo();
     recorder.Take();
 
-    // What the listeners see while hubs fire: modified comes before the history has it.
-    std::vector<std::int32_t> counts;
-    recorder.inside = [&](int) { counts.push_back(editor->GetHistory()->GetCount()); };
+    counts.clear();
     const int refreshes = editor->refreshes;
     EXPECT_FALSE(editor->RunOperation(Journaled("failing", CJournalOperation::Answer::Fail)));
-    EXPECT_EQ(recorder.Take(), (std::vector<int>{5, 2}));
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{2}));
     EXPECT_GT(editor->refreshes, refreshes);
     // Nothing recorded and the redo list kept.
     EXPECT_EQ(editor->GetUndoOperation().get(), a.get());
@@ -270,8 +277,8 @@ TEST_F(EditorTest, RunOperationFiresModifiedThenDocumentAndRecordsOnlySuccess) {
     counts.clear();
     const tolv::P<CJournalOperation> c = Journaled("c");
     EXPECT_TRUE(editor->RunOperation(c));
-    EXPECT_EQ(recorder.Take(), (std::vector<int>{5, 2}));
-    EXPECT_EQ(counts, (std::vector<std::int32_t>{2, 2}));  // b dropped, c added
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{2}));
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{2}));  // b dropped, c added
     EXPECT_EQ(editor->GetUndoOperation().get(), c.get());
     EXPECT_FALSE(editor->GetRedoOperation());
     EXPECT_EQ(c->GetDoneCount(), 1);
@@ -292,9 +299,10 @@ TEST_F(EditorTest, UndoAndRedoFireDocumentElementsSelectionAndDoNothingAtTheEnds
 
     std::vector<std::int32_t> selectionWhileFiring;
     recorder.inside = [&](int) { selectionWhileFiring.push_back(editor->GetSelectionCount()); };
+    // Back at the state the document was given in: modified fires first.
     editor->Undo();
-    EXPECT_EQ(recorder.Take(), (std::vector<int>{2, 4, 3}));
-    EXPECT_EQ(selectionWhileFiring, (std::vector<std::int32_t>{0, 0, 0}));
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{5, 2, 4, 3}));
+    EXPECT_EQ(selectionWhileFiring, (std::vector<std::int32_t>{0, 0, 0, 0}));
     EXPECT_EQ(first->GetFlags() & GraphicSelected, 0);
     EXPECT_EQ(a->GetDoneCount(), 0);
     EXPECT_FALSE(editor->GetUndoOperation());
@@ -307,12 +315,66 @@ TEST_F(EditorTest, UndoAndRedoFireDocumentElementsSelectionAndDoNothingAtTheEnds
     EXPECT_EQ(editor->GetSelectionCount(), 1);
 
     editor->Redo();
-    EXPECT_EQ(recorder.Take(), (std::vector<int>{2, 4, 3}));
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{5, 2, 4, 3}));
     EXPECT_EQ(editor->GetSelectionCount(), 0);
     EXPECT_EQ(second->GetFlags() & GraphicSelected, 0);
     EXPECT_EQ(a->GetDoneCount(), 1);
     EXPECT_EQ(editor->GetUndoOperation().get(), a.get());
     EXPECT_EQ(journal, (Journal{"undo a", "do a"}));
+}
+
+// The modified hub tells when the answer of "needs saving" changes, and only then.
+TEST_F(EditorTest, ModifiedFiresWhenTheDocumentTurnsModifiedOrBackToSaved) {
+    const tolv::P<CGraphicDocument> document = Page();
+    editor->SetDocument(document);
+    const tolv::P<COperationHistory> history = editor->GetHistory();
+    EXPECT_EQ(document->GetHistory().get(), history.get());
+    recorder.Take();
+
+    // An operation that throws fires nothing and changes nothing, saved or edited.
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "saved");
+        const auto thrower = Journaled("t", CJournalOperation::Answer::Throw);
+        EXPECT_THROW(editor->RunOperation(thrower), std::runtime_error);
+        EXPECT_TRUE(recorder.Take().empty());
+        EXPECT_EQ(history->IsModified(), edited);
+        if (!edited) ASSERT_TRUE(editor->RunOperation(Journaled("a")));
+        recorder.Take();
+    }
+
+    // Save, edit, undo back to the saved state: not modified, and the hub says so.
+    history->MarkSaved();
+    EXPECT_FALSE(document->IsModified());
+    ASSERT_TRUE(editor->RunOperation(Journaled("b")));
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{5, 2}));
+    EXPECT_TRUE(document->IsModified());
+    editor->Undo();
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{5, 2, 4, 3}));
+    EXPECT_FALSE(document->IsModified());
+    editor->Undo();
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{5, 2, 4, 3}));
+    EXPECT_TRUE(document->IsModified());
+
+    // A save after the undo marks that state; the redo leaves it.
+    history->MarkSaved();
+    editor->Redo();
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{5, 2, 4, 3}));
+    EXPECT_TRUE(document->IsModified());
+    editor->Redo();
+    EXPECT_EQ(recorder.Take(), (std::vector<int>{2, 4, 3}));
+    EXPECT_TRUE(document->IsModified());
+
+    // Shown again, the document keeps its history and so its answer, with an empty undo list;
+    // another document has its own.
+    editor->SetDocument(document);
+    EXPECT_EQ(editor->GetHistory().get(), history.get());
+    EXPECT_EQ(history->GetCount(), 0);
+    EXPECT_TRUE(document->IsModified());
+    const tolv::P<CGraphicDocument> other = CGraphicDocument::NewInstance();
+    editor->SetDocument(other);
+    EXPECT_NE(editor->GetHistory().get(), history.get());
+    EXPECT_FALSE(other->IsModified());
+    EXPECT_TRUE(document->IsModified());
 }
 
 TEST_F(EditorTest, ARedoThatFailsLeavesTheOperationNextInLine) {
@@ -354,7 +416,8 @@ TEST_F(EditorTest, EditSelectedEditsOnlyASingleSelectedElement) {
         {"none selected", 0, true, CJournalOperation::Answer::Succeed, 0, {}, false},
         {"two selected", 2, true, CJournalOperation::Answer::Succeed, 0, {}, false},
         {"dialog cancelled", 1, false, CJournalOperation::Answer::Succeed, 1, {}, false},
-        {"edit fails", 1, true, CJournalOperation::Answer::Fail, 1, {5, 2}, false},
+        // A failed edit changes nothing: no modified.
+        {"edit fails", 1, true, CJournalOperation::Answer::Fail, 1, {2}, false},
         {"edit succeeds", 1, true, CJournalOperation::Answer::Succeed, 1, {5, 2, 1}, true},
     };
     for (const Case& c : cases) {

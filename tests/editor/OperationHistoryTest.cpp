@@ -19,7 +19,8 @@ using Answer = CJournalOperation::Answer;
 
 // Runs a script of steps on a history, one operation per letter:
 //   "+a" adds a new operation a that succeeds, "-a" adds one that answers false,
-//   "<" undoes, ">" redoes, "!a" makes the already made a answer false from now on.
+//   "<" undoes, ">" redoes, "!a" makes the already made a answer false from now on,
+//   "s" marks the current state saved, "c" clears the history.
 class CScriptRun {
 public:
     explicit CScriptRun(const std::string& script) {
@@ -30,6 +31,10 @@ public:
                 history->Undo();
             } else if (step == '>') {
                 history->Redo();
+            } else if (step == 's') {
+                history->MarkSaved();
+            } else if (step == 'c') {
+                history->Clear();
             } else {
                 const std::string label(1, script[++i]);
                 if (step == '!') {
@@ -101,6 +106,51 @@ TEST(OperationHistoryTest, ScriptsLeaveTheExpectedListAndIndex) {
     }
 }
 
+struct SavedMarkCase {
+    const char* script;
+    bool modified;
+};
+
+TEST(OperationHistoryTest, ModifiedMeansAwayFromTheSavedState) {
+    const SavedMarkCase cases[] = {
+        // A new history is the state the file holds.
+        {"", false},
+        {"+a", true},
+        {"+a <", false},
+        {"+a < >", true},
+        // A failed operation or a failed redo changes nothing.
+        {"-a", false},
+        {"+a s -b", false},
+        {"+a s < !a >", true},
+        // Save, edit, undo back to the saved state.
+        {"+a s", false},
+        {"+a s +b <", false},
+        {"+a s +b < >", true},
+        {"+a s <", true},
+        // A save after an undo marks that state.
+        {"+a +b < s", false},
+        {"+a +b < s >", true},
+        {"+a +b < s > <", false},
+        {"+a +b < s <", true},
+        // The saved state dropped with the redo list never comes back.
+        {"+a +b < s < +c", true},
+        {"+a +b < s < +c <", true},
+        {"+a +b < s < +c < >", true},
+        {"+a +b < s < +c s", false},
+        // Clearing keeps the answer it had.
+        {"+a c", true},
+        {"+a < c", false},
+        {"+a s c", false},
+        {"+a s c +b <", false},
+        {"+a c +b <", true},
+        {"+a c s", false},
+    };
+    for (const SavedMarkCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(CScriptRun(c.script).history->IsModified(), c.modified);
+    }
+}
+
 TEST(OperationHistoryTest, CurrentAndNextAtBothEnds) {
     CScriptRun run("");
     EXPECT_EQ(run.history->GetCurrent(), nullptr);
@@ -126,8 +176,10 @@ TEST(OperationHistoryTest, UndoAndRedoCallTheOperationsInOrder) {
 TEST(OperationHistoryTest, AThrowingDoPassesThroughAndRecordsNothing) {
     CScriptRun run("+a +b <");
     const auto thrower = tolv::newObject<CJournalOperation>(run.journal, "t", Answer::Throw);
+    run.history->MarkSaved();
     EXPECT_THROW(run.history->Add(thrower), std::runtime_error);
     EXPECT_EQ(run.State(), "a,b|0");
+    EXPECT_FALSE(run.history->IsModified());
     EXPECT_EQ(run.history->GetNext(), run.operations.at("b"));
     EXPECT_EQ(thrower->referenceCount(), 1);
 
@@ -218,6 +270,26 @@ TEST(OperationHistoryTest, KeepsAtMostOneHundredThousandDroppingTheOldest) {
     EXPECT_EQ(history->GetCount(), 2);
     EXPECT_EQ(history->GetCurrentIndex(), 1);
     EXPECT_EQ(released, 99999 - 1);  // all but the one this test still holds
+}
+
+// The oldest entries dropped move the saved mark with the indexes; a saved state dropped with
+// them is modified for good.
+TEST(OperationHistoryTest, TheSavedMarkFollowsTheTrimming) {
+    int released = 0;
+    for (const bool savedAfterTheFirst : {true, false}) {
+        SCOPED_TRACE(savedAfterTheFirst ? "saved after the first" : "saved empty");
+        const auto history = COperationHistory::NewInstance();
+        history->Add(tolv::newObject<CTrivialOperation>(released));
+        if (savedAfterTheFirst) history->MarkSaved();
+        for (int i = 1; i <= 100000; ++i) {
+            history->Add(tolv::newObject<CTrivialOperation>(released));
+        }
+        ASSERT_EQ(history->GetCount(), 100000);
+        while (history->Undo()) {
+        }
+        EXPECT_EQ(history->GetCurrentIndex(), -1);
+        EXPECT_EQ(history->IsModified(), !savedAfterTheFirst);
+    }
 }
 
 TEST(OperationHistoryTest, IndexesOutOfRangeAndNullOperationsAreRefused) {

@@ -77,6 +77,16 @@ protected:
         return manager;
     }
 
+    // The message of the error Save throws; empty when it saves.
+    static std::string SaveError(CFormatsManager& manager) {
+        try {
+            manager.Save();
+        } catch (const wxutil::CWXError& error) {
+            return error.GetWxMessage().utf8_string();
+        }
+        return std::string();
+    }
+
     std::string Logged() const {
         std::string text;
         for (const auto& entry : m_log->entries) text += entry.message + "\n";
@@ -97,7 +107,7 @@ TEST_F(FormatsManagerTest, StandardFormatsAreReadOnlyAndNeverSaved) {
     EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"s.1 ro", "s.2 ro", "s.3 ro"}));
     EXPECT_EQ(Utf8(manager->GetStandardFile()), DataFile());
     EXPECT_EQ(Utf8(manager->GetUserFile()), UserFile());
-    EXPECT_TRUE(manager->Save());
+    EXPECT_NO_THROW(manager->Save());
     EXPECT_EQ(ReadFileBytes(UserFile()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<formats version=\"1\"/>\n");
 }
@@ -197,7 +207,7 @@ TEST_F(FormatsManagerTest, TheDefaultFormatIsFoundInTwoPasses) {
     // The temporary format is neither found nor saved.
     manager->FindFormat(wxS("def-disc"))->m_temporary = true;
     EXPECT_EQ(IdOf(manager->FindDefaultFormat(TargetDisc, 3)), "std-disc");
-    ASSERT_TRUE(manager->Save());
+    ASSERT_NO_THROW(manager->Save());
     EXPECT_EQ(ReadFileBytes(UserFile()).find("tmp"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(UserFile()).find("def-disc"), std::string::npos);
     EXPECT_NE(ReadFileBytes(UserFile()).find("std-back"), std::string::npos);
@@ -233,15 +243,15 @@ TEST_F(FormatsManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     manager->AddFormat(format);
 
     ASSERT_EQ(chmod(UserFile().c_str(), 0444), 0);
-    EXPECT_FALSE(manager->Save());
+    const std::string error = SaveError(*manager);
     EXPECT_EQ(ReadFileBytes(UserFile()), old);
-    EXPECT_NE(Logged().find("could not be saved to \"" + UserFile() + "\""), std::string::npos)
-        << Logged();
+    EXPECT_NE(error.find("could not be saved to \"" + UserFile() + "\""), std::string::npos)
+        << error;
     ASSERT_EQ(chmod(UserFile().c_str(), 0644), 0);
 
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0555), 0);
-        EXPECT_FALSE(manager->Save());
+        EXPECT_THROW(manager->Save(), wxutil::CWXError);
         EXPECT_EQ(ReadFileBytes(UserFile()), old);
         ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0755), 0);
     }
@@ -250,13 +260,11 @@ TEST_F(FormatsManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path("user")),
                             std::filesystem::directory_iterator()),
               1);
-    EXPECT_TRUE(manager->Save());
+    EXPECT_NO_THROW(manager->Save());
     EXPECT_NE(ReadFileBytes(UserFile()).find("id=\"new\""), std::string::npos);
 
     std::filesystem::remove_all(m_folder.path("user"));
-    m_log->entries.clear();
-    EXPECT_FALSE(manager->Save());
-    EXPECT_NE(Logged().find("could not be saved"), std::string::npos);
+    EXPECT_NE(SaveError(*manager).find("could not be saved"), std::string::npos);
 }
 
 TEST_F(FormatsManagerTest, AWriterKilledMidSaveLeavesTheOldFile) {
@@ -306,16 +314,14 @@ TEST_F(FormatsManagerTest, AnUnreadableUserFileIsSetAsideAndSurvivesSaving) {
     const auto format = CDocumentFormat::Create();
     format->m_id = wxS("fresh");
     manager->AddFormat(format);
-    EXPECT_TRUE(manager->Save());
+    EXPECT_NO_THROW(manager->Save());
     EXPECT_EQ(ReadFileBytes(UserFile() + ".bad.1"), broken);
     EXPECT_NE(ReadFileBytes(UserFile()).find("fresh"), std::string::npos);
 }
 
 TEST_F(FormatsManagerTest, WithoutFilesTheManagerIsEmptyAndSavesNothingUnasked) {
     const auto manager = CFormatsManager::Create();
-    EXPECT_FALSE(manager->Save());
-    EXPECT_NE(Logged().find("no user file"), std::string::npos);
-    m_log->entries.clear();
+    EXPECT_NE(SaveError(*manager).find("no user file"), std::string::npos);
     manager->Init(wxString::FromUTF8(m_folder.path("missing")),
                   wxString::FromUTF8(m_folder.path("user")));
     EXPECT_EQ(manager->GetFormatCount(), 0);

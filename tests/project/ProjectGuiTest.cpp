@@ -90,7 +90,7 @@ std::string StateOf(CProject& project) {
     wxStringOutputStream out;
     document.Save(out, 1);
     return out.GetString().utf8_string() + "|" + project.m_path.utf8_string() + "|" +
-           std::to_string(project.m_changed) + std::to_string(project.m_targetsChanged) +
+           std::to_string(project.IsChanged()) + std::to_string(project.m_targetsChanged) +
            std::to_string(project.m_printCutmarks) + std::to_string(project.m_printColoured);
 }
 
@@ -270,7 +270,7 @@ TEST_F(ProjectGuiTest, ADamagedPackageLeavesTheOpenProjectAsItWas) {
         SCOPED_TRACE(c.name);
         const tolv::P<CProject> open = FullProject();
         open->m_path = wxS("/somewhere/open.jekprj");
-        open->m_changed = true;
+        open->SetChanged(true);
         const std::string before = StateOf(*open);
         const std::vector<wxString> formats = FormatIds();
         const std::string path = folder.path("damaged.jekprj");
@@ -279,6 +279,54 @@ TEST_F(ProjectGuiTest, ADamagedPackageLeavesTheOpenProjectAsItWas) {
         EXPECT_EQ(StateOf(*open), before);
         EXPECT_EQ(FormatIds(), formats);
     }
+}
+
+// A design's history as the project sees it: modified until it is marked saved.
+class CMarkedHistory : public IDocumentHistory {
+public:
+    bool IsModified() const override { return modified; }
+    void MarkSaved() override {
+        modified = false;
+        ++marks;
+    }
+    bool modified = false;
+    int marks = 0;
+};
+
+TEST_F(ProjectGuiTest, ChangedWhenSetOrWhileADesignHasUnsavedEditsUntilSaved) {
+    const tolv::P<CProject> project = FullProject();
+    EXPECT_FALSE(project->IsChanged());
+    // One history on each jewel-case design and one on the disc's.
+    std::vector<tolv::P<CMarkedHistory>> histories;
+    for (const int target : {TargetJewelCase, TargetJewelCase, TargetDisc}) {
+        const tolv::P<CDocument> document = project->GetDocument(target);
+        const std::size_t index = target == TargetJewelCase ? histories.size() : 0;
+        histories.push_back(tolv::newObject<CMarkedHistory>());
+        document->m_items.at(index)->GetGraphicDocument()->SetHistory(histories.back());
+    }
+    EXPECT_FALSE(project->IsChanged());
+    for (const tolv::P<CMarkedHistory>& edited : histories) {
+        edited->modified = true;
+        EXPECT_TRUE(project->IsChanged());
+        edited->modified = false;
+    }
+
+    // A failed save marks nothing; a good one marks every history.
+    histories[1]->modified = true;
+    EXPECT_THROW(project->Save(wxString::FromUTF8(folder.path("none/x.jekprj"))), wxutil::CWXError);
+    EXPECT_TRUE(project->IsChanged());
+    EXPECT_EQ(histories[0]->marks, 0);
+    project->Save(wxString::FromUTF8(folder.path("saved.jekprj")));
+    EXPECT_FALSE(project->IsChanged());
+    for (const tolv::P<CMarkedHistory>& history : histories) EXPECT_EQ(history->marks, 1);
+
+    // The flag of what no history records is the caller's to clear.
+    project->SetChanged(true);
+    EXPECT_TRUE(project->IsChanged());
+    project->Save(wxString::FromUTF8(folder.path("saved.jekprj")));
+    EXPECT_TRUE(project->IsChanged());
+    project->SetChanged(false);
+    EXPECT_FALSE(project->IsChanged());
 }
 
 TEST_F(ProjectGuiTest, AFailedSaveLeavesTheOldFileAndThePath) {

@@ -11,6 +11,7 @@
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
 #include "wxutil/AtomicFileOutputStream.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {
@@ -33,6 +34,16 @@ unsigned ModeOf(const std::string& path) {
     return status.st_mode & 07777;
 }
 
+// The message of the error Commit throws; empty when it commits.
+wxString CommitError(CAtomicFileOutputStream& stream) {
+    try {
+        stream.Commit();
+    } catch (const wxutil::CWXError& error) {
+        return error.GetWxMessage();
+    }
+    return wxString();
+}
+
 class AtomicFileOutputStreamTest : public ::testing::Test {
 protected:
     std::string Target() const { return m_folder.path("project.jekprj"); }
@@ -44,7 +55,7 @@ TEST_F(AtomicFileOutputStreamTest, TheTargetChangesOnlyAtTheCommit) {
     ASSERT_EQ(chmod(Target().c_str(), 0640), 0);
     {
         CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
-        ASSERT_TRUE(stream.IsOk()) << stream.GetErrorText();
+        ASSERT_TRUE(stream.IsOk());
         EXPECT_TRUE(stream.IsSeekable());
         stream.Write("new contents, long", 18);
         // A writer of a package goes back to fill in a size.
@@ -54,8 +65,8 @@ TEST_F(AtomicFileOutputStreamTest, TheTargetChangesOnlyAtTheCommit) {
         EXPECT_EQ(stream.SeekO(0, wxFromEnd), 18);
         EXPECT_EQ(ReadFileBytes(Target()), "old contents");
         EXPECT_EQ(FolderNames(m_folder.path()).size(), 2u);
-        EXPECT_TRUE(stream.Commit()) << stream.GetErrorText();
-        EXPECT_FALSE(stream.Commit());
+        EXPECT_NO_THROW(stream.Commit());
+        EXPECT_THROW(stream.Commit(), wxutil::CWXError);
     }
     EXPECT_EQ(ReadFileBytes(Target()), "new NEWtents, long");
     EXPECT_EQ(ModeOf(Target()), 0640u);
@@ -74,7 +85,7 @@ TEST_F(AtomicFileOutputStreamTest, AStreamDroppedOrDiscardedLeavesTheTarget) {
     CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
     stream.Write("never", 5);
     stream.Discard();
-    EXPECT_FALSE(stream.Commit());
+    EXPECT_THROW(stream.Commit(), wxutil::CWXError);
     EXPECT_EQ(ReadFileBytes(Target()), "old");
     EXPECT_EQ(FolderNames(m_folder.path()), std::vector<std::string>{"project.jekprj"});
 }
@@ -86,18 +97,21 @@ TEST_F(AtomicFileOutputStreamTest, FailuresAreToldAndLeaveNothingBehind) {
     {
         CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
         EXPECT_FALSE(stream.IsOk());
-        EXPECT_FALSE(stream.GetErrorText().empty());
+        EXPECT_NE(CommitError(stream).find(wxS("\"") + stream.GetTarget() + wxS("\": ")),
+                  wxString::npos);
         stream.Write("x", 1);
         EXPECT_EQ(stream.LastWrite(), 0u);
-        EXPECT_FALSE(stream.Commit());
+        EXPECT_THROW(stream.ThrowIfFailed(), wxutil::CWXError);
+        EXPECT_THROW(stream.Commit(), wxutil::CWXError);
     }
     EXPECT_EQ(ReadFileBytes(Target()), "old");
 
     // A folder that does not exist.
     CAtomicFileOutputStream missing(wxString::FromUTF8(m_folder.path("none/file.xml")));
     EXPECT_FALSE(missing.IsOk());
-    EXPECT_FALSE(missing.Commit());
-    EXPECT_FALSE(missing.GetErrorText().empty());
+    const wxString reason = CommitError(missing);
+    EXPECT_NE(reason.find(wxS("\"") + missing.GetTarget() + wxS("\": ")), wxString::npos);
+    EXPECT_FALSE(reason.AfterLast(':').Trim(false).empty()) << reason;
 
     // A folder as the target.
     std::filesystem::create_directory(m_folder.path("folder"));
@@ -118,7 +132,7 @@ TEST_F(AtomicFileOutputStreamTest, ANewFileIsCreatedAndOldLeftoversGo) {
 
     CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
     stream.Write("fresh", 5);
-    EXPECT_TRUE(stream.Commit());
+    EXPECT_NO_THROW(stream.Commit());
     EXPECT_EQ(ReadFileBytes(Target()), "fresh");
     EXPECT_EQ(FolderNames(m_folder.path()),
               (std::vector<std::string>{"project.jekprj", "project.jekprj.~Xyz789"}));

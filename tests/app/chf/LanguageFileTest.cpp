@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/chf/IsoTables.h"
 #include "app/chf/LanguageFile.h"
@@ -70,6 +73,38 @@ TEST_F(LanguageFileTest, RejectsOtherTypesAndCutHeaders) {
     }
     EXPECT_THROW(wxutil::ReadLanguageFileHeader(wxS("/nonexistent/zindarex-x.SkarnLang"), file),
                  std::exception);
+}
+
+// What a failure says: the file and the reason, or the step of the chunk file that failed.
+TEST_F(LanguageFileTest, FailuresSayWhatFailed) {
+    const std::string good = Bytes(LanguageFile());
+    const std::string missing = "/nonexistent/zindarex-x.SkarnLang";
+    const std::string otherType = ChunkFile("URESFILX", good.substr(16));
+    const std::string cut = good.substr(0, 10);
+    struct Case {
+        const char* name;
+        // Null: the file does not exist.
+        const std::string* bytes;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, {"\"" + missing + "\"", std::strerror(ENOENT)}},
+        {"another type", &otherType, {"\"" + m_path + "\"", "not a language file"}},
+        {"cut header", &cut, {"reading the file failed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = c.bytes ? Write(*c.bytes) : wxString::FromUTF8(missing);
+        CLanguageFile file;
+        try {
+            wxutil::ReadLanguageFileHeader(path, file);
+            ADD_FAILURE() << "read";
+        } catch (const std::exception& error) {
+            for (const std::string& part : c.said) {
+                EXPECT_NE(std::string(error.what()).find(part), std::string::npos) << error.what();
+            }
+        }
+    }
 }
 
 TEST_F(LanguageFileTest, LangCountsOnlyAsTheFirstChunkAfterRSID) {

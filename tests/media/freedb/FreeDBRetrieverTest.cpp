@@ -136,13 +136,15 @@ TEST_F(FreeDBRetrieverTest, LookupsWithOneServer) {
         {.name = "a failing query",
          .queryReply = "409 No handshake\r\n",
          .hasError = true,
-         .errorText = "The server returned an invalid reply."},
+         .errorText = "The server returned an invalid reply.",
+         .errorContexts = {"CFreeDBInfoRetriever: work"}},
         {.name = "a failing read",
          .queryReply = "200 rock 7a0b9c0d Band / The Album\r\n",
          .readReply = httpReply("401 rock 7a0b9c0d No such CD entry in database.\r\n"),
          .readRequest = readBody("rock", "7a0b9c0d"),
          .hasError = true,
-         .errorText = "The server returned an error message (code 401)."},
+         .errorText = "The server returned an error message (code 401).",
+         .errorContexts = {"CFreeDBInfoRetriever: work"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -177,8 +179,11 @@ TEST_F(FreeDBRetrieverTest, LookupsWithOneServer) {
             EXPECT_EQ(text(result->getTrack(1)->getTitle()), "Second");
         }
         EXPECT_EQ(retriever->getHasError(), row.hasError);
+        EXPECT_EQ(text(retriever->getErrorText()), row.errorText);
+        // The handler hears the same failure the retriever keeps.
         if (row.hasError) {
-            EXPECT_EQ(text(retriever->getErrorText()), row.errorText);
+            ASSERT_FALSE(handler->errors.empty());
+            EXPECT_EQ(handler->errors.back().message, row.errorText);
         }
         std::vector<std::string> contexts;
         for (const CTestHandler::Error& e : handler->errors) contexts.push_back(e.context);
@@ -225,6 +230,24 @@ TEST_F(FreeDBRetrieverTest, TheLastFailureEndsTheLookup) {
     EXPECT_FALSE(retriever->getAudioCDInfo());
     EXPECT_TRUE(retriever->getHasError());
     EXPECT_EQ(text(retriever->getErrorText()), "The server returned an invalid reply.");
+    // The first server's exception and the lookup's end, each told once.
+    ASSERT_EQ(handler->errors.size(), 2u);
+    EXPECT_EQ(handler->errors[0].context, "CFreeDBCommand: work");
+    EXPECT_EQ(handler->errors[1].context, "CFreeDBInfoRetriever: work");
+    EXPECT_EQ(handler->errors[1].message, "The server returned an invalid reply.");
+}
+
+// A lookup that ends on a command's exception tells the handler once, not again at its end.
+TEST_F(FreeDBRetrieverTest, AFailureThatWasAnExceptionIsToldOnce) {
+    ScriptedServer only({httpReply("", "500 Internal Server Error")});
+    setServers({only.entry()});
+    const P<CFreeDBInfoRetriever> retriever = newRetriever();
+    run(*retriever);
+    EXPECT_FALSE(retriever->getAudioCDInfo());
+    EXPECT_TRUE(retriever->getHasError());
+    ASSERT_EQ(handler->errors.size(), 1u);
+    EXPECT_EQ(handler->errors[0].context, "CFreeDBCommand: work");
+    EXPECT_EQ(handler->errors[0].message, text(retriever->getErrorText()));
 }
 
 TEST_F(FreeDBRetrieverTest, AbortEndsARunningLookup) {

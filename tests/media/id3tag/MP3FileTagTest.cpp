@@ -1,16 +1,25 @@
 // The MP3 file tag on files that lame, TagLib and the byte builder make: its answers beside
 // TagLib's, and saving read back by TagLib.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2header.h>
 #include <taglib/textidentificationframe.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <random>
+
 #include "foundation/platform/StreamErrors.h"
 #include "foundation/platform/URIError.h"
 #include "media/id3tag/MP3FileTag.h"
-#include "tests/media/id3tag/ForwardingSystem.h"
 #include "tests/media/id3tag/TagTestSupport.h"
 
 namespace id3tag {
@@ -279,7 +288,8 @@ TEST_F(MP3FileTagTest, EachFieldIsSavedAndReadBackByTagLib) {
             const std::vector<std::string> ids = taglibFrameIds(at(files[f]));
             ASSERT_GE(ids.size(), oldIds.size());
             EXPECT_TRUE(std::equal(oldIds.begin(), oldIds.end(), ids.begin()));
-            EXPECT_TRUE(othersThan({files[f], "picture.png"}).size() == static_cast<std::size_t>(f));
+            EXPECT_TRUE(othersThan({files[f], "picture.png"}).size() ==
+                        static_cast<std::size_t>(f));
         }
     }
 }
@@ -346,69 +356,140 @@ TEST_F(MP3FileTagTest, TheTrailerIsLookedForAgainAtSave) {
     EXPECT_EQ(std::string(saved.end() - 128, saved.end() - 121), "TAGChan");
 }
 
-TEST_F(MP3FileTagTest, AFailedSaveLeavesTheFileAndNoTemporaryFile) {
+// A failed save leaves the file as it was and no temporary file, keeps the tag modified, and
+// throws one error that names the file and the system's reason.
+TEST_F(MP3FileTagTest, AFailedSaveLeavesTheFileAndNoTemporaryFileAndNamesFileAndReason) {
     encodeWithLame(at("song.mp3"), "--add-id3v2 " + lameTags);
     const Bytes original = readBytes(at("song.mp3"));
     struct Step {
         const char* name;
-        std::function<void(CForwardingSystem&)> fail;
+        // Sets the failure up and answers what undoes it.
+        std::function<std::function<void()>()> fail;
+        int reason;
     };
+    const std::string song = at("song.mp3");
     const Step steps[] = {
-        {"no temporary file can be made",
-         [](CForwardingSystem& system) {
-             system.beforeCreateUniqueFile = [] {
-                 throw tolv::CError("Error creating unique file name.");
-             };
-         }},
-        {"the rename fails",
-         [](CForwardingSystem& system) {
-             system.beforeMoveFile = [](const tolv::IURI&) {
-                 throw tolv::CFileError("Error moving file.", nullptr);
-             };
-         }},
+        // Refused by its mode, also where permissions do not stop the writer (root).
+        {"the file is read-only",
+         [&] {
+             EXPECT_EQ(chmod(song.c_str(), 0444), 0);
+             return std::function<void()>([&] { EXPECT_EQ(chmod(song.c_str(), 0644), 0); });
+         },
+         EACCES},
+        // The file-size limit lets only part of the new file out.
+        {"a write fails half way",
+         [] {
+             static rlimit saved{};
+             EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limited = saved;
+             limited.rlim_cur = 256;
+             EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+             return std::function<void()>([] {
+                 EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+                 signal(SIGXFSZ, SIG_DFL);
+             });
+         },
+         EFBIG},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        P<CMP3FileTag> tag = open(at("song.mp3"));
+        P<CMP3FileTag> tag = open(song);
         tag->setTitle("Never written");
-        {
-            ScopedForwardingSystem scoped;
-            step.fail(*scoped.system);
-            EXPECT_THROW(tag->saveChanges(), tolv::CError);
+        std::string message;
+        const std::function<void()> undo = step.fail();
+        try {
+            tag->saveChanges();
+        } catch (const tolv::CFileError& error) {
+            message = text(error.getMessage());
         }
+        undo();
+        EXPECT_NE(message.find("\"" + song + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find(std::strerror(step.reason)), std::string::npos) << message;
         EXPECT_TRUE(tag->isModified());
-        EXPECT_EQ(readBytes(at("song.mp3")), original);
-        EXPECT_EQ(othersThan({"song.mp3"}), std::vector<std::string>{});
+        EXPECT_EQ(readBytes(song), original);
+        EXPECT_EQ(othersThan({"song.mp3", "plain.mp3"}), std::vector<std::string>{});
         // The next attempt succeeds.
         tag->saveChanges();
-        EXPECT_EQ(taglibFieldsOf(at("song.mp3")).title, "Never written");
-        writeBytes(at("song.mp3"), original);
+        EXPECT_EQ(taglibFieldsOf(song).title, "Never written");
+        writeBytes(song, original);
     }
 }
 
-// The new file is written beside the old one under a name of its own, and renamed over it.
-TEST_F(MP3FileTagTest, TheTemporaryFileLiesBesideTheFile) {
-    encodeWithLame(at("song.mp3"), "--id3v2-only " + lameTags);
-    P<CMP3FileTag> tag = open(at("song.mp3"));
-    tag->setArtist("Someone");
-    std::string temporary;
-    {
-        ScopedForwardingSystem scoped;
-        scoped.system->beforeMoveFile = [&](const tolv::IURI& source) {
-            temporary = tolv::toStdString(tolv::ISystem::global->uriToPath(source, false));
-            // Complete, flushed and closed before it takes the file's place.
-            EXPECT_EQ(taglibFieldsOf(temporary).artist, "Someone");
-        };
-        tag->saveChanges();
+// Saves killed at any moment leave the old file or the new one, never a mixture; what the
+// killed writers left beside the file goes at a later save once it is old enough to be no
+// writer's.
+TEST_F(MP3FileTagTest, ASaveKilledAtRandomPointsLeavesTheOldOrTheNewFile) {
+    const std::string song = at("song.mp3");
+    // Audio the reader does not look into, large enough that a save takes several writes.
+    Bytes audio(256 << 10);
+    for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = std::uint8_t(i * 7 + i / 4096);
+    writeBytes(song, tag(3, 0, frame23("TIT2", latin1Text("generation 0"))) + audio);
+
+    std::mt19937 random(20261214);
+    int generation = 0;
+    int killed = 0;
+    for (int run = 0; killed < 100 && run < 400; ++run) {
+        const std::string title = "generation " + std::to_string(generation + 1);
+        P<CMP3FileTag> edited = open(song);
+        edited->setTitle(title.c_str());
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The writer says go and saves; it never returns into the test.
+            const char go = 'g';
+            if (write(ready[1], &go, 1) != 1) _exit(3);
+            try {
+                edited->saveChanges();
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        close(ready[0]);
+        // Somewhere from before the save starts to after it ends; every eleventh writer is left
+        // to finish, so that the generations move on.
+        if (run % 11 != 10) {
+            usleep(static_cast<useconds_t>(random() % 3000));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status)) {
+            ++killed;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run;
+        }
+        const Bytes found = readBytes(song);
+        ASSERT_EQ(audioOf(found), audio) << "run " << run << ": a torn file";
+        const std::string foundTitle = taglibFieldsOf(song).title;
+        if (foundTitle == title) {
+            ++generation;
+        } else {
+            ASSERT_EQ(foundTitle, "generation " + std::to_string(generation)) << "run " << run;
+        }
     }
-    const std::string name = fs::path(temporary).filename();
-    EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(folder));
-    ASSERT_EQ(name.size(), 6u + 8u + 4u) << name;
-    EXPECT_EQ(name.substr(0, 6), "id3tag");
-    EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 6), 14u) << name;
-    EXPECT_EQ(name.substr(14), ".tmp");
-    EXPECT_FALSE(fs::exists(temporary));
-    EXPECT_EQ(taglibFieldsOf(at("song.mp3")).artist, "Someone");
+    // Both ends were covered: some writers finished, a hundred were killed.
+    ASSERT_EQ(killed, 100);
+    EXPECT_GT(generation, 0);
+
+    // Leftovers lie beside the file; once a minute old, the next save removes them all.
+    const std::time_t longAgo = std::time(nullptr) - 120;
+    const timespec old[2] = {{longAgo, 0}, {longAgo, 0}};
+    for (const std::string& leftover : othersThan({"song.mp3"})) {
+        ASSERT_EQ(utimensat(AT_FDCWD, at(leftover).c_str(), old, 0), 0);
+    }
+    P<CMP3FileTag> tag = open(song);
+    tag->setTitle("last");
+    tag->saveChanges();
+    EXPECT_EQ(othersThan({"song.mp3"}), std::vector<std::string>{});
+    EXPECT_EQ(taglibFieldsOf(song).title, "last");
+    EXPECT_EQ(audioOf(readBytes(song)), audio);
 }
 
 TEST_F(MP3FileTagTest, ATagOfALaterVersionIsNotChanged) {
