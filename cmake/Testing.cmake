@@ -56,7 +56,7 @@ function(_vellumor_test_common)
                       LINK vellumor_test_flags HEADERS ${base})
   vellumor_precompile(vellumor_test_gui_pch
                       LINK vellumor_test_flags vellumor_wx
-                      HEADERS ${base} ${VELLUMOR_WX_GUI_HEADERS} <wx/app.h> <wx/frame.h>
+                      HEADERS ${base} ${VELLUMOR_WX_DRAW_HEADERS} ${VELLUMOR_WX_WINDOW_HEADERS} <wx/app.h> <wx/frame.h>
                       <wx/panel.h> <wx/richtext/richtextbuffer.h> <wx/xrc/xmlres.h>)
 
   # The test mains, compiled once each.

@@ -51,7 +51,8 @@ function(vellumor_use_precompiled target name)
 endfunction()
 
 # The standard library headers most of the sources include, and the toolkit's on top of them: its
-# base half (strings, XML, streams) and the windows and drawing of the whole toolkit.
+# base half (strings, XML, streams), its drawing half (no window header, as the libraries below the
+# windows may name none) and the windows.
 set(VELLUMOR_STD_HEADERS
     <algorithm> <array> <atomic> <cerrno> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
     <cstring> <functional> <limits> <map> <memory> <mutex> <optional> <string> <string_view>
@@ -59,12 +60,13 @@ set(VELLUMOR_STD_HEADERS
 set(VELLUMOR_WX_BASE_HEADERS
     <wx/defs.h> <wx/string.h> <wx/object.h> <wx/event.h> <wx/arrstr.h> <wx/filename.h>
     <wx/log.h> <wx/stream.h> <wx/mstream.h> <wx/xml/xml.h>)
-set(VELLUMOR_WX_GUI_HEADERS
+set(VELLUMOR_WX_DRAW_HEADERS
     <wx/gdicmn.h> <wx/colour.h> <wx/pen.h> <wx/brush.h> <wx/font.h> <wx/bitmap.h> <wx/image.h>
-    <wx/dc.h> <wx/dcmemory.h> <wx/dcclient.h> <wx/graphics.h> <wx/settings.h> <wx/window.h>)
+    <wx/dc.h> <wx/dcmemory.h> <wx/graphics.h>)
+set(VELLUMOR_WX_WINDOW_HEADERS <wx/dcclient.h> <wx/settings.h> <wx/window.h>)
 
-# The libraries' precompiled header for the toolkit half they use (the headless ones never see
-# the windows' headers), made by the first library that needs it.
+# The libraries' precompiled header for the toolkit half they use (a library never sees the
+# headers of a half it does not link), made by the first library that needs it.
 function(_vellumor_library_pch name)
   set(pch vellumor_library_pch)
   set(link)
@@ -72,7 +74,12 @@ function(_vellumor_library_pch name)
   if(vellumor_wx IN_LIST ARGN)
     set(pch vellumor_library_wx_pch)
     set(link vellumor_wx)
-    list(APPEND headers ${VELLUMOR_WX_BASE_HEADERS} ${VELLUMOR_WX_GUI_HEADERS})
+    list(APPEND headers ${VELLUMOR_WX_BASE_HEADERS} ${VELLUMOR_WX_DRAW_HEADERS}
+         ${VELLUMOR_WX_WINDOW_HEADERS})
+  elseif(vellumor_wx_draw IN_LIST ARGN)
+    set(pch vellumor_library_wx_draw_pch)
+    set(link vellumor_wx_draw)
+    list(APPEND headers ${VELLUMOR_WX_BASE_HEADERS} ${VELLUMOR_WX_DRAW_HEADERS})
   elseif(vellumor_wx_base IN_LIST ARGN)
     set(pch vellumor_library_wx_base_pch)
     set(link vellumor_wx_base)

@@ -8,8 +8,8 @@
 
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
-#include "model/SkinServices.h"
 #include "tests/TemporaryFolder.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {
