@@ -1,7 +1,18 @@
-# Test helpers: one GoogleTest executable per call, registered with CTest under a label.
-#   vellumor_test(NAME name LABEL unit|gui|net SOURCES ... DEPENDS ...)
-# GUI tests get a display of their own: each executable runs inside its own xvfb-run, so
-# simulated input never lands on another test's window when CTest runs jobs in parallel.
+# Test helper: every test folder states its suites and their labels in one call.
+#   vellumor_test_folder(<prefix> DEPENDS <libraries...> [TOOLKIT]
+#                        [UNIT <suites...>] [NET <suites...>] [GUI <suites...>])
+# Each label's suites become one GoogleTest program, <prefix>_<label>_tests in <build>/tests, and
+# CTest still runs every test case as a process of its own, so a crash stays local to its case
+# and `ctest -R <Suite>` selects a suite as before.
+#   UNIT  headless and offline
+#   NET   talks to servers on the loopback
+#   GUI   opens windows or paints: the program runs inside its own xvfb-run, so simulated input
+#         never lands on another test's window when CTest runs jobs in parallel, and it finds the
+#         skin rendered into the build tree, as the program does
+# The headless suites get GoogleTest's own main, or with TOOLKIT the toolkit's base main
+# (tests/support/ToolkitTestMain.cpp); GUI suites get tests/support/GuiTestMain.cpp. Every *Test.cpp
+# below the folder (less the subfolders with a CMakeLists.txt of their own) must be listed: a suite
+# left out fails the configuration instead of silently not running.
 
 if(NOT VELLUMOR_TESTS)
   return()
@@ -14,90 +25,121 @@ include(GoogleTest)
 # ignores those and reports every other leak. scripts/test.sh exports the same for test discovery.
 set(VELLUMOR_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
-# The toolkit's base half for every test (so that all tests can share one precompiled header, the
-# headless ones included: its inline code refers to the toolkit), and that header: GoogleTest, the
-# standard library and the toolkit's base headers, parsed once for all tests. Made by the first
-# test, so that they see every compile option the top level sets. The header only with clang:
-# GCC's precompiled headers of these made a parallel build slower.
+set(_VELLUMOR_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/tests/support)
+
+# What every test compiles with: the toolkit's base half (its inline code is in the shared
+# precompiled header, so even the headless tests link it), the source root on the include path and
+# the folders of the sources and fixtures. Made by the first test folder, so that it sees every
+# compile option the top level sets.
 function(_vellumor_test_common)
   if(TARGET vellumor_test_flags)
     return()
   endif()
   add_library(vellumor_test_flags INTERFACE)
-  target_link_libraries(vellumor_test_flags INTERFACE vellumor_wx_base)
+  target_link_libraries(vellumor_test_flags INTERFACE vellumor_wx_base GTest::gtest GTest::gmock
+                        vellumor_warnings)
   target_compile_definitions(vellumor_test_flags INTERFACE
     VELLUMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELLUMOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_include_directories(vellumor_test_flags INTERFACE ${PROJECT_SOURCE_DIR})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_library(vellumor_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/TestPrecompiled.cpp)
-    target_link_libraries(vellumor_test_pch PRIVATE GTest::gtest GTest::gmock vellumor_test_flags
-                          vellumor_warnings)
-    # Without the timestamp, ccache can tell an unchanged header from a rebuilt one.
-    target_compile_options(vellumor_test_pch PRIVATE -Xclang -fno-pch-timestamp)
-    target_precompile_headers(vellumor_test_pch PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h>
-      <algorithm> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream> <functional>
-      <map> <memory> <optional> <random> <string> <string_view> <thread> <vector>
-      <wx/defs.h> <wx/string.h> <wx/object.h> <wx/event.h> <wx/xml/xml.h>)
-  endif()
+
+  # The precompiled headers, parsed once for all tests (clang only: see vellumor_precompile):
+  # GoogleTest, the standard library and the toolkit's base for every test, and the toolkit's
+  # windows and drawing on top of that for the GUI programs.
+  set(base <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+      <functional> <map> <memory> <optional> <random> <set> <string> <string_view> <thread>
+      <vector>
+      <wx/defs.h> <wx/string.h> <wx/object.h> <wx/event.h> <wx/xml/xml.h> <wx/mstream.h>
+      <wx/sstream.h>)
+  vellumor_precompile(vellumor_test_pch
+                      LINK vellumor_test_flags HEADERS ${base})
+  vellumor_precompile(vellumor_test_gui_pch
+                      LINK vellumor_test_flags vellumor_wx
+                      HEADERS ${base} ${VELLUMOR_WX_DRAW_HEADERS} ${VELLUMOR_WX_WINDOW_HEADERS} <wx/app.h> <wx/frame.h>
+                      <wx/panel.h> <wx/richtext/richtextbuffer.h> <wx/xrc/xmlres.h>)
+
+  # The test mains, compiled once each.
+  add_library(vellumor_test_main_toolkit OBJECT ${_VELLUMOR_TEST_SUPPORT}/ToolkitTestMain.cpp)
+  target_link_libraries(vellumor_test_main_toolkit PRIVATE vellumor_test_flags)
+  vellumor_use_precompiled(vellumor_test_main_toolkit vellumor_test_pch)
+  add_library(vellumor_test_main_gui OBJECT ${_VELLUMOR_TEST_SUPPORT}/GuiTestMain.cpp)
+  target_link_libraries(vellumor_test_main_gui PRIVATE vellumor_test_flags vellumor_wx)
+  vellumor_use_precompiled(vellumor_test_main_gui vellumor_test_gui_pch)
 endfunction()
 
-# A test whose own target adds compile definitions (set after vellumor_test returns) compiles
-# without the shared header: clang refuses a precompiled header built with other macros.
-function(_vellumor_test_use_pch target)
-  get_target_property(defs ${target} COMPILE_DEFINITIONS)
-  if(NOT defs)
-    target_precompile_headers(${target} REUSE_FROM vellumor_test_pch)
-  endif()
-endfunction()
-
-# The test mains (a source named *TestMain.cpp) are compiled once each and linked into every
-# test that names them.
-function(_vellumor_test_main_objects out)
-  set(sources)
-  foreach(src ${ARGN})
-    if(src MATCHES "TestMain\\.cpp$")
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
-      string(MAKE_C_IDENTIFIER "vellumor_main_${rel}" main)
-      if(NOT TARGET ${main})
-        add_library(${main} OBJECT ${src})
-        target_link_libraries(${main} PRIVATE GTest::gtest vellumor_test_flags vellumor_warnings)
-        if(TARGET vellumor_test_pch)
-          target_precompile_headers(${main} REUSE_FROM vellumor_test_pch)
-        endif()
-      endif()
-      list(APPEND sources $<TARGET_OBJECTS:${main}>)
+# One program of a folder's suites under one label.
+function(_vellumor_test_program target label main)
+  add_executable(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${target} PRIVATE vellumor_test_flags)
+  if(label STREQUAL "gui")
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:vellumor_test_main_gui>)
+    target_link_libraries(${target} PRIVATE vellumor_wx)
+    vellumor_use_precompiled(${target} vellumor_test_gui_pch)
+    add_dependencies(${target} vellumor_skin)
+    set_target_properties(${target} PROPERTIES
+      CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1280x1024x24")
+  else()
+    if(main STREQUAL "toolkit")
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:vellumor_test_main_toolkit>)
     else()
-      list(APPEND sources ${src})
+      target_link_libraries(${target} PRIVATE GTest::gtest_main)
     endif()
-  endforeach()
-  set(${out} ${sources} PARENT_SCOPE)
+    vellumor_use_precompiled(${target} vellumor_test_pch)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${label} ENVIRONMENT "LSAN_OPTIONS=${VELLUMOR_LSAN_OPTIONS}"
+    DISCOVERY_TIMEOUT 60)
 endfunction()
 
-function(vellumor_test)
-  cmake_parse_arguments(ARG "" "NAME;LABEL" "SOURCES;DEPENDS" ${ARGN})
-  if(NOT ARG_LABEL)
-    set(ARG_LABEL unit)
+function(vellumor_test_folder prefix)
+  cmake_parse_arguments(ARG "TOOLKIT" "" "DEPENDS;UNIT;NET;GUI" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vellumor_test_folder(${prefix}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
   _vellumor_test_common()
-  _vellumor_test_main_objects(sources ${ARG_SOURCES})
-  add_executable(${ARG_NAME} ${sources})
-  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock vellumor_warnings
-                        vellumor_test_flags)
-  if(NOT ARG_SOURCES MATCHES "TestMain")
-    target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
+  set(main gtest)
+  if(ARG_TOOLKIT)
+    set(main toolkit)
   endif()
-  if(TARGET vellumor_test_pch)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vellumor_test_use_pch ${ARG_NAME})")
-  endif()
-  if(ARG_LABEL STREQUAL "gui")
-    set_target_properties(${ARG_NAME} PROPERTIES
-      CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1280x1024x24")
-  endif()
-  gtest_discover_tests(${ARG_NAME}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "LSAN_OPTIONS=${VELLUMOR_LSAN_OPTIONS}"
-    DISCOVERY_TIMEOUT 60)
+
+  set(listed)
+  foreach(label UNIT NET GUI)
+    if(NOT ARG_${label})
+      continue()
+    endif()
+    string(TOLOWER ${label} lower)
+    set(sources)
+    foreach(src ${ARG_${label}})
+      get_filename_component(src ${src} ABSOLUTE)
+      if(src IN_LIST listed)
+        message(FATAL_ERROR "vellumor_test_folder(${prefix}): ${src} is listed twice")
+      endif()
+      list(APPEND listed ${src})
+      list(APPEND sources ${src})
+    endforeach()
+    _vellumor_test_program(${prefix}_${lower}_tests ${lower} ${main} ${sources})
+    target_link_libraries(${prefix}_${lower}_tests PRIVATE ${ARG_DEPENDS})
+  endforeach()
+
+  # Every suite of the folder is listed under a label.
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(src ${found})
+    set(elsewhere FALSE)
+    foreach(list ${own_lists})
+      get_filename_component(dir ${list} DIRECTORY)
+      string(FIND ${src} "${dir}/" at)
+      if(at EQUAL 0)
+        set(elsewhere TRUE)
+      endif()
+    endforeach()
+    if(NOT elsewhere AND NOT src IN_LIST listed)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+      message(FATAL_ERROR "${rel} is in no test program: list it under UNIT, NET or GUI in "
+                          "${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+  endforeach()
 endfunction()

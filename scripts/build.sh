@@ -16,6 +16,9 @@ shift
 # makes) hits the cache that an earlier build filled.
 export CCACHE_BASEDIR=$ROOT
 export CCACHE_NOHASHDIR=1
+# Without these, ccache declines every compile that uses a precompiled header (clang's carry no
+# timestamp, see cmake/Toolchain.cmake, so the header's contents decide).
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 compiler=()
 case $kind in

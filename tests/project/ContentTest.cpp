@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "media/disc/FerrokDrive.h"
 #include "project/Content.h"
 #include "project/ContentProvider.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/media/id3tag/TagTestSupport.h"
 #include "tests/model/CapturedLog.h"
 
@@ -27,11 +29,11 @@ namespace fs = std::filesystem;
 class ContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = fs::temp_directory_path() / "content-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        temporary = std::make_unique<testsupport::TemporaryFolder>("content-test");
+        folder = temporary->path();
+        ASSERT_FALSE(folder.empty());
     }
-    static void TearDownTestSuite() { fs::remove_all(folder); }
+    static void TearDownTestSuite() { temporary.reset(); }
 
     static std::string at(const std::string& name) { return folder + "/" + name; }
     static void run(const std::string& command) {
@@ -46,6 +48,7 @@ protected:
         return path;
     }
 
+    static inline std::unique_ptr<testsupport::TemporaryFolder> temporary;
     static inline std::string folder;
 };
 

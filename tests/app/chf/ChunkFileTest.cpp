@@ -10,8 +10,8 @@
 #include "app/chf/ChunkFile.h"
 #include "app/chf/Ref.h"
 #include "app/chf/WinFileStream.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/app/LanguageFileWriter.h"
-#include "tests/app/TempFolder.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ protected:
         return out;
     }
 
-    testlang::TempFolder m_folder;
-    std::string m_path = m_folder.File("test.chf");
+    testsupport::TemporaryFolder m_folder{"jek-test"};
+    std::string m_path = m_folder.path("test.chf");
 };
 
 TEST_F(ChunkFileTest, ReadsTypeAndStepsThroughTheChunks) {

@@ -10,8 +10,8 @@
 #include "app/chf/IsoTables.h"
 #include "app/chf/LanguageFile.h"
 #include "app/chf/LanguageInfo.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/app/LanguageFileWriter.h"
-#include "tests/app/TempFolder.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ protected:
         return wxString::FromUTF8(m_path);
     }
 
-    TempFolder m_folder;
-    std::string m_path = m_folder.File("zindarex-test.SkarnLang");
+    testsupport::TemporaryFolder m_folder{"jek-test"};
+    std::string m_path = m_folder.path("zindarex-test.SkarnLang");
 };
 
 TEST(StringTableTest, HashesWithASignFillingShift) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/locale/LocaleManager.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/app/LanguageFileWriter.h"
-#include "tests/app/TempFolder.h"
 
 namespace testlang {
 
@@ -23,11 +23,11 @@ protected:
 
     void Add(const std::string& name, const LanguageFile& file) { Add(name, Bytes(file)); }
     void Add(const std::string& name, const std::string& bytes) {
-        WriteFile(m_lang.File(name), bytes);
+        WriteFile(m_lang.path(name), bytes);
     }
 
     void Load() {
-        m_manager->LoadLanguages(wxString::FromUTF8(m_lang.Path().string()), wxS("zindarex-"),
+        m_manager->LoadLanguages(wxString::FromUTF8(m_lang.path()), wxS("zindarex-"),
                                  wxS("Zindarex"));
     }
 
@@ -38,7 +38,7 @@ protected:
         return file;
     }
 
-    TempFolder m_lang;
+    testsupport::TemporaryFolder m_lang{"jek-test"};
     tolv::P<wxutil::CLocaleManager> m_manager;
 };
 

@@ -34,7 +34,7 @@ TEST_F(LocaleManagerTest, ListsTheApplicationsReadableFilesByName) {
     Add("zindarex-d.SkarnLang", std::string("URESFILE\x40", 9));
     Add("zindarex-e.txt", German("it-it", {}));
     Add("other-f.SkarnLang", German("es-es", {}));
-    std::filesystem::create_directory(m_lang.Path() / "zindarex-g.SkarnLang");
+    std::filesystem::create_directory(m_lang.path("zindarex-g.SkarnLang"));
     Load();
     ASSERT_EQ(m_manager->GetLanguageCount(), 2);
     EXPECT_EQ(m_manager->GetLanguage(0)->GetTagText(), wxS("de-de"));
@@ -42,7 +42,7 @@ TEST_F(LocaleManagerTest, ListsTheApplicationsReadableFilesByName) {
     EXPECT_EQ(m_manager->GetSelectedIndex(), -1);
 
     // Without an application name every readable file counts.
-    m_manager->LoadLanguages(wxString::FromUTF8(m_lang.Path().string()), wxS("zindarex-"),
+    m_manager->LoadLanguages(wxString::FromUTF8(m_lang.path()), wxS("zindarex-"),
                              wxString());
     EXPECT_EQ(m_manager->GetLanguageCount(), 3);
 
@@ -147,19 +147,19 @@ TEST_F(LocaleManagerTest, AnUnreadableFileLeavesEnglish) {
     EXPECT_FALSE(m_manager->SetLanguage(0));
     EXPECT_EQ(m_manager->GetSelectedIndex(), 0);
     EXPECT_EQ(Translated("jek.A", "English"), wxS("English"));
-    std::filesystem::remove(m_lang.File("zindarex-de.SkarnLang"));
+    std::filesystem::remove(m_lang.path("zindarex-de.SkarnLang"));
     EXPECT_FALSE(m_manager->SetLanguage(0));
     EXPECT_EQ(Translated("jek.A", "English"), wxS("English"));
 }
 
 // A catalog of the toolkit's own, as an installed translation of the toolkit would be.
-void AddToolkitCatalog(const TempFolder& folder, const char* language) {
-    const std::filesystem::path dir = folder.Path() / "catalogs" / language / "LC_MESSAGES";
+void AddToolkitCatalog(const testsupport::TemporaryFolder& folder, const char* language) {
+    const std::filesystem::path dir = std::filesystem::path(folder.path("catalogs")) / language / "LC_MESSAGES";
     std::filesystem::create_directories(dir);
     WriteFile((dir / "wxstd.mo").string(),
               wxutil::BuildMessageCatalog({{"&Open", "Ö&ffnen"}, {"&Cancel", "Toolkit-Abbruch"}}));
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
-        wxString::FromUTF8((folder.Path() / "catalogs").string()));
+        wxString::FromUTF8(folder.path("catalogs")));
 }
 
 TEST_F(LocaleManagerTest, ToolkitKeysFallBackToTheToolkitsCatalogs) {

@@ -18,6 +18,7 @@
 #include "foundation/platform/LogManager.h"
 #include "foundation/platform/System.h"
 #include "tests/PlatformPackages.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/foundation/platform/CaptureLog.h"
 
 namespace jek {
@@ -37,15 +38,11 @@ std::string ReadFile(const std::filesystem::path& path) {
 class LogManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/jeklogXXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
+        ASSERT_FALSE(m_temporary.path().empty());
+        m_folder = m_temporary.path();
         testsupport::LoadPlatformPackages();
     }
-    void TearDown() override {
-        testsupport::UnloadPlatformPackages();
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { testsupport::UnloadPlatformPackages(); }
     tolv::String FolderText() const { return tolv::String((m_folder.string() + "/").c_str()); }
     std::string FileNameOf(const CLogManager& manager) const {
         return std::filesystem::path(
@@ -54,6 +51,7 @@ protected:
             .string();
     }
 
+    testsupport::TemporaryFolder m_temporary{"jeklog"};
     std::filesystem::path m_folder;
 };
 

@@ -16,6 +16,7 @@
 #include "app/shell/ErrorReport.h"
 #include "app/shell/ZindarexApp.h"
 #include "foundation/core/Exception.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/model/TestSupport.h"
 #include "wxutil/WXError.h"
 
@@ -45,12 +46,7 @@ private:
 // A folder of the test's own with a program path inside, removed afterwards.
 class ProgramFolder {
 public:
-    ProgramFolder() {
-        char folder[] = "/tmp/jekshellXXXXXX";
-        if (mkdtemp(folder)) m_path = folder;
-        fs::create_directories(m_path / "lang");
-    }
-    ~ProgramFolder() { fs::remove_all(m_path); }
+    ProgramFolder() : m_path(m_folder.path()) { fs::create_directories(m_path / "lang"); }
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
 
@@ -80,6 +76,7 @@ public:
     }
 
 private:
+    testsupport::TemporaryFolder m_folder{"jekshell"};
     fs::path m_path;
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
+#include "tests/TemporaryFolder.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -18,12 +19,7 @@ namespace fs = std::filesystem;
 // A skin folder of the test's own, removed afterwards.
 class SkinFolder {
 public:
-    SkinFolder() {
-        char folder[] = "/tmp/jekskinXXXXXX";
-        if (mkdtemp(folder)) m_path = fs::path(folder) / "vellumor";
-        fs::create_directories(m_path);
-    }
-    ~SkinFolder() { fs::remove_all(m_path.parent_path()); }
+    SkinFolder() : m_path(fs::path(m_folder.path()) / "vellumor") { fs::create_directories(m_path); }
     SkinFolder(const SkinFolder&) = delete;
     SkinFolder& operator=(const SkinFolder&) = delete;
 
@@ -42,6 +38,7 @@ public:
     }
 
 private:
+    testsupport::TemporaryFolder m_folder{"jekskin"};
     fs::path m_path;
 };
 

@@ -10,6 +10,7 @@
 
 #include "foundation/platform/os/MountTable.h"
 #include "foundation/platform/win32/DeviceManager.h"
+#include "tests/TemporaryFolder.h"
 
 namespace tolv::win32 {
 namespace {
@@ -32,14 +33,10 @@ void addBlockDevice(const fs::path& sys, const std::string& folder, const std::s
 
 class DeviceManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "devicesXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_root); }
+    void SetUp() override { ASSERT_FALSE(m_temporary.path().empty()); }
 
-    fs::path m_root;
+    testsupport::TemporaryFolder m_temporary{"devices"};
+    fs::path m_root = m_temporary.path();
 };
 
 TEST_F(DeviceManagerTest, LocatesTheDiskOfAVolumeInASampleTree) {

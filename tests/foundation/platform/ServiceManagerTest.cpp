@@ -18,6 +18,7 @@
 #include "foundation/platform/URIError.h"
 #include "foundation/platform/ValueStoreManager.h"
 #include "foundation/platform/win32/DiskStream.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/foundation/platform/RaisedError.h"
 
 namespace tolv {
@@ -112,9 +113,7 @@ class StreamManagerTest : public ServiceManagerTest {
 protected:
     void SetUp() override {
         ServiceManagerTest::SetUp();
-        std::string pattern = "/tmp/streammanager.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        m_folder = pattern;
+        ASSERT_FALSE(m_folder.empty());
         manager = newObject<CStreamManager>();
         a = make("A", "file", "a");
         b = make("B", "file", "b");
@@ -123,7 +122,6 @@ protected:
         a = nullptr;
         b = nullptr;
         manager = nullptr;
-        std::filesystem::remove_all(m_folder);
         ServiceManagerTest::TearDown();
     }
     P<CSchemeStreamFactory> make(const char* name, const char* scheme, const char* file) {
@@ -131,7 +129,8 @@ protected:
                                                newURIFromText(text(m_folder + "/" + file)));
     }
 
-    std::string m_folder;
+    testsupport::TemporaryFolder m_temporary{"streammanager"};
+    std::string m_folder = m_temporary.path();
     P<CStreamManager> manager;
     P<CSchemeStreamFactory> a;
     P<CSchemeStreamFactory> b;

@@ -6,6 +6,7 @@
 #include "RaisedError.h"
 #include "SystemFixture.h"
 #include "foundation/platform/URIError.h"
+#include "tests/TemporaryFolder.h"
 
 namespace tolv {
 namespace {
@@ -15,17 +16,12 @@ namespace fs = std::filesystem;
 // The trash is found through HOME and XDG_DATA_HOME, which GLib reads once: they point into a
 // folder of this program's own before anything asks, and the folder goes with the program.
 struct TrashHome {
-    std::string path;
+    testsupport::TemporaryFolder folder{"tolv-trash-home"};
+    const std::string& path = folder.path();
     TrashHome() {
-        std::string pattern = fs::temp_directory_path() / "tolv-trash-home-XXXXXX";
-        if (!mkdtemp(pattern.data())) return;
-        path = pattern;
+        if (path.empty()) return;
         setenv("HOME", path.c_str(), 1);
         setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
-    }
-    ~TrashHome() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
     }
 };
 const TrashHome trashHomeFolder;

@@ -15,6 +15,7 @@
 #include "foundation/core/Mutex.h"
 #include "foundation/platform/System.h"
 #include "foundation/platform/win32/System.h"
+#include "tests/TemporaryFolder.h"
 
 namespace tolv {
 
@@ -62,16 +63,10 @@ protected:
         IMutexFactory::global = newObject<win32::CMutexFactory>();
         system = newObject<win32::CSystem>();
         ISystem::global = system;
-        std::string pattern = (std::filesystem::temp_directory_path() / "tolv-system-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(root.empty());
     }
 
     void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::permissions(root, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(root, ignored);
         ISystem::global = nullptr;
         system = nullptr;
         IMutexFactory::global = nullptr;
@@ -85,7 +80,8 @@ protected:
     }
 
     P<ISystem> system;
-    std::string root;
+    testsupport::TemporaryFolder m_temporary{"tolv-system"};
+    std::string root = m_temporary.path();
 };
 
 }  // namespace tolv

@@ -11,6 +11,7 @@
 #include "SystemFixture.h"
 #include "foundation/platform/os/Launcher.h"
 #include "foundation/platform/os/SystemInfo.h"
+#include "tests/TemporaryFolder.h"
 
 namespace tolv {
 namespace {
@@ -190,9 +191,9 @@ os::Result<void> recordLaunch(const std::string& uri) {
 }
 
 TEST_F(SystemLoopTest, OnlyDocumentsAndWebAddressesAreOpened) {
-    std::string pattern = std::filesystem::temp_directory_path() / "tolv-open-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string folder = pattern;
+    const testsupport::TemporaryFolder temporary("tolv-open");
+    ASSERT_FALSE(temporary.path().empty());
+    const std::string folder = temporary.path();
     writeFile(folder + "/report 1.pdf", "%PDF");
     writeFile(folder + "/tool.sh", "#!/bin/sh\n");
     std::filesystem::create_directory(folder + "/sub");

@@ -15,6 +15,7 @@
 #include "foundation/platform/System.h"
 #include "foundation/platform/TimerManager.h"
 #include "foundation/platform/win32/Package.h"
+#include "tests/TemporaryFolder.h"
 
 namespace tolv {
 namespace {
@@ -22,9 +23,7 @@ namespace {
 class Win32PackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/win32pkgXXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
+        ASSERT_FALSE(m_folder.empty());
         std::ofstream(m_folder + "/a.txt") << "hello";
         initializeLibrary();
         IPackageManager::global->addPackage(newObject<win32::CPackage>().get());
@@ -32,14 +31,13 @@ protected:
     void TearDown() override {
         IPackageManager::global->unloadAll();
         IPackageManager::global = nullptr;
-        std::remove((m_folder + "/a.txt").c_str());
-        rmdir(m_folder.c_str());
     }
     P<IURI> fileURI() const {
         return newURIFromText(makeUTF8String(("file://" + m_folder + "/a.txt").c_str(), -1));
     }
 
-    std::string m_folder;
+    testsupport::TemporaryFolder m_temporary{"win32pkg"};
+    std::string m_folder = m_temporary.path();
 };
 
 TEST_F(Win32PackageTest, ProvidesTheNamedGlobalsAndPlugsInTheDiskStreams) {

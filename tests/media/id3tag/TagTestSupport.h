@@ -18,6 +18,7 @@
 #include "foundation/core/URI.h"
 #include "foundation/platform/System.h"
 #include "tests/PlatformPackages.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/media/id3tag/TagBytes.h"
 
 namespace id3tag::testing {
@@ -61,16 +62,7 @@ inline void run(const std::string& command) {
 // A folder made for one test and removed after it.
 class TagFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "id3tag-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
     std::string at(const std::string& name) const { return folder + "/" + name; }
 
     // The files of the folder other than the named ones.
@@ -83,7 +75,8 @@ protected:
         return others;
     }
 
-    std::string folder;
+    testsupport::TemporaryFolder temporary{"id3tag-test"};
+    std::string folder = temporary.path();
 };
 
 // A short tone encoded by lame, made once per test program: the audio of every generated file.

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "media/mpeg/MpegDecoder.h"
+#include "tests/TemporaryFolder.h"
 
 namespace mpeg {
 namespace {
@@ -16,13 +18,13 @@ namespace fs = std::filesystem;
 class MpegDecoderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = fs::temp_directory_path() / "mpeg-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        temporary = std::make_unique<testsupport::TemporaryFolder>("mpeg-test");
+        folder = temporary->path();
+        ASSERT_FALSE(folder.empty());
         // Three seconds of a tone; mono at 44.1 kHz keeps the encoding quick.
         run("sox -n -r 44100 -c 1 -b 16 '" + at("tone.wav") + "' synth 3.000 sine 440");
     }
-    static void TearDownTestSuite() { fs::remove_all(folder); }
+    static void TearDownTestSuite() { temporary.reset(); }
 
     static void run(const std::string& command) {
         ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
@@ -44,6 +46,7 @@ protected:
         return info.playLength;
     }
 
+    static inline std::unique_ptr<testsupport::TemporaryFolder> temporary;
     static inline std::string folder;
 };
 

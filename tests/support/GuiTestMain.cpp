@@ -9,7 +9,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "tests/ToolkitAssert.h"
+#include "tests/support/ToolkitAssert.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -7,7 +7,7 @@
 #include <wx/init.h>
 #include <wx/string.h>
 
-#include "tests/ToolkitAssert.h"
+#include "tests/support/ToolkitAssert.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -1,1 +1,0 @@
-// Compiled only to build the precompiled header shared by the tests.
