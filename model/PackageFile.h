@@ -1,0 +1,34 @@
+// The two ends of a package file that projects and themes share: writing the whole zip in one
+// step over a temporary file that replaces the target only when everything was written, and
+// reading the package's XML entry with its size and nesting bounded before it is parsed.
+#pragma once
+
+#include <wx/string.h>
+#include <wx/xml/xml.h>
+
+#include <functional>
+#include <memory>
+
+#include "model/ZipStore.h"
+
+namespace jek {
+
+class CZipCatalogue;
+class CZipResources;
+
+// Fills the root element (named rootName) through the writer, which adds the package's other
+// entries, and adds the XML last as xmlEntry, indented by one blank. An empty answer when the
+// file was replaced; otherwise the reason, the file on disk as it was. What the writer throws
+// passes through, the file untouched.
+using PackageWriter =
+    std::function<void(wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources)>;
+wxString WritePackageFile(const wxString& path, const wxString& rootName, const wxString& xmlEntry,
+                          bool allImagesAsPng, const PackageWriter& writer);
+
+// The package's XML entry parsed, when it holds at most CZipCatalogue::MaxXmlBytes bytes that
+// match its checksum, nest no deeper than maxDepth and are well-formed XML; otherwise null with
+// the reason.
+std::unique_ptr<wxXmlDocument> ReadPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry,
+                                              int maxDepth, wxString& reason);
+
+}  // namespace jek
