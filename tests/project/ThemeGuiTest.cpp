@@ -32,6 +32,7 @@
 #include "project/ThemeApplication.h"
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/model/PictureSkin.h"
 #include "tests/project/PackageSupport.h"
 
 namespace jek {
@@ -267,8 +268,14 @@ TEST_F(ThemePackageTest, TheManagerReadsThePackagesInNameOrder) {
     testsupport::WriteFileBytes(folder.path("notes.txt"), "not a theme");
     std::filesystem::create_directory(folder.path("folder.jektheme"));
 
+    // A theme without thumbnail shows the skin's empty one.
+    testing::CPictureSkin skin;
+    skin.Add(wxS("theme_empty_thumb.PNG"), wxBitmap(Picture(128, 96, 77)));
+    SetSkinServices(&skin);
     const tolv::P<CThemeManager> manager = tolv::newObject<CThemeManager>();
     manager->Load(wxFileName::DirName(wxString::FromUTF8(folder.path())));
+    SetSkinServices(nullptr);
+    EXPECT_EQ(skin.asked, std::vector<std::string>{"theme_empty_thumb.PNG"});
     std::vector<std::string> names;
     for (std::size_t i = 0; i < manager->GetThemeCount(); ++i) {
         names.push_back(manager->GetTheme(i)->GetName().utf8_string());
@@ -282,6 +289,7 @@ TEST_F(ThemePackageTest, TheManagerReadsThePackagesInNameOrder) {
         EXPECT_EQ(bitmap.GetWidth(), 128) << i;
         EXPECT_EQ(bitmap.GetHeight(), 96) << i;
     }
+    EXPECT_EQ(images->GetBitmap(0).ConvertToImage().GetRed(0, 40), 77);
     // Each image shows its own theme's thumbnail: its red channel is the name's first letter.
     for (const int i : {1, 2, 3, 4}) {
         const wxImage image = images->GetBitmap(i).ConvertToImage();
