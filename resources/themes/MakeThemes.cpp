@@ -8,6 +8,7 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "formats/SheetItemFormat.h"
@@ -110,6 +111,17 @@ void DrawDesign(CThemeItem& item, const ThemeStyle& style, const wxBitmap& backg
         table->SetSize(CDoubleSize{r.width, r.height});
         table->SetTopLeft(CDoublePoint{r.x, r.y});
         table->SetTag(wxString::FromAscii(tableArea));
+        // The cells in the theme's colour: filling keeps the style of a cell's first character.
+        for (int row = 0; row < table->GetRowCount(); ++row) {
+            for (int col = 0; col < table->GetColCount(); ++col) {
+                const tolv::P<CGraphicTable::CCell> cell = table->GetCell(row, col);
+                auto text = std::make_unique<wxRichTextBuffer>(*cell->GetText());
+                wxRichTextAttr colour;
+                colour.SetTextColour(row == 0 ? style.ink : style.accent);
+                text->SetStyle(text->GetOwnRange(), colour);
+                cell->SetText(std::move(text));
+            }
+        }
         design.Add(table);
     }
 
