@@ -252,7 +252,11 @@ void CThemeManager::Load(const wxFileName& folder) {
         if (!wxDir::Exists(path)) return;
         wxDir::GetAllFiles(path, &files, wxS("*.jektheme"), wxDIR_FILES);
     }
-    files.Sort();
+    // The listing's order is the file system's: the names give one that does not change.
+    std::sort(files.begin(), files.end(), [](const wxString& a, const wxString& b) {
+        const int noCase = a.CmpNoCase(b);
+        return noCase != 0 ? noCase < 0 : a.Cmp(b) < 0;
+    });
     for (const wxString& file : files) {
         const tolv::P<CTheme> theme = CTheme::NewInstance();
         if (!CTheme::Load(wxFileName(file), *theme, nullptr, true)) {

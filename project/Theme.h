@@ -102,7 +102,8 @@ public:
     // reference.
     static CThemeManager& GetInstance();
 
-    // Reads the "*.jektheme" files of the folder, thumbnails only, in the order of their names;
+    // Reads the "*.jektheme" files of the folder, thumbnails only, in the order of their names
+    // (letter case aside);
     // only the first call does anything. A package that does not load is left out with a log
     // line; a thumbnail of another size is scaled to 128 x 96, a theme without one shows the
     // skin's "theme_empty_thumb.PNG".
