@@ -112,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tolv::P<CSheetItemFormat> filter = CSheetItemFormat::NewInstance(ItemBooklet);
     filter->m_folded = size % 2 == 1;
 
+    bool loadedThumbnail = false;
     for (const int mode : {0, 1, 2}) {
         const tolv::P<CTheme> theme = CTheme::NewInstance(wxS("open"));
         const bool loaded =
@@ -123,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         check(theme->IsThumbnailOnly() == (mode == 0), "the thumbnail-only flag is kept");
+        if (mode == 0) loadedThumbnail = true;
+        check(loadedThumbnail, "a package that loads in full loads thumbnail-only too");
         if (mode == 0) check(DesignCount(*theme) == 0, "thumbnails only read no design");
         if (mode != 0) CheckLoaded(*theme);
     }

@@ -1,16 +1,18 @@
 #include "model/PackageFile.h"
 
+#include <expat.h>
 #include <wx/datetime.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <cstring>
 
-#include "model/AtomicFileOutputStream.h"
 #include "model/XmlTree.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/AtomicFileOutputStream.h"
 
 namespace jek {
 
@@ -53,6 +55,59 @@ private:
     wxFileOffset m_size = 0;
 };
 
+// Counts the depth while expat checks the document, and keeps the attribute of the first root
+// child of the name.
+class CRootChildScanner {
+public:
+    CRootChildScanner(int maxDepth, const char* childName, const char* attribute)
+        : m_maxDepth(maxDepth),
+          m_childName(childName),
+          m_attribute(attribute),
+          m_parser(XML_ParserCreate(nullptr)) {
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &CRootChildScanner::OnStart, &CRootChildScanner::OnEnd);
+    }
+    ~CRootChildScanner() { XML_ParserFree(m_parser); }
+    CRootChildScanner(const CRootChildScanner&) = delete;
+    CRootChildScanner& operator=(const CRootChildScanner&) = delete;
+
+    // False when the document is not well-formed or nests too deep.
+    bool Parse(const char* data, std::size_t size) {
+        // The entry is at most CZipCatalogue::MaxXmlBytes long, well within expat's int.
+        return XML_Parse(m_parser, data, static_cast<int>(size), 1) == XML_STATUS_OK && !m_tooDeep;
+    }
+    bool IsFound() const { return m_found; }
+    const std::string& GetValue() const { return m_value; }
+
+private:
+    static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+        auto* scanner = static_cast<CRootChildScanner*>(self);
+        if (++scanner->m_depth > scanner->m_maxDepth) {
+            scanner->m_tooDeep = true;
+            XML_StopParser(scanner->m_parser, XML_FALSE);
+            return;
+        }
+        if (scanner->m_depth != 2 || scanner->m_found || std::strcmp(name, scanner->m_childName))
+            return;
+        scanner->m_found = true;
+        for (const XML_Char** at = attributes; at[0]; at += 2) {
+            if (std::strcmp(at[0], scanner->m_attribute) == 0) scanner->m_value = at[1];
+        }
+    }
+    static void OnEnd(void* self, const XML_Char*) {
+        --static_cast<CRootChildScanner*>(self)->m_depth;
+    }
+
+    int m_maxDepth;
+    const char* m_childName;
+    const char* m_attribute;
+    XML_Parser m_parser;
+    int m_depth = 0;
+    bool m_tooDeep = false;
+    bool m_found = false;
+    std::string m_value;
+};
+
 }  // namespace
 
 wxString WritePackageFile(const wxString& path, const wxString& rootName, const wxString& xmlEntry,
@@ -82,6 +137,24 @@ wxString WritePackageFile(const wxString& path, const wxString& rootName, const 
     }
     if (!file.Commit()) return file.GetErrorText();
     return wxString();
+}
+
+bool ScanPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry, int maxDepth,
+                    const char* childName, const char* attribute, bool& found, wxString& value,
+                    wxString& reason) {
+    const auto bytes = catalogue.ReadEntry(xmlEntry, CZipCatalogue::MaxXmlBytes);
+    if (!bytes) {
+        reason = wxString::Format(wxS("\"%s\" is damaged"), xmlEntry);
+        return false;
+    }
+    CRootChildScanner scanner(maxDepth, childName, attribute);
+    if (!scanner.Parse(reinterpret_cast<const char*>(bytes->data()), bytes->size())) {
+        reason = wxString::Format(wxS("\"%s\" is not readable XML"), xmlEntry);
+        return false;
+    }
+    found = scanner.IsFound();
+    value = wxString::FromUTF8(scanner.GetValue());
+    return true;
 }
 
 std::unique_ptr<wxXmlDocument> ReadPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry,

@@ -31,4 +31,12 @@ wxString WritePackageFile(const wxString& path, const wxString& rootName, const 
 std::unique_ptr<wxXmlDocument> ReadPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry,
                                               int maxDepth, wxString& reason);
 
+// The same checks as ReadPackageXml, made in one pass that builds no tree, for a reader that needs
+// one attribute only: whether the root has a child element of that name and the value of the
+// first such child's attribute (empty when it has none). False, with the reason, when the entry
+// fails a check.
+bool ScanPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry, int maxDepth,
+                    const char* childName, const char* attribute, bool& found, wxString& value,
+                    wxString& reason);
+
 }  // namespace jek

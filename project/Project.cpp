@@ -16,10 +16,10 @@
 #include "formats/FormatsManager.h"
 #include "model/GraphicImage.h"
 #include "model/PackageFile.h"
-#include "model/WXError.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 

@@ -3,6 +3,7 @@
 #include <wx/dir.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
@@ -14,12 +15,14 @@
 #include "foundation/core/Exception.h"
 #include "foundation/platform/LogManager.h"
 #include "model/PackageFile.h"
-#include "model/SkinServices.h"
-#include "model/WxString.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "project/Item.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/Prompts.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -121,8 +124,23 @@ bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFor
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
     if (!catalogue->FindEntry(ThemeEntry)) return false;
     wxString reason;
-    const std::unique_ptr<wxXmlDocument> document =
-        ReadPackageXml(*catalogue, ThemeEntry, MaxThemeDepth, reason);
+    // Thumbnails alone need one attribute of the document, which is checked all the same.
+    std::unique_ptr<wxXmlDocument> document;
+    if (thumbnailOnly) {
+        bool found = false;
+        wxString thumbnail;
+        if (ScanPackageXml(*catalogue, ThemeEntry, MaxThemeDepth, "attachment-thumbnail", "name",
+                           found, thumbnail, reason)) {
+            document = std::make_unique<wxXmlDocument>();
+            document->SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, wxS("theme")));
+            if (found) {
+                AddXmlChild(document->GetRoot(), ThumbnailChild)
+                    ->AddAttribute(wxS("name"), thumbnail);
+            }
+        }
+    } else {
+        document = ReadPackageXml(*catalogue, ThemeEntry, MaxThemeDepth, reason);
+    }
     if (!document) {
         LogThemeWarning(wxS("Theme \"") + path + wxS("\" not read: ") + reason);
         return false;
@@ -187,6 +205,24 @@ std::vector<wxString> CTheme::FindInexactItems() const {
         if (!exact) names.push_back(item->GetDisplayName());
     }
     return names;
+}
+
+bool CTheme::CheckExact() const {
+    const std::vector<wxString> names = FindInexactItems();
+    if (names.empty()) return true;
+    wxString errors;
+    for (const wxString& name : names) {
+        if (!errors.empty()) errors += wxS("\n");
+        errors +=
+            SubstKey(TranslateToWx("jek.CTheme.NotExact", "The value \"%VALUE%\" is not exact"),
+                     wxS("VALUE"), name);
+    }
+    const wxString text =
+        SubstKey(TranslateToWx("jek.CTheme.ErrorsFound",
+                               "The following errors were found:\n%ERRORS%\n Save anyway?"),
+                 wxS("ERRORS"), errors);
+    return GetPrompts()->ShowMessage(nullptr, text, TranslateToWx("jek.CTheme.Warning", "Warning"),
+                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
 }
 
 void CTheme::ToXml(wxXmlNode* root, CZipResources& resources) const {

@@ -70,6 +70,9 @@ public:
     // cannot be written.
     static bool Save(CTheme& theme, const wxFileName& fileName);
 
+    // True when every design stays within 0.5 mm of its item's area, or when the user, asked
+    // with the list of the designs that do not, chooses to save anyway.
+    bool CheckExact() const;
     // The display names of the items whose designs reach more than 0.5 mm out of their area.
     std::vector<wxString> FindInexactItems() const;
 

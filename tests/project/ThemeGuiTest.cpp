@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/imaglist.h>
+#include <wx/msgdlg.h>
 #include <wx/mstream.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/sstream.h>
@@ -32,8 +33,9 @@
 #include "project/ThemeApplication.h"
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
-#include "tests/model/PictureSkin.h"
 #include "tests/project/PackageSupport.h"
+#include "tests/wxutil/PictureSkin.h"
+#include "tests/wxutil/ScriptedPrompts.h"
 
 namespace jek {
 namespace {
@@ -234,6 +236,24 @@ TEST_F(ThemePackageTest, TheExactCheckAllowsHalfAMillimetre) {
         std::vector<std::string> names;
         for (const wxString& name : theme->FindInexactItems()) names.push_back(name.utf8_string());
         EXPECT_EQ(names, c.inexact);
+
+        // Only a design that is not exact asks, and only Yes saves.
+        for (const int answer : {wxID_YES, wxID_NO}) {
+            testing::CScriptedPrompts prompts;
+            testing::CPromptsScope scope(prompts);
+            prompts.answers = {answer};
+            EXPECT_EQ(theme->CheckExact(), c.inexact.empty() || answer == wxID_YES);
+            if (c.inexact.empty()) {
+                EXPECT_TRUE(prompts.messages.empty());
+                continue;
+            }
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].text,
+                      "The following errors were found:\nThe value \"DVD Booklet,Folded\" is "
+                      "not exact\n Save anyway?");
+            EXPECT_EQ(prompts.messages[0].caption, "Warning");
+            EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        }
     }
 }
 
