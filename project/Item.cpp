@@ -15,6 +15,10 @@ const wxString DesignChild = wxS("graphic-document");
 CItemBase::CItemBase() : m_document(CGraphicDocument::NewInstance()) {}
 CItemBase::~CItemBase() = default;
 
+wxString CItemBase::GetDisplayName() const {
+    return m_format ? m_format->GetDisplayName() : wxString();
+}
+
 void CItemBase::Clear() {
     m_document->DetachAll();
 }

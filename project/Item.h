@@ -17,6 +17,8 @@ class CItemBase : public tolv::CObject {
 public:
     tolv::P<CSheetItemFormat> GetFormat() const { return m_format; }
     tolv::P<CGraphicDocument> GetGraphicDocument() const { return m_document; }
+    // The display name of the item's format: its type, with "," and "Folded" when folded.
+    wxString GetDisplayName() const;
 
     // Removes every element of the design; the content box stays.
     virtual void Clear();

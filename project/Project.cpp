@@ -2,10 +2,8 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
-#include <wx/datetime.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
@@ -17,11 +15,10 @@
 
 #include "formats/FormatsManager.h"
 #include "model/GraphicImage.h"
+#include "model/PackageFile.h"
 #include "model/XmlHelpers.h"
-#include "model/XmlTree.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
-#include "wxutil/AtomicFileOutputStream.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -55,43 +52,6 @@ wxString ApplicationName() {
     const wxAppConsole* app = wxAppConsole::GetInstance();
     return app ? app->GetAppName() : wxString();
 }
-
-// Passes the package's bytes on to the file until the file fails, and from then on only counts
-// them: the toolkit's zip writer must never see a failed stream, on which it asserts and
-// crashes when it closes. The save asks the file whether all went well once the zip is closed.
-class CFailureLatchStream : public wxOutputStream {
-public:
-    explicit CFailureLatchStream(wxOutputStream& target) : m_target(target) {}
-
-    bool IsSeekable() const override { return true; }
-    bool HasFailed() const { return m_failed; }
-
-protected:
-    size_t OnSysWrite(const void* buffer, size_t size) override {
-        if (!m_failed) {
-            m_target.Write(buffer, size);
-            if (m_target.LastWrite() != size || !m_target.IsOk()) m_failed = true;
-        }
-        m_position += static_cast<wxFileOffset>(size);
-        m_size = std::max(m_size, m_position);
-        return size;
-    }
-    wxFileOffset OnSysSeek(wxFileOffset offset, wxSeekMode mode) override {
-        const wxFileOffset base = mode == wxFromStart     ? 0
-                                  : mode == wxFromCurrent ? m_position
-                                                          : m_size;
-        m_position = base + offset;
-        if (!m_failed && m_target.SeekO(m_position, wxFromStart) != m_position) m_failed = true;
-        return m_position;
-    }
-    wxFileOffset OnSysTell() const override { return m_position; }
-
-private:
-    wxOutputStream& m_target;
-    bool m_failed = false;
-    wxFileOffset m_position = 0;
-    wxFileOffset m_size = 0;
-};
 
 // A cover picture of the import, for one item type and fold.
 struct CoverPicture {
@@ -192,32 +152,10 @@ void CProject::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCata
 
 void CProject::Save(const wxString& fileName) {
     const wxString path = FullPathOf(fileName);
-    wxLogNull quiet;
-    CAtomicFileOutputStream file(path);
-    file.ThrowIfFailed();
-    {
-        CFailureLatchStream latch(file);
-        wxZipOutputStream zip(latch, -1, wxConvUTF8);
-        wxXmlDocument document;
-        document.SetFileEncoding(wxS("utf-8"));
-        auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("project"));
-        document.SetRoot(root);
-        {
-            const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
-            ToXml(root, &zip, resources.get());
-        }
-        const bool written = zip.PutNextEntry(ProjectEntry, wxDateTime::Now()) &&
-                             document.Save(zip, 1) && zip.CloseEntry();
-        const bool closed = zip.Close() && written;
-        if (!closed || latch.HasFailed() || !file.IsOk()) {
-            file.ThrowIfFailed();
-            Fail(TranslateToWx("jek.CProject.SaveFailed",
-                               "The project could not be saved to \"%FILENAME%\": %ERRORDESC%"),
-                 path,
-                 TranslateToWx("jek.CProject.PackageWriteFailed", "writing the package failed"));
-        }
-    }
-    file.Commit();
+    WritePackageFile(path, wxS("project"), ProjectEntry, false,
+                     [this](wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources) {
+                         ToXml(root, &zip, &resources);
+                     });
     m_path = path;
     for (const tolv::P<CDocument>& document : m_documents) document->MarkSaved();
 }
@@ -239,21 +177,10 @@ void CProject::Load(const wxString& fileName) {
                                         "the file is no project package or holds no "
                                         "\"project.xml\""));
     }
-    const auto bytes = catalogue->ReadEntry(ProjectEntry, CZipCatalogue::MaxXmlBytes);
-    if (!bytes) {
-        FailOpening(path, TranslateToWx("jek.CProject.EntryDamaged", "\"project.xml\" is damaged"));
-    }
-    const char* data = reinterpret_cast<const char*>(bytes->data());
-    wxXmlDocument document;
-    bool parsed = ParseXmlTree(data, bytes->size(), MaxProjectDepth) != nullptr;
-    if (parsed) {
-        wxMemoryInputStream input(data, bytes->size());
-        parsed = document.Load(input, wxS("UTF-8")) && document.GetRoot();
-    }
-    if (!parsed) {
-        FailOpening(path,
-                    TranslateToWx("jek.CProject.NotXml", "\"project.xml\" is not readable XML"));
-    }
+    wxString reason;
+    const std::unique_ptr<wxXmlDocument> document =
+        ReadPackageXml(*catalogue, ProjectEntry, MaxProjectDepth, reason);
+    if (!document) FailOpening(path, reason);
 
     CFormatsManager* manager = CFormatsManager::GetInstance();
     std::vector<const CDocumentFormat*> before;
@@ -263,7 +190,7 @@ void CProject::Load(const wxString& fileName) {
     const tolv::P<CProject> scratch = NewInstance();
     scratch->Reset();
     try {
-        scratch->FromXml(document.GetRoot(), &zip, catalogue.get());
+        scratch->FromXml(document->GetRoot(), &zip, catalogue.get());
     } catch (...) {
         // The temporary formats of a project that did not open go again.
         for (std::int32_t i = manager->GetFormatCount() - 1; i >= 0; --i) {

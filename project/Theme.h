@@ -1,47 +1,136 @@
-// Themes as projects refer to them: a design a theme put onto an item is remembered by the
-// theme's name, the package's file name without folder and extension. The theme manager knows
-// the loaded themes by that name.
+// Themes: ready-made sets of cover designs, one per kind of printed item, stored as packages
+// "*.jektheme" that hold "theme.xml" with the designs and the pictures and texts they use. The
+// theme manager reads the thumbnails of the packages in the themes folder once at start-up; a
+// design is read from its package only when it is applied or edited. Projects remember the theme
+// last applied to an item by its name, the package's file name without folder and extension.
 #pragma once
 
+#include <wx/bitmap.h>
+#include <wx/filename.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
 #include "foundation/core/Object.h"
+#include "model/ZipStore.h"
+
+class wxImageList;
+class wxXmlNode;
 
 namespace jek {
 
+class CSheetItemFormat;
+class CThemeItem;
+
 class CTheme : public tolv::CObject {
 public:
-    explicit CTheme(const wxString& name);
+    static constexpr int ThumbnailWidth = 128;
+    static constexpr int ThumbnailHeight = 96;
+    static constexpr int ItemCount = 10;
+
+    // Ten empty items on the default measures: dvd-case, booklet, booklet folded, slim-case,
+    // slim-case folded, jewel-case-front, jewel-case-front folded, jewel-case-back, disc and
+    // blu-ray-case; the folded ones twice the width with the fold at the default width.
+    CTheme();
+    static tolv::P<CTheme> NewInstance();
+    // The same, known by that name as if read from "<name>.jektheme".
     static tolv::P<CTheme> NewInstance(const wxString& name);
 
-    const wxString& GetName() const { return m_name; }
+    // A new item with that format (which sets its design's content box), appended.
+    void AddItem(const tolv::P<CSheetItemFormat>& format);
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    // An index out of range is tolv::CInvalidArgError.
+    tolv::P<CThemeItem> GetItem(int index) const;
+    // The first item whose format has the same type and folded flag, or null.
+    tolv::P<CThemeItem> FindItem(const CSheetItemFormat& format) const;
+
+    // The file name without folder and extension.
+    wxString GetName() const;
+    // The name's translation as a table word, or the name itself.
+    wxString GetDisplayName() const;
+    wxFileName GetFileName() const { return m_fileName; }
+    bool IsThumbnailOnly() const { return m_thumbnailOnly; }
+
+    // The theme keeps its own copy; an invalid bitmap drops the thumbnail.
+    void SetThumbnail(const wxBitmap& bitmap);
+    // Null when the theme has none.
+    const wxBitmap* GetThumbnail() const { return m_thumbnail.get(); }
+
+    // Reads the package into the theme: with thumbnailOnly the thumbnail alone, with a filter
+    // only the first design of the filter's type and folded flag. False, the theme untouched,
+    // when the file is no package, its "theme.xml" is missing, damaged, nested too deep or not
+    // well-formed, the thumbnail it names cannot be decoded, or a reader fails. On success the
+    // theme's items are new objects and its file name is the given one.
+    static bool Load(const wxFileName& fileName, CTheme& theme,
+                     const CSheetItemFormat* filter = nullptr, bool thumbnailOnly = false);
+    // Writes the package over a temporary file that replaces the old one only when all of it
+    // was written (pictures as PNG, "theme.xml" last); the file name then becomes the given one
+    // and the changed flag is cleared. False, with a log line and the old file whole, when it
+    // cannot be written.
+    static bool Save(CTheme& theme, const wxFileName& fileName);
+
+    // True when every design stays within 0.5 mm of its item's area, or when the user, asked
+    // with the list of the designs that do not, chooses to save anyway.
+    bool CheckExact() const;
+    // The display names of the items whose designs reach more than 0.5 mm out of their area.
+    std::vector<wxString> FindInexactItems() const;
+
+    // "attachment-thumbnail" when there is a thumbnail, then one child per item with a design.
+    void ToXml(wxXmlNode* root, CZipResources& resources) const;
+    // See Load; the items must be fresh. False when the thumbnail cannot be read.
+    bool FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalogue* catalogue,
+                 const CSheetItemFormat* filter, bool thumbnailOnly);
+
+    // Set by the theme editor when a design or the thumbnail changes.
+    bool m_changed = false;
 
 protected:
     ~CTheme() override;
 
 private:
-    wxString m_name;
+    void TakeOver(CTheme& other);
+
+    std::vector<tolv::P<CThemeItem>> m_items;
+    wxFileName m_fileName;
+    bool m_thumbnailOnly = false;
+    std::unique_ptr<wxBitmap> m_thumbnail;
 };
 
-class CThemeManager {
+class CThemeManager : public tolv::CObject {
 public:
-    // The process-wide manager, made on first use; it holds no theme until themes are loaded.
+    CThemeManager();
+
+    // The process-wide manager, made on first use (GUI thread only); the caller takes no
+    // reference.
     static CThemeManager& GetInstance();
 
-    // The first loaded theme of that name, letter case aside, or none.
+    // Reads the "*.jektheme" files of the folder, thumbnails only, in the order of their names
+    // (letter case aside);
+    // only the first call does anything. A package that does not load is left out with a log
+    // line; a thumbnail of another size is scaled to 128 x 96, a theme without one shows the
+    // skin's "theme_empty_thumb.PNG".
+    void Load(const wxFileName& folder);
+
+    // The first theme of that name, letter case aside, or none.
     tolv::P<CTheme> FindTheme(const wxString& name) const;
-    // Adds a loaded theme at the end.
+    // Adds a theme at the end, without an image.
     void AddTheme(const tolv::P<CTheme>& theme);
     // Takes that very theme out; nothing when it is not held.
     void RemoveTheme(const CTheme* theme);
     std::size_t GetThemeCount() const { return m_themes.size(); }
+    // An index out of range is tolv::CInvalidArgError.
+    tolv::P<CTheme> GetTheme(std::size_t index) const;
+    // Image i for theme i, 128 x 96 pixels; the manager keeps it.
+    wxImageList* GetImageList();
+
+protected:
+    ~CThemeManager() override;
 
 private:
-    CThemeManager() = default;
-
     std::vector<tolv::P<CTheme>> m_themes;
+    std::unique_ptr<wxImageList> m_images;
+    bool m_loaded = false;
 };
 
 }  // namespace jek

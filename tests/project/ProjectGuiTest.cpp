@@ -32,33 +32,21 @@
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/EncodedPicture.h"
+#include "tests/project/PackageSupport.h"
 #include "tests/project/ProjectFormats.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
 namespace {
 
-using Entries = std::map<std::string, std::string>;
 using testing::Encoded;
+using testing::Entries;
+using testing::EntriesOf;
 using testing::FormatXml;
 using testing::ItemXml;
+using testing::ZipOf;
 
 const char* const StandardFile = VELLUMOR_SOURCE_DIR "/resources/data/formats.xml";
-
-// Every entry of a zip file with its bytes.
-Entries EntriesOf(const std::string& path) {
-    Entries entries;
-    wxFileInputStream file(wxString::FromUTF8(path));
-    wxZipInputStream zip(file, wxConvUTF8);
-    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
-         entry.reset(zip.GetNextEntry())) {
-        std::string bytes;
-        char buffer[4096];
-        while (zip.Read(buffer, sizeof buffer).LastRead() > 0) bytes.append(buffer, zip.LastRead());
-        entries[entry->GetName().utf8_string()] = bytes;
-    }
-    return entries;
-}
 
 wxImage Picture(int width, int height) {
     wxImage image(width, height);
@@ -83,15 +71,11 @@ std::vector<wxString> FormatIds() {
 // What a test compares of a project: its XML as a package without attachments holds it, the
 // path and the flags.
 std::string StateOf(CProject& project) {
-    wxXmlDocument document;
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("project"));
-    document.SetRoot(root);
-    project.ToXml(root, nullptr, nullptr);
-    wxStringOutputStream out;
-    document.Save(out, 1);
-    return out.GetString().utf8_string() + "|" + project.m_path.utf8_string() + "|" +
-           std::to_string(project.IsChanged()) + std::to_string(project.m_targetsChanged) +
-           std::to_string(project.m_printCutmarks) + std::to_string(project.m_printColoured);
+    return testing::XmlOf(wxS("project"),
+                          [&](wxXmlNode* root) { project.ToXml(root, nullptr, nullptr); }) +
+           "|" + project.m_path.utf8_string() + "|" + std::to_string(project.IsChanged()) +
+           std::to_string(project.m_targetsChanged) + std::to_string(project.m_printCutmarks) +
+           std::to_string(project.m_printColoured);
 }
 
 class ProjectGuiTest : public ::testing::Test {
@@ -223,21 +207,6 @@ TEST_F(ProjectGuiTest, ADamagedPackageLeavesTheOpenProjectAsItWas) {
     const std::size_t xmlAt = bytes.find("project.xml");
     ASSERT_NE(xmlAt, std::string::npos);
 
-    // A package written with other entries.
-    const auto package = [&](const std::map<std::string, std::string>& content) {
-        wxMemoryOutputStream memory;
-        {
-            wxZipOutputStream zip(memory, -1, wxConvUTF8);
-            for (const auto& [name, data] : content) {
-                zip.PutNextEntry(wxString::FromUTF8(name));
-                zip.Write(data.data(), data.size());
-            }
-            zip.Close();
-        }
-        std::string out(memory.GetLength(), '\0');
-        memory.CopyTo(out.data(), out.size());
-        return out;
-    };
     std::string flipped = bytes;
     // The first byte of the stored XML's deflated data, a little after its local header.
     flipped[xmlAt + 40] = static_cast<char>(flipped[xmlAt + 40] ^ 0x5A);
@@ -262,9 +231,9 @@ TEST_F(ProjectGuiTest, ADamagedPackageLeavesTheOpenProjectAsItWas) {
         {"cut in half", bytes.substr(0, bytes.size() / 2)},
         {"cut before the end record", bytes.substr(0, endRecord)},
         {"flipped byte in project.xml", flipped},
-        {"no project.xml", package({{"text0.xml", "<richtext/>"}})},
-        {"not XML", package({{"project.xml", "<project><content></project>"}})},
-        {"a format without id", package({{"project.xml", noId}})},
+        {"no project.xml", ZipOf({{"text0.xml", "<richtext/>"}})},
+        {"not XML", ZipOf({{"project.xml", "<project><content></project>"}})},
+        {"a format without id", ZipOf({{"project.xml", noId}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

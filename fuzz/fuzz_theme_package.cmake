@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_theme_package PRIVATE jek_project)

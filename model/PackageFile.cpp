@@ -1,0 +1,193 @@
+#include "model/PackageFile.h"
+
+#include <expat.h>
+#include <wx/datetime.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/zipstrm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/XmlTree.h"
+#include "model/ZipCatalogue.h"
+#include "model/ZipResources.h"
+#include "wxutil/AtomicFileOutputStream.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+// Passes the package's bytes on to the file until the file fails, and from then on only counts
+// them: the toolkit's zip writer must never see a failed stream, on which it asserts and
+// crashes when it closes. The save asks the file whether all went well once the zip is closed.
+class CFailureLatchStream : public wxOutputStream {
+public:
+    explicit CFailureLatchStream(wxOutputStream& target) : m_target(target) {}
+
+    bool IsSeekable() const override { return true; }
+    bool HasFailed() const { return m_failed; }
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override {
+        if (!m_failed) {
+            m_target.Write(buffer, size);
+            if (m_target.LastWrite() != size || !m_target.IsOk()) m_failed = true;
+        }
+        m_position += static_cast<wxFileOffset>(size);
+        m_size = std::max(m_size, m_position);
+        return size;
+    }
+    wxFileOffset OnSysSeek(wxFileOffset offset, wxSeekMode mode) override {
+        const wxFileOffset base = mode == wxFromStart     ? 0
+                                  : mode == wxFromCurrent ? m_position
+                                                          : m_size;
+        m_position = base + offset;
+        if (!m_failed && m_target.SeekO(m_position, wxFromStart) != m_position) m_failed = true;
+        return m_position;
+    }
+    wxFileOffset OnSysTell() const override { return m_position; }
+
+private:
+    wxOutputStream& m_target;
+    bool m_failed = false;
+    wxFileOffset m_position = 0;
+    wxFileOffset m_size = 0;
+};
+
+// Counts the depth while expat checks the document, and keeps the attribute of the first root
+// child of the name.
+class CRootChildScanner {
+public:
+    CRootChildScanner(int maxDepth, const char* childName, const char* attribute)
+        : m_maxDepth(maxDepth),
+          m_childName(childName),
+          m_attribute(attribute),
+          m_parser(XML_ParserCreate(nullptr)) {
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &CRootChildScanner::OnStart, &CRootChildScanner::OnEnd);
+    }
+    ~CRootChildScanner() { XML_ParserFree(m_parser); }
+    CRootChildScanner(const CRootChildScanner&) = delete;
+    CRootChildScanner& operator=(const CRootChildScanner&) = delete;
+
+    // False when the document is not well-formed or nests too deep.
+    bool Parse(const char* data, std::size_t size) {
+        // The entry is at most CZipCatalogue::MaxXmlBytes long, well within expat's int.
+        return XML_Parse(m_parser, data, static_cast<int>(size), 1) == XML_STATUS_OK && !m_tooDeep;
+    }
+    bool IsFound() const { return m_found; }
+    const std::string& GetValue() const { return m_value; }
+
+private:
+    static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+        auto* scanner = static_cast<CRootChildScanner*>(self);
+        if (++scanner->m_depth > scanner->m_maxDepth) {
+            scanner->m_tooDeep = true;
+            XML_StopParser(scanner->m_parser, XML_FALSE);
+            return;
+        }
+        if (scanner->m_depth != 2 || scanner->m_found || std::strcmp(name, scanner->m_childName))
+            return;
+        scanner->m_found = true;
+        for (const XML_Char** at = attributes; at[0]; at += 2) {
+            if (std::strcmp(at[0], scanner->m_attribute) == 0) scanner->m_value = at[1];
+        }
+    }
+    static void OnEnd(void* self, const XML_Char*) {
+        --static_cast<CRootChildScanner*>(self)->m_depth;
+    }
+
+    int m_maxDepth;
+    const char* m_childName;
+    const char* m_attribute;
+    XML_Parser m_parser;
+    int m_depth = 0;
+    bool m_tooDeep = false;
+    bool m_found = false;
+    std::string m_value;
+};
+
+}  // namespace
+
+void WritePackageFile(const wxString& path, const wxString& rootName, const wxString& xmlEntry,
+                      bool allImagesAsPng, const PackageWriter& writer) {
+    wxLogNull quiet;
+    CAtomicFileOutputStream file(path);
+    file.ThrowIfFailed();
+    {
+        CFailureLatchStream latch(file);
+        wxZipOutputStream zip(latch, -1, wxConvUTF8);
+        wxXmlDocument document;
+        document.SetFileEncoding(wxS("utf-8"));
+        auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
+        document.SetRoot(root);
+        {
+            const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
+            resources->SetAllImagesAsPng(allImagesAsPng);
+            writer(root, zip, *resources);
+        }
+        const bool written = zip.PutNextEntry(xmlEntry, wxDateTime::Now()) &&
+                             document.Save(zip, 1) && zip.CloseEntry();
+        const bool closed = zip.Close() && written;
+        if (!closed || latch.HasFailed() || !file.IsOk()) {
+            // The stream's own reason (a full disk, a refused write) says more than ours.
+            file.ThrowIfFailed();
+            throw wxutil::CWXError(SubstKeys(
+                TranslateToWx("jek.PackageFile.SaveFailed",
+                              "The file could not be saved to \"%FILENAME%\": %ERRORDESC%"),
+                wxS("FILENAME"), path, wxS("ERRORDESC"),
+                TranslateToWx("jek.PackageFile.WriteFailed", "writing the package failed")));
+        }
+    }
+    file.Commit();
+}
+
+bool ScanPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry, int maxDepth,
+                    const char* childName, const char* attribute, bool& found, wxString& value,
+                    wxString& reason) {
+    const auto bytes = catalogue.ReadEntry(xmlEntry, CZipCatalogue::MaxXmlBytes);
+    if (!bytes) {
+        reason = SubstKeys(TranslateToWx("jek.PackageFile.EntryDamaged", "\"%ENTRY%\" is damaged"),
+                          wxS("ENTRY"), xmlEntry);
+        return false;
+    }
+    CRootChildScanner scanner(maxDepth, childName, attribute);
+    if (!scanner.Parse(reinterpret_cast<const char*>(bytes->data()), bytes->size())) {
+        reason = SubstKeys(TranslateToWx("jek.PackageFile.NotXml", "\"%ENTRY%\" is not readable XML"),
+                          wxS("ENTRY"), xmlEntry);
+        return false;
+    }
+    found = scanner.IsFound();
+    value = wxString::FromUTF8(scanner.GetValue());
+    return true;
+}
+
+std::unique_ptr<wxXmlDocument> ReadPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry,
+                                              int maxDepth, wxString& reason) {
+    const auto bytes = catalogue.ReadEntry(xmlEntry, CZipCatalogue::MaxXmlBytes);
+    if (!bytes) {
+        reason = SubstKeys(TranslateToWx("jek.PackageFile.EntryDamaged", "\"%ENTRY%\" is damaged"),
+                          wxS("ENTRY"), xmlEntry);
+        return nullptr;
+    }
+    const char* data = reinterpret_cast<const char*>(bytes->data());
+    auto document = std::make_unique<wxXmlDocument>();
+    bool parsed = ParseXmlTree(data, bytes->size(), maxDepth) != nullptr;
+    if (parsed) {
+        wxLogNull quiet;
+        wxMemoryInputStream input(data, bytes->size());
+        parsed = document->Load(input, wxS("UTF-8")) && document->GetRoot();
+    }
+    if (!parsed) {
+        reason = SubstKeys(TranslateToWx("jek.PackageFile.NotXml", "\"%ENTRY%\" is not readable XML"),
+                          wxS("ENTRY"), xmlEntry);
+        return nullptr;
+    }
+    return document;
+}
+
+}  // namespace jek

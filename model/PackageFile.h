@@ -1,0 +1,42 @@
+// The two ends of a package file that projects and themes share: writing the whole zip in one
+// step over a temporary file that replaces the target only when everything was written, and
+// reading the package's XML entry with its size and nesting bounded before it is parsed.
+#pragma once
+
+#include <wx/string.h>
+#include <wx/xml/xml.h>
+
+#include <functional>
+#include <memory>
+
+#include "model/ZipStore.h"
+
+namespace jek {
+
+class CZipCatalogue;
+class CZipResources;
+
+// Fills the root element (named rootName) through the writer, which adds the package's other
+// entries, and adds the XML last as xmlEntry, indented by one blank. A failure throws
+// wxutil::CWXError naming the file and the reason, the file on disk as it was; what the writer
+// throws passes through, the file untouched.
+using PackageWriter =
+    std::function<void(wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources)>;
+void WritePackageFile(const wxString& path, const wxString& rootName, const wxString& xmlEntry,
+                      bool allImagesAsPng, const PackageWriter& writer);
+
+// The package's XML entry parsed, when it holds at most CZipCatalogue::MaxXmlBytes bytes that
+// match its checksum, nest no deeper than maxDepth and are well-formed XML; otherwise null with
+// the reason.
+std::unique_ptr<wxXmlDocument> ReadPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry,
+                                              int maxDepth, wxString& reason);
+
+// The same checks as ReadPackageXml, made in one pass that builds no tree, for a reader that needs
+// one attribute only: whether the root has a child element of that name and the value of the
+// first such child's attribute (empty when it has none). False, with the reason, when the entry
+// fails a check.
+bool ScanPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry, int maxDepth,
+                    const char* childName, const char* attribute, bool& found, wxString& value,
+                    wxString& reason);
+
+}  // namespace jek
