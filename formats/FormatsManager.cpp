@@ -12,6 +12,7 @@
 #include "model/AtomicFileOutputStream.h"
 #include "model/WXError.h"
 #include "model/WxString.h"
+#include "model/XmlLoad.h"
 
 namespace jek {
 
@@ -72,10 +73,11 @@ bool CFormatsManager::SetAside(const wxString& fileName) {
 
 bool CFormatsManager::Load(const wxString& fileName, bool readOnly) {
     wxXmlDocument document;
-    {
-        // The failure is reported here, once, not by the toolkit's message box.
-        wxLogNull quiet;
-        if (!document.Load(fileName, wxS("UTF-8")) || !document.GetRoot()) return false;
+    wxString reason;
+    if (!LoadXmlFile(document, fileName, reason)) {
+        LogWarning(wxString::Format(wxS("The paper formats file \"%s\" is not readable XML: %s"),
+                                    fileName, reason));
+        return false;
     }
     ReadFormats(document.GetRoot(), readOnly);
     return true;

@@ -20,7 +20,7 @@
 #include "model/GraphicImage.h"
 #include "model/WXError.h"
 #include "model/XmlHelpers.h"
-#include "model/XmlTree.h"
+#include "model/XmlLoad.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 
@@ -216,25 +216,22 @@ void CProject::Load(const wxString& fileName) {
     wxFileInputStream file(path);
     if (!file.IsOk()) Fail(wxS("The project could not be opened from"), path, wxS("no such file"));
     wxZipInputStream zip(file, wxConvUTF8);
-    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
     if (!catalogue->FindEntry(ProjectEntry)) {
         Fail(wxS("The project could not be opened from"), path,
              wxS("the file is no project package or holds no \"project.xml\""));
     }
-    const auto bytes = catalogue->ReadEntry(ProjectEntry, CZipCatalogue::MaxXmlBytes);
+    const CZipCatalogue::Bytes bytes =
+        catalogue->ReadEntry(ProjectEntry, CZipCatalogue::MaxXmlBytes);
     if (!bytes) {
         Fail(wxS("The project could not be opened from"), path, wxS("\"project.xml\" is damaged"));
     }
-    const char* data = reinterpret_cast<const char*>(bytes->data());
     wxXmlDocument document;
-    bool parsed = ParseXmlTree(data, bytes->size(), MaxProjectDepth) != nullptr;
-    if (parsed) {
-        wxMemoryInputStream input(data, bytes->size());
-        parsed = document.Load(input, wxS("UTF-8")) && document.GetRoot();
-    }
-    if (!parsed) {
+    wxString reason;
+    if (!LoadXml(document, reinterpret_cast<const char*>(bytes->data()), bytes->size(), reason,
+                 XmlLoadLimits{.maxDepth = MaxProjectDepth})) {
         Fail(wxS("The project could not be opened from"), path,
-             wxS("\"project.xml\" is not readable XML"));
+             wxS("\"project.xml\" is not readable XML: ") + reason);
     }
 
     CFormatsManager* manager = CFormatsManager::GetInstance();
