@@ -47,6 +47,8 @@ protected:
 private:
     // Stops the parser; the document is refused for that reason.
     void Refuse(const wxString& reason);
+    // Refused: the handlers expat still calls for the current token do nothing.
+    bool Stopped() const { return !m_error.empty(); }
 
     static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes);
     static void OnEnd(void* self, const XML_Char* name);

@@ -221,6 +221,7 @@ void CExpatReader::Refuse(const wxString& reason) {
 
 void CExpatReader::OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
     auto* reader = static_cast<CExpatReader*>(self);
+    if (reader->Stopped()) return;
     if (reader->m_depth >= reader->m_limits.maxDepth) {
         reader->Refuse(wxString::Format(wxS("it nests elements deeper than %d levels"),
                                         reader->m_limits.maxDepth));
@@ -239,39 +240,45 @@ void CExpatReader::OnStart(void* self, const XML_Char* name, const XML_Char** at
 
 void CExpatReader::OnEnd(void* self, const XML_Char*) {
     auto* reader = static_cast<CExpatReader*>(self);
+    // Expat still ends an empty element whose start was refused.
+    if (reader->Stopped()) return;
     --reader->m_depth;
     reader->EndElement();
 }
 
 void CExpatReader::OnText(void* self, const XML_Char* text, int length) {
-    static_cast<CExpatReader*>(self)->Text(text, length);
+    if (auto* reader = static_cast<CExpatReader*>(self); !reader->Stopped())
+        reader->Text(text, length);
 }
 
 void CExpatReader::OnCdataStart(void* self) {
-    static_cast<CExpatReader*>(self)->StartCdata();
+    if (auto* reader = static_cast<CExpatReader*>(self); !reader->Stopped()) reader->StartCdata();
 }
 
 void CExpatReader::OnCdataEnd(void* self) {
-    static_cast<CExpatReader*>(self)->EndCdata();
+    if (auto* reader = static_cast<CExpatReader*>(self); !reader->Stopped()) reader->EndCdata();
 }
 
 void CExpatReader::OnComment(void* self, const XML_Char* text) {
-    static_cast<CExpatReader*>(self)->Comment(text);
+    if (auto* reader = static_cast<CExpatReader*>(self); !reader->Stopped()) reader->Comment(text);
 }
 
 void CExpatReader::OnProcessingInstruction(void* self, const XML_Char* target,
                                            const XML_Char* data) {
-    static_cast<CExpatReader*>(self)->ProcessingInstruction(target, data);
+    if (auto* reader = static_cast<CExpatReader*>(self); !reader->Stopped())
+        reader->ProcessingInstruction(target, data);
 }
 
 void CExpatReader::OnDeclaration(void* self, const XML_Char* version, const XML_Char* encoding,
                                  int) {
-    static_cast<CExpatReader*>(self)->Declaration(version, encoding);
+    if (auto* reader = static_cast<CExpatReader*>(self); !reader->Stopped())
+        reader->Declaration(version, encoding);
 }
 
 void CExpatReader::OnDoctype(void* self, const XML_Char* name, const XML_Char* systemId,
                              const XML_Char* publicId, int) {
-    static_cast<CExpatReader*>(self)->Doctype(name, systemId, publicId);
+    if (auto* reader = static_cast<CExpatReader*>(self); !reader->Stopped())
+        reader->Doctype(name, systemId, publicId);
 }
 
 void CExpatReader::OnEntityDeclaration(void* self, const XML_Char*, int, const XML_Char*, int,
