@@ -133,7 +133,6 @@ CZipCatalogue::Bytes CZipCatalogue::ReadFromStream(const wxString& name, const w
     const bool shorter = bytes->size() < size;
     const bool longer = !shorter && m_stream->Read(&extra, 1).LastRead() > 0;
     m_stream->CloseEntry();
-    m_stream->Reset();
     if (shorter || longer) {
         LogUnreadable(name, shorter ? "shorter than declared" : "longer than declared");
         return nullptr;
