@@ -31,6 +31,7 @@
 #include "model/XmlHelpers.h"
 #include "project/Project.h"
 #include "tests/FileContents.h"
+#include "tests/HostileXml.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/EncodedPicture.h"
 #include "tests/project/ProjectFormats.h"
@@ -278,6 +279,36 @@ TEST_F(ProjectGuiTest, ADamagedPackageLeavesTheOpenProjectAsItWas) {
         EXPECT_THROW(open->Load(wxString::FromUTF8(path)), wxutil::CWXError);
         EXPECT_EQ(StateOf(*open), before);
         EXPECT_EQ(FormatIds(), formats);
+    }
+}
+
+TEST_F(ProjectGuiTest, AHostileProjectXmlIsRefusedWithItsReasonOrOpens) {
+    for (const auto& c : testsupport::HostileXmlCases("project")) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.path("hostile.jekprj");
+        {
+            wxFileOutputStream file(wxString::FromUTF8(path));
+            wxZipOutputStream zip(file, -1, wxConvUTF8);
+            zip.PutNextEntry(wxS("project.xml"));
+            zip.Write(c.text.data(), c.text.size());
+            ASSERT_TRUE(zip.Close());
+        }
+        const tolv::P<CProject> open = FullProject();
+        const std::string before = StateOf(*open);
+        if (*c.refusal == 0) {
+            open->Load(wxString::FromUTF8(path));
+            EXPECT_EQ(open->m_path, wxString::FromUTF8(path));
+            continue;
+        }
+        try {
+            open->Load(wxString::FromUTF8(path));
+            ADD_FAILURE() << "opened";
+        } catch (const wxutil::CWXError& error) {
+            const std::string message = error.GetWxMessage().utf8_string();
+            EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+        }
+        EXPECT_EQ(StateOf(*open), before);
     }
 }
 
