@@ -25,6 +25,7 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/ZipDamage.h"
 #include "tests/model/CapturedLog.h"
 #include "tests/model/EncodedPicture.h"
 
@@ -378,28 +379,6 @@ TEST(ZipStore, DamagedEntriesGiveNullAndALogLine) {
     }
 }
 
-// The checksum of the named entry, in its local and its central header.
-void DamageChecksum(const std::string& path, const std::string& name) {
-    Bytes bytes = ReadFile(path);
-    int patched = 0;
-    for (std::size_t at = 0; at + 46 <= bytes.size(); ++at) {
-        if (bytes[at] != 'P' || bytes[at + 1] != 'K') continue;
-        const bool local = bytes[at + 2] == 3 && bytes[at + 3] == 4;
-        const bool central = bytes[at + 2] == 1 && bytes[at + 3] == 2;
-        if (!local && !central) continue;
-        const std::size_t nameAt = at + (local ? 30 : 46);
-        const std::size_t nameLength = bytes[at + (local ? 26 : 28)];
-        if (nameLength != name.size() || std::memcmp(&bytes[nameAt], name.data(), name.size())) {
-            continue;
-        }
-        const std::size_t crcAt = at + (local ? 14 : 16);
-        Put32(bytes, crcAt, Get32(bytes, crcAt) ^ 1);
-        ++patched;
-    }
-    ASSERT_EQ(patched, 2);
-    WriteFile(path, bytes);
-}
-
 TEST(ZipStore, ADamagedEntryLosesItselfOnlyAndItsLogLineNamesIt) {
     const std::string xml =
         "<?xml version=\"1.0\"?><richtext><paragraph><text>intact</text></paragraph></richtext>";
@@ -410,7 +389,7 @@ TEST(ZipStore, ADamagedEntryLosesItselfOnlyAndItsLogLineNamesIt) {
                     {wxS("image1.jpg"), Encoded(Picture(false), wxBITMAP_TYPE_JPEG)},
                     {wxS("image2.jpg"), Encoded(Picture(false), wxBITMAP_TYPE_JPEG)},
                     {wxS("text3.xml"), Bytes(xml.begin(), xml.end())}});
-    DamageChecksum(path, "image2.jpg");
+    testsupport::DamageChecksum(path, "image2.jpg");
     wxXmlNode root(wxXML_ELEMENT_NODE, wxS("element"));
     Reference(&root, wxS("first"), wxS("image0.png"));
     Reference(&root, wxS("second"), wxS("image1.jpg"));
