@@ -21,8 +21,8 @@
 #include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicElement.h"
-#include "model/WXError.h"
 #include "model/XmlLoad.h"
+#include "wxutil/WXError.h"
 
 namespace {
 

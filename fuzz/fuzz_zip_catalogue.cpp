@@ -21,8 +21,8 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFile.h"
 #include "model/EncodedImage.h"
-#include "model/WXError.h"
 #include "model/ZipCatalogue.h"
+#include "wxutil/WXError.h"
 
 namespace {
 

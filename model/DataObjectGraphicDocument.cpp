@@ -10,10 +10,10 @@
 
 #include "foundation/platform/LogManager.h"
 #include "model/GraphicContainer.h"
-#include "model/WxString.h"
 #include "model/XmlLoad.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

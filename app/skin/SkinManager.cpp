@@ -8,8 +8,9 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/platform/LogManager.h"
 #include "model/Enumerations.h"
-#include "model/WxString.h"
+#include "model/SkinItemBitmap.h"
 #include "model/XmlLoad.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -150,6 +151,10 @@ const wxBitmap* CSkinManager::GetBitmap(const wxString& name) {
 
 const wxBitmap* CSkinManager::GetBmpBitmap(const wxString& name) {
     return GetBitmap(name + wxS(".bmp"));
+}
+
+const wxBitmap* CSkinManager::GetItemBitmap(int itemType, const wxString& area) {
+    return GetBitmap(SkinItemBitmapName(itemType, area));
 }
 
 const wxBitmap* CSkinManager::GetItemTypeIcon(int itemType) {

@@ -21,13 +21,13 @@
 
 #include "foundation/platform/LogManager.h"
 #include "model/EncodedImage.h"
-#include "model/WXError.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/ZipDamage.h"
 #include "tests/model/CapturedLog.h"
 #include "tests/model/EncodedPicture.h"
+#include "wxutil/WXError.h"
 
 namespace {
 

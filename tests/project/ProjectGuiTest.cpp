@@ -27,7 +27,6 @@
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/GraphicTextCircle.h"
-#include "model/WXError.h"
 #include "model/XmlHelpers.h"
 #include "project/Project.h"
 #include "tests/FileContents.h"
@@ -36,6 +35,7 @@
 #include "tests/ZipDamage.h"
 #include "tests/model/EncodedPicture.h"
 #include "tests/project/ProjectFormats.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {
