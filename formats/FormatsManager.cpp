@@ -9,6 +9,7 @@
 #include "formats/LenientXml.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/platform/LogManager.h"
+#include "model/XmlLoad.h"
 #include "wxutil/AtomicFileOutputStream.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
@@ -73,10 +74,11 @@ bool CFormatsManager::SetAside(const wxString& fileName) {
 
 bool CFormatsManager::Load(const wxString& fileName, bool readOnly) {
     wxXmlDocument document;
-    {
-        // The failure is reported here, once, not by the toolkit's message box.
-        wxLogNull quiet;
-        if (!document.Load(fileName, wxS("UTF-8")) || !document.GetRoot()) return false;
+    wxString reason;
+    if (!LoadXmlFile(document, fileName, reason)) {
+        LogWarning(wxString::Format(wxS("The paper formats file \"%s\" is not readable XML: %s"),
+                                    fileName, reason));
+        return false;
     }
     ReadFormats(document.GetRoot(), readOnly);
     return true;

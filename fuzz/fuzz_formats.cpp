@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the toolkit's XML reader and what it reads to the formats manager as
+// Feeds arbitrary bytes to the program's XML reader and what it reads to the formats manager as
 // a formats file. Reading never fails on content; every format then shows its name and size,
 // answers the lookups, draws its preview and its items' shapes, and writes out to a file that
 // reads back to the same bytes.

@@ -1,8 +1,8 @@
-// Feeds arbitrary bytes to the toolkit's XML reader and what it reads to a graphic document.
+// Feeds arbitrary bytes to the program's XML reader and what it reads to a graphic document.
 // Reading either succeeds with finite geometry that writes and reads back to the same elements,
 // or fails with the error of a child that names no element; nothing else may escape. Inputs that
-// nest deeper than a real design ever does are refused before the toolkit's reader sees them:
-// the toolkit frees its node trees recursively, also when a read fails half-way.
+// nest deeper than a real design ever does are refused by the reader: the toolkit frees its node
+// trees recursively.
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -21,6 +21,7 @@
 #include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicElement.h"
+#include "model/XmlLoad.h"
 #include "wxutil/WXError.h"
 
 namespace {
@@ -54,9 +55,9 @@ void CheckRoundTrip(CGraphicDocument& document) {
     out.CopyTo(bytes.data(), bytes.size());
     DeleteTree(written.DetachRoot());
 
-    wxMemoryInputStream in(bytes.data(), bytes.size());
     wxXmlDocument reread;
-    check(reread.Load(in), "what was written loads");
+    wxString reason;
+    check(LoadXml(reread, bytes.data(), bytes.size(), reason), "what was written loads");
     const tolv::P<CGraphicDocument> again = CGraphicDocument::NewInstance();
     again->FromXml(reread.GetRoot(), nullptr, nullptr);
     DeleteTree(reread.DetachRoot());

@@ -30,8 +30,6 @@ namespace {
 
 using namespace jek;
 using fuzzxml::DeleteTree;
-using fuzzxml::maximumDepth;
-using fuzzxml::NestingDepth;
 using fuzzxml::ReadRoot;
 
 // Small enough that no input declares a grid that is slow rather than interesting.
@@ -113,8 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static wxInitializer toolkit;
     if (size > maximumInput) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // The cell texts are XML as well: the guard covers every part.
-    if (NestingDepth(text) > maximumDepth) return 0;
     wxLogNull quiet;
 
     const std::vector<std::string_view> parts = SplitParts(text);

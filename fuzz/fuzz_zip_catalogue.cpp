@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the package catalogue as a zip file: it fills its list, looks every
 // entry up and opens each one as the package readers would, as rich text and as a picture. No
-// entry is read past its declared size or the limits, and nothing crashes or hangs.
+// entry is read past its declared size or the limits, an entry is read once however often it is
+// asked for, a package past its total stops with the program's error, and nothing crashes or
+// hangs.
 
 #include <unistd.h>
 #include <wx/init.h>
@@ -20,6 +22,7 @@
 #include "fuzz/MemoryFile.h"
 #include "model/EncodedImage.h"
 #include "model/ZipCatalogue.h"
+#include "wxutil/WXError.h"
 
 namespace {
 
@@ -56,24 +59,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wxFileInputStream file(path);
         wxZipInputStream zip(file, wxConvUTF8);
         const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+        // Small enough that packages past it are found.
+        catalogue->SetTotalLimit(std::uint64_t{16} << 20);
         check(catalogue->FindEntry(wxS("../escape")) == nullptr, "no parent names");
-        for (const wxString& name : names) {
-            if (!catalogue->FindEntry(name)) continue;
-            const std::optional<std::vector<std::uint8_t>> bytes =
-                catalogue->ReadEntry(name, CZipCatalogue::MaxXmlBytes);
-            if (bytes) check(bytes->size() <= CZipCatalogue::MaxXmlBytes, "bounded");
+        try {
+            for (const wxString& name : names) {
+                if (!catalogue->FindEntry(name)) continue;
+                const CZipCatalogue::Bytes bytes =
+                    catalogue->ReadEntry(name, CZipCatalogue::MaxXmlBytes);
+                if (bytes) check(bytes->size() <= CZipCatalogue::MaxXmlBytes, "bounded");
+                check(catalogue->ReadEntry(name, CZipCatalogue::MaxXmlBytes) == bytes,
+                      "read once, shared");
 
-            wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
-            auto* reference = new wxXmlNode(&node, wxXML_ELEMENT_NODE, wxS("attachment"));
-            reference->AddAttribute(wxS("name"), name);
-            catalogue->LoadRichText(&node, wxS("attachment"));
-            if (bytes && !ClaimsTooMuch(bytes->data(), bytes->size(), 4096, fuzzPixels)) {
-                std::vector<std::uint8_t> encoded;
-                if (catalogue->DecodeImage(name, wxBITMAP_TYPE_PNG, &encoded)) {
-                    check(encoded == *bytes, "the picture's bytes are the entry's");
+                wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
+                auto* reference = new wxXmlNode(&node, wxXML_ELEMENT_NODE, wxS("attachment"));
+                reference->AddAttribute(wxS("name"), name);
+                catalogue->LoadRichText(&node, wxS("attachment"));
+                if (bytes && !ClaimsTooMuch(bytes->data(), bytes->size(), 4096, fuzzPixels)) {
+                    std::vector<std::uint8_t> encoded;
+                    if (catalogue->DecodeImage(name, wxBITMAP_TYPE_PNG, &encoded)) {
+                        check(encoded == *bytes, "the picture's bytes are the entry's");
+                    }
+                    catalogue->DecodeImage(name, wxBITMAP_TYPE_JPEG);
                 }
-                catalogue->DecodeImage(name, wxBITMAP_TYPE_JPEG);
             }
+        } catch (const wxutil::CWXError& error) {
+            check(error.GetWxMessage().Contains(wxS("more than 16 MiB")), "the total named");
         }
     }
     close(handle);

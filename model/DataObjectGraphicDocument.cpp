@@ -6,21 +6,27 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
-#include <optional>
 #include <vector>
 
+#include "foundation/platform/LogManager.h"
 #include "model/GraphicContainer.h"
-#include "model/XmlTree.h"
+#include "model/XmlLoad.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
 namespace {
 
 const wxString documentEntry = wxS("graphic-document.xml");
-// No real document nests this deep; the toolkit frees its node trees recursively.
-constexpr int maxXmlDepth = 256;
+
+void LogUnreadablePayload(const wxString& reason) {
+    if (!tolv::ILogManager::global) return;
+    tolv::ILogManager::global->warning(tolv::String("jek"),
+                                       FromWxString(wxS("The clipboard's \"") + documentEntry +
+                                                    wxS("\" was not read: ") + reason));
+}
 
 }  // namespace
 
@@ -54,19 +60,15 @@ bool CDataObjectGraphicDocument::GetDocument(CGraphicContainer& container) const
     if (size == 0 || size > MaxPayloadBytes) return false;
     wxMemoryInputStream memory(GetData(), size);
     wxZipInputStream zip(memory, wxConvUTF8);
-    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
-    const std::optional<std::vector<std::uint8_t>> bytes =
+    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, wxS("the clipboard"));
+    const CZipCatalogue::Bytes bytes =
         catalogue->ReadEntry(documentEntry, CZipCatalogue::MaxXmlBytes);
     if (!bytes) return false;
-    const char* text = reinterpret_cast<const char*>(bytes->data());
-    // Checked first without the toolkit's reader, which would build any depth.
-    if (!ParseXmlTree(text, bytes->size(), maxXmlDepth)) return false;
-
     wxXmlDocument document;
-    {
-        wxLogNull quiet;
-        wxMemoryInputStream in(text, bytes->size());
-        if (!document.Load(in, wxS("UTF-8")) || !document.GetRoot()) return false;
+    wxString reason;
+    if (!LoadXml(document, reinterpret_cast<const char*>(bytes->data()), bytes->size(), reason)) {
+        LogUnreadablePayload(reason);
+        return false;
     }
     const CUpdateScope update(container);
     container.FromXml(document.GetRoot(), &zip, catalogue.get());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/XmlLoad.h"
 #include "model/XmlTree.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
@@ -69,12 +70,15 @@ public:
           m_parser(XML_ParserCreate(nullptr)) {
         XML_SetUserData(m_parser, this);
         XML_SetElementHandler(m_parser, &CRootChildScanner::OnStart, &CRootChildScanner::OnEnd);
+        // As the full reader does: a document that declares entities is refused, so neither an
+        // expansion bomb nor an outside file gets in through the quick check.
+        XML_SetEntityDeclHandler(m_parser, &CRootChildScanner::OnEntity);
     }
     ~CRootChildScanner() { XML_ParserFree(m_parser); }
     CRootChildScanner(const CRootChildScanner&) = delete;
     CRootChildScanner& operator=(const CRootChildScanner&) = delete;
 
-    // False when the document is not well-formed or nests too deep.
+    // False when the document is not well-formed, nests too deep or declares an entity.
     bool Parse(const char* data, std::size_t size) {
         // The entry is at most CZipCatalogue::MaxXmlBytes long, well within expat's int.
         return XML_Parse(m_parser, data, static_cast<int>(size), 1) == XML_STATUS_OK && !m_tooDeep;
@@ -96,6 +100,12 @@ private:
         for (const XML_Char** at = attributes; at[0]; at += 2) {
             if (std::strcmp(at[0], scanner->m_attribute) == 0) scanner->m_value = at[1];
         }
+    }
+    static void OnEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                         const XML_Char*, const XML_Char*, const XML_Char*) {
+        auto* scanner = static_cast<CRootChildScanner*>(self);
+        scanner->m_tooDeep = true;
+        XML_StopParser(scanner->m_parser, XML_FALSE);
     }
     static void OnEnd(void* self, const XML_Char*) {
         --static_cast<CRootChildScanner*>(self)->m_depth;
@@ -151,13 +161,13 @@ bool ScanPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry, int maxD
                     wxString& reason) {
     const auto bytes = catalogue.ReadEntry(xmlEntry, CZipCatalogue::MaxXmlBytes);
     if (!bytes) {
-        reason = SubstKeys(TranslateToWx("jek.PackageFile.EntryDamaged", "\"%ENTRY%\" is damaged"),
+        reason = SubstKey(TranslateToWx("jek.PackageFile.EntryDamaged", "\"%ENTRY%\" is damaged"),
                           wxS("ENTRY"), xmlEntry);
         return false;
     }
     CRootChildScanner scanner(maxDepth, childName, attribute);
     if (!scanner.Parse(reinterpret_cast<const char*>(bytes->data()), bytes->size())) {
-        reason = SubstKeys(TranslateToWx("jek.PackageFile.NotXml", "\"%ENTRY%\" is not readable XML"),
+        reason = SubstKey(TranslateToWx("jek.PackageFile.NotXml", "\"%ENTRY%\" is not readable XML"),
                           wxS("ENTRY"), xmlEntry);
         return false;
     }
@@ -170,21 +180,18 @@ std::unique_ptr<wxXmlDocument> ReadPackageXml(CZipCatalogue& catalogue, const wx
                                               int maxDepth, wxString& reason) {
     const auto bytes = catalogue.ReadEntry(xmlEntry, CZipCatalogue::MaxXmlBytes);
     if (!bytes) {
-        reason = SubstKeys(TranslateToWx("jek.PackageFile.EntryDamaged", "\"%ENTRY%\" is damaged"),
+        reason = SubstKey(TranslateToWx("jek.PackageFile.EntryDamaged", "\"%ENTRY%\" is damaged"),
                           wxS("ENTRY"), xmlEntry);
         return nullptr;
     }
-    const char* data = reinterpret_cast<const char*>(bytes->data());
     auto document = std::make_unique<wxXmlDocument>();
-    bool parsed = ParseXmlTree(data, bytes->size(), maxDepth) != nullptr;
-    if (parsed) {
-        wxLogNull quiet;
-        wxMemoryInputStream input(data, bytes->size());
-        parsed = document->Load(input, wxS("UTF-8")) && document->GetRoot();
-    }
-    if (!parsed) {
-        reason = SubstKeys(TranslateToWx("jek.PackageFile.NotXml", "\"%ENTRY%\" is not readable XML"),
-                          wxS("ENTRY"), xmlEntry);
+    wxString why;
+    if (!LoadXml(*document, reinterpret_cast<const char*>(bytes->data()), bytes->size(), why,
+                 XmlLoadLimits{.maxDepth = maxDepth}) ||
+        !document->GetRoot()) {
+        reason = SubstKeys(
+            TranslateToWx("jek.PackageFile.NotXml", "\"%ENTRY%\" is not readable XML: %REASON%"),
+            wxS("ENTRY"), xmlEntry, wxS("REASON"), why);
         return nullptr;
     }
     return document;

@@ -540,7 +540,8 @@ bool CRichTextXMLHandler::DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& st
     if (!buffer || !stream.IsOk()) return false;
     buffer->ResetAndClearCommands();
     buffer->Clear();
-    const std::unique_ptr<CXmlTreeNode> root = ParseXmlTree(stream, MaxDepth);
+    const std::unique_ptr<CXmlTreeNode> root =
+        ParseXmlTree(stream, XmlLoadLimits{.maxDepth = MaxDepth});
     if (!root) {
         buffer->ResetAndClearCommands();
         return false;
@@ -557,7 +558,8 @@ bool CRichTextXMLHandler::DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& st
 }
 
 std::unique_ptr<CXmlTreeNode> ParseRichTextDocument(wxInputStream& stream) {
-    std::unique_ptr<CXmlTreeNode> root = ParseXmlTree(stream, CRichTextXMLHandler::MaxDepth);
+    std::unique_ptr<CXmlTreeNode> root =
+        ParseXmlTree(stream, XmlLoadLimits{.maxDepth = CRichTextXMLHandler::MaxDepth});
     if (!root || root->name != wxS("richtext")) return nullptr;
     return root;
 }

@@ -1,7 +1,5 @@
 #include "model/XmlHelpers.h"
 
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <charconv>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "model/ValueText.h"
+#include "model/XmlLoad.h"
 
 namespace jek {
 
@@ -73,10 +72,10 @@ bool IsAsciiNameChar(wxUniChar c) {
 bool ReaderAcceptsName(const wxString& text) {
     const wxString element = wxS("<") + text + wxS("/>");
     const wxScopedCharBuffer utf8 = element.utf8_str();
-    wxMemoryInputStream stream(utf8.data(), utf8.length());
-    wxLogNull quiet;
     wxXmlDocument document;
-    return document.Load(stream) && document.GetRoot() && document.GetRoot()->GetName() == text;
+    wxString reason;
+    return LoadXml(document, utf8.data(), utf8.length(), reason) &&
+           document.GetRoot()->GetName() == text;
 }
 
 }  // namespace

@@ -1,73 +1,26 @@
 #include "model/XmlTree.h"
 
-#include <expat.h>
 #include <wx/stream.h>
 
 #include <string>
+
+#include "model/ExpatReader.h"
 
 namespace jek {
 
 namespace {
 
-class CTreeBuilder {
+class CTreeBuilder final : public CExpatReader {
 public:
-    explicit CTreeBuilder(int maxDepth)
-        : m_maxDepth(maxDepth), m_parser(XML_ParserCreate(nullptr)) {
-        XML_SetUserData(m_parser, this);
-        XML_SetElementHandler(m_parser, &CTreeBuilder::OnStart, &CTreeBuilder::OnEnd);
-        XML_SetCharacterDataHandler(m_parser, &CTreeBuilder::OnText);
-        XML_SetCdataSectionHandler(m_parser, &CTreeBuilder::OnCdataStart,
-                                   &CTreeBuilder::OnCdataEnd);
-    }
-    ~CTreeBuilder() { XML_ParserFree(m_parser); }
-    CTreeBuilder(const CTreeBuilder&) = delete;
-    CTreeBuilder& operator=(const CTreeBuilder&) = delete;
-
-    bool Feed(const char* data, std::size_t size, bool last) {
-        // Expat takes int lengths: large inputs go in slices.
-        constexpr std::size_t slice = 1 << 20;
-        do {
-            const std::size_t now = size < slice ? size : slice;
-            const bool final = last && now == size;
-            if (XML_Parse(m_parser, data, static_cast<int>(now), final) != XML_STATUS_OK) {
-                return false;
-            }
-            data += now;
-            size -= now;
-        } while (size > 0);
-        return !m_tooDeep;
-    }
+    explicit CTreeBuilder(const XmlLoadLimits& limits) : CExpatReader(limits) {}
 
     std::unique_ptr<CXmlTreeNode> TakeRoot() {
-        if (m_tooDeep || !m_root || !m_open.empty()) return nullptr;
+        if (!m_root || !m_open.empty()) return nullptr;
         return std::move(m_root);
     }
 
 private:
-    static void OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
-        static_cast<CTreeBuilder*>(self)->Start(name, attributes);
-    }
-    static void OnEnd(void* self, const XML_Char*) { static_cast<CTreeBuilder*>(self)->End(); }
-    static void OnText(void* self, const XML_Char* text, int length) {
-        static_cast<CTreeBuilder*>(self)->m_pending.append(text, static_cast<std::size_t>(length));
-    }
-    static void OnCdataStart(void* self) {
-        auto* builder = static_cast<CTreeBuilder*>(self);
-        builder->Flush();
-        builder->m_inCdata = true;
-    }
-    static void OnCdataEnd(void* self) {
-        auto* builder = static_cast<CTreeBuilder*>(self);
-        builder->Flush();
-        builder->m_inCdata = false;
-    }
-
-    void Start(const XML_Char* name, const XML_Char** attributes) {
-        if (static_cast<int>(m_open.size()) >= m_maxDepth) {
-            m_tooDeep = true;
-            XML_StopParser(m_parser, XML_FALSE);
-            return;
-        }
+    void StartElement(const XML_Char* name, const XML_Char** attributes) override {
         Flush();
         CXmlTreeNode element;
         element.name = wxString::FromUTF8(name);
@@ -86,9 +39,23 @@ private:
         m_open.push_back(node);
     }
 
-    void End() {
+    void EndElement() override {
         Flush();
         m_open.pop_back();
+    }
+
+    void Text(const XML_Char* text, int length) override {
+        m_pending.append(text, static_cast<std::size_t>(length));
+    }
+
+    void StartCdata() override {
+        Flush();
+        m_inCdata = true;
+    }
+
+    void EndCdata() override {
+        Flush();
+        m_inCdata = false;
     }
 
     // Ends the pending run of characters as a node of the open element.
@@ -109,13 +76,10 @@ private:
         m_pending.clear();
     }
 
-    const int m_maxDepth;
-    XML_Parser m_parser;
     std::unique_ptr<CXmlTreeNode> m_root;
     std::vector<CXmlTreeNode*> m_open;
     std::string m_pending;
     bool m_inCdata = false;
-    bool m_tooDeep = false;
 };
 
 }  // namespace
@@ -127,23 +91,25 @@ const wxString* CXmlTreeNode::FindAttribute(const wxString& attributeName) const
     return nullptr;
 }
 
-std::unique_ptr<CXmlTreeNode> ParseXmlTree(const char* data, std::size_t size, int maxDepth) {
-    CTreeBuilder builder(maxDepth);
-    if (!builder.Feed(data, size, true)) return nullptr;
+std::unique_ptr<CXmlTreeNode> ParseXmlTree(const char* data, std::size_t size,
+                                           const XmlLoadLimits& limits, wxString* error) {
+    CTreeBuilder builder(limits);
+    if (!builder.Parse(data, size)) {
+        if (error) *error = builder.GetError();
+        return nullptr;
+    }
     return builder.TakeRoot();
 }
 
-std::unique_ptr<CXmlTreeNode> ParseXmlTree(wxInputStream& stream, int maxDepth) {
-    CTreeBuilder builder(maxDepth);
-    char buffer[64 * 1024];
-    for (;;) {
-        stream.Read(buffer, sizeof buffer);
-        const std::size_t got = stream.LastRead();
-        if (got == 0) break;
-        if (!builder.Feed(buffer, got, false)) return nullptr;
+std::unique_ptr<CXmlTreeNode> ParseXmlTree(wxInputStream& stream, const XmlLoadLimits& limits,
+                                           wxString* error) {
+    std::string bytes;
+    wxString reason;
+    if (!ReadWholeStream(stream, limits.maxBytes, bytes, reason)) {
+        if (error) *error = reason;
+        return nullptr;
     }
-    if (!builder.Feed(buffer, 0, true)) return nullptr;
-    return builder.TakeRoot();
+    return ParseXmlTree(bytes.data(), bytes.size(), limits, error);
 }
 
 }  // namespace jek

@@ -1,7 +1,8 @@
 // A small XML tree read without windows or the toolkit's XML document: elements with their
 // attributes, text and CDATA nodes. Text nodes made only of white space are dropped, as the
-// toolkit's reader does. The depth is counted while the parser runs, so a document nested deeper
-// than a reader accepts fails before its tree is built.
+// toolkit's reader does. It is read by the same expat session as LoadXml, under the same kind of
+// limits, checked while the parser runs, so a document nested deeper than a reader accepts fails
+// before its tree is built.
 #pragma once
 
 #include <wx/string.h>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "model/XmlLoad.h"
 
 class wxInputStream;
 
@@ -31,10 +34,12 @@ struct CXmlTreeNode {
     const wxString* FindAttribute(const wxString& attributeName) const;
 };
 
-// The root element of the document, or null when the bytes are not well-formed XML or nest
-// elements deeper than maxDepth levels (the root is level 1).
-std::unique_ptr<CXmlTreeNode> ParseXmlTree(const char* data, std::size_t size, int maxDepth);
-// The same over a stream, read to its end in pieces.
-std::unique_ptr<CXmlTreeNode> ParseXmlTree(wxInputStream& stream, int maxDepth);
+// The root element of the document, or null (and the reason in error, when given) when the bytes
+// are not well-formed XML or break a limit.
+std::unique_ptr<CXmlTreeNode> ParseXmlTree(const char* data, std::size_t size,
+                                           const XmlLoadLimits& limits, wxString* error = nullptr);
+// The same over the rest of a stream, read whole first.
+std::unique_ptr<CXmlTreeNode> ParseXmlTree(wxInputStream& stream, const XmlLoadLimits& limits,
+                                           wxString* error = nullptr);
 
 }  // namespace jek

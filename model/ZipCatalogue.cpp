@@ -12,6 +12,7 @@
 #include "model/RichTextXMLHandler.h"
 #include "model/XmlHelpers.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -39,12 +40,14 @@ bool HasParentPart(const wxString& name) {
 
 }  // namespace
 
-CZipCatalogue::CZipCatalogue(wxZipInputStream* stream) : m_stream(stream) {}
+CZipCatalogue::CZipCatalogue(wxZipInputStream* stream, const wxString& source)
+    : m_stream(stream), m_source(source) {}
 
 CZipCatalogue::~CZipCatalogue() = default;
 
-tolv::P<CZipCatalogue> CZipCatalogue::NewInstance(wxZipInputStream* stream) {
-    return tolv::newObject<CZipCatalogue>(stream);
+tolv::P<CZipCatalogue> CZipCatalogue::NewInstance(wxZipInputStream* stream,
+                                                  const wxString& source) {
+    return tolv::newObject<CZipCatalogue>(stream, source);
 }
 
 wxString CZipCatalogue::NormalizeName(const wxString& name) {
@@ -75,48 +78,73 @@ const wxZipEntry* CZipCatalogue::FindEntry(const wxString& name) {
     return found == m_entries.end() ? nullptr : found->second.get();
 }
 
-std::optional<std::vector<std::uint8_t>> CZipCatalogue::ReadEntry(const wxString& name,
-                                                                  std::size_t limit) {
+CZipCatalogue::Bytes CZipCatalogue::ReadEntry(const wxString& name, std::size_t limit) {
     const wxZipEntry* found = FindEntry(name);
-    if (!found) return std::nullopt;
+    if (!found) return nullptr;
     const wxFileOffset declared = found->GetSize();
     if (declared < 0 || static_cast<std::uint64_t>(declared) > limit) {
         LogUnreadable(name, "too large");
-        return std::nullopt;
+        return nullptr;
     }
+    const wxString key = NormalizeName(name);
+    const auto known = m_read.find(key);
+    if (known != m_read.end()) return known->second;
+    const auto size = static_cast<std::size_t>(declared);
+    Spend(size);
+    Bytes bytes = ReadFromStream(name, *found, size);
+    m_read.emplace(key, bytes);
+    return bytes;
+}
+
+void CZipCatalogue::Spend(std::uint64_t bytes) {
+    if (bytes <= m_totalLimit && m_total <= m_totalLimit - bytes) {
+        m_total += bytes;
+        return;
+    }
+    const wxString source = m_source.empty() ? wxString(wxS("the package")) : m_source;
+    throw wxutil::CWXError(
+        wxString::Format(wxS("\"%s\" was not read: its entries unpack to more than %llu MiB"),
+                         source, static_cast<unsigned long long>(m_totalLimit >> 20)));
+}
+
+CZipCatalogue::Bytes CZipCatalogue::ReadFromStream(const wxString& name, const wxZipEntry& found,
+                                                   std::size_t size) {
     wxLogNull quiet;
-    wxZipEntry entry(*found);
+    // A damaged entry read before leaves the stream in its error state, in which it reads
+    // nothing more: every entry starts from a clean one.
+    m_stream->Reset();
+    wxZipEntry entry(found);
     if (!m_stream->OpenEntry(entry)) {
         LogUnreadable(name, "cannot be opened");
-        return std::nullopt;
+        return nullptr;
     }
     // Read in pieces, so that memory follows what is really there, never what a header claims.
-    const auto size = static_cast<std::size_t>(declared);
-    std::vector<std::uint8_t> bytes;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
     constexpr std::size_t piece = std::size_t{1} << 20;
-    while (bytes.size() < size) {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + std::min(piece, size - at));
-        m_stream->Read(bytes.data() + at, bytes.size() - at);
+    while (bytes->size() < size) {
+        const std::size_t at = bytes->size();
+        bytes->resize(at + std::min(piece, size - at));
+        m_stream->Read(bytes->data() + at, bytes->size() - at);
         const std::size_t got = m_stream->LastRead();
-        bytes.resize(at + got);
+        bytes->resize(at + got);
         if (got == 0) break;
     }
     std::uint8_t extra = 0;
-    const bool shorter = bytes.size() < size;
+    const bool shorter = bytes->size() < size;
     const bool longer = !shorter && m_stream->Read(&extra, 1).LastRead() > 0;
     m_stream->CloseEntry();
     if (shorter || longer) {
         LogUnreadable(name, shorter ? "shorter than declared" : "longer than declared");
-        return std::nullopt;
+        return nullptr;
     }
     uLong crc = crc32(0L, Z_NULL, 0);
-    for (std::size_t at = 0; at < bytes.size(); at += piece) {
-        crc = crc32(crc, bytes.data() + at, static_cast<uInt>(std::min(piece, bytes.size() - at)));
+    for (std::size_t at = 0; at < bytes->size(); at += piece) {
+        crc =
+            crc32(crc, bytes->data() + at, static_cast<uInt>(std::min(piece, bytes->size() - at)));
     }
-    if (crc != found->GetCrc()) {
+    if (crc != found.GetCrc()) {
         LogUnreadable(name, "checksum mismatch");
-        return std::nullopt;
+        return nullptr;
     }
     return bytes;
 }
@@ -125,8 +153,7 @@ std::unique_ptr<wxRichTextBuffer> CZipCatalogue::LoadRichText(const wxXmlNode* n
                                                               const wxString& childName) {
     const wxXmlNode* child = FindXmlChild(node, childName);
     if (!child) return nullptr;
-    std::optional<std::vector<std::uint8_t>> bytes =
-        ReadEntry(child->GetAttribute(wxS("name"), wxEmptyString), MaxXmlBytes);
+    const Bytes bytes = ReadEntry(child->GetAttribute(wxS("name"), wxEmptyString), MaxXmlBytes);
     if (!bytes) return nullptr;
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
     wxMemoryInputStream in(bytes->data(), bytes->size());
@@ -166,16 +193,42 @@ std::unique_ptr<wxBitmap> CZipCatalogue::LoadBitmap(const wxXmlNode* node,
     return LoadImage(name, type, encoded);
 }
 
+void CZipCatalogue::CopyEncoded(const wxString& name, std::vector<std::uint8_t>* encoded) {
+    if (!encoded) return;
+    const Bytes bytes = ReadEntry(name, MaxImageBytes);
+    if (bytes) *encoded = *bytes;
+}
+
 std::unique_ptr<wxBitmap> CZipCatalogue::LoadImage(const wxString& name, wxBitmapType type,
                                                    std::vector<std::uint8_t>* encoded) {
-    const std::optional<wxImage> image = DecodeImage(name, type, encoded);
+    const auto key = std::make_pair(NormalizeName(name), static_cast<int>(type));
+    const auto known = m_bitmaps.find(key);
+    if (known != m_bitmaps.end()) {
+        CopyEncoded(name, encoded);
+        return std::make_unique<wxBitmap>(known->second);
+    }
+    const std::optional<wxImage> image = Decode(name, type, encoded);
     if (!image) return nullptr;
-    return std::make_unique<wxBitmap>(*image);
+    const wxBitmap& bitmap = m_bitmaps.emplace(key, wxBitmap(*image)).first->second;
+    return std::make_unique<wxBitmap>(bitmap);
 }
 
 std::optional<wxImage> CZipCatalogue::DecodeImage(const wxString& name, wxBitmapType type,
                                                   std::vector<std::uint8_t>* encoded) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadEntry(name, MaxImageBytes);
+    const auto key = std::make_pair(NormalizeName(name), static_cast<int>(type));
+    const auto known = m_images.find(key);
+    if (known != m_images.end()) {
+        CopyEncoded(name, encoded);
+        return known->second;
+    }
+    std::optional<wxImage> image = Decode(name, type, encoded);
+    if (image) m_images.emplace(key, *image);
+    return image;
+}
+
+std::optional<wxImage> CZipCatalogue::Decode(const wxString& name, wxBitmapType type,
+                                             std::vector<std::uint8_t>* encoded) {
+    const Bytes bytes = ReadEntry(name, MaxImageBytes);
     if (!bytes) return std::nullopt;
     if (ClaimsTooMuch(bytes->data(), bytes->size())) {
         LogUnreadable(name, "picture too large or malformed");
@@ -189,7 +242,7 @@ std::optional<wxImage> CZipCatalogue::DecodeImage(const wxString& name, wxBitmap
         LogUnreadable(name, "cannot be decoded");
         return std::nullopt;
     }
-    if (encoded) *encoded = std::move(*bytes);
+    if (encoded) *encoded = *bytes;
     return image;
 }
 

@@ -1,7 +1,13 @@
 // The reading side of a package: finds entries by name and gives back new rich-text buffers and
 // bitmaps from the entries an element's XML names. Entry names are only looked up, never used as
 // paths. Every entry is read in full and checked against its declared size and checksum before
-// anything is made of it; what fails is a null answer and a line in the log.
+// anything is made of it; what fails is a null answer and a line in the log, and the entries
+// read after it are read as if it had never been.
+//
+// An entry is read once per load however many elements name it: its bytes, and the picture
+// decoded from them, are shared (bitmaps share their pixels; a rich text is a buffer of each
+// element's own, which it edits). The bytes the load unpacks count towards the package's total;
+// past it the load stops with an error naming the package.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -13,9 +19,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/Object.h"
+#include "model/XmlLoad.h"
 #include "model/ZipStore.h"
 
 class wxRichTextBuffer;
@@ -26,9 +34,16 @@ namespace jek {
 
 class CZipCatalogue : public tolv::CObject {
 public:
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
     // The stream stays the caller's; it must be able to go back to earlier entries (a file).
-    explicit CZipCatalogue(wxZipInputStream* stream);
-    static tolv::P<CZipCatalogue> NewInstance(wxZipInputStream* stream);
+    // The source names the package in errors: a path, or what the bytes came from.
+    explicit CZipCatalogue(wxZipInputStream* stream, const wxString& source = wxString());
+    static tolv::P<CZipCatalogue> NewInstance(wxZipInputStream* stream,
+                                              const wxString& source = wxString());
+
+    // Unpacked bytes one load may hand out; MaxPackageBytes unless set otherwise.
+    void SetTotalLimit(std::uint64_t limit) { m_totalLimit = limit; }
 
     // The entry of that name, or null. The first call reads the archive's entry list.
     const wxZipEntry* FindEntry(const wxString& name);
@@ -51,26 +66,43 @@ public:
                                        std::vector<std::uint8_t>* encoded = nullptr);
 
     // The entry's bytes when it holds at most limit bytes, exactly as many as it declares, and
-    // they match its checksum; otherwise nothing (and a log line).
-    std::optional<std::vector<std::uint8_t>> ReadEntry(const wxString& name, std::size_t limit);
+    // they match its checksum; otherwise null (and a log line). Throws wxutil::CWXError naming
+    // the package when the bytes would take the load past its total.
+    Bytes ReadEntry(const wxString& name, std::size_t limit);
 
     // A requested name in the archive's form: backslashes become slashes; leading "/" and "./"
     // and a trailing "/" go; "." and ".." become empty.
     static wxString NormalizeName(const wxString& name);
 
     static constexpr std::size_t MaxEntries = 65535;
-    static constexpr std::size_t MaxXmlBytes = std::size_t{64} << 20;
+    static constexpr std::size_t MaxXmlBytes = XmlLoadLimits().maxBytes;
     static constexpr std::size_t MaxImageBytes = std::size_t{256} << 20;
+    // The unpacked bytes one load of a package hands out, shared entries counted once.
+    static constexpr std::uint64_t MaxPackageBytes = std::uint64_t{1} << 30;
 
 protected:
     ~CZipCatalogue() override;
 
 private:
     void Fill();
+    Bytes ReadFromStream(const wxString& name, const wxZipEntry& found, std::size_t size);
+    // Adds the bytes to the load's total; throws past it.
+    void Spend(std::uint64_t bytes);
+    // The entry's bytes into encoded, when given, for a picture decoded before.
+    void CopyEncoded(const wxString& name, std::vector<std::uint8_t>* encoded);
+    std::optional<wxImage> Decode(const wxString& name, wxBitmapType type,
+                                  std::vector<std::uint8_t>* encoded);
 
     wxZipInputStream* m_stream;
+    wxString m_source;
     std::map<wxString, std::unique_ptr<wxZipEntry>> m_entries;
     bool m_filled = false;
+    // By normalised entry name; a null value for an entry found damaged.
+    std::map<wxString, Bytes> m_read;
+    std::map<std::pair<wxString, int>, wxImage> m_images;
+    std::map<std::pair<wxString, int>, wxBitmap> m_bitmaps;
+    std::uint64_t m_totalLimit = MaxPackageBytes;
+    std::uint64_t m_total = 0;
 };
 
 }  // namespace jek

@@ -171,7 +171,7 @@ void CProject::Load(const wxString& fileName) {
     wxFileInputStream file(path);
     if (!file.IsOk()) FailOpening(path, TranslateToWx("jek.CProject.NoSuchFile", "no such file"));
     wxZipInputStream zip(file, wxConvUTF8);
-    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
     if (!catalogue->FindEntry(ProjectEntry)) {
         FailOpening(path, TranslateToWx("jek.CProject.NoPackage",
                                         "the file is no project package or holds no "

@@ -6,8 +6,10 @@
 
 #include "app/shell/ZindarexApp.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/platform/LogManager.h"
 #include "model/Enumerations.h"
 #include "model/SkinItemBitmap.h"
+#include "model/XmlLoad.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -110,7 +112,15 @@ CSkinManager::~CSkinManager() {
 
 void CSkinManager::LoadSkinXml(const wxString& path) {
     wxXmlDocument document;
-    if (!document.Load(path, wxS("UTF-8")) || !document.GetRoot()) return;
+    wxString reason;
+    if (!LoadXmlFile(document, path, reason)) {
+        if (tolv::ILogManager::global) {
+            tolv::ILogManager::global->warning(
+                tolv::String("jek"),
+                FromWxString(wxS("The skin file \"") + path + wxS("\" was not read: ") + reason));
+        }
+        return;
+    }
     const wxXmlNode* root = document.GetRoot();
     ReadGradient(root, wxS("view-gradient"), m_colours[2], m_colours[3], m_colourSet[2],
                  m_colourSet[3]);

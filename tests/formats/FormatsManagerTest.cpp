@@ -13,6 +13,7 @@
 #include "formats/FormatsManager.h"
 #include "foundation/platform/LogManager.h"
 #include "tests/FileContents.h"
+#include "tests/HostileXml.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/formats/XmlSupport.h"
 #include "tests/foundation/platform/CaptureLog.h"
@@ -328,6 +329,35 @@ TEST_F(FormatsManagerTest, WithoutFilesTheManagerIsEmptyAndSavesNothingUnasked) 
     EXPECT_TRUE(manager->GetStandardFile().empty());
     EXPECT_FALSE(std::filesystem::exists(UserFile()));
     EXPECT_TRUE(m_log->entries.empty()) << Logged();
+}
+
+TEST_F(FormatsManagerTest, AHostileUserFileIsSetAsideWholeAndTheStandardFormatsLoad) {
+    const wxString standardFolder = wxS(VELLUMOR_SOURCE_DIR "/resources/data");
+    for (const auto& c : testsupport::HostileXmlCases("formats")) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_folder.path("user"));
+        std::filesystem::create_directory(m_folder.path("user"));
+        WriteFileBytes(UserFile(), c.text);
+        m_log->entries.clear();
+        const auto manager = CFormatsManager::Create();
+        manager->Init(standardFolder, wxString::FromUTF8(m_folder.path("user")));
+        // Every format is a standard one: the hostile file brings none.
+        ASSERT_GT(manager->GetFormatCount(), 10);
+        for (std::int32_t i = 0; i < manager->GetFormatCount(); ++i) {
+            EXPECT_TRUE(manager->GetFormat(i)->m_readOnly);
+        }
+        if (*c.refusal) {
+            EXPECT_FALSE(std::filesystem::exists(UserFile()));
+            EXPECT_TRUE(ReadFileBytes(UserFile() + ".bad") == c.text);
+            EXPECT_NE(Logged().find(c.refusal), std::string::npos) << Logged();
+            EXPECT_NE(Logged().find("\"" + UserFile() + "\" is not readable"), std::string::npos)
+                << Logged();
+        } else {
+            EXPECT_TRUE(ReadFileBytes(UserFile()) == c.text);
+            EXPECT_FALSE(std::filesystem::exists(UserFile() + ".bad"));
+            EXPECT_TRUE(m_log->entries.empty()) << Logged();
+        }
+    }
 }
 
 }  // namespace

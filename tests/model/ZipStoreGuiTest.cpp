@@ -24,8 +24,10 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/ZipDamage.h"
 #include "tests/model/CapturedLog.h"
 #include "tests/model/EncodedPicture.h"
+#include "wxutil/WXError.h"
 
 namespace {
 
@@ -375,6 +377,92 @@ TEST(ZipStore, DamagedEntriesGiveNullAndALogLine) {
         ASSERT_EQ(log.capture->entries.size(), 1u);
         EXPECT_NE(log.capture->entries[0].message.find("text0.xml"), std::string::npos);
     }
+}
+
+TEST(ZipStore, ADamagedEntryLosesItselfOnlyAndItsLogLineNamesIt) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><richtext><paragraph><text>intact</text></paragraph></richtext>";
+    TemporaryFolder folder;
+    const std::string path = folder.path("p.zip");
+    const Bytes png = Encoded(Picture(false), wxBITMAP_TYPE_PNG);
+    WriteRaw(path, {{wxS("image0.png"), png},
+                    {wxS("image1.jpg"), Encoded(Picture(false), wxBITMAP_TYPE_JPEG)},
+                    {wxS("image2.jpg"), Encoded(Picture(false), wxBITMAP_TYPE_JPEG)},
+                    {wxS("text3.xml"), Bytes(xml.begin(), xml.end())}});
+    testsupport::DamageChecksum(path, "image2.jpg");
+    wxXmlNode root(wxXML_ELEMENT_NODE, wxS("element"));
+    Reference(&root, wxS("first"), wxS("image0.png"));
+    Reference(&root, wxS("second"), wxS("image1.jpg"));
+    Reference(&root, wxS("damaged"), wxS("image2.jpg"));
+    Reference(&root, wxS("text"), wxS("text3.xml"));
+    CapturedLog log;
+    Reader reader(path);
+    // Read in the order a design names them: the damaged picture before the others.
+    EXPECT_EQ(reader.catalogue->LoadBitmap(&root, wxS("damaged")), nullptr);
+    const std::unique_ptr<wxRichTextBuffer> text =
+        reader.catalogue->LoadRichText(&root, wxS("text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), wxS("intact"));
+    const std::unique_ptr<wxBitmap> second = reader.catalogue->LoadBitmap(&root, wxS("second"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetWidth(), 16);
+    Bytes encoded;
+    ASSERT_NE(reader.catalogue->LoadBitmap(&root, wxS("first"), &encoded), nullptr);
+    EXPECT_EQ(encoded, png);
+    ASSERT_EQ(log.capture->entries.size(), 1u);
+    EXPECT_NE(log.capture->entries[0].message.find("'image2.jpg'"), std::string::npos);
+    EXPECT_NE(log.capture->entries[0].message.find("checksum"), std::string::npos);
+}
+
+TEST(ZipStore, AnEntryNamedByManyElementsIsReadOnceAndShared) {
+    TemporaryFolder folder;
+    const std::string path = folder.path("p.zip");
+    const Bytes png = Encoded(Picture(true), wxBITMAP_TYPE_PNG);
+    WriteRaw(path, {{wxS("image0.png"), png}});
+    wxXmlNode root(wxXML_ELEMENT_NODE, wxS("element"));
+    Reference(&root, wxS("picture"), wxS("image0.png"));
+    Reader reader(path);
+    std::vector<std::unique_ptr<wxBitmap>> bitmaps;
+    for (int i = 0; i < 8; ++i) {
+        Bytes encoded;
+        bitmaps.push_back(reader.catalogue->LoadBitmap(&root, wxS("picture"), &encoded));
+        ASSERT_NE(bitmaps.back(), nullptr);
+        EXPECT_EQ(encoded, png);
+        // The pixels are the first bitmap's.
+        EXPECT_TRUE(bitmaps.back()->IsSameAs(*bitmaps.front()));
+    }
+    EXPECT_EQ(reader.catalogue->ReadEntry(wxS("image0.png"), 1 << 20),
+              reader.catalogue->ReadEntry(wxS("./image0.png"), 1 << 20));
+    const std::optional<wxImage> image =
+        reader.catalogue->DecodeImage(wxS("image0.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(
+        image->IsSameAs(*reader.catalogue->DecodeImage(wxS("image0.png"), wxBITMAP_TYPE_PNG)));
+}
+
+TEST(ZipStore, APackagePastItsTotalStopsWithAnErrorNamingIt) {
+    TemporaryFolder folder;
+    const std::string path = folder.path("p.zip");
+    const Bytes block(600 * 1024, 'x');
+    WriteRaw(path, {{wxS("a"), block}, {wxS("b"), block}});
+    wxFileInputStream file(path);
+    wxZipInputStream zip(file, wxConvUTF8);
+    const tolv::P<CZipCatalogue> catalogue =
+        CZipCatalogue::NewInstance(&zip, wxString::FromUTF8(path));
+    catalogue->SetTotalLimit(1 << 20);
+    // An entry asked for again counts once.
+    EXPECT_NE(catalogue->ReadEntry(wxS("a"), 1 << 20), nullptr);
+    EXPECT_NE(catalogue->ReadEntry(wxS("a"), 1 << 20), nullptr);
+    try {
+        catalogue->ReadEntry(wxS("b"), 1 << 20);
+        FAIL() << "read past the total";
+    } catch (const wxutil::CWXError& error) {
+        EXPECT_EQ(
+            error.GetWxMessage(),
+            wxString::Format(wxS("\"%s\" was not read: its entries unpack to more than 1 MiB"),
+                             wxString::FromUTF8(path)));
+    }
+    EXPECT_EQ(CZipCatalogue::MaxPackageBytes, std::uint64_t{1} << 30);
 }
 
 TEST(ZipStore, AGigabyteOfZerosIsNeverInflated) {

@@ -30,7 +30,9 @@
 #include "model/XmlHelpers.h"
 #include "project/Project.h"
 #include "tests/FileContents.h"
+#include "tests/HostileXml.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/ZipDamage.h"
 #include "tests/model/EncodedPicture.h"
 #include "tests/project/PackageSupport.h"
 #include "tests/project/ProjectFormats.h"
@@ -296,6 +298,81 @@ TEST_F(ProjectGuiTest, ChangedWhenSetOrWhileADesignHasUnsavedEditsUntilSaved) {
     EXPECT_TRUE(project->IsChanged());
     project->SetChanged(false);
     EXPECT_FALSE(project->IsChanged());
+}
+
+TEST_F(ProjectGuiTest, AHostileProjectXmlIsRefusedWithItsReasonOrOpens) {
+    for (const auto& c : testsupport::HostileXmlCases("project")) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.path("hostile.jekprj");
+        {
+            wxFileOutputStream file(wxString::FromUTF8(path));
+            wxZipOutputStream zip(file, -1, wxConvUTF8);
+            zip.PutNextEntry(wxS("project.xml"));
+            zip.Write(c.text.data(), c.text.size());
+            ASSERT_TRUE(zip.Close());
+        }
+        const tolv::P<CProject> open = FullProject();
+        const std::string before = StateOf(*open);
+        if (*c.refusal == 0) {
+            open->Load(wxString::FromUTF8(path));
+            EXPECT_EQ(open->m_path, wxString::FromUTF8(path));
+            continue;
+        }
+        try {
+            open->Load(wxString::FromUTF8(path));
+            ADD_FAILURE() << "opened";
+        } catch (const wxutil::CWXError& error) {
+            const std::string message = error.GetWxMessage().utf8_string();
+            EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(c.refusal), std::string::npos) << message;
+        }
+        EXPECT_EQ(StateOf(*open), before);
+    }
+}
+
+// The elements of the jewel case's designs that hold what they were written with: a text with
+// its words, a picture with its pixels.
+int WholeElements(CProject& project) {
+    int whole = 0;
+    for (const tolv::P<CItem>& design : project.GetDocument(TargetJewelCase)->m_items) {
+        const tolv::P<CGraphicDocument> page = design->GetGraphicDocument();
+        for (std::int32_t i = 0; i < page->GetCount(); ++i) {
+            const tolv::P<CGraphicElement> element = page->GetElement(i);
+            if (const auto* text = dynamic_cast<const CGraphicText*>(element.get())) {
+                whole += text->GetRichTextBuffer() &&
+                         text->GetRichTextBuffer()->GetText() == wxS("Hello, designs");
+            } else if (const auto* image = dynamic_cast<const CGraphicImage*>(element.get())) {
+                whole += image->GetBitmap() && image->GetBitmap()->GetWidth() == 40;
+            }
+        }
+    }
+    return whole;
+}
+
+TEST_F(ProjectGuiTest, APictureWithABadChecksumLosesItselfOnly) {
+    const std::string path = folder.path("damaged.jekprj");
+    FullProject()->Save(wxString::FromUTF8(path));
+    const tolv::P<CProject> intact = CProject::NewInstance();
+    intact->Load(wxString::FromUTF8(path));
+    const int whole = WholeElements(*intact);
+    // A text, a text circle and two pictures on each of the two designs.
+    EXPECT_EQ(whole, 8);
+    // The first design's photograph, kept as it was encoded: everything of the second design is
+    // read after it.
+    const std::vector<std::uint8_t> encoded = Encoded(Picture(40, 30), wxBITMAP_TYPE_JPEG);
+    const std::string photo(encoded.begin(), encoded.end());
+    std::string first;
+    for (const auto& [name, bytes] : EntriesOf(path)) {
+        if (name.starts_with("image") && bytes == photo &&
+            (first.empty() || std::stoi(name.substr(5)) < std::stoi(first.substr(5)))) {
+            first = name;
+        }
+    }
+    ASSERT_FALSE(first.empty());
+    testsupport::DamageChecksum(path, first);
+    const tolv::P<CProject> damaged = CProject::NewInstance();
+    damaged->Load(wxString::FromUTF8(path));
+    EXPECT_EQ(WholeElements(*damaged), whole - 1);
 }
 
 TEST_F(ProjectGuiTest, AFailedSaveLeavesTheOldFileAndThePath) {

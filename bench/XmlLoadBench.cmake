@@ -1,0 +1,1 @@
+target_link_libraries(XmlLoadBench PRIVATE jek_model)
