@@ -54,7 +54,8 @@ std::string JolietNameToUtf8(std::string_view bytes) {
             unitAt(i + 1) <= 0xDFFF) {
             AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
             ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        } else if ((unit >= 0xD800 && unit <= 0xDFFF) || unit == 0) {
+            // A NUL would cut the name short wherever it passes as a C string.
             AppendUtf8(text, 0xFFFD);
         } else {
             AppendUtf8(text, unit);

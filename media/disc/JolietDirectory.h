@@ -18,8 +18,8 @@ namespace jek::trux {
 std::vector<DataEntry> ParseJolietDirectory(std::string_view extent);
 
 // A Joliet name in UTF-8: big-endian UCS-2, with the surrogate pairs of UTF-16 where the writer
-// put characters beyond it; a unit that is no character becomes U+FFFD, an odd last byte is
-// dropped.
+// put characters beyond it; a unit that is no character, and NUL, becomes U+FFFD, an odd last
+// byte is dropped.
 std::string JolietNameToUtf8(std::string_view bytes);
 
 }  // namespace jek::trux

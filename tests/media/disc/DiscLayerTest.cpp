@@ -194,9 +194,9 @@ TEST(DiscLayerTest, JolietRecordsGiveWholeNames) {
          dots + Record(Ucs2({0x65E5, 0x672C, u';', u'1'}), 5) +
              Record(Ucs2({0xD834, 0xDD1E, u'x'}), 6) + Record(Ucs2({0x97F3}), 0, 2),
          {{"日本;1", 5, false}, {"\U0001D11Ex", 6, false}, {"音", 0, true}}},
-        {"unpaired surrogates and an odd byte",
-         dots + Record(Ucs2({0xDD1E, u'a', 0xD834}) + "z", 1),
-         {{"\uFFFDa\uFFFD", 1, false}}},
+        {"unpaired surrogates, NUL and an odd byte",
+         dots + Record(Ucs2({0xDD1E, u'a', 0, 0xD834}) + "z", 1),
+         {{"\uFFFDa\uFFFD\uFFFD", 1, false}}},
         {"a file in three extents, an associated file",
          dots + Record(Ucs2({u'b'}), 4096, 0x80) + Record(Ucs2({u'b'}), 4096, 0x80) +
              Record(Ucs2({u'b'}), 10) + Record(Ucs2({u'c'}), 3, 0x04),
