@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench/GuiBenchMain.h"
-#include "formats/printout/Printout.h"
 #include "model/GraphicCircle.h"
 #include "model/GraphicRectangle.h"
+#include "printout/Printout.h"
 #include "project/Item.h"
 
 namespace {

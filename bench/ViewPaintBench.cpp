@@ -18,7 +18,7 @@
 #include "editor/View.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicElement.h"
-#include "model/SkinServices.h"
+#include "wxutil/SkinServices.h"
 
 namespace {
 

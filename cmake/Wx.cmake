@@ -1,6 +1,11 @@
 # wxWidgets 3.2 as two INTERFACE targets, so a library states which half of the toolkit it needs:
 #   vellumor_wx_base  base and xml only: strings, configuration, XML, streams. No windows, no
 #                     display: libraries linking only this one build and test headless.
+#   vellumor_wx_draw  the base half plus core and richtext: drawing objects (DCs, bitmaps, images,
+#                     pens, fonts) and the rich-text buffer. The toolkit builds these into the
+#                     same libraries as its windows, so this half links core; what it leaves out
+#                     are the libraries that are only windows (html, xrc, aui, adv, ...). The
+#                     model links this half, never the whole.
 #   vellumor_wx       the whole toolkit the program uses (core, adv, html, xrc, richtext, aui and
 #                     the two above; in 3.2 adv is part of core).
 # find_package gives variables, not a target; the include directories are SYSTEM ones so that
@@ -20,4 +25,7 @@ endfunction()
 set(_vellumor_wx_base_libraries ${wxWidgets_LIBRARIES})
 list(FILTER _vellumor_wx_base_libraries EXCLUDE REGEX "wx_gtk")
 _vellumor_wx_target(vellumor_wx_base ${_vellumor_wx_base_libraries})
+set(_vellumor_wx_draw_libraries ${wxWidgets_LIBRARIES})
+list(FILTER _vellumor_wx_draw_libraries EXCLUDE REGEX "${VELLUMOR_WINDOW_LIBRARY_REGEX}")
+_vellumor_wx_target(vellumor_wx_draw ${_vellumor_wx_draw_libraries})
 _vellumor_wx_target(vellumor_wx ${wxWidgets_LIBRARIES})

@@ -1,9 +1,9 @@
 #include "editor/DragController.h"
 
 #include "model/GraphicControl.h"
-#include "model/Placeholders.h"
-#include "model/SkinServices.h"
-#include "model/WxString.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "editor/ModifierKeys.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

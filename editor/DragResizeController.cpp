@@ -9,7 +9,7 @@
 #include "editor/OperationStack.h"
 #include "model/Enumerations.h"
 #include "model/GraphicHandle.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

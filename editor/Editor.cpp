@@ -13,14 +13,14 @@
 #include "foundation/core/String.h"
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
-#include "model/FontAndMask.h"
 #include "model/GraphicDocumentMask.h"
-#include "model/MenuHelpers.h"
-#include "model/Placeholders.h"
-#include "model/SkinServices.h"
 #include "model/TypedFind.h"
 #include "model/ValueText.h"
-#include "model/WxString.h"
+#include "wxutil/FontAndMask.h"
+#include "wxutil/MenuHelpers.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

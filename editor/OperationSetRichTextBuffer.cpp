@@ -3,8 +3,8 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include "model/GraphicText.h"
-#include "model/SkinServices.h"
 #include "model/TypedFind.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 

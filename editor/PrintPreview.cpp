@@ -3,7 +3,7 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
-#include "model/SkinServices.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 

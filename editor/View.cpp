@@ -13,9 +13,9 @@
 #include "model/Enumerations.h"
 #include "model/GraphicControl.h"
 #include "model/GraphicElement.h"
-#include "model/SkinServices.h"
 #include "model/TypedFind.h"
 #include "model/ValueText.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 

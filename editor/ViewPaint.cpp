@@ -15,9 +15,9 @@
 #include "editor/ViewGeometry.h"
 #include "model/EffectDC.h"
 #include "model/Enumerations.h"
-#include "model/SkinServices.h"
 #include "model/TextMarkup.h"
 #include "model/ValueText.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 

@@ -7,10 +7,11 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicImage.h"
 #include "model/Matrix.h"
-#include "model/SkinServices.h"
+#include "model/SkinItemBitmap.h"
 #include "model/ValueText.h"
-#include "model/WxString.h"
 #include "model/XmlHelpers.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -9,9 +9,9 @@
 #include "formats/LenientXml.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/platform/LogManager.h"
-#include "model/AtomicFileOutputStream.h"
-#include "model/WXError.h"
-#include "model/WxString.h"
+#include "wxutil/AtomicFileOutputStream.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

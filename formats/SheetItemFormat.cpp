@@ -16,9 +16,9 @@
 #include "model/GraphicContainer.h"
 #include "model/GraphicHotspot.h"
 #include "model/GraphicLine.h"
-#include "model/WXError.h"
-#include "model/WxString.h"
 #include "model/XmlHelpers.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -4,7 +4,7 @@
 
 #include "formats/ItemShapes.h"
 #include "model/GraphicContainer.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

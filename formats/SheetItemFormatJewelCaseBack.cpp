@@ -2,7 +2,7 @@
 
 #include "formats/ItemShapes.h"
 #include "model/GraphicContainer.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -2,7 +2,7 @@
 
 #include "formats/LenientXml.h"
 #include "foundation/core/Singleton.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -14,7 +14,7 @@
 #include "model/DataObjectGraphicDocument.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicElement.h"
-#include "model/WXError.h"
+#include "wxutil/WXError.h"
 
 namespace {
 

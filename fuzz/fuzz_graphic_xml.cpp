@@ -21,7 +21,7 @@
 #include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicElement.h"
-#include "model/WXError.h"
+#include "wxutil/WXError.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "formats/FormatsManager.h"
-#include "formats/printout/Printout.h"
-#include "formats/printout/PrintoutDocument.h"
 #include "fuzz/FormatsFuzzInput.h"
 #include "fuzz/FuzzCheck.h"
 #include "model/GraphicRectangle.h"
+#include "printout/Printout.h"
+#include "printout/PrintoutDocument.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/XmlFuzzInput.h"
 #include "model/GraphicTable.h"
-#include "model/WXError.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/WXError.h"
 
 namespace {
 

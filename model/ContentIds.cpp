@@ -1,7 +1,7 @@
 #include "model/ContentIds.h"
 
 #include "model/Enumerations.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

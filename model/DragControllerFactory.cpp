@@ -1,6 +1,6 @@
 #include "model/DragControllerFactory.h"
 
-#include "model/InstalledService.h"
+#include "wxutil/InstalledService.h"
 
 namespace jek {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "model/PixelMath.h"
-#include "model/SkinServices.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "model/DrawHelpers.h"
 #include "model/PixelMath.h"
-#include "model/WXError.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <span>
 
-#include "model/ApplicationSettings.h"
-#include "model/WXError.h"
-#include "model/WxString.h"
+#include "wxutil/ApplicationSettings.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -10,7 +10,7 @@
 #include "model/EffectDC.h"
 #include "model/GraphicElement.h"
 #include "model/MatrixStack.h"
-#include "model/SkinServices.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 

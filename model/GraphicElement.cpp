@@ -6,8 +6,8 @@
 
 #include "foundation/platform/LogManager.h"
 #include "model/TypedFind.h"
-#include "model/WxString.h"
 #include "model/XmlHelpers.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -12,7 +12,7 @@
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/GraphicTextCircle.h"
-#include "model/WXError.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "model/DragControllerFactory.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

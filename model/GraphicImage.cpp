@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "model/DrawHelpers.h"
-#include "model/Placeholders.h"
-#include "model/SkinServices.h"
 #include "model/TypedFind.h"
 #include "model/ValueText.h"
-#include "model/WxString.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -15,14 +15,14 @@
 #include "model/EffectDC.h"
 #include "model/GraphicText.h"
 #include "model/PaintMatrixDC.h"
-#include "model/Placeholders.h"
-#include "model/SkinServices.h"
 #include "model/TypedFind.h"
-#include "model/WXError.h"
-#include "model/WxString.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -11,11 +11,11 @@
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/PaintMatrixDC.h"
-#include "model/SkinServices.h"
 #include "model/TypedFind.h"
-#include "model/WxString.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "model/EffectDC.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

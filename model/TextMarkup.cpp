@@ -2,7 +2,7 @@
 
 #include <wx/font.h>
 
-#include "model/SkinServices.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 

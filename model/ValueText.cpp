@@ -8,7 +8,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/core/NumberText.h"
 #include "model/Enumerations.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

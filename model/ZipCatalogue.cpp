@@ -10,9 +10,9 @@
 #include "foundation/platform/LogManager.h"
 #include "model/EncodedImage.h"
 #include "model/RichTextXMLHandler.h"
-#include "model/SkinServices.h"
-#include "model/WxString.h"
 #include "model/XmlHelpers.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -12,12 +12,12 @@
 #include "media/disc/FerrokDisc.h"
 #include "media/id3tag/MP3FileTag.h"
 #include "media/mpeg/MpegDecoder.h"
-#include "model/StatusDisplay.h"
-#include "model/WxString.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "project/ContentProvider.h"
+#include "wxutil/StatusDisplay.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

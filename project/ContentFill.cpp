@@ -8,12 +8,12 @@
 #include "foundation/platform/LogManager.h"
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
-#include "model/SkinServices.h"
 #include "model/TypedFind.h"
-#include "model/WxString.h"
 #include "project/Content.h"
 #include "project/ContentIdText.h"
 #include "project/Item.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

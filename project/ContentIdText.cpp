@@ -1,7 +1,6 @@
 #include "project/ContentIdText.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "model/Enumerations.h"
 #include "model/ValueText.h"
 #include "project/Content.h"
+#include "wxutil/NumberSeparators.h"
 
 namespace jek {
 
@@ -131,10 +131,7 @@ wxString FormatContentKilobytes(std::int64_t bytes) {
     const std::int64_t kilobytes = (bytes - 1) / 1024 + 1;
     const wxString digits = wxString::Format(
         wxS("%lld"), static_cast<long long>(kilobytes < 0 ? -kilobytes : kilobytes));
-    const std::lconv* conventions = std::localeconv();
-    const wxString separator = conventions && conventions->thousands_sep
-                                   ? wxString(conventions->thousands_sep, wxConvLibc)
-                                   : wxString();
+    const wxString separator = DisplayNumberSeparators().thousandsSeparator;
     wxString grouped;
     for (std::size_t i = 0; i < digits.length(); ++i) {
         if (i > 0 && (digits.length() - i) % 3 == 0) grouped += separator;

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "formats/FormatsManager.h"
-#include "model/AtomicFileOutputStream.h"
 #include "model/GraphicImage.h"
-#include "model/WXError.h"
 #include "model/XmlHelpers.h"
 #include "model/XmlTree.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/AtomicFileOutputStream.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "app/chf/ChunkStream.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace wxutil {
 

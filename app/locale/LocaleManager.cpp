@@ -14,7 +14,8 @@
 #include "app/locale/MessageCatalog.h"
 #include "app/locale/TableTranslationsLoader.h"
 #include "foundation/core/Singleton.h"
-#include "model/WxString.h"
+#include "wxutil/NumberSeparators.h"
+#include "wxutil/WxString.h"
 
 namespace wxutil {
 
@@ -191,7 +192,9 @@ void CLocaleManager::ReplaceToolkitLocale(int language, const std::string& catal
         }
     }
     m_locale->Init(initLanguage, wxLOCALE_LOAD_DEFAULT);
-    // Numbers in files are written and read with a decimal point whatever the language.
+    // Numbers in files are written and read with a decimal point whatever the language; the
+    // language's own separators stay for the numbers the program shows.
+    jek::SetDisplayNumberSeparators(jek::CurrentNumberSeparators());
     std::setlocale(LC_NUMERIC, "C");
     if (catalog.empty()) return;
     wxTranslations* translations = wxTranslations::Get();

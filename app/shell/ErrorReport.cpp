@@ -4,7 +4,7 @@
 
 #include "foundation/core/StringLocalizer.h"
 #include "foundation/platform/LogManager.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -14,7 +14,7 @@
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/System.h"
 #include "foundation/platform/TextFileLog.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -22,7 +22,7 @@
 #include "editor/ViewXmlHandler.h"
 #include "foundation/core/Singleton.h"
 #include "model/Enumerations.h"
-#include "model/WxString.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -10,7 +10,7 @@
 
 #include "app/shell/LogManager.h"
 #include "foundation/core/Object.h"
-#include "model/ApplicationSettings.h"
+#include "wxutil/ApplicationSettings.h"
 
 class wxConfigBase;
 class wxHtmlHelpController;

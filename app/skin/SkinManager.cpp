@@ -7,7 +7,8 @@
 #include "app/shell/ZindarexApp.h"
 #include "foundation/core/Singleton.h"
 #include "model/Enumerations.h"
-#include "model/WxString.h"
+#include "model/SkinItemBitmap.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -140,6 +141,10 @@ const wxBitmap* CSkinManager::GetBitmap(const wxString& name) {
 
 const wxBitmap* CSkinManager::GetBmpBitmap(const wxString& name) {
     return GetBitmap(name + wxS(".bmp"));
+}
+
+const wxBitmap* CSkinManager::GetItemBitmap(int itemType, const wxString& area) {
+    return GetBitmap(SkinItemBitmapName(itemType, area));
 }
 
 const wxBitmap* CSkinManager::GetItemTypeIcon(int itemType) {

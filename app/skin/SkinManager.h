@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "foundation/core/Object.h"
-#include "model/SkinServices.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 
@@ -45,6 +45,9 @@ public:
     // could leave the folder ("/" or "..", as markup in a design may carry).
     const wxBitmap* GetBitmap(const wxString& name) override;
     const wxBitmap* GetBmpBitmap(const wxString& name);
+    // The picture of one area of a sheet item ("spine" of a DVD case), named as SkinItemBitmap
+    // names it; null when the skin has none.
+    const wxBitmap* GetItemBitmap(int itemType, const wxString& area);
     // The small (16 x 16) and large pictures of an ItemType 0 to 6; null for other values.
     const wxBitmap* GetItemTypeIcon(int itemType);
     const wxBitmap* GetItemTypeBitmap(int itemType);

@@ -3,9 +3,9 @@
 
 #include "app/skin/SkinManager.h"
 #include "app/skin/TextMeasure.h"
-#include "model/FontAndMask.h"
 #include "model/OutlinedText.h"
-#include "model/WXError.h"
+#include "wxutil/FontAndMask.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 

@@ -2,7 +2,7 @@
 
 #include <wx/xrc/xmlres.h>
 
-#include "model/WXError.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 

@@ -2,8 +2,8 @@
 
 #include "app/skin/SkinManager.h"
 #include "app/wizard/StatusFrame.h"
-#include "model/PendingEvents.h"
-#include "model/WXError.h"
+#include "wxutil/PendingEvents.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 

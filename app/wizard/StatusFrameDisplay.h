@@ -1,7 +1,7 @@
 // The status display that the model's long operations ask for, shown as a CStatusFrame.
 #pragma once
 
-#include "model/StatusDisplay.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 

@@ -1,12 +1,11 @@
 #include "media/disc/Ferrok.h"
 
-#include <wx/msgdlg.h>
-
 #include <string>
 
 #include "foundation/core/Singleton.h"
-#include "model/Placeholders.h"
-#include "model/WxString.h"
+#include "wxutil/ErrorMessageBox.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -140,8 +139,7 @@ wxString CFerrok::GetErrorText(int code) {
 }
 
 void CFerrok::ShowLastError() const {
-    wxMessageBox(GetLastErrorText(), TranslateToWx("jek.Error.Title", "Error"), wxOK | wxCENTRE,
-                 nullptr);
+    ShowErrorMessageBox(GetLastErrorText());
 }
 
 }  // namespace jek

@@ -1,8 +1,8 @@
 #include "media/disc/FerrokDisc.h"
 
-#include "model/Placeholders.h"
-#include "model/StatusDisplay.h"
-#include "model/WxString.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/StatusDisplay.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

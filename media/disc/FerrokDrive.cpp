@@ -1,7 +1,7 @@
 #include "media/disc/FerrokDrive.h"
 
-#include "model/Placeholders.h"
-#include "model/WxString.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 

@@ -16,10 +16,10 @@
 #include "editor/Editor.h"
 #include "editor/EditorXmlHandler.h"
 #include "foundation/core/Exception.h"
-#include "model/PendingEvents.h"
 #include "tests/editor/TestGraphics.h"
 #include "tests/editor/TestOperations.h"
 #include "tests/editor/ViewFixture.h"
+#include "wxutil/PendingEvents.h"
 
 namespace jek {
 namespace {

@@ -21,11 +21,11 @@
 #include "editor/DragMoveController.h"
 #include "editor/Editor.h"
 #include "editor/EditorXmlHandler.h"
-#include "model/PendingEvents.h"
-#include "model/SkinServices.h"
 #include "tests/editor/TestGraphics.h"
 #include "tests/editor/ViewFixture.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/PendingEvents.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

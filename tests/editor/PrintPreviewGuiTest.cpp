@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "editor/PrintPreview.h"
-#include "model/PendingEvents.h"
-#include "model/SkinServices.h"
 #include "tests/editor/TestGraphics.h"
 #include "tests/editor/ViewFixture.h"
+#include "wxutil/PendingEvents.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

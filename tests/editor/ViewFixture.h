@@ -18,7 +18,7 @@
 
 #include "editor/DisplayBackend.h"
 #include "editor/View.h"
-#include "model/PendingEvents.h"
+#include "wxutil/PendingEvents.h"
 
 namespace jek::testing {
 

@@ -11,10 +11,10 @@
 
 #include "editor/View.h"
 #include "editor/ViewXmlHandler.h"
-#include "model/PendingEvents.h"
-#include "model/SkinServices.h"
 #include "tests/editor/TestGraphics.h"
 #include "tests/editor/ViewFixture.h"
+#include "wxutil/PendingEvents.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "formats/DocumentFormat.h"
 #include "model/GraphicDocument.h"
-#include "model/SkinServices.h"
 #include "tests/formats/ShapeText.h"
-#include "tests/model/PictureSkin.h"
 #include "tests/model/TestSupport.h"
+#include "tests/wxutil/PictureSkin.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

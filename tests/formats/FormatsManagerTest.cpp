@@ -12,13 +12,13 @@
 
 #include "formats/FormatsManager.h"
 #include "foundation/platform/LogManager.h"
-#include "model/AtomicFileOutputStream.h"
-#include "model/WXError.h"
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/formats/XmlSupport.h"
 #include "tests/foundation/platform/CaptureLog.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/AtomicFileOutputStream.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "formats/SheetItemFormat.h"
 #include "model/GraphicDocument.h"
-#include "model/WXError.h"
 #include "tests/formats/ShapeText.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

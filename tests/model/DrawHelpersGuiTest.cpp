@@ -2,8 +2,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "model/FontAndMask.h"
 #include "model/OutlinedText.h"
+#include "wxutil/FontAndMask.h"
 
 namespace jek {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "model/Enumerations.h"
-#include "model/WXError.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
-#include "model/SkinServices.h"
 #include "model/TextMarkup.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

@@ -18,9 +18,9 @@
 #include "model/GraphicLine.h"
 #include "model/GraphicPaper.h"
 #include "model/GraphicRectangle.h"
-#include "model/WXError.h"
 #include "tests/model/GraphicXmlSupport.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

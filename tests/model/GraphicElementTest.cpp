@@ -16,9 +16,9 @@
 #include "model/GraphicListener.h"
 #include "model/GraphicPaper.h"
 #include "model/GraphicRectangle.h"
-#include "model/WXError.h"
 #include "tests/model/GraphicXmlSupport.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

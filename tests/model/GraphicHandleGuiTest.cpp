@@ -13,8 +13,8 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicHandle.h"
 #include "model/GraphicRectangle.h"
-#include "model/SkinServices.h"
 #include "tests/model/RecordingDC.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

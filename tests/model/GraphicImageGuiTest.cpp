@@ -21,13 +21,13 @@
 #include "foundation/platform/LogManager.h"
 #include "model/GraphicImage.h"
 #include "model/GraphicText.h"
-#include "model/SkinServices.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/CapturedLog.h"
 #include "tests/model/EncodedPicture.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

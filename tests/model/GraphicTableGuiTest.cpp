@@ -18,11 +18,11 @@
 
 #include "model/GraphicTable.h"
 #include "model/PaintMatrixDC.h"
-#include "model/SkinServices.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/PaintedImage.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

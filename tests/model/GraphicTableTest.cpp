@@ -10,9 +10,9 @@
 
 #include "model/GraphicDocument.h"
 #include "model/GraphicTable.h"
-#include "model/WXError.h"
 #include "tests/model/GraphicXmlSupport.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

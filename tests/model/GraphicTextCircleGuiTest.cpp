@@ -10,7 +10,7 @@
 #include <string>
 
 #include "model/GraphicTextCircle.h"
-#include "model/SkinServices.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

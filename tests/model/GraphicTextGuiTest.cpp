@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "model/GraphicText.h"
-#include "model/SkinServices.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/PaintedImage.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

@@ -14,12 +14,12 @@
 #include <limits>
 #include <vector>
 
-#include "model/ColorClientData.h"
 #include "model/DrawHelpers.h"
 #include "model/GraphicBase.h"
-#include "model/MenuHelpers.h"
 #include "model/PaintMatrixDC.h"
 #include "tests/model/RecordingDC.h"
+#include "wxutil/ColorClientData.h"
+#include "wxutil/MenuHelpers.h"
 
 namespace jek {
 namespace {

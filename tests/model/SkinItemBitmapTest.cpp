@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "model/Enumerations.h"
-#include "model/SkinServices.h"
-#include "tests/model/PictureSkin.h"
+#include "model/SkinItemBitmap.h"
+#include "tests/wxutil/PictureSkin.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

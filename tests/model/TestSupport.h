@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/core/StringLocalizer.h"
-#include "model/ApplicationSettings.h"
+#include "wxutil/ApplicationSettings.h"
 
 namespace jek::testing {
 

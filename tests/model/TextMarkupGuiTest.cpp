@@ -14,9 +14,9 @@
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/OutlinedText.h"
-#include "model/SkinServices.h"
 #include "model/TextMarkup.h"
 #include "tests/model/RecordingDC.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

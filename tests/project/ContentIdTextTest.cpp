@@ -9,6 +9,7 @@
 
 #include "project/Content.h"
 #include "project/ContentIdText.h"
+#include "wxutil/NumberSeparators.h"
 
 namespace jek {
 namespace {
@@ -133,6 +134,39 @@ TEST(ContentIdTextTest, KilobytesGroupByTheLocalesSeparator) {
     for (const Case& k : cases) {
         EXPECT_EQ(FormatContentKilobytes(k.bytes).utf8_string(), k.dotted) << k.bytes;
     }
+}
+
+// The shell sets the C library's numbers to "C" for files after installing the user's separators;
+// the kilobytes keep the user's grouping.
+TEST(ContentIdTextTest, KilobytesKeepTheInstalledSeparatorWhenNumbersAreC) {
+    struct Case {
+        const char* separator;
+        std::int64_t bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {".", 1024 * 1000, "1.000 KB"},
+        {".", std::int64_t{1024} * 4000000000, "4.000.000.000 KB"},
+        {"\u2019", 1024 * 1000000, "1\u2019000\u2019000 KB"},
+        {"", 1024 * 1000, "1000 KB"},
+    };
+    ScopedLocale c("C");
+    for (const Case& k : cases) {
+        SetDisplayNumberSeparators({wxS(","), wxString::FromUTF8(k.separator)});
+        EXPECT_EQ(FormatContentKilobytes(k.bytes).utf8_string(), k.expected) << k.bytes;
+    }
+    ClearDisplayNumberSeparators();
+    EXPECT_EQ(FormatContentKilobytes(1024 * 1000).utf8_string(), "1000 KB");
+
+    // As the locale manager does it: the pair read in the user's locale, then numbers set to "C".
+    {
+        ScopedLocale german("de_DE.UTF-8");
+        if (!german.ok()) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+        SetDisplayNumberSeparators(CurrentNumberSeparators());
+        std::setlocale(LC_NUMERIC, "C");
+        EXPECT_EQ(FormatContentKilobytes(1024 * 1000).utf8_string(), "1.000 KB");
+    }
+    ClearDisplayNumberSeparators();
 }
 
 TEST(ContentIdTextTest, ApplicabilityFollowsTheContentType) {

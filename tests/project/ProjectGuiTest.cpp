@@ -27,13 +27,13 @@
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/GraphicTextCircle.h"
-#include "model/WXError.h"
 #include "model/XmlHelpers.h"
 #include "project/Project.h"
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/EncodedPicture.h"
 #include "tests/project/ProjectFormats.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "app/chf/LanguageTag.h"
 #include "app/locale/MessageCatalog.h"
-#include "model/WxString.h"
 #include "tests/app/locale/LocaleFixture.h"
+#include "wxutil/WxString.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "app/shell/ErrorReport.h"
 #include "app/shell/ZindarexApp.h"
 #include "foundation/core/Exception.h"
-#include "model/WXError.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
-#include "model/SkinServices.h"
+#include "wxutil/SkinServices.h"
 
 namespace jek {
 namespace {

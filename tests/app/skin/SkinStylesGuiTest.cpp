@@ -7,7 +7,7 @@
 
 #include "app/skin/SkinManager.h"
 #include "app/skin/TextMeasure.h"
-#include "model/WXError.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {

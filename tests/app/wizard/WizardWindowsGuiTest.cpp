@@ -12,8 +12,8 @@
 #include "app/wizard/SplashFrame.h"
 #include "app/wizard/StatusFrame.h"
 #include "app/wizard/StatusFrameDisplay.h"
-#include "model/PendingEvents.h"
-#include "model/StatusDisplay.h"
+#include "wxutil/PendingEvents.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 namespace {

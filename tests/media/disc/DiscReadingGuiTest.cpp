@@ -10,9 +10,9 @@
 #include "app/wizard/StatusFrame.h"
 #include "app/wizard/StatusFrameDisplay.h"
 #include "media/disc/Ferrok.h"
-#include "model/StatusDisplay.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/media/disc/DiscFixtures.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 namespace {

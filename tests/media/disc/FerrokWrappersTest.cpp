@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "media/disc/Ferrok.h"
-#include "model/StatusDisplay.h"
 #include "tests/media/disc/FakeTrux.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 namespace {

@@ -1,0 +1,189 @@
+#include "printout/Printout.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "foundation/platform/System.h"
+#include "model/GraphicDocument.h"
+#include "model/GraphicDocumentMask.h"
+#include "model/Matrix.h"
+
+namespace jek {
+
+namespace {
+
+constexpr double MaxBitmapSide = 8000;
+constexpr double MaxBitmapBytes = 524288000;
+constexpr double MillimetresPerInch = 0.03937007874015748;
+
+// The bitmap of the area divided by k, or bytes -1 when a side would be under one pixel.
+CBitmapDivisor DivideArea(double widthPixels, double heightPixels, double k) {
+    CBitmapDivisor result;
+    const double w = widthPixels / k;
+    const double h = heightPixels / k;
+    result.divisor = static_cast<std::int64_t>(k);
+    result.width = static_cast<int>(w);
+    result.height = static_cast<int>(h);
+    result.bytes = static_cast<std::int64_t>((w + 1) * (h + 1) * 4);
+    return result;
+}
+
+bool WithinBounds(double widthPixels, double heightPixels, double k, double byteLimit) {
+    const double w = widthPixels / k;
+    const double h = heightPixels / k;
+    return w <= MaxBitmapSide && h <= MaxBitmapSide &&
+           static_cast<double>(static_cast<std::int64_t>((w + 1) * (h + 1) * 4)) <= byteLimit;
+}
+
+}  // namespace
+
+CBitmapDivisor ChooseBitmapDivisor(double widthPixels, double heightPixels,
+                                   std::uint64_t physicalMemory) {
+    // Device coordinates are ints: a larger area lies on no page.
+    if (!std::isfinite(widthPixels) || !std::isfinite(heightPixels) || widthPixels < 1 ||
+        heightPixels < 1 || widthPixels > INT_MAX || heightPixels > INT_MAX)
+        return {};
+    double byteLimit = MaxBitmapBytes;
+    if (physicalMemory > 0)
+        byteLimit = std::min(byteLimit, static_cast<double>(physicalMemory / 2));
+    // Even one pixel needs (1 + 1) x (1 + 1) x 4 bytes.
+    if (byteLimit < 16) return {};
+    // The least k for the sides, then for the bytes: (W/k + 1)(H/k + 1) x 4 <= limit is a
+    // quadratic in 1/k.
+    double k = std::max(
+        {1.0, std::ceil(widthPixels / MaxBitmapSide), std::ceil(heightPixels / MaxBitmapSide)});
+    const double a = widthPixels * heightPixels;
+    const double b = widthPixels + heightPixels;
+    const double c = 1 - byteLimit / 4;
+    const double inverse = (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
+    if (inverse > 0) k = std::max(k, std::ceil(1 / inverse));
+    // Rounding may leave the closed form one off either way.
+    while (k > 1 && WithinBounds(widthPixels, heightPixels, k - 1, byteLimit)) k -= 1;
+    for (int step = 0; step < 4 && !WithinBounds(widthPixels, heightPixels, k, byteLimit); ++step)
+        k += 1;
+    if (!WithinBounds(widthPixels, heightPixels, k, byteLimit)) return {};
+    const CBitmapDivisor result = DivideArea(widthPixels, heightPixels, k);
+    if (result.width < 1 || result.height < 1) return {};
+    return result;
+}
+
+CPrintout::CPrintout(const wxString& title) : wxPrintout(title) {}
+
+bool CPrintout::HasPage(int page) {
+    return page >= 1 && page <= GetSheetCount();
+}
+
+void CPrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) {
+    wxPrintout::GetPageInfo(minPage, maxPage, selPageFrom, selPageTo);
+    *maxPage = GetSheetCount();
+    *selPageTo = GetSheetCount();
+}
+
+std::uint64_t CPrintout::PhysicalMemory() const {
+    if (m_memoryInjected || !tolv::ISystem::global) return m_physicalMemory;
+    return tolv::ISystem::global->getMemoryStatus().totalPhysical;
+}
+
+bool CPrintout::OnPrintPage(int page) {
+    wxDC* dc = GetDC();
+    if (!dc || !HasPage(page)) return true;
+    int ppiX = 0;
+    int ppiY = 0;
+    GetPPIPrinter(&ppiX, &ppiY);
+    const double pxX = ppiX * MillimetresPerInch;
+    const double pxY = ppiY * MillimetresPerInch;
+    // Measured from the paper's physical top-left corner, which lies at minus the unprintable
+    // margins.
+    const wxRect paper = GetPaperRectPixels();
+    dc->SetPen(*wxBLACK_PEN);
+    const wxSize size = dc->GetSize();
+    CDrawContext context;
+    context.dc = dc;
+    context.deviceRect =
+        CDoubleRect{0, 0, static_cast<double>(size.x), static_cast<double>(size.y)};
+    context.viewRect = context.deviceRect;
+    context.flag = 1;
+    context.mode = 4;
+    context.view = this;
+    const tolv::P<CPrintoutSheet> sheet = GetSheet(page - 1);
+    for (std::int32_t i = 0; i < sheet->GetItemCount(); ++i) {
+        const tolv::P<CPrintoutItem> slot = sheet->GetItem(i);
+        if (const tolv::P<CItemBase> content = slot->GetContent())
+            PrintItem(*content, *dc, *slot, paper, context, pxX, pxY);
+    }
+    return true;
+}
+
+void CPrintout::PrintItem(const CItemBase& item, wxDC& dc, const CPrintoutItem& slot,
+                          const wxRect& paper, CDrawContext& page, double pxX, double pxY) {
+    const tolv::P<CSheetItemFormat> placement = slot.GetItemFormat();
+    const tolv::P<CSheetItemFormat> own = item.GetFormat();
+    if (!placement || !own) return;
+    const double o = placement->m_backgroundOverlap;
+    const double od = own->m_backgroundOverlap;
+    const double areaWidth = placement->m_width + 2 * o;
+    const double areaHeight = placement->m_height + 2 * o;
+    const double widthPixels = areaWidth * pxX;
+    const double heightPixels = areaHeight * pxY;
+    const double x0 = paper.x + (placement->m_leftDistance - o) * pxX;
+    const double y0 = paper.y + (placement->m_topDistance - o) * pxY;
+    if (!std::isfinite(x0) || !std::isfinite(y0) || std::fabs(x0) > INT_MAX ||
+        std::fabs(y0) > INT_MAX || !std::isfinite(od))
+        return;
+    const CBitmapDivisor divisor = ChooseBitmapDivisor(widthPixels, heightPixels, PhysicalMemory());
+    if (divisor.divisor == 0) return;
+    page.matrix =
+        ttm::CMatrix::Multiply(ttm::CMatrix::TranslationXY(x0, y0), ttm::CMatrix::Scale(pxX, pxY));
+
+    // The bitmap spans the printed area's edges rounded to whole pixels of the scaled device, so
+    // that neither edge drifts by more than half a pixel.
+    const double k = static_cast<double>(divisor.divisor);
+    const int left = static_cast<int>(std::lround(x0 / k));
+    const int top = static_cast<int>(std::lround(y0 / k));
+    const int width = std::clamp(static_cast<int>(std::lround((x0 + widthPixels) / k)) - left, 1,
+                                 static_cast<int>(MaxBitmapSide));
+    const int height = std::clamp(static_cast<int>(std::lround((y0 + heightPixels) / k)) - top, 1,
+                                  static_cast<int>(MaxBitmapSide));
+    wxBitmap bitmap(width, height);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetPen(*wxWHITE_PEN);
+        memory.SetBrush(*wxWHITE_BRUSH);
+        memory.DrawRectangle(0, 0, width, height);
+        CDrawContext context;
+        context.dc = &memory;
+        context.deviceRect =
+            CDoubleRect{0, 0, static_cast<double>(width), static_cast<double>(height)};
+        context.viewRect = context.deviceRect;
+        context.flag = 1;
+        context.mode = 4;
+        context.view = this;
+        context.matrix =
+            ttm::CMatrix::Multiply(ttm::CMatrix::Scale(width / areaWidth, height / areaHeight),
+                                   ttm::CMatrix::TranslationXY(od, od));
+        // Nothing outside the item's shape, a disc's hole for one, is drawn.
+        const tolv::P<CGraphicDocumentMask> mask = CGraphicDocumentMask::NewInstance();
+        own->AddBackgroundFill(*mask, 0);
+        PaintMasked(mask.get(), context, *item.GetGraphicDocument());
+        memory.SelectObject(wxNullBitmap);
+    }
+    double scaleX = 1;
+    double scaleY = 1;
+    dc.GetUserScale(&scaleX, &scaleY);
+    dc.SetUserScale(k, k);
+    dc.DrawBitmap(bitmap, left, top, true);
+    dc.SetUserScale(scaleX, scaleY);
+
+    if (!m_cutMarks) return;
+    const tolv::P<CGraphicDocument> marks = CGraphicDocument::NewInstance();
+    if (!own->AddCutMarks(*marks)) return;
+    // The marks are made in design coordinates, whose origin lies inside the overlap.
+    if (!IsZeroLength(od)) marks->TransformAll(ttm::CMatrix::TranslationXY(od, od));
+    marks->Paint(page);
+}
+
+}  // namespace jek

@@ -1,0 +1,45 @@
+// Sending one printout sheet to a printer: the system print dialog preset from the sheet, a copy
+// count above one turned into packed copy sheets, and the print job. The dialog and the job sit
+// behind IPrintJob, so that everything around them runs without a printer.
+#pragma once
+
+#include <wx/cmndata.h>
+#include <wx/prntbase.h>
+
+#include <memory>
+
+#include "printout/PrintoutDocument.h"
+
+namespace jek {
+
+class IPrintJob {
+public:
+    enum class Result { Printed, Cancelled, Failed };
+
+    virtual ~IPrintJob() = default;
+    // The dialog data whose print data is preset before the dialog and read after it.
+    virtual wxPrintDialogData& GetDialogData() = 0;
+    // Shows the system print dialog; false when the user cancelled it.
+    virtual bool ShowDialog() = 0;
+    // Prints the printout with the dialog data, without showing the dialog again.
+    virtual Result Print(wxPrintout& printout) = 0;
+};
+
+// The toolkit's printer with its own print dialog.
+std::unique_ptr<IPrintJob> NewToolkitPrintJob();
+
+class CPrintoutPrinter : public tolv::CObject {
+public:
+    CPrintoutPrinter();
+    static tolv::P<CPrintoutPrinter> NewInstance();
+
+    // Prints the sheet through the toolkit's printer. A cancelled dialog or job prints nothing
+    // and says nothing; a failed job throws wxutil::CWXError.
+    void Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks);
+    void Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks, IPrintJob& job);
+
+protected:
+    ~CPrintoutPrinter() override;
+};
+
+}  // namespace jek

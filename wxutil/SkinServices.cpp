@@ -1,0 +1,64 @@
+#include "wxutil/SkinServices.h"
+
+#include <wx/richtext/richtextbuffer.h>
+
+#include "wxutil/InstalledService.h"
+
+namespace jek {
+
+void SetSkinServices(ISkinServices* skin) {
+    TInstalledService<ISkinServices>::Set(skin);
+}
+
+ISkinServices* GetSkinServices() {
+    return TInstalledService<ISkinServices>::Get();
+}
+
+wxColour DefaultSkinColour(int slot) {
+    switch (slot) {
+        case 0:
+        case 2:
+            return wxColour(218, 235, 253);
+        case 1:
+        case 3:
+            return wxColour(173, 206, 237);
+        case 4:
+            return wxColour(161, 161, 161);
+        case 5:
+            return wxColour(224, 224, 224);
+        case 6:
+            return wxColour(191, 191, 191);
+        case 7:
+            return wxColour(128, 128, 128);
+        default:
+            return wxColour(0, 0, 0);
+    }
+}
+
+wxString SkinImageMarkup(const wxString& name) {
+    return wxString::Format(wxS("img[%s]"), name);
+}
+
+wxColour SkinColour(int slot) {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetColour(slot) : DefaultSkinColour(slot);
+}
+
+const wxBitmap* SkinBitmap(const wxString& name) {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetBitmap(name) : nullptr;
+}
+
+const wxBitmap* SkinStyledText(const wxString& text, int style, int maxWidth) {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetStyledText(text, style, maxWidth) : nullptr;
+}
+
+std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* source) {
+    if (ISkinServices* skin = GetSkinServices()) return skin->NewRichTextBuffer(source);
+    auto buffer = std::make_unique<wxRichTextBuffer>();
+    if (source) buffer->Copy(*source);
+    return buffer;
+}
+
+}  // namespace jek

@@ -1,0 +1,54 @@
+// What the model and the editor take from the skin: colours, pictures by file name, stock cursors,
+// styled labels and rich-text buffers with the skin's normal style. The skin lives in the
+// application shell, above the model, so it installs itself here when it is created and takes
+// itself out when it goes; until then nothing shows and the colours are the defaults.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/cursor.h>
+#include <wx/string.h>
+
+#include <memory>
+
+class wxRichTextBuffer;
+
+namespace jek {
+
+class ISkinServices {
+public:
+    // The colour of the slot (0 to 7), or the slot's default.
+    virtual wxColour GetColour(int slot) const = 0;
+    // The skin's picture of that file name, or null. The skin keeps it.
+    virtual const wxBitmap* GetBitmap(const wxString& name) = 0;
+    // The stock cursor of that id. The skin keeps it.
+    virtual const wxCursor* GetCursor(int stockCursorId) = 0;
+    // The label of the text in label style 1 (normal) or 2 (highlighted) that fits maxWidth
+    // pixels as far as it can; other styles throw wxutil::CWXError. The skin keeps it.
+    virtual const wxBitmap* GetStyledText(const wxString& text, int style, int maxWidth) = 0;
+    // A new buffer, a copy of the source when one is given, with the skin's normal style as its
+    // basic style. The caller owns it.
+    virtual std::unique_ptr<wxRichTextBuffer> NewRichTextBuffer(const wxRichTextBuffer* source) = 0;
+
+protected:
+    ~ISkinServices() = default;
+};
+
+void SetSkinServices(ISkinServices* skin);
+ISkinServices* GetSkinServices();
+
+// The built-in colour of a slot: the view gradients, the print-preview gradient and the element
+// frames; black for any other slot.
+wxColour DefaultSkinColour(int slot);
+
+// The inline-image markup of a skin picture, "img[" name "]"; nothing is looked up.
+wxString SkinImageMarkup(const wxString& name);
+
+// The installed skin's answers; without a skin the default colour, no picture, no label and a
+// plain buffer.
+wxColour SkinColour(int slot);
+const wxBitmap* SkinBitmap(const wxString& name);
+const wxBitmap* SkinStyledText(const wxString& text, int style, int maxWidth);
+std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* source);
+
+}  // namespace jek
