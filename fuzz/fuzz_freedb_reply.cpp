@@ -2,7 +2,7 @@
 // byte 0 is clear and as a read's answer when it is set, and checks what every reply must give:
 // a finished command, a result from the command's set, a failure text on failure, matches only
 // for match results and at most 99 tracks in an entry. A reply without leading digits must fail
-// with the number parse's text.
+// as an invalid reply.
 //
 // Input: byte 0 picks the command; the rest is the reply body.
 
@@ -25,7 +25,8 @@ constexpr fuzzcheck::Checker check("CD-database reply");
 void checkFailure(std::int32_t result, const String& errorText, bool startsWithDigit) {
     if (!startsWithDigit) {
         check(result == -1, "a reply without code fails");
-        check(toStdString(errorText) == "Error parsing integer.", "the number parse's text");
+        check(toStdString(errorText) == "The server returned an invalid reply.",
+              "the invalid-reply text");
     }
     if (result == -1) check(!errorText->isEmpty(), "a failure has a text");
 }

@@ -183,7 +183,9 @@ bool TranslateMarkedParagraph(wxRichTextParagraph& paragraph) {
     bool any = false;
     for (wxRichTextObjectList::compatibility_iterator node = paragraph.GetChildren().GetFirst();
          node; node = node->GetNext()) {
-        if (auto* run = wxDynamicCast(node->GetData(), wxRichTextPlainText)) {
+        // A paragraph holds pictures and fields beside its texts. wxDynamicCast casts first and
+        // checks after, which is undefined for those; dynamic_cast checks first.
+        if (auto* run = dynamic_cast<wxRichTextPlainText*>(node->GetData())) {
             if (TranslateMarkedText(*run)) any = true;
         }
     }
@@ -196,7 +198,7 @@ bool TranslateMarkedBuffer(wxRichTextBuffer& buffer) {
     bool any = false;
     for (wxRichTextObjectList::compatibility_iterator node = buffer.GetChildren().GetFirst(); node;
          node = node->GetNext()) {
-        if (auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph)) {
+        if (auto* paragraph = dynamic_cast<wxRichTextParagraph*>(node->GetData())) {
             if (TranslateMarkedParagraph(*paragraph)) any = true;
         }
     }

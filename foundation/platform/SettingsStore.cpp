@@ -7,10 +7,10 @@
 #include <ctime>
 #include <map>
 
+#include "foundation/platform/FileReplacement.h"
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/FileLock.h"
 #include "foundation/platform/os/FileOperations.h"
-#include "foundation/platform/os/FileReplace.h"
 #include "foundation/platform/os/UserFolders.h"
 
 namespace tolv::settings {
@@ -107,12 +107,11 @@ void KeyStore::load() {
 std::uint32_t KeyStore::save() {
     // What the reader would refuse is never written: the next load would lose every setting.
     if (!fitsKeyDepth(m_root)) return os::ErrorInvalidParameter;
-    os::removeStaleTemporaries(m_path, StaleTemporaryAge);
+    CFileReplacement::removeStaleTemporaries(m_path, StaleTemporaryAge);
     const std::string text = writeKeyStoreText(m_root);
-    if (const os::Result<void> replaced =
-            os::replaceFileContents(m_path, text.data(), text.size(), 0600);
-        !replaced.ok())
-        return replaced.code();
+    if (const std::uint32_t code =
+            CFileReplacement::replaceContents(m_path, text.data(), text.size(), 0600))
+        return code;
     m_stamp = currentStamp();
     return os::ErrorSuccess;
 }

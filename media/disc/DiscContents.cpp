@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include "media/disc/JolietDirectory.h"
 #include "media/disc/Trux.h"
 
 namespace jek::trux {
@@ -36,6 +38,10 @@ using CdioPtr = std::unique_ptr<CdIo_t, CdioClose>;
 using IsoPtr = std::unique_ptr<iso9660_t, IsoClose>;
 using ListPtr = std::unique_ptr<CdioList_t, ListFree>;
 using TextPtr = std::unique_ptr<char, MallocFree>;
+struct StatFree {
+    void operator()(iso9660_stat_t* stat) const { iso9660_stat_free(stat); }
+};
+using StatPtr = std::unique_ptr<iso9660_stat_t, StatFree>;
 
 // The CD-TEXT fields in the order of the six texts.
 constexpr cdtext_field_t TextFields[MetaDataTextCount] = {
@@ -84,16 +90,49 @@ void AddIsoEntries(CdioList_t* list, DiscContents& contents) {
     contents.hasDataRoot = true;
 }
 
+// A root directory this long is not a real disc's: its Joliet records are not read again.
+constexpr std::uint32_t MaxJolietRootBytes = 16 * 1024 * 1024;
+
+// Reads whole sectors from the first one on into the buffer; false when any is missing.
+using SectorReader = std::function<bool(lsn_t first, std::uint32_t count, char* buffer)>;
+
+// The root from the Joliet directory records themselves, for names that libiso9660 would cut
+// (JolietDirectory.h) or could not convert at all (it gives up the whole listing at a UTF-16
+// surrogate pair); false when the root cannot be read that way.
+bool AddJolietEntries(const iso9660_stat_t* root, const SectorReader& read,
+                      DiscContents& contents) {
+    if (!root || root->size == 0 || root->size > MaxJolietRootBytes) return false;
+    const std::uint32_t sectors = (root->size + ISO_BLOCKSIZE - 1) / ISO_BLOCKSIZE;
+    std::string extent(static_cast<std::size_t>(sectors) * ISO_BLOCKSIZE, '\0');
+    if (!read(root->lsn, sectors, extent.data())) return false;
+    extent.resize(root->size);
+    for (DataEntry& entry : ParseJolietDirectory(extent)) {
+        entry.name = WithoutIsoVersion(entry.name);
+        if (!entry.name.empty()) contents.root.push_back(std::move(entry));
+    }
+    SortRoot(contents.root);
+    contents.hasDataRoot = true;
+    return true;
+}
+
 bool ReadIsoFile(const std::string& path, DiscContents& contents) {
     IsoPtr iso(iso9660_open_ext(path.c_str(), ISO_EXTENSION_ALL));
     if (!iso) return false;
-    ListPtr list(iso9660_ifs_readdir(iso.get(), "/"));
-    if (!list) return false;
     char* title = nullptr;
     if (iso9660_ifs_get_volume_id(iso.get(), &title)) {
         contents.dataTitle = TrimmedRight(title ? title : "");
     }
     std::free(title);
+    if (iso9660_ifs_get_joliet_level(iso.get()) > 0) {
+        const StatPtr root(iso9660_ifs_stat(iso.get(), "/"));
+        const auto read = [&](lsn_t first, std::uint32_t count, char* buffer) {
+            const long wanted = static_cast<long>(count) * ISO_BLOCKSIZE;
+            return iso9660_iso_seek_read(iso.get(), buffer, first, count) == wanted;
+        };
+        if (AddJolietEntries(root.get(), read, contents)) return true;
+    }
+    ListPtr list(iso9660_ifs_readdir(iso.get(), "/"));
+    if (!list) return false;
     AddIsoEntries(list.get(), contents);
     return true;
 }
@@ -102,14 +141,25 @@ bool ReadIsoFile(const std::string& path, DiscContents& contents) {
 // inside an image of a whole disc).
 bool ReadCdioFileSystem(CdIo_t* cdio, DiscContents& contents) {
     if (!iso9660_fs_read_superblock(cdio, ISO_EXTENSION_ALL)) return false;
-    ListPtr list(iso9660_fs_readdir(cdio, "/"));
-    if (!list) return false;
+    bool read = false;
+    if (cdio_get_joliet_level(cdio) > 0) {
+        const StatPtr root(iso9660_fs_stat(cdio, "/"));
+        const auto readSectors = [&](lsn_t first, std::uint32_t count, char* buffer) {
+            return cdio_read_data_sectors(cdio, buffer, first, ISO_BLOCKSIZE, count) ==
+                   DRIVER_OP_SUCCESS;
+        };
+        read = AddJolietEntries(root.get(), readSectors, contents);
+    }
+    if (!read) {
+        ListPtr list(iso9660_fs_readdir(cdio, "/"));
+        if (!list) return false;
+        AddIsoEntries(list.get(), contents);
+    }
     iso9660_pvd_t pvd;
     if (iso9660_fs_read_pvd(cdio, &pvd)) {
         TextPtr title(iso9660_get_volume_id(&pvd));
         contents.dataTitle = TrimmedRight(title ? title.get() : "");
     }
-    AddIsoEntries(list.get(), contents);
     return true;
 }
 

@@ -68,6 +68,7 @@ void CFreeDBCommand::postRequest(const String& command) {
 
 bool CFreeDBCommand::work() {
     if (state == Finished) return true;
+    if (!startedAt) startedAt = std::chrono::steady_clock::now();
     try {
         step();
         if (state != Finished) checkProgress();
@@ -223,7 +224,7 @@ void CFreeDBCommand::takeReply(const void* bytes, std::int32_t length) {
 
 void CFreeDBCommand::cancel() {
     if (state == Finished) return;
-    abandon(tolv::Translate("freedb.CFreeDBCommand.Cancelled", "The operation has been aborted"));
+    abandon(cancelledText());
 }
 
 void CFreeDBCommand::abandon(const String& text) {
@@ -255,6 +256,11 @@ std::int64_t CFreeDBCommand::progressMark() const {
 
 void CFreeDBCommand::checkProgress() {
     const auto now = std::chrono::steady_clock::now();
+    // Progress does not buy time without end: each byte of a dripping reply is progress.
+    if (now - *startedAt >= getCommandDeadline()) {
+        abandon(timeoutText());
+        return;
+    }
     const std::int64_t mark = progressMark();
     if (mark != lastMark) {
         lastMark = mark;
@@ -262,8 +268,7 @@ void CFreeDBCommand::checkProgress() {
         return;
     }
     if (now - lastProgress < getExchangeTimeout()) return;
-    abandon(tolv::Translate("freedb.CFreeDBCommand.Timeout",
-                            "The internet music database server did not answer in time."));
+    abandon(timeoutText());
 }
 
 }  // namespace freedb

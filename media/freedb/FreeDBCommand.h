@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/IArray.h"
@@ -113,7 +114,8 @@ private:
     // Ends the exchange with the text, without telling the handler.
     void abandon(const tolv::String& text);
     void readProxySettings();
-    // Gives up an exchange that has made no progress for the time limit.
+    // Gives up an exchange that has made no progress for the silence limit, or that has run
+    // for the command deadline since its first step (ServerSettings.h).
     void checkProgress();
     std::int64_t progressMark() const;
 
@@ -140,6 +142,7 @@ private:
     std::int32_t proxyPort = 0;
     tolv::P<tolv::IArray> proxyBypass;
     IFreeDBHandler* handler;
+    std::optional<std::chrono::steady_clock::time_point> startedAt;
     std::chrono::steady_clock::time_point lastProgress;
     std::int64_t lastMark = -1;
 };

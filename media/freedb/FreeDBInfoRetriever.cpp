@@ -187,6 +187,15 @@ void CFreeDBInfoRetriever::abort() {
     if (handler && choosing) handler->abortSelection();
 }
 
+void CFreeDBInfoRetriever::cancel() {
+    if (state == Finished) return;
+    if (queryCommand) queryCommand->cancel();
+    if (readCommand) readCommand->cancel();
+    // The user asked for it: recorded as the lookup's end, not reported as a failure.
+    failure = tolv::newObject<tolv::CError>(cancelledText());
+    abort();
+}
+
 bool CFreeDBInfoRetriever::allMatchesAlike(const CFreeDBQueryCommand& query) {
     const std::int32_t count = query.getMatchCount();
     for (std::int32_t i = 0; i < count; ++i) {

@@ -40,6 +40,9 @@ public:
     bool work();
     // Ends the lookup; a choice being shown is closed through the handler.
     void abort();
+    // Ends the lookup at once on the user's word, as abort does, closing the running exchange;
+    // the lookup's error is the cancellation text. Nothing once the lookup is over.
+    void cancel();
 
     std::int32_t getState() const { return state; }
     // The entry read; empty when the lookup found nothing or failed.

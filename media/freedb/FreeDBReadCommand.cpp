@@ -82,6 +82,7 @@ void CFreeDBReadCommand::parseReply() {
             "freedb", "Received invalid reply from server: " + reply.toString(reply.bytes()));
     }
     const std::int32_t code = reply.parseCode();
+    if (code == ReplyText::NoCode) return;
     if (code != 210) {
         errorText = serverErrorText(code);
         return;

@@ -44,10 +44,8 @@ tolv::String ReplyText::toString(std::string_view piece) const {
 std::int32_t ReplyText::parseCode() const {
     std::size_t digits = 0;
     while (digits < m_bytes.size() && m_bytes[digits] >= '0' && m_bytes[digits] <= '9') ++digits;
-    // The digits and one character more, so that a reply without digits fails as the number
-    // parse reports it.
-    return static_cast<std::int32_t>(
-        tolv::parseDigitsPrefix(toString(m_bytes.substr(0, digits + 1))));
+    if (digits == 0) return NoCode;
+    return static_cast<std::int32_t>(tolv::parseDigitsPrefix(toString(m_bytes.substr(0, digits))));
 }
 
 ReplyText::Line ReplyText::lineAt(std::size_t position) const {
@@ -87,6 +85,15 @@ tolv::String serverErrorText(std::int32_t code) {
     return tolv::replaceAll(tolv::Translate("freedb.CFreeDBCommand.ServerErrorReply",
                                             "The server returned an error message (code %CODE%)."),
                             tolv::String("%CODE%"), tolv::intToString(code));
+}
+
+tolv::String timeoutText() {
+    return tolv::Translate("freedb.CFreeDBCommand.Timeout",
+                           "The internet music database server did not answer in time.");
+}
+
+tolv::String cancelledText() {
+    return tolv::Translate("freedb.CFreeDBCommand.Cancelled", "The operation has been aborted");
 }
 
 tolv::String formatDiscId(std::int32_t id) {

@@ -26,7 +26,9 @@ public:
     // A piece of the reply (a view into bytes()) as a string in the reply's encoding.
     tolv::String toString(std::string_view piece) const;
 
-    // The reply code: the digits at the start ("Error parsing integer." when there are none).
+    // The reply code: the digits at the start; NoCode when there are none, which makes the
+    // reply one that cannot be read.
+    static constexpr std::int32_t NoCode = -1;
     std::int32_t parseCode() const;
     Line lineAt(std::size_t position) const;
     // The lines after the status line, each given to the parser until a line "." (followed by
@@ -39,9 +41,11 @@ private:
     bool m_utf8;
 };
 
-// The texts of the replies' failures.
+// The texts of the replies' and the exchanges' failures.
 tolv::String invalidReplyText();
 tolv::String serverErrorText(std::int32_t code);
+tolv::String timeoutText();
+tolv::String cancelledText();
 // A disc id as the protocol writes it: eight lower-case hexadecimal digits.
 tolv::String formatDiscId(std::int32_t id);
 

@@ -13,11 +13,26 @@ struct Settings {
     std::mutex mutex;
     std::vector<ServerEntry> servers;
     std::chrono::milliseconds timeout = DefaultExchangeTimeout;
+    std::chrono::milliseconds deadline = DefaultCommandDeadline;
 };
 
 Settings& settings() {
     static Settings* const instance = new Settings();
     return *instance;
+}
+
+using Limit = std::chrono::milliseconds Settings::*;
+
+void setLimit(Limit limit, std::chrono::milliseconds value) {
+    Settings& s = settings();
+    std::lock_guard lock(s.mutex);
+    s.*limit = value;
+}
+
+std::chrono::milliseconds getLimit(Limit limit) {
+    Settings& s = settings();
+    std::lock_guard lock(s.mutex);
+    return s.*limit;
 }
 
 }  // namespace
@@ -46,15 +61,19 @@ tolv::P<tolv::IArray> newServerURIArray() {
 }
 
 void setExchangeTimeout(std::chrono::milliseconds limit) {
-    Settings& s = settings();
-    std::lock_guard lock(s.mutex);
-    s.timeout = limit;
+    setLimit(&Settings::timeout, limit);
 }
 
 std::chrono::milliseconds getExchangeTimeout() {
-    Settings& s = settings();
-    std::lock_guard lock(s.mutex);
-    return s.timeout;
+    return getLimit(&Settings::timeout);
+}
+
+void setCommandDeadline(std::chrono::milliseconds limit) {
+    setLimit(&Settings::deadline, limit);
+}
+
+std::chrono::milliseconds getCommandDeadline() {
+    return getLimit(&Settings::deadline);
 }
 
 }  // namespace freedb

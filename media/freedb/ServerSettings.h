@@ -1,6 +1,6 @@
-// The process-wide settings of the CD-database client: the servers to ask, in order, and how
-// long an exchange may go without progress. The application fills them from its configuration;
-// until it does, the client asks one public server of the protocol.
+// The process-wide settings of the CD-database client: the servers to ask, in order, how long
+// an exchange may go without progress and how long it may take at all. The application fills them
+// from its configuration; until it does, the client asks one public server of the protocol.
 #pragma once
 
 #include <chrono>
@@ -31,5 +31,11 @@ tolv::P<tolv::IArray> newServerURIArray();
 inline constexpr std::chrono::milliseconds DefaultExchangeTimeout{30000};
 void setExchangeTimeout(std::chrono::milliseconds limit);
 std::chrono::milliseconds getExchangeTimeout();
+
+// However steadily it progresses, a command's exchange is given up once it has taken this long:
+// a server that drips its reply a byte at a time cannot hold a lookup open.
+inline constexpr std::chrono::milliseconds DefaultCommandDeadline{60000};
+void setCommandDeadline(std::chrono::milliseconds limit);
+std::chrono::milliseconds getCommandDeadline();
 
 }  // namespace freedb

@@ -46,13 +46,6 @@ std::int32_t leadingNumber(const String& text, std::int32_t fallback) {
         file.clone());
 }
 
-// The file a symbolic link ends at, so that the link stays a link; the path itself otherwise.
-std::string linkTargetOf(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> real(
-        path.empty() ? nullptr : realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
-}
-
 // Writes straight into the replacement's temporary file; the replacement's commit flushes it.
 class CReplacementOutStream : public tolv::CObject, public tolv::IOutStream {
 public:
@@ -202,8 +195,8 @@ void CMP3FileTag::saveChanges() {
                                            "The ID3 tag of this file has a version that cannot be "
                                            "changed."));
     }
-    const std::string path =
-        linkTargetOf(tolv::toStdString(tolv::ISystem::global->uriToPath(*m_file, false)));
+    // Through a symbolic link the file it leads to is replaced and the link stays a link.
+    const std::string path = tolv::toStdString(tolv::ISystem::global->uriToPath(*m_file, false));
     // What writers killed mid-save left beside the file goes first.
     tolv::CFileReplacement::removeStaleTemporaries(path);
     tolv::CFileReplacement replacement;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/richtext/richtextbuffer.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,52 @@ TEST(ContentFillGuiTest, TranslationMarkers) {
     const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
     EXPECT_TRUE(TranslateMarkedElement(*table));
     EXPECT_EQ(table->GetCell(0, 1)->GetText()->GetText(), wxS("Title"));
+}
+
+// A paragraph holds texts and pictures side by side: the texts around a picture are translated
+// and the picture is left as it was.
+TEST(ContentFillGuiTest, APictureInsideAParagraphIsLeftAlone) {
+    wxImage picture(3, 2);
+    picture.SetRGB(wxRect(0, 0, 3, 2), 200, 30, 40);
+    wxRichTextImageBlock block;
+    ASSERT_TRUE(block.MakeImageBlockDefaultQuality(picture, wxBITMAP_TYPE_PNG));
+    const auto pictureParagraph = [&](wxRichTextBuffer& buffer) {
+        auto* paragraph = new wxRichTextParagraph(wxS("_(Title) "), &buffer);
+        paragraph->AppendChild(new wxRichTextImage(block, paragraph));
+        paragraph->AppendChild(new wxRichTextPlainText(wxS(" _(Size)"), paragraph));
+        buffer.AppendChild(paragraph);
+        buffer.UpdateRanges();
+        return paragraph;
+    };
+    const auto expectPictureKept = [&](wxRichTextParagraph& paragraph) {
+        ASSERT_EQ(paragraph.GetChildCount(), 3u);
+        auto* image = dynamic_cast<wxRichTextImage*>(paragraph.GetChild(1));
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->GetImageBlock().GetDataSize(), block.GetDataSize());
+        EXPECT_EQ(
+            std::memcmp(image->GetImageBlock().GetData(), block.GetData(), block.GetDataSize()), 0);
+        const auto* before = dynamic_cast<wxRichTextPlainText*>(paragraph.GetChild(0));
+        const auto* after = dynamic_cast<wxRichTextPlainText*>(paragraph.GetChild(2));
+        ASSERT_TRUE(before && after);
+        EXPECT_EQ(before->GetText(), wxS("Title "));
+        EXPECT_EQ(after->GetText(), wxS(" Size"));
+    };
+
+    wxRichTextBuffer buffer;
+    wxRichTextParagraph* paragraph = pictureParagraph(buffer);
+    EXPECT_TRUE(TranslateMarkedParagraph(*paragraph));
+    expectPictureKept(*paragraph);
+
+    // The same through a text element, whose buffer is laid out again with the picture in it.
+    wxRichTextBuffer design;
+    pictureParagraph(design);
+    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    text->SetRichTextBuffer(design);
+    EXPECT_TRUE(TranslateMarkedElement(*text));
+    ASSERT_EQ(text->GetRichTextBuffer()->GetChildCount(), 1u);
+    auto* translated = dynamic_cast<wxRichTextParagraph*>(text->GetRichTextBuffer()->GetChild(0));
+    ASSERT_NE(translated, nullptr);
+    expectPictureKept(*translated);
 }
 
 }  // namespace

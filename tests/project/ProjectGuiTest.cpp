@@ -199,6 +199,36 @@ TEST_F(ProjectGuiTest, SavedOpenedAndSavedAgainGivesTheSameEntries) {
     EXPECT_NE(xml.find("print-coloured=\"true\""), std::string::npos);
 }
 
+// A project opened through a symbolic link saves into the file the link leads to; the link
+// stays a link and the project keeps the path it was given.
+TEST_F(ProjectGuiTest, ALinkedProjectSavesToItsTarget) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder.path("store"));
+    fs::create_directories(folder.path("desk"));
+    const std::string real = folder.path("store/real.jekprj");
+    const std::string link = folder.path("desk/link.jekprj");
+    FullProject()->Save(wxString::FromUTF8(real));
+    const std::string before = testsupport::ReadFileBytes(real);
+    fs::create_symlink("../store/real.jekprj", link);
+
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(link));
+    project->m_printColoured = !project->m_printColoured;
+    project->Save(wxString::FromUTF8(link));
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("../store/real.jekprj"));
+    EXPECT_EQ(project->m_path, wxString::FromUTF8(link));
+    EXPECT_NE(testsupport::ReadFileBytes(real), before);
+    const std::string saved = project->m_printColoured ? "true" : "false";
+    EXPECT_NE(EntriesOf(real).at("project.xml").find("print-coloured=\"" + saved + "\""),
+              std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path("desk")), fs::directory_iterator()),
+              1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path("store")), fs::directory_iterator()),
+              1);
+}
+
 TEST_F(ProjectGuiTest, ADamagedPackageLeavesTheOpenProjectAsItWas) {
     const tolv::P<CProject> source = FullProject();
     const std::string good = folder.path("good.jekprj");

@@ -10,14 +10,15 @@
 
 #include <algorithm>
 #include <ctime>
-#include <map>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "foundation/platform/FileReplacement.h"
 #include "foundation/platform/SettingsStore.h"
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/FileOperations.h"
@@ -198,6 +199,106 @@ TEST_F(FileReplaceTest, AWriterKilledAtRandomPointsLeavesTheOldOrTheNewFile) {
         return 0u;
     }), ErrorSuccess);
     EXPECT_TRUE(temporaries(settings).empty());
+}
+
+// What a symbolic link holds; empty when the path is no link.
+std::string linkText(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path text = std::filesystem::read_symlink(path, error);
+    return error ? std::string() : text.string();
+}
+
+// Saving through a symbolic link replaces the file it leads to and leaves the link as it was,
+// whatever form the link takes; a link that cannot lead anywhere fails and stays.
+TEST_F(FileReplaceTest, ASaveThroughALinkReplacesTheFileItLeadsTo) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> links;  // name in the folder, text
+        const char* saved;                                       // path the save is given
+        const char* written;                                     // file that gets the bytes
+        std::uint32_t code;
+    };
+    const Case cases[] = {
+        {"relative", {{"doc.xml", "real.xml"}}, "doc.xml", "real.xml", ErrorSuccess},
+        {"relative to the link's folder, not the working one",
+         {{"links/doc.xml", "../data/real.xml"}},
+         "links/doc.xml",
+         "data/real.xml",
+         ErrorSuccess},
+        {"absolute", {{"doc.xml", "@/data/real.xml"}}, "doc.xml", "data/real.xml", ErrorSuccess},
+        {"a chain",
+         {{"doc.xml", "links/middle.xml"}, {"links/middle.xml", "../data/real.xml"}},
+         "doc.xml",
+         "data/real.xml",
+         ErrorSuccess},
+        // A dangling link gets the file it names, as writing through it would give.
+        {"dangling", {{"doc.xml", "data/new.xml"}}, "doc.xml", "data/new.xml", ErrorSuccess},
+        {"dangling into a missing folder",
+         {{"doc.xml", "missing/new.xml"}},
+         "doc.xml",
+         nullptr,
+         systemErrorCode(ENOENT)},
+        {"a loop",
+         {{"doc.xml", "other.xml"}, {"other.xml", "doc.xml"}},
+         "doc.xml",
+         nullptr,
+         systemErrorCode(ELOOP)},
+    };
+    const char* const oldBytes = "old";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TemporaryFolder folder{"links"};
+        fs::create_directories(folder.path("links"));
+        fs::create_directories(folder.path("data"));
+        writeFile(folder.path("real.xml"), oldBytes);
+        writeFile(folder.path("data/real.xml"), oldBytes);
+        ASSERT_EQ(chmod(folder.path("data/real.xml").c_str(), 0640), 0);
+        std::map<std::string, std::string> links;
+        for (const auto& [name, text] : c.links) {
+            std::string target = text;
+            if (target.starts_with('@')) target = folder.path() + target.substr(1);
+            fs::create_symlink(target, folder.path(name));
+            links[folder.path(name)] = target;
+        }
+        // From another working folder, so that a relative link could not resolve by chance.
+        const fs::path working = fs::current_path();
+        fs::current_path(folder.path("data"));
+        const std::uint32_t code =
+            CFileReplacement::replaceContents(folder.path(c.saved), "new", 3, 0600);
+        fs::current_path(working);
+        EXPECT_EQ(code, c.code) << toStdString(CFileReplacement::describeError(code));
+        for (const auto& [link, text] : links) EXPECT_EQ(linkText(link), text) << link;
+        if (c.written) {
+            const std::string written = folder.path(c.written);
+            EXPECT_EQ(readFile(written), "new");
+            EXPECT_TRUE(linkText(written).empty());
+            EXPECT_TRUE(temporaries(written).empty());
+            if (std::string(c.written) == "data/real.xml") EXPECT_EQ(modeOf(written), 0640u);
+        }
+        for (const char* untouched : {"real.xml", "data/real.xml"}) {
+            if (!c.written || untouched != std::string(c.written)) {
+                EXPECT_EQ(readFile(folder.path(untouched)), oldBytes) << untouched;
+            }
+        }
+        EXPECT_FALSE(fs::exists(folder.path("missing")));
+    }
+}
+
+// The settings store saves through the same replacement: a settings file kept elsewhere and
+// linked in stays linked.
+TEST_F(FileReplaceTest, LinkedSettingsStayLinked) {
+    using namespace tolv::settings;
+    const std::string real = m_folder.path("kept-settings.xml");
+    const std::string settings = m_folder.path("registry.xml");
+    std::filesystem::create_symlink("kept-settings.xml", settings);
+    ASSERT_EQ(KeyStore::forFile(settings, true)->modify([](KeyNode& root) {
+        root.values["saved"] = KeyValue{"saved", KindDWord, int32ValueData(1)};
+        return 0u;
+    }), ErrorSuccess);
+    EXPECT_EQ(linkText(settings), "kept-settings.xml");
+    EXPECT_NE(readFile(real).find("saved"), std::string::npos) << readFile(real);
+    EXPECT_TRUE(temporaries(real).empty());
 }
 
 }  // namespace

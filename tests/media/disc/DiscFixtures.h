@@ -153,6 +153,36 @@ inline bool MakeIso(const std::string& sourceFolder, const std::string& isoPath,
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Names beyond ASCII for Joliet images: each one's UTF-8 form is longer than its UCS-2 one.
+inline constexpr const char* UnicodeFileName = "日本語のファイル名.txt";
+inline constexpr const char* UnicodeFolderName = "音乐文件夹";
+// U+1D11E, beyond UCS-2: a surrogate pair in the image.
+inline constexpr const char* AstralName = "\U0001D11E clef.txt";
+// Joliet's longest name, 103 characters: 251 bytes in UTF-8 (a name on Linux may have 255),
+// 206 in UCS-2.
+inline const std::string& LongUnicodeName() {
+    static const std::string name = [] {
+        std::string text;
+        for (int i = 0; i < 74; ++i) text += "長";
+        return text + std::string(25, 'x') + ".txt";
+    }();
+    return name;
+}
+
+// Runs xorriso over a folder for an image whose Joliet tree holds names as long as Joliet's 103
+// characters and characters beyond UCS-2 as UTF-16 surrogate pairs, as newer writers make them;
+// no Rock Ridge. True when it wrote the image.
+inline bool MakeUnicodeJolietIso(const std::string& sourceFolder, const std::string& isoPath,
+                                 const std::string& volumeId) {
+    const std::string command = "xorriso -report_about SORRY -outdev '" + isoPath + "' -volid '" +
+                                volumeId +
+                                "' -joliet on -rockridge off"
+                                " -compliance joliet_long_names:joliet_utf16 -map '" +
+                                sourceFolder + "' / >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 inline std::vector<char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

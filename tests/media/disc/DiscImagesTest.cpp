@@ -23,7 +23,7 @@ using discfixtures::AudioTrack;
 struct Fixtures {
     testsupport::TemporaryFolder folder{"vellumor-disc"};
     std::string audioCue, plainCue, toc, jolietIso, plainIso, rockRidgeIso, videoIso, mixedCue,
-        mp3Folder, mixedFolder, junk, missing;
+        mp3Folder, mixedFolder, junk, missing, unicodeIso;
 };
 
 Fixtures* fixtures = nullptr;
@@ -74,6 +74,16 @@ void WriteFixtures(Fixtures& f) {
     discfixtures::WriteText(f.mixedFolder + "/a.mp3", "ID3");
     discfixtures::WriteText(f.mixedFolder + "/notes.txt", "text");
 
+    // Names whose UTF-8 form is longer than their UCS-2 one, up to Joliet's 103 characters,
+    // and one beyond UCS-2.
+    const std::string unicode = root + "/unicode";
+    fs::create_directories(unicode + "/" + discfixtures::UnicodeFolderName);
+    discfixtures::WriteText(unicode + "/" + discfixtures::UnicodeFileName, std::string(777, 'u'));
+    discfixtures::WriteText(unicode + "/" + discfixtures::LongUnicodeName(), "103");
+    discfixtures::WriteText(unicode + "/" + discfixtures::AstralName, "clef");
+    f.unicodeIso = root + "/unicode.iso";
+    ASSERT_TRUE(discfixtures::MakeUnicodeJolietIso(unicode, f.unicodeIso, "UNICODE_VOL"));
+
     f.junk = root + "/junk.bin";
     discfixtures::WriteText(f.junk, std::string(10000, 'j'));
     f.missing = root + "/gone.cue";
@@ -88,7 +98,7 @@ protected:
         const std::string list = f.audioCue + ":" + f.plainCue + ":" + f.toc + ":" + f.jolietIso +
                                  ":" + f.plainIso + ":" + f.rockRidgeIso + ":" + f.videoIso + ":" +
                                  f.mixedCue + ":" + f.mp3Folder + "/:" + f.mixedFolder + ":" +
-                                 f.junk + ":" + f.missing;
+                                 f.junk + ":" + f.missing + ":" + f.unicodeIso;
         setenv("VELLUMOR_DISC_IMAGES", list.c_str(), 1);
     }
     static void TearDownTestSuite() {
@@ -128,6 +138,7 @@ TEST_F(DiscImagesTest, ImageDrivesFollowTheSystemsDrivesInListOrder) {
         {f.jolietIso, "joliet.iso"},   {f.plainIso, "plain.iso"}, {f.rockRidgeIso, "rockridge.iso"},
         {f.videoIso, "video.iso"},     {f.mixedCue, "mixed.cue"}, {f.mp3Folder, "mp3s"},
         {f.mixedFolder, "mixedfiles"}, {f.junk, "junk.bin"},      {f.missing, "gone.cue"},
+        {f.unicodeIso, "unicode.iso"},
     };
     const int count = ferrok->GetDriveCount();
     ASSERT_GE(count, static_cast<int>(expected.size()));
@@ -245,6 +256,15 @@ TEST_F(DiscImagesTest, DataDiscsGiveTheirRootSortedByName) {
           {"MUSIC_FO", 0, true},
           {"READ_ME.TXT", 1234, false},
           {"ZZ.DAT", 5000, false}}},
+        // Each name whole, though its UTF-8 form is longer than its UCS-2 one.
+        {"ISO with Joliet names beyond ASCII",
+         &Fixtures::unicodeIso,
+         "UNICODE_VOL",
+         false,
+         {{discfixtures::UnicodeFileName, 777, false},
+          {discfixtures::LongUnicodeName().c_str(), 3, false},
+          {discfixtures::UnicodeFolderName, 0, true},
+          {discfixtures::AstralName, 4, false}}},
         {"video ISO",
          &Fixtures::videoIso,
          "MOVIE",

@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <initializer_list>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "media/disc/DiscContents.h"
 #include "media/disc/DriveList.h"
+#include "media/disc/JolietDirectory.h"
 #include "media/disc/Trux.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/media/disc/DiscFixtures.h"
@@ -151,6 +156,104 @@ TEST(DiscLayerTest, IsoNamesShowWithoutTheirVersion) {
         {".;1", "."},
     };
     for (const auto& [name, shown] : cases) EXPECT_EQ(WithoutIsoVersion(name), shown) << name;
+}
+
+// One directory record: the fixed part (extent 0, the size, the flags) and the name's bytes.
+std::string Record(const std::string& name, std::uint32_t size, unsigned char flags = 0) {
+    std::string record(33, '\0');
+    record += name;
+    if (record.size() % 2) record += '\0';
+    record[0] = static_cast<char>(record.size());
+    for (int i = 0; i < 4; ++i) record[10 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    record[25] = static_cast<char>(flags);
+    record[32] = static_cast<char>(name.size());
+    return record;
+}
+
+// UCS-2 big-endian of the UTF-16 code units.
+std::string Ucs2(std::initializer_list<char16_t> units) {
+    std::string bytes;
+    for (const char16_t unit : units) {
+        bytes += static_cast<char>(unit >> 8);
+        bytes += static_cast<char>(unit & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(DiscLayerTest, JolietRecordsGiveWholeNames) {
+    struct Case {
+        const char* label;
+        std::string extent;
+        std::vector<std::tuple<std::string, std::int64_t, bool>> entries;
+    };
+    const std::string dots = Record(std::string(1, '\0'), 2048, 2) + Record("\x01", 2048, 2);
+    const std::string padded =
+        dots + Record(Ucs2({u'a'}), 1) + std::string(2048 - 34 - 34 - 36, '\0');
+    const Case cases[] = {
+        {"BMP, surrogate pair, version kept",
+         dots + Record(Ucs2({0x65E5, 0x672C, u';', u'1'}), 5) +
+             Record(Ucs2({0xD834, 0xDD1E, u'x'}), 6) + Record(Ucs2({0x97F3}), 0, 2),
+         {{"日本;1", 5, false}, {"\U0001D11Ex", 6, false}, {"音", 0, true}}},
+        {"unpaired surrogates, NUL and an odd byte",
+         dots + Record(Ucs2({0xDD1E, u'a', 0, 0xD834}) + "z", 1),
+         {{"\uFFFDa\uFFFD\uFFFD", 1, false}}},
+        {"a file in three extents, an associated file",
+         dots + Record(Ucs2({u'b'}), 4096, 0x80) + Record(Ucs2({u'b'}), 4096, 0x80) +
+             Record(Ucs2({u'b'}), 10) + Record(Ucs2({u'c'}), 3, 0x04),
+         {{"b", 8202, false}}},
+        {"records go on in the next sector",
+         padded + Record(Ucs2({u'z'}), 2),
+         {{"a", 1, false}, {"z", 2, false}}},
+        {"a record across the sector's end stops the reading",
+         padded.substr(0, 2040) + Record(Ucs2({u'q'}), 1),
+         {{"a", 1, false}}},
+        {"a record longer than the extent", dots + Record(Ucs2({u'q'}), 1).substr(0, 30), {}},
+        {"a name longer than its record",
+         dots +
+             [] {
+                 std::string record = Record(Ucs2({u'q'}), 1);
+                 record[32] = 60;
+                 return record;
+             }(),
+         {}},
+        {"a record shorter than its fixed part", dots + std::string(1, '\x05') + "abcd", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::tuple<std::string, std::int64_t, bool>> entries;
+        for (const DataEntry& entry : ParseJolietDirectory(c.extent)) {
+            entries.emplace_back(entry.name, entry.size, entry.folder);
+        }
+        EXPECT_EQ(entries, c.entries);
+    }
+}
+
+// A mixed-mode disc's data track is read through libcdio rather than as an ISO file: its Joliet
+// names come back whole as well.
+TEST(DiscLayerTest, JolietNamesOfADataTrackComeBackWhole) {
+    testsupport::TemporaryFolder folder;
+    const std::string tree = folder.path("tree");
+    ::mkdir(tree.c_str(), 0700);
+    discfixtures::WriteText(tree + "/" + discfixtures::UnicodeFileName, "abc");
+    discfixtures::WriteText(tree + "/" + discfixtures::LongUnicodeName(), "");
+    discfixtures::WriteText(tree + "/" + discfixtures::AstralName, "a");
+    const std::string iso = folder.path("unicode.iso");
+    ASSERT_TRUE(discfixtures::MakeUnicodeJolietIso(tree, iso, "UNI"));
+    const std::string cue =
+        discfixtures::WriteMixedCue(folder.path(), "mixed", iso, {{150, "", ""}});
+    for (const std::string& image : {iso, cue}) {
+        SCOPED_TRACE(image);
+        DiscContents contents;
+        ASSERT_EQ(ReadImageDisc(image, contents), ErrorNone);
+        ASSERT_TRUE(contents.hasDataRoot);
+        std::vector<std::pair<std::string, std::int64_t>> root;
+        for (const DataEntry& entry : contents.root) root.emplace_back(entry.name, entry.size);
+        const std::vector<std::pair<std::string, std::int64_t>> expected = {
+            {discfixtures::UnicodeFileName, 3},
+            {discfixtures::LongUnicodeName(), 0},
+            {discfixtures::AstralName, 1}};
+        EXPECT_EQ(root, expected);
+    }
 }
 
 TEST(DiscLayerTest, ADeviceIsMountedWhereItsFileSystemIs) {

@@ -3,6 +3,7 @@
 // other address, and names other than address literals go to a resolver of the test's own.
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -194,8 +195,6 @@ TEST_F(FreeDBExchangeTest, FailuresReachTheHandler) {
          "The freedb server has answered with an HTTP error response (404 Not Found)."},
         {"302", "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 0\r\n\r\n",
          "The freedb server has answered with an HTTP error response (302 Found)."},
-        {"204 reaches the parser empty", "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n",
-         "Error parsing integer."},
         {"closed in the body",
          "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n200 rock 7a0b9c0d Artist / Album\r\n", ""},
         {"closed in the header", "HTTP/1.1 200 OK\r\nContent-Le", ""},
@@ -219,6 +218,28 @@ TEST_F(FreeDBExchangeTest, FailuresReachTheHandler) {
         }
         EXPECT_FALSE(text(query->getErrorText()).empty());
     }
+}
+
+// A body that does not begin with a reply code is no reply of the protocol: the command fails
+// with the client's own text, and no exception reaches the handler.
+TEST_F(FreeDBExchangeTest, AReplyWithoutCodeCannotBeRead) {
+    const char* const rows[] = {
+        "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nContent-Length: 14\r\n\r\nInternal error",
+        "HTTP/1.1 200 OK\r\nContent-Length: 15\r\n\r\n<html>\r\n</html>",
+    };
+    for (const char* reply : rows) {
+        SCOPED_TRACE(reply);
+        LoopbackServer server([&](int fd) {
+            tolv::testing::receiveRequest(fd);
+            tolv::testing::sendAll(fd, reply);
+        });
+        const P<CFreeDBQueryCommand> query = newQuery("127.0.0.1", server.port());
+        run(*query);
+        EXPECT_EQ(query->getResultCode(), -1);
+        EXPECT_EQ(text(query->getErrorText()), "The server returned an invalid reply.");
+    }
+    EXPECT_TRUE(handler->errors.empty());
 }
 
 TEST_F(FreeDBExchangeTest, ARefusedConnectionIsReported) {
@@ -284,6 +305,33 @@ TEST_F(FreeDBExchangeTest, ASilentExchangeEndsWithTheTimeout) {
         EXPECT_EQ(text(query->getErrorText()),
                   "The internet music database server did not answer in time.");
     }
+    EXPECT_TRUE(handler->errors.empty());
+}
+
+// Answers with the header of a reply, then sends its body a byte at a time with pauses between
+// them, until the client goes away or, some seconds on, the body is out.
+void dripReply(int fd) {
+    tolv::testing::receiveRequest(fd);
+    const std::string body = "202 No match\r\n" + std::string(400, ' ');
+    if (!tolv::testing::sendAll(
+            fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"))
+        return;
+    for (const char byte : body) {
+        ::poll(nullptr, 0, 25);
+        if (!tolv::testing::sendAll(fd, std::string_view(&byte, 1))) return;
+    }
+}
+
+// Every byte of the reply is progress, so the silence limit never ends the exchange; the
+// command's deadline does.
+TEST_F(FreeDBExchangeTest, ADrippingReplyEndsAtTheCommandDeadline) {
+    setCommandDeadline(std::chrono::milliseconds(300));
+    LoopbackServer server(dripReply);
+    const P<CFreeDBQueryCommand> query = newQuery("127.0.0.1", server.port());
+    run(*query);
+    EXPECT_EQ(query->getResultCode(), -1);
+    EXPECT_EQ(text(query->getErrorText()),
+              "The internet music database server did not answer in time.");
     EXPECT_TRUE(handler->errors.empty());
 }
 

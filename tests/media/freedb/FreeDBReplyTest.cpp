@@ -114,24 +114,22 @@ TEST_F(FreeDBReplyTest, QueryReplies) {
     EXPECT_TRUE(handler->errors.empty()) << handler->errors.size() << " errors";
 }
 
-// A reply that does not begin with digits is a parse error: the handler hears of it.
-TEST_F(FreeDBReplyTest, AReplyWithoutCodeIsReported) {
+// A reply that does not begin with digits cannot be read: the client says so in its own words,
+// and no exception reaches the handler.
+TEST_F(FreeDBReplyTest, AReplyWithoutCodeCannotBeRead) {
     for (const std::string reply : {"Internal error", "",
                                     "\xEF\xBB\xBF"
-                                    "200 rock 1 x"}) {
+                                    "200 rock 1 x",
+                                    " 210 Found\r\n.\r\n"}) {
         SCOPED_TRACE(reply);
-        handler->errors.clear();
-        for (const bool isRead : {false, true}) {
-            const std::string error =
-                isRead ? text(read(reply)->getErrorText()) : text(query(reply)->getErrorText());
-            EXPECT_EQ(error, "Error parsing integer.");
-        }
-        ASSERT_EQ(handler->errors.size(), 2u);
-        for (const CTestHandler::Error& e : handler->errors) {
-            EXPECT_EQ(e.message, "Error parsing integer.");
-            EXPECT_EQ(e.context, "CFreeDBCommand: work");
-        }
+        const P<CFreeDBQueryCommand> queried = query(reply);
+        EXPECT_EQ(queried->getResultCode(), -1);
+        EXPECT_EQ(text(queried->getErrorText()), InvalidReply);
+        const P<CFreeDBReadCommand> entry = read(reply);
+        EXPECT_FALSE(entry->getAudioCDInfo());
+        EXPECT_EQ(text(entry->getErrorText()), InvalidReply);
     }
+    EXPECT_TRUE(handler->errors.empty()) << handler->errors.size() << " errors";
 }
 
 // The reply buffer grows to 1 MiB and no further: one byte more is an invalid reply.

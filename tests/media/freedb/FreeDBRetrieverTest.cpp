@@ -1,5 +1,9 @@
 // Whole lookups against scripted servers of the protocol on 127.0.0.1, with a handler that
 // records what it is told and chooses as the test decides.
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -262,6 +266,44 @@ TEST_F(FreeDBRetrieverTest, AbortEndsARunningLookup) {
     EXPECT_FALSE(retriever->getAudioCDInfo());
     EXPECT_FALSE(retriever->getHasError());
     EXPECT_EQ(handler->aborts, 0);
+}
+
+// The user's cancel closes the connection at once, asks no further server and leaves the
+// cancellation text; a lookup that is over is not changed by it.
+TEST_F(FreeDBRetrieverTest, CancelEndsARunningLookupAtOnce) {
+    std::atomic<bool> asked{false};
+    std::atomic<bool> closed{false};
+    {
+        const tolv::testing::LoopbackServer mute([&](int fd) {
+            tolv::testing::receiveRequest(fd);
+            asked = true;
+            char byte = 0;
+            closed = tolv::testing::waitFor(fd, POLLIN) && ::recv(fd, &byte, 1, 0) == 0;
+        });
+        const ScriptedServer next({httpReply("202 No match\r\n")});
+        setServers({{"127.0.0.1", mute.port()}, next.entry()});
+        const P<CFreeDBInfoRetriever> retriever = newRetriever();
+        ASSERT_TRUE(tolv::testing::driveUntil([&] {
+            EXPECT_FALSE(retriever->work());
+            return asked.load();
+        }));
+        retriever->cancel();
+        EXPECT_TRUE(retriever->work());
+        EXPECT_FALSE(retriever->getAudioCDInfo());
+        EXPECT_TRUE(retriever->getHasError());
+        EXPECT_EQ(text(retriever->getErrorText()), "The operation has been aborted");
+        EXPECT_TRUE(next.bodies().empty());
+        EXPECT_EQ(handler->aborts, 0);
+    }
+    EXPECT_TRUE(closed);
+
+    ScriptedServer server({httpReply("202 No match\r\n")});
+    setServers({server.entry()});
+    const P<CFreeDBInfoRetriever> done = newRetriever();
+    run(*done);
+    done->cancel();
+    EXPECT_FALSE(done->getHasError());
+    EXPECT_EQ(text(done->getErrorText()), "");
 }
 
 TEST(FreeDBTitleTest, SimilarTitles) {

@@ -80,6 +80,7 @@ public:
         for (const auto& [name, value] : m_saved) ::setenv(name.c_str(), value.c_str(), 1);
         setServers({});
         setExchangeTimeout(DefaultExchangeTimeout);
+        setCommandDeadline(DefaultCommandDeadline);
     }
     CleanEnvironment(const CleanEnvironment&) = delete;
     CleanEnvironment& operator=(const CleanEnvironment&) = delete;

@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_joliet_directory PRIVATE jek_disc)
