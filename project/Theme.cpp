@@ -20,6 +20,7 @@
 #include "model/ZipResources.h"
 #include "project/Item.h"
 #include "wxutil/Placeholders.h"
+#include "wxutil/WXError.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
