@@ -15,7 +15,4 @@ function(vellumor_benchmark)
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main
                         vellumor_warnings)
-  # In the test build a benchmark compiles as the tests do (Debug, sanitizers), so the tests'
-  # precompiled header serves it too; it exists only there, and only with clang.
-  vellumor_use_precompiled(${ARG_NAME} vellumor_test_pch)
 endfunction()
