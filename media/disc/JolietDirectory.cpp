@@ -94,7 +94,9 @@ std::vector<DataEntry> ParseJolietDirectory(std::string_view extent) {
         if (nameLength <= 1 || (flags & FlagAssociated)) continue;
         DataEntry entry;
         entry.name = JolietNameToUtf8(name);
-        if (entry.name.empty()) continue;
+        // A damaged or hostile record spelling "." or ".." in UCS-2 would name the folder itself
+        // or its parent as a child: a listing that never ends when walked.
+        if (entry.name.empty() || entry.name == "." || entry.name == "..") continue;
         entry.folder = (flags & FlagFolder) != 0;
         entry.size = entry.folder ? 0 : static_cast<std::int64_t>(wholeSize);
         entries.push_back(std::move(entry));

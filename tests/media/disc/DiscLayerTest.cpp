@@ -217,6 +217,10 @@ TEST(DiscLayerTest, JolietRecordsGiveWholeNames) {
              }(),
          {}},
         {"a record shorter than its fixed part", dots + std::string(1, '\x05') + "abcd", {}},
+        {"\".\" and \"..\" spelled in UCS-2 are no children",
+         dots + Record(Ucs2({u'.'}), 1, 2) + Record(Ucs2({u'.', u'.'}), 1, 2) +
+             Record(Ucs2({u'd'}), 1),
+         {{"d", 1, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
