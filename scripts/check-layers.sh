@@ -8,12 +8,13 @@ set -uo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 status=0
 
-# Lines of the folder's sources whose #include matches the pattern are faults.
+# Lines of the folder's sources whose #include matches the pattern are faults; a fourth argument
+# names a subfolder that is a layer of its own and is checked apart.
 forbid() {
-  local folder=$1 pattern=$2 why=$3
+  local folder=$1 pattern=$2 why=$3 own=${4:-}
   [ -d "$root/$folder" ] || return 0
   local found
-  found=$(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*$pattern" \
+  found=$(grep -rnE --include='*.h' --include='*.cpp' ${own:+--exclude-dir="$own"} "^[[:space:]]*#[[:space:]]*include[[:space:]]*$pattern" \
           "$root/$folder")
   if [ -n "$found" ]; then
     echo "$why:"
@@ -34,6 +35,9 @@ forbid wxutil '"(model|editor|controls|formats|printout|project|media|app)/' "wx
 forbid model '"(editor|controls|formats|printout|project|media|app)/' "model/ includes from above it"
 forbid media/disc '"(model|editor|controls|formats|printout|project|app)/' "media/disc includes from above it"
 forbid formats '"(editor|controls|printout|project|app)/' "formats/ includes from above it"
-forbid project '"(editor|controls|printout|app)/' "project/ includes from above it"
+forbid project '"(editor|controls|printout|app)/' "project/ includes from above it" pages
+# The project's pages are windows over the editor, the controls and the project; only the
+# application stands above them.
+forbid project/pages '"app/' "project/pages includes from above it"
 
 exit $status
