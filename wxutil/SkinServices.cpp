@@ -30,6 +30,8 @@ wxColour DefaultSkinColour(int slot) {
             return wxColour(191, 191, 191);
         case 7:
             return wxColour(128, 128, 128);
+        case 8:
+            return wxColour(191, 205, 219);
         default:
             return wxColour(0, 0, 0);
     }

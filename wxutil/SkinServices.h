@@ -17,7 +17,7 @@ namespace jek {
 
 class ISkinServices {
 public:
-    // The colour of the slot (0 to 7), or the slot's default.
+    // The colour of the slot (0 to 8), or the slot's default.
     virtual wxColour GetColour(int slot) const = 0;
     // The skin's picture of that file name, or null. The skin keeps it.
     virtual const wxBitmap* GetBitmap(const wxString& name) = 0;
@@ -37,8 +37,9 @@ protected:
 void SetSkinServices(ISkinServices* skin);
 ISkinServices* GetSkinServices();
 
-// The built-in colour of a slot: the view gradients, the print-preview gradient and the element
-// frames; black for any other slot.
+// The built-in colour of a slot: the view gradients, the print-preview gradient, the element
+// frames and (8) the frame of the pretty menu, which the GTK themes' inactive-caption colour
+// would make near white; black for any other slot.
 wxColour DefaultSkinColour(int slot);
 
 // The inline-image markup of a skin picture, "img[" name "]"; nothing is looked up.

@@ -19,8 +19,8 @@ TEST(SkinServicesTest, WithoutASkinNothingShowsAndTheColoursAreTheDefaults) {
     };
     const Case cases[] = {{0, 218, 235, 253}, {1, 173, 206, 237}, {2, 218, 235, 253},
                           {3, 173, 206, 237}, {4, 161, 161, 161}, {5, 224, 224, 224},
-                          {6, 191, 191, 191}, {7, 128, 128, 128}, {8, 0, 0, 0},
-                          {-1, 0, 0, 0}};
+                          {6, 191, 191, 191}, {7, 128, 128, 128}, {8, 191, 205, 219},
+                          {9, 0, 0, 0}, {-1, 0, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(SkinColour(c.slot), wxColour(c.red, c.green, c.blue)) << c.slot;
         EXPECT_EQ(SkinColour(c.slot).Alpha(), 255) << c.slot;

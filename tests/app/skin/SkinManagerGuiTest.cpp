@@ -87,7 +87,8 @@ TEST(SkinManagerTest, ColoursComeFromSkinXmlOrTheDefaults) {
             }
         }
         for (int slot = 4; slot < 8; ++slot) EXPECT_EQ(skin->GetColour(slot), defaults[slot]);
-        EXPECT_EQ(skin->GetColour(8), wxColour(0, 0, 0));
+        EXPECT_EQ(skin->GetColour(8), wxColour(191, 205, 219));
+        EXPECT_EQ(skin->GetColour(9), wxColour(0, 0, 0));
         EXPECT_EQ(skin->GetColour(-1), wxColour(0, 0, 0));
     }
 }

@@ -1,0 +1,194 @@
+#include "controls/WizardDialog.h"
+
+#include <wx/statbmp.h>
+#include <wx/xrc/xmlres.h>
+
+#include "wxutil/SkinServices.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+wxBEGIN_EVENT_TABLE(CWizardDialog, wxDialog)
+    EVT_CLOSE(CWizardDialog::OnClose)
+wxEND_EVENT_TABLE()
+
+CWizardDialog::CWizardDialog(const wxString& title, const wxSize& size, IWizardHost* mainWizard,
+                             const wxString& name)
+    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, size,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, name),
+      m_mainWizard(mainWizard) {}
+
+CWizardDialog::~CWizardDialog() = default;
+
+void CWizardDialog::ShowHelp(const wxString& topic) {
+    if (m_mainWizard) m_mainWizard->ShowHelp(topic);
+}
+
+wxButton* CWizardDialog::FindButton(wxWindow* panel, const char* name) {
+    auto* button = wxDynamicCast(panel->FindWindow(wxXmlResource::GetXRCID(name)), wxButton);
+    if (!button) {
+        throw wxutil::CWXError(wxString::Format(wxS("The resource panel has no button \"%s\"."),
+                                                name));
+    }
+    return button;
+}
+
+void CWizardDialog::CreateControls() {
+    auto* mainSizer = new wxFlexGridSizer(3, 1, 0, 0);
+    mainSizer->AddGrowableCol(0);
+    mainSizer->AddGrowableRow(1);
+    m_pageArea = new wxBoxSizer(wxHORIZONTAL);
+
+    wxPanel* header = wxXmlResource::Get()->LoadPanel(this, wxS("WizardDialogHeaderPanel"));
+    if (!header) throw wxutil::CWXError(wxS("The panel \"WizardDialogHeaderPanel\" is missing."));
+    if (auto* image = wxDynamicCast(FindWindow(XRCID("HeaderImage")), wxStaticBitmap)) {
+        if (const wxBitmap* bitmap = SkinBitmap(wxS("PopupTitle.png"))) image->SetBitmap(*bitmap);
+    }
+    mainSizer->Add(header, 0, wxEXPAND, 0);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    mainSizer->Add(row, 0, 0, 0);
+    AddSideWindow(row);
+    row->Add(m_pageArea, 1, wxEXPAND | wxALL, 5);
+
+    wxPanel* buttons = wxXmlResource::Get()->LoadPanel(this, wxS("WizardDialogPanel"));
+    if (!buttons) throw wxutil::CWXError(wxS("The panel \"WizardDialogPanel\" is missing."));
+    mainSizer->Add(buttons, 0, wxEXPAND, 0);
+    m_nextButton = FindButton(buttons, "NextButton");
+    m_prevButton = FindButton(buttons, "PrevButton");
+    m_quitButton = FindButton(buttons, "QuitButton");
+    m_helpButton = FindButton(buttons, "HelpButton");
+
+    const auto hub = [this](wxButton* button, void (CWizardDialog::*handler)(wxCommandEvent&)) {
+        return tolv::P<CButtonEventHub>(new CButtonEventHub(button, HubHandler(handler), this),
+                                        tolv::adopt);
+    };
+    m_nextHub = hub(m_nextButton, &CWizardDialog::OnNextButton);
+    m_prevHub = hub(m_prevButton, &CWizardDialog::OnPrevButton);
+    m_quitHub = hub(m_quitButton, &CWizardDialog::OnQuitButton);
+    m_helpHub = hub(m_helpButton, &CWizardDialog::OnHelpButton);
+    // F1 comes as the help button's id from the accelerator table that Run sets.
+    Bind(wxEVT_MENU, &CWizardDialog::OnHelpButton, this, m_helpButton->GetId());
+
+    const wxSize size = GetSize();
+    SetSizer(mainSizer);
+    SetSize(size);
+}
+
+bool CWizardDialog::Run() {
+    wxAcceleratorEntry help(wxACCEL_NORMAL, WXK_F1, m_helpButton->GetId());
+    SetAcceleratorTable(wxAcceleratorTable(1, &help));
+    SetEscapeId(m_quitButton->GetId());
+    SetPage(0);
+    return ShowModal() == wxID_OK;
+}
+
+CWizardPage* CWizardDialog::CurrentPage() const {
+    return m_current >= 0 && m_current < static_cast<int>(m_pages.size()) ? m_pages[m_current]
+                                                                           : nullptr;
+}
+
+bool CWizardDialog::SetPage(int index) {
+    if (index < 0 || index >= static_cast<int>(m_pages.size())) return false;
+    if (index == m_current) return true;
+    CWizardPage* old = CurrentPage();
+    if (!CanChangePage(m_current, index)) return false;
+    if (old) {
+        old->LeaveWithData(this);
+        old->OnPageHiding();
+        OnPageLeft(m_current);
+    }
+    m_current = index;
+    CWizardPage* page = m_pages[index];
+    page->EnterWithData(this);
+    page->UpdateUI();
+    page->RefreshPage();
+    OnPageEntered(index);
+    UpdateBackButton();
+    if (old) {
+        old->Hide();
+        m_pageArea->Detach(old);
+        m_pageArea->Layout();
+    }
+    OnPageChanged(index);
+    m_pageArea->Add(page, 1, wxEXPAND | wxALL, 5);
+    page->TransferDataToWindow();
+    page->Show();
+    m_pageArea->Layout();
+    UpdateButtons();
+    return true;
+}
+
+void CWizardDialog::Next() {
+    const int next = FindNextPage();
+    if (next == -1 && m_pages.size() >= 2) {
+        Finish();
+    } else {
+        SetPage(next);
+    }
+}
+
+void CWizardDialog::Finish() {
+    if (CWizardPage* page = CurrentPage()) {
+        page->LeaveWithData(this);
+        page->OnPageHiding();
+        OnPageLeft(m_current);
+    }
+    EndModal(wxID_OK);
+}
+
+void CWizardDialog::OnPageEntered(int) {}
+void CWizardDialog::OnPageLeft(int) {}
+void CWizardDialog::AddSideWindow(wxSizer*) {}
+void CWizardDialog::OnPageChanged(int) {}
+
+void CWizardDialog::UpdateButtons() {
+    if (!CurrentPage()) return;
+    if (FindNextPage() == -1 && m_pages.size() >= 2) {
+        m_nextButton->SetLabel(TranslateToWx("jek.CWizardDialog.Finish", "&Finish"));
+    } else {
+        m_nextButton->SetLabel(TranslateToWx("jek.CWizardDialog.Next", "&Next >>"));
+    }
+    m_prevButton->SetLabel(TranslateToWx("jek.CWizardDialog.Prev", "<< &Back"));
+}
+
+bool CWizardDialog::IsPageEnabled(int index) {
+    return index >= 0 && index < static_cast<int>(m_pages.size()) &&
+           m_pages[index]->IsPageEnabled();
+}
+
+int CWizardDialog::FindNextPage() {
+    for (int index = m_current + 1; index < static_cast<int>(m_pages.size()); ++index) {
+        if (IsPageEnabled(index)) return index;
+    }
+    return -1;
+}
+
+int CWizardDialog::FindPrevPage() {
+    for (int index = m_current - 1; index >= 0; --index) {
+        if (IsPageEnabled(index)) return index;
+    }
+    return -1;
+}
+
+bool CWizardDialog::CanChangePage(int from, int to) {
+    if (from < 0) return true;
+    return m_pages[from]->CanLeave(nullptr, from, to) && m_pages[to]->CanEnter(nullptr, from, to);
+}
+
+void CWizardDialog::UpdateBackButton() { m_prevButton->Enable(FindPrevPage() >= 0); }
+
+void CWizardDialog::OnNextButton(wxCommandEvent&) { Next(); }
+void CWizardDialog::OnPrevButton(wxCommandEvent&) { SetPage(FindPrevPage()); }
+void CWizardDialog::OnQuitButton(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+
+void CWizardDialog::OnHelpButton(wxCommandEvent&) {
+    if (CWizardPage* page = CurrentPage()) ShowHelp(page->GetHelpTopic());
+}
+
+void CWizardDialog::OnClose(wxCloseEvent&) {
+    if (IsModal()) EndModal(wxID_CANCEL);
+}
+
+}  // namespace jek
