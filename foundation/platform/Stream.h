@@ -126,6 +126,9 @@ public:
     virtual void seekFromBegin(std::int64_t offset) = 0;
     virtual void seekFromEnd(std::int64_t offset) = 0;
     virtual void seekFromCurrent(std::int64_t distance) = 0;
+    // Cuts the data to `size` bytes or extends it with zero bytes; the position stays where it
+    // was, even beyond the new end.
+    virtual void setSize(std::int64_t size) = 0;
 };
 
 }  // namespace tolv

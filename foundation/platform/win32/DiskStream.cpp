@@ -160,6 +160,10 @@ void CDiskIOStream::seekFromCurrent(std::int64_t distance) {
     seek(distance, os::File::Origin::Current);
 }
 
+void CDiskIOStream::setSize(std::int64_t size) {
+    whileOpen([&] { check(m_file.truncate(size)); });
+}
+
 CDiskInStream::CDiskInStream(const IURI& uri, std::int32_t shareFlags)
     : TDiskStreamFront(uri, shareFlags, OpenExisting, CDiskIOStream::AccessRead) {}
 

@@ -90,6 +90,10 @@ public:
     void seekFromEnd(std::int64_t offset) override;
     void seekFromCurrent(std::int64_t distance) override;
 
+    // A stream opened without write access, or a negative size, raises a CError with the
+    // system's description.
+    void setSize(std::int64_t size) override;
+
 private:
     std::int32_t writeSome(const void* buffer, std::int32_t count, bool whole);
     void seek(std::int64_t distance, os::File::Origin origin);

@@ -572,5 +572,60 @@ TEST_F(DiskStreamTest, AWriteToAFullDeviceFails) {
     EXPECT_EQ(utf8(error->getMessage()), std::strerror(ENOSPC));
 }
 
+
+TEST_F(DiskStreamTest, SetSizeCutsOrExtendsTheFileAndKeepsThePosition) {
+    struct Case {
+        const char* name;
+        std::int64_t size;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"shrink", 4, "0123"},
+        {"shrink to nothing", 0, ""},
+        {"same size", 10, "0123456789"},
+        {"grow with zero bytes", 13, std::string("0123456789") + std::string(3, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("f", "0123456789");
+        P<ISeekableIOStream> stream = factory->openSeekableIOStream(*uri("f"), 0, OpenExisting);
+        stream->seekFromBegin(6);
+        stream->setSize(c.size);
+        EXPECT_EQ(stream->getSize(), c.size);
+        EXPECT_EQ(stream->getPosition(), 6);
+        stream->close();
+        EXPECT_EQ(contents("f"), c.after);
+    }
+}
+
+TEST_F(DiskStreamTest, SetSizeFailsWithoutWriteAccessOrForANegativeSize) {
+    struct Case {
+        const char* name;
+        std::int32_t access;
+        std::int64_t size;
+    };
+    const Case cases[] = {
+        {"read-only", CDiskIOStream::AccessRead, 4},
+        {"negative", CDiskIOStream::AccessRead | CDiskIOStream::AccessWrite, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("f", "0123456789");
+        P<CDiskIOStream> stream = newObject<CDiskIOStream>(*uri("f"), 0, OpenExisting, c.access);
+        P<CException> error = raisedBy<CError>([&] { stream->setSize(c.size); });
+        ASSERT_TRUE(error);
+        // Linux refuses to cut a file opened for reading with EINVAL; some systems say EBADF.
+        const std::string message = utf8(error->getMessage());
+        EXPECT_TRUE(message == std::strerror(EINVAL) || message == std::strerror(EBADF))
+            << message;
+        EXPECT_EQ(stream->getSize(), 10);
+        stream->close();
+        EXPECT_EQ(contents("f"), "0123456789");
+    }
+    P<CDiskIOStream> closed = openIO("f");
+    closed->close();
+    EXPECT_TRUE(raisedBy<CStreamClosedError>([&] { closed->setSize(0); }));
+}
+
 }  // namespace
 }  // namespace tolv

@@ -153,6 +153,7 @@ public:
     void seekFromBegin(std::int64_t offset) override { position = offset; }
     void seekFromEnd(std::int64_t offset) override { position = getSize() + offset; }
     void seekFromCurrent(std::int64_t distance) override { position += distance; }
+    void setSize(std::int64_t size) override { bytes.resize(static_cast<std::size_t>(size)); }
 };
 
 TEST(StreamTest, AnObjectOfSeveralStreamKindsHasOneStreamBase) {
