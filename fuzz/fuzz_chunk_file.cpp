@@ -1,4 +1,4 @@
-// Opens the input as a chunk file (through a descriptor, as a file on disk is read) and walks
+// Opens the input as a chunk file (through a memory file, as a file on disk is read) and walks
 // every list: each chunk is read whole and opened as a nested list in turn. Broken sizes may
 // fail a read with the file's exception, but never hang a walk, crash or overrun memory.
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "app/chf/ChunkFile.h"
@@ -15,6 +16,7 @@
 #include "app/chf/WinFileStream.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFile.h"
+#include "tests/PlatformPackages.h"
 
 namespace {
 
@@ -66,10 +68,14 @@ void walk(CChunkIterator& list, int depth, int& budget) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Files are opened through the foundation's stream manager.
+    [[maybe_unused]] static const bool platformLoaded =
+        (testsupport::LoadPlatformPackages(), true);
     const int handle = makeMemoryFile("chunk-file", data, size);
-    const TRef<chf::CWinFileStream> stream(new chf::CWinFileStream(handle));
     int budget = MaxChunks;
     try {
+        const TRef<chf::CWinFileStream> stream =
+            chf::openFileForReading("/proc/self/fd/" + std::to_string(handle), "chunk file");
         const TRef<chf::CChunkFile> file(chf::CChunkFile::open(stream.get()));
         walk(*file, 0, budget);
         // A second walk after a rewind finds the same first chunk.
@@ -81,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const std::exception&) {
     }
+    close(handle);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "app/chf/LanguageInfo.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFile.h"
+#include "tests/PlatformPackages.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ constexpr fuzzcheck::Checker check("language file");
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Language files are opened through the foundation's stream manager.
+    [[maybe_unused]] static const bool platformLoaded =
+        (testsupport::LoadPlatformPackages(), true);
     const int handle = makeMemoryFile("language-file", data, size);
     const wxString path = wxString::Format(wxS("/proc/self/fd/%d"), handle);
 

@@ -1,6 +1,5 @@
 #include "app/chf/LanguageFile.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "app/chf/ChunkError.h"
@@ -16,12 +15,8 @@ namespace {
 constexpr char FileType[] = "URESFILE";
 
 chf::TRef<chf::CChunkFile> OpenLanguageFile(const wxString& path) {
-    const int handle = chf::openFileForReading(path.utf8_str().data());
-    if (handle < 0) {
-        chf::throwChunkError("language file \"" + path.utf8_string() +
-                             "\": " + std::strerror(errno));
-    }
-    const chf::TRef<chf::CWinFileStream> stream(new chf::CWinFileStream(handle));
+    const chf::TRef<chf::CWinFileStream> stream =
+        chf::openFileForReading(path.utf8_string(), "language file");
     chf::TRef<chf::CChunkFile> file(chf::CChunkFile::open(stream.get()));
     // All eight characters: a shorter type padded with zero bytes is another type.
     if (std::memcmp(file->getType(), FileType, 8) != 0) {

@@ -1,40 +1,67 @@
 #include "app/chf/WinFileStream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <string>
+#include <optional>
 
 #include "app/chf/ChunkError.h"
+#include "foundation/core/URI.h"
+#include "foundation/platform/StreamFactory.h"
+#include "foundation/platform/StreamManager.h"
+#include "foundation/platform/URIError.h"
 
 namespace chf {
 
 namespace {
 
-constexpr std::uint64_t MaxOffset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+constexpr std::uint64_t MaxOffset = std::numeric_limits<std::int64_t>::max();
+// The platform streams move at most this many bytes per call.
+constexpr std::size_t MaxPiece = std::numeric_limits<std::int32_t>::max();
+
+// What the user reads of a platform error: the system's description, which a missing file does
+// not carry in its message.
+std::string reasonOf(const tolv::CException& error) {
+    if (dynamic_cast<const tolv::CFileNotFoundError*>(&error)) return std::strerror(ENOENT);
+    return tolv::toStdString(error.getMessage());
+}
+
+tolv::P<tolv::IURI> uriOfPath(const std::string& path) {
+    const tolv::String text = tolv::makeUTF8String(path.data(), static_cast<int>(path.size()));
+    return tolv::newObject<tolv::CURI>(tolv::String("file"), text, tolv::String(), tolv::String(),
+                                       tolv::String(), tolv::String(), tolv::String());
+}
 
 }  // namespace
 
-int openFileForReading(const char* path) {
-    int handle;
-    do {
-        handle = ::open(path, O_RDONLY | O_CLOEXEC);
-    } while (handle < 0 && errno == EINTR);
-    return handle;
+TRef<CWinFileStream> openFileForReading(const std::string& path, const std::string& what) {
+    std::string reason;
+    try {
+        const tolv::P<tolv::ISeekableInStream> stream =
+            tolv::IStreamManager::global->openSeekableInStream(*uriOfPath(path), tolv::ShareRead);
+        return TRef<CWinFileStream>(new CWinFileStream(stream.get()));
+    } catch (const tolv::CException& error) {
+        reason = reasonOf(error);
+    }
+    throwChunkError(what + " \"" + path + "\": " + reason);
 }
 
-CWinFileStream::CWinFileStream(int handle) : m_handle(handle) {}
+CWinFileStream::CWinFileStream(tolv::ISeekableIOStream* stream) : m_io(stream) {}
+
+CWinFileStream::CWinFileStream(tolv::ISeekableInStream* stream) : m_reader(stream) {}
 
 CWinFileStream::~CWinFileStream() {
-    if (m_handle >= 0) ::close(m_handle);
+    try {
+        if (m_io) m_io->close();
+        if (m_reader) m_reader->close();
+    } catch (const tolv::CException&) {
+        // Nothing was buffered, so nothing is lost when closing fails.
+    }
 }
 
-void CWinFileStream::fail(int operation) {
+void CWinFileStream::fail(int operation, const std::string& reason) {
     static const char* const steps[] = {"reading the position of",
                                         "reading the size of",
                                         "seeking in",
@@ -45,73 +72,76 @@ void CWinFileStream::fail(int operation) {
     const bool known = operation >= 0 && operation < int(std::size(steps));
     std::string message =
         std::string("chunk file: ") + (known ? steps[operation] : "using") + " the file failed";
-    // A short read or write leaves errno 0: the file ended or took nothing.
-    if (errno != 0) message += std::string(": ") + std::strerror(errno);
+    if (!reason.empty()) message += ": " + reason;
     throwChunkError(message);
 }
 
-void CWinFileStream::failWithout(int operation, int reason) {
-    errno = reason;
-    fail(operation);
+template <class Call>
+auto CWinFileStream::attempt(int operation, Call call) {
+    std::string reason;
+    try {
+        return call();
+    } catch (const tolv::CException& error) {
+        reason = reasonOf(error);
+    }
+    fail(operation, reason);
 }
 
 std::uint64_t CWinFileStream::getPosition() {
-    if (m_handle < 0) failWithout(OpPosition, EBADF);
-    return m_position;
+    const std::int64_t position = attempt(
+        OpPosition, [this] { return m_io ? m_io->getPosition() : m_reader->getPosition(); });
+    return static_cast<std::uint64_t>(position);
 }
 
 std::uint64_t CWinFileStream::getSize() {
-    struct stat info;
-    if (m_handle < 0) failWithout(OpSize, EBADF);
-    if (::fstat(m_handle, &info) != 0) fail(OpSize);
-    return static_cast<std::uint64_t>(info.st_size);
+    const std::int64_t size =
+        attempt(OpSize, [this] { return m_io ? m_io->getSize() : m_reader->getSize(); });
+    return static_cast<std::uint64_t>(size);
 }
 
 void CWinFileStream::seek(std::uint64_t position) {
-    if (m_handle < 0 || position > MaxOffset) failWithout(OpSeek, m_handle < 0 ? EBADF : EINVAL);
-    m_position = position;
+    if (position > MaxOffset) fail(OpSeek, std::strerror(EINVAL));
+    const auto offset = static_cast<std::int64_t>(position);
+    attempt(OpSeek, [&] {
+        if (m_io) {
+            m_io->seekFromBegin(offset);
+        } else {
+            m_reader->seekFromBegin(offset);
+        }
+    });
 }
 
 void CWinFileStream::write(const void* buffer, std::size_t count) {
-    if (m_handle < 0 || count > MaxOffset - m_position) {
-        failWithout(OpWrite, m_handle < 0 ? EBADF : EFBIG);
-    }
+    if (!m_io) fail(OpWrite, std::strerror(EBADF));
+    if (count > MaxOffset - getPosition()) fail(OpWrite, std::strerror(EFBIG));
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     while (count > 0) {
-        const ssize_t done = ::pwrite(m_handle, bytes, count, static_cast<off_t>(m_position));
-        if (done < 0 && errno == EINTR) continue;
-        if (done == 0) failWithout(OpWrite, 0);
-        if (done < 0) fail(OpWrite);
-        bytes += done;
-        count -= static_cast<std::size_t>(done);
-        m_position += static_cast<std::uint64_t>(done);
+        const std::size_t piece = std::min(count, MaxPiece);
+        attempt(OpWrite, [&] { m_io->write(bytes, static_cast<std::int32_t>(piece)); });
+        bytes += piece;
+        count -= piece;
     }
 }
 
 void CWinFileStream::read(void* buffer, std::size_t count) {
-    if (m_handle < 0 || count > MaxOffset - m_position) {
-        failWithout(OpRead, m_handle < 0 ? EBADF : EINVAL);
-    }
+    if (count > MaxOffset - getPosition()) fail(OpRead, std::strerror(EINVAL));
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (count > 0) {
-        const ssize_t done = ::pread(m_handle, bytes, count, static_cast<off_t>(m_position));
-        if (done < 0 && errno == EINTR) continue;
+        const auto piece = static_cast<std::int32_t>(std::min(count, MaxPiece));
+        const std::int32_t done = attempt(OpRead, [&] {
+            return m_io ? m_io->read(bytes, piece) : m_reader->read(bytes, piece);
+        });
         // The end of the file before all bytes came is a failure like any other.
-        if (done == 0) failWithout(OpRead, 0);
-        if (done < 0) fail(OpRead);
+        if (done < piece) fail(OpRead);
         bytes += done;
         count -= static_cast<std::size_t>(done);
-        m_position += static_cast<std::uint64_t>(done);
     }
 }
 
 void CWinFileStream::resize(std::uint64_t size, int operation) {
-    if (m_handle < 0 || size > MaxOffset) failWithout(operation, m_handle < 0 ? EBADF : EFBIG);
-    int result;
-    do {
-        result = ::ftruncate(m_handle, static_cast<off_t>(size));
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) fail(operation);
+    if (!m_io) fail(operation, std::strerror(EBADF));
+    if (size > MaxOffset) fail(operation, std::strerror(EFBIG));
+    attempt(operation, [&] { m_io->setSize(static_cast<std::int64_t>(size)); });
 }
 
 void CWinFileStream::setLength(std::uint64_t size) {

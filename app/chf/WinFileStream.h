@@ -1,18 +1,27 @@
-// A file as a whole stream, on a POSIX descriptor. Reads and writes go to the file at the
-// stream's own position (pread/pwrite), so nothing else moves it.
+// A file as a whole stream, on the platform's seekable disk stream. The file is opened through the
+// foundation's stream manager, so the platform package must be loaded.
 #pragma once
 
+#include <string>
+
 #include "app/chf/BaseStream.h"
+#include "app/chf/Ref.h"
+#include "foundation/platform/Stream.h"
 
 namespace chf {
 
-// Opens the file of the UTF-8 path read-only; -1 when it cannot be opened.
-int openFileForReading(const char* path);
+class CWinFileStream;
+
+// Opens the file of the UTF-8 path read-only. A file that cannot be opened raises the chunk error
+// "<what> \"<path>\": <the system's reason>".
+TRef<CWinFileStream> openFileForReading(const std::string& path, const std::string& what);
 
 class CWinFileStream : public CBaseStream {
 public:
-    // Takes over the descriptor and closes it when the stream goes.
-    explicit CWinFileStream(int handle);
+    // Reads, writes and resizes through the stream, and closes it when this stream goes.
+    explicit CWinFileStream(tolv::ISeekableIOStream* stream);
+    // Reads only: writing or resizing fails.
+    explicit CWinFileStream(tolv::ISeekableInStream* stream);
 
     std::uint64_t getPosition() override;
     std::uint64_t getSize() override;
@@ -21,9 +30,9 @@ public:
     void read(void* buffer, std::size_t count) override;
 
     enum Operation { OpPosition, OpSize, OpSeek, OpWrite, OpRead, OpSetLength, OpExtend };
-    // Every failure of the file ends here: the chunk error, naming the step and the system's
-    // reason.
-    [[noreturn]] virtual void fail(int operation);
+    // Every failure of the file ends here: the chunk error, naming the step and the reason (none
+    // when the file ended or took nothing).
+    [[noreturn]] virtual void fail(int operation, const std::string& reason = std::string());
 
 protected:
     ~CWinFileStream() override;
@@ -32,11 +41,13 @@ protected:
 
 private:
     void resize(std::uint64_t size, int operation);
-    // Fails for a reason that no system call gave (0 for none: the file ended or took nothing).
-    [[noreturn]] void failWithout(int operation, int reason);
+    // Runs the call on the platform stream; a platform error fails the operation with its reason.
+    template <class Call>
+    auto attempt(int operation, Call call);
 
-    int m_handle;
-    std::uint64_t m_position = 0;
+    // Both name the same stream when it can write; only the reader is set when it cannot.
+    tolv::P<tolv::ISeekableIOStream> m_io;
+    tolv::P<tolv::ISeekableInStream> m_reader;
 };
 
 }  // namespace chf

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +9,8 @@
 #include "app/chf/ChunkFile.h"
 #include "app/chf/Ref.h"
 #include "app/chf/WinFileStream.h"
+#include "foundation/platform/StreamManager.h"
+#include "tests/PlatformPackages.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/LanguageFileWriter.h"
 
@@ -25,12 +26,17 @@ using testlang::UInt64;
 
 class ChunkFileTest : public testing::Test {
 protected:
+    void SetUp() override { testsupport::LoadPlatformPackages(); }
+    void TearDown() override { testsupport::UnloadPlatformPackages(); }
+
     // Writes the bytes and opens them read-write as a chunk file.
     TRef<CChunkFile> Open(const std::string& bytes) {
         testlang::WriteFile(m_path, bytes);
-        const int handle = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
-        EXPECT_GE(handle, 0);
-        const TRef<chf::CWinFileStream> stream(new chf::CWinFileStream(handle));
+        const tolv::P<tolv::ISeekableIOStream> file =
+            tolv::IStreamManager::global->openSeekableIOStream(
+                *tolv::newURIFromText(tolv::makeUTF8String(m_path.data(), int(m_path.size()))),
+                tolv::ShareRead, tolv::OpenExisting);
+        const TRef<chf::CWinFileStream> stream(new chf::CWinFileStream(file.get()));
         return TRef<CChunkFile>(CChunkFile::open(stream.get()));
     }
 

@@ -10,6 +10,7 @@
 #include "app/chf/IsoTables.h"
 #include "app/chf/LanguageFile.h"
 #include "app/chf/LanguageInfo.h"
+#include "tests/PlatformPackages.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/LanguageFileWriter.h"
 
@@ -21,6 +22,9 @@ using wxutil::CStringTable;
 
 class LanguageFileTest : public testing::Test {
 protected:
+    void SetUp() override { testsupport::LoadPlatformPackages(); }
+    void TearDown() override { testsupport::UnloadPlatformPackages(); }
+
     wxString Write(const std::string& bytes) {
         WriteFile(m_path, bytes);
         return wxString::FromUTF8(m_path);

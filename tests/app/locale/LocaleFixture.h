@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/locale/LocaleManager.h"
+#include "tests/PlatformPackages.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/LanguageFileWriter.h"
 
@@ -14,11 +15,15 @@ namespace testlang {
 
 class LocaleFixture : public testing::Test {
 protected:
-    LocaleFixture() : m_manager(wxutil::CLocaleManager::GetInstance()) {}
+    // Language files are opened through the foundation's stream manager.
+    LocaleFixture() : m_manager(wxutil::CLocaleManager::GetInstance()) {
+        testsupport::LoadPlatformPackages();
+    }
 
     ~LocaleFixture() override {
         m_manager->LoadLanguages(wxString(), wxS("zindarex-"), wxS("Zindarex"));
         m_manager->SetLanguage(-1);
+        testsupport::UnloadPlatformPackages();
     }
 
     void Add(const std::string& name, const LanguageFile& file) { Add(name, Bytes(file)); }
