@@ -15,6 +15,7 @@
 #include "app/chf/LanguageTag.h"
 #include "app/locale/LocaleManager.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/PlatformPackages.h"
 #include "tests/app/LanguageFileWriter.h"
 
 namespace {
@@ -40,6 +41,8 @@ std::string MakeLanguages() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static wxInitializer toolkit(*argc, *argv);
+    // Language files are opened through the foundation's stream manager.
+    testsupport::LoadPlatformPackages();
     const std::string folder = MakeLanguages();
     auto& manager = wxutil::CLocaleManager::GetInstance();
     manager->LoadLanguages(wxString::FromUTF8(folder), wxS("zindarex-"), wxS("Zindarex"));

@@ -37,7 +37,9 @@ tolv::P<tolv::IURI> uriOfPath(const std::string& path) {
 }  // namespace
 
 TRef<CWinFileStream> openFileForReading(const std::string& path, const std::string& what) {
-    std::string reason;
+    std::string reason = "the platform's streams are not started";
+    // Without the platform package nothing can be opened: an error, not a crash.
+    if (!tolv::IStreamManager::global) throwChunkError(what + " \"" + path + "\": " + reason);
     try {
         const tolv::P<tolv::ISeekableInStream> stream =
             tolv::IStreamManager::global->openSeekableInStream(*uriOfPath(path), tolv::ShareRead);

@@ -111,6 +111,19 @@ TEST_F(LanguageFileTest, FailuresSayWhatFailed) {
     }
 }
 
+TEST_F(LanguageFileTest, WithoutThePlatformPackageAFileIsAnErrorNotACrash) {
+    const wxString path = Write(Bytes(LanguageFile()));
+    testsupport::UnloadPlatformPackages();
+    CLanguageFile file;
+    try {
+        wxutil::ReadLanguageFileHeader(path, file);
+        ADD_FAILURE() << "read";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("not started"), std::string::npos) << error.what();
+    }
+    testsupport::LoadPlatformPackages();
+}
+
 TEST_F(LanguageFileTest, LangCountsOnlyAsTheFirstChunkAfterRSID) {
     LanguageFile lang;
     CLanguageFile file;
