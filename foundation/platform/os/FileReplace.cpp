@@ -172,12 +172,4 @@ int removeStaleTemporaries(const std::string& target, std::chrono::seconds age) 
     return removed;
 }
 
-Result<void> replaceFileContents(const std::string& target, const void* data, std::size_t count,
-                                 unsigned newFileMode) {
-    FileReplacement replacement;
-    if (Result<void> begun = replacement.begin(target, newFileMode); !begun.ok()) return begun;
-    if (Result<void> written = replacement.write(data, count); !written.ok()) return written;
-    return replacement.commit();
-}
-
 }  // namespace tolv::os

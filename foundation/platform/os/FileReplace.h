@@ -61,8 +61,4 @@ bool isTemporaryNameOf(const std::string& name, const std::string& target);
 // belong to a writer still at work. Answers how many were removed.
 int removeStaleTemporaries(const std::string& target, std::chrono::seconds age);
 
-// Replaces the file with the bytes.
-Result<void> replaceFileContents(const std::string& target, const void* data, std::size_t count,
-                                 unsigned newFileMode = 0666);
-
 }  // namespace tolv::os

@@ -65,12 +65,12 @@ protected:
 
 TEST_F(FileReplaceTest, ANewFileTakesTheModeLessTheUmaskAndAnOldOneKeepsItsOwn) {
     const mode_t saved = umask(022);
-    EXPECT_EQ(replaceFileContents(m_target, "one", 3).code(), ErrorSuccess);
+    EXPECT_EQ(CFileReplacement::replaceContents(m_target, "one", 3), ErrorSuccess);
     umask(saved);
     EXPECT_EQ(readFile(m_target), "one");
     EXPECT_EQ(modeOf(m_target), 0644u);
     ASSERT_EQ(chmod(m_target.c_str(), 0604), 0);
-    EXPECT_EQ(replaceFileContents(m_target, "two", 3, 0600).code(), ErrorSuccess);
+    EXPECT_EQ(CFileReplacement::replaceContents(m_target, "two", 3, 0600), ErrorSuccess);
     EXPECT_EQ(readFile(m_target), "two");
     EXPECT_EQ(modeOf(m_target), 0604u);
     EXPECT_TRUE(temporaries(m_target).empty());
@@ -79,11 +79,11 @@ TEST_F(FileReplaceTest, ANewFileTakesTheModeLessTheUmaskAndAnOldOneKeepsItsOwn) 
 TEST_F(FileReplaceTest, AReadOnlyFileOrAFolderIsNotReplaced) {
     writeFile(m_target, "old");
     ASSERT_EQ(chmod(m_target.c_str(), 0444), 0);
-    EXPECT_EQ(replaceFileContents(m_target, "new", 3).code(), ErrorAccessDenied);
+    EXPECT_EQ(CFileReplacement::replaceContents(m_target, "new", 3), ErrorAccessDenied);
     EXPECT_EQ(readFile(m_target), "old");
     EXPECT_EQ(modeOf(m_target), 0444u);
     std::filesystem::create_directory(m_folder.path("folder"));
-    EXPECT_NE(replaceFileContents(m_folder.path("folder"), "new", 3).code(), ErrorSuccess);
+    EXPECT_NE(CFileReplacement::replaceContents(m_folder.path("folder"), "new", 3), ErrorSuccess);
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.path("folder")));
     EXPECT_TRUE(temporaries(m_target).empty());
 }
