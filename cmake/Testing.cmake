@@ -6,8 +6,10 @@
 # and `ctest -R <Suite>` selects a suite as before.
 #   UNIT  headless and offline
 #   NET   talks to servers on the loopback
-#   GUI   opens windows or paints: the program runs inside its own xvfb-run, so simulated input
-#         never lands on another test's window when CTest runs jobs in parallel, and it finds the
+#   GUI   opens windows or paints: each test runs on a display no other test uses meanwhile
+#         (tests/support/on-display.sh: one of the Xvfb servers scripts/test.sh starts, handed
+#         out by CTest as the resource "display", else a server of its own), so simulated input
+#         never lands on another test's window when CTest runs jobs in parallel; it finds the
 #         skin rendered into the build tree, as the program does
 # The headless suites get GoogleTest's own main, or with TOOLKIT the toolkit's base main
 # (tests/support/ToolkitTestMain.cpp); GUI suites get tests/support/GuiTestMain.cpp. Every *Test.cpp
@@ -79,8 +81,10 @@ function(_vellumor_test_program target label main)
     vellumor_use_precompiled(${target} vellumor_test_gui_pch)
     add_dependencies(${target} vellumor_skin)
     set_target_properties(${target} PROPERTIES
-      CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1280x1024x24")
+      CROSSCOMPILING_EMULATOR "${_VELLUMOR_TEST_SUPPORT}/on-display.sh")
+    set(resources RESOURCE_GROUPS display:1)
   else()
+    set(resources)
     if(main STREQUAL "toolkit")
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:vellumor_test_main_toolkit>)
     else()
@@ -90,7 +94,7 @@ function(_vellumor_test_program target label main)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "LSAN_OPTIONS=${VELLUMOR_LSAN_OPTIONS}"
+    PROPERTIES LABELS ${label} ENVIRONMENT "LSAN_OPTIONS=${VELLUMOR_LSAN_OPTIONS}" ${resources}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

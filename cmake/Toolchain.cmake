@@ -86,7 +86,8 @@ function(_vellumor_library_pch name)
     list(APPEND headers ${VELLUMOR_WX_BASE_HEADERS})
   endif()
   if(NOT TARGET ${pch})
-    vellumor_precompile(${pch} LINK ${link} vellumor_warnings OPTIONS ${VELLUMOR_FUZZ_OPTIMIZE} -pthread
+    vellumor_precompile(${pch} LINK ${link} vellumor_warnings
+                        OPTIONS ${VELLUMOR_FUZZ_COVERAGE} ${VELLUMOR_FUZZ_OPTIMIZE} -pthread
                         HEADERS ${headers})
   endif()
   vellumor_use_precompiled(${name} ${pch})
@@ -99,6 +100,6 @@ function(vellumor_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_DEPENDS} PRIVATE vellumor_warnings)
-  target_compile_options(${name} PRIVATE ${VELLUMOR_FUZZ_OPTIMIZE} -pthread)
+  target_compile_options(${name} PRIVATE ${VELLUMOR_FUZZ_COVERAGE} ${VELLUMOR_FUZZ_OPTIMIZE} -pthread)
   _vellumor_library_pch(${name} ${ARG_SYSTEM_DEPENDS})
 endfunction()

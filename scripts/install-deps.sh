@@ -8,7 +8,7 @@ PACKAGES=(
   libwxgtk3.2-dev wx3.2-headers libgtk-3-dev libglib2.0-dev
   libcdio-dev libiso9660-dev libcdio-cdda-dev libcdio-paranoia-dev libmpg123-dev libchm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-liberation imagemagick poppler-utils ghostscript
+  xvfb xauth x11-utils fonts-liberation imagemagick poppler-utils ghostscript
   genisoimage xorriso lame sox locales libicu-dev libcurl4-openssl-dev python3
   zlib1g-dev libtag1-dev
   libcddb2-dev

@@ -100,12 +100,61 @@ else
   phase_done "no fuzz targets in fuzz/ yet"
 fi
 
+# The GUI tests run on Xvfb servers started here, one per parallel job, which CTest hands out as
+# the resource "display" (tests/support/on-display.sh), so that a test never waits for a server of
+# its own; the servers end with this script. Each gets a display number no server holds, and a
+# cookie, so that only this run's tests reach them.
+xvfb_dir=$BUILD_ROOT/test/xvfb
+xvfb_pids=()
+stop_displays() {
+  ((${#xvfb_pids[@]} == 0)) || kill "${xvfb_pids[@]}" 2>/dev/null || true
+}
+trap stop_displays EXIT
+start_displays() {
+  rm -rf "$xvfb_dir"
+  mkdir -p "$xvfb_dir"
+  export XAUTHORITY=$xvfb_dir/auth
+  : >"$XAUTHORITY"
+  local cookie entries=() number=100 pid tries
+  cookie=$(mcookie)
+  while ((${#entries[@]} < JOBS && number < 400)); do
+    number=$((number + 1))
+    [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+    xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" \
+      >"$xvfb_dir/$number.log" 2>&1 &
+    pid=$!
+    # Another program may have taken the number meanwhile: then this server ends at once.
+    for ((tries = 0; tries < 100; tries++)); do
+      [[ -S /tmp/.X11-unix/X$number ]] && kill -0 "$pid" 2>/dev/null && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+      xvfb_pids+=("$pid")
+      entries+=("{\"id\":\"$number\",\"slots\":1}")
+    else
+      kill "$pid" 2>/dev/null || true
+    fi
+  done
+  local IFS=,
+  echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":[${entries[*]}]}]}" \
+    >"$xvfb_dir/resources.json"
+  ((${#entries[@]} > 0))
+}
+resource_options=()
+if start_displays; then
+  resource_options=(--resource-spec-file "$xvfb_dir/resources.json")
+else
+  echo "test.sh: no Xvfb server started here; each GUI test starts its own" >&2
+fi
+
 # --no-label-summary keeps CTest's pass/fail summary at the end of its output; when CTest lists
 # skipped or failed tests after it, the summary is repeated so that it stays the last test line.
 ctest_log=$BUILD_ROOT/test/ctest.log
 ctest_status=0
 ctest --test-dir "$BUILD_ROOT/test" -j "$JOBS" --timeout 300 --output-on-failure \
-  --no-tests=error --no-label-summary 2>&1 | tee "$ctest_log" || ctest_status=$?
+  --no-tests=error --no-label-summary "${resource_options[@]}" 2>&1 | tee "$ctest_log" || ctest_status=$?
 summary=$(grep -E '^[0-9]+% tests passed' "$ctest_log" | tail -n 1 || true)
 if [[ -n $summary ]] && ! tail -n 2 "$ctest_log" | grep -q '^Total Test time'; then
   echo

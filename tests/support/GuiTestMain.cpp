@@ -1,6 +1,7 @@
 // Test main for suites that open windows or paint: the toolkit starts with a GUI application
-// object on the display xvfb-run gives the executable, the image handlers the skin needs are
-// installed, and a failed toolkit assertion fails the running test instead of opening a dialog.
+// object on the display tests/support/on-display.sh gives the executable, the image handlers the
+// skin needs are installed, and a failed toolkit assertion fails the running test instead of
+// opening a dialog.
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -8,6 +9,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "tests/support/ToolkitAssert.h"
 
@@ -22,6 +25,17 @@ int main(int argc, char** argv) {
     // Messages of the toolkit's log go to the standard error, never into a dialog.
     delete wxLog::SetActiveTarget(new wxLogStderr());
     wxInitAllImageHandlers();
+    if (wxGetEnv("VELLUMOR_SHARED_DISPLAY", nullptr)) {
+        // The display served the tests before this one: a test that failed halfway through a drag
+        // or a key chord left a button or a modifier down, and the pointer is wherever it stopped.
+        // Put them back as a fresh server has them, so that no test depends on the one before.
+        wxUIActionSimulator sim;
+        sim.MouseUp(wxMOUSE_BTN_LEFT);
+        sim.MouseUp(wxMOUSE_BTN_RIGHT);
+        for (const int key : {WXK_CONTROL, WXK_SHIFT, WXK_ALT}) sim.KeyUp(key);
+        const wxSize screen = wxGetDisplaySize();
+        sim.MouseMove(screen.x / 2, screen.y / 2);
+    }
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;
