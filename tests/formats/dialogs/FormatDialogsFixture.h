@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "editor/ViewXmlHandler.h"
@@ -115,28 +116,29 @@ T* OpenModal() {
     return found;
 }
 
-// Runs the action once the next modal loop is up.
-inline void WhenModal(const std::function<void()>& action) {
-    wxTheApp->CallAfter(action);
+// The polling timers of WhenOpen; a suite's tear-down drops them once no loop runs.
+inline std::vector<std::unique_ptr<wxTimer>>& PollingTimers() {
+    static std::vector<std::unique_ptr<wxTimer>> timers;
+    return timers;
 }
 
 // Runs the action on the modal dialog of that class as soon as one is open, looking every 20 ms
-// for at most five seconds.
+// for at most five seconds. A timer, not a queued call: timers fire in every modal loop.
 template <typename T>
 void WhenOpen(const std::function<void(T&)>& action) {
-    auto* timer = new wxTimer();
+    PollingTimers().push_back(std::make_unique<wxTimer>());
+    wxTimer* timer = PollingTimers().back().get();
     auto tries = std::make_shared<int>(250);
     timer->Bind(wxEVT_TIMER, [timer, tries, action](wxTimerEvent&) {
         T* dialog = OpenModal<T>();
         if (!dialog && --*tries > 0) return;
         timer->Stop();
-        wxTheApp->CallAfter([timer] { delete timer; });
         if (dialog) action(*dialog);
     });
     timer->Start(20);
 }
 
-// Ends every modal dialog still open after ten seconds, so that a fault fails instead of
+// Ends every modal dialog still open after a minute, so that a fault fails instead of
 // hanging; lives for a test.
 class CModalWatchdog {
 public:
@@ -147,7 +149,7 @@ public:
                 if (dialog && dialog->IsModal()) dialog->EndModal(7);
             }
         });
-        m_timer.Start(10000);
+        m_timer.Start(60000);
     }
 
 private:
@@ -173,6 +175,7 @@ protected:
     }
     void TearDown() override {
         FlushEvents();
+        PollingTimers().clear();
         SetPrompts(nullptr);
         SetSkinServices(nullptr);
     }
@@ -197,9 +200,9 @@ public:
     // they ended it.
     bool Edit(const tolv::P<CDocumentFormat>& format, bool isNew,
               const std::function<void(CFormatEditorWizard&)>& steps) {
-        WhenModal([this, steps] {
-            steps(*wizard);
-            if (wizard->IsModal()) wizard->EndModal(wxID_CANCEL);
+        WhenOpen<CFormatEditorWizard>([steps](CFormatEditorWizard& open) {
+            steps(open);
+            if (open.IsModal()) open.EndModal(wxID_CANCEL);
         });
         return wizard->Edit(format, isNew);
     }

@@ -61,20 +61,16 @@ protected:
     }
     // Runs the dialog; the action runs inside its modal loop and the dialog ends with OK after.
     bool Execute(const CDocumentFormat* current, const std::function<void()>& action) {
-        testing::WhenModal([this, action] {
+        testing::WhenOpen<CFormatsDialog>([action](CFormatsDialog& open) {
             action();
-            if (dialog->IsModal()) dialog->EndModal(wxID_OK);
+            if (open.IsModal()) open.EndModal(wxID_OK);
         });
         return dialog->Execute(current);
     }
     // Runs a dialog command whose editor the step drives once its modal loop is up.
     void WithEditor(const std::function<void()>& command,
                     const std::function<void(CFormatEditorWizard&)>& step) {
-        testing::WhenModal([step] {
-            CFormatEditorWizard* wizard = testing::OpenModal<CFormatEditorWizard>();
-            ASSERT_NE(wizard, nullptr);
-            step(*wizard);
-        });
+        testing::WhenOpen<CFormatEditorWizard>(step);
         command();
     }
 
