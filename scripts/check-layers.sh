@@ -34,7 +34,10 @@ forbid media/disc "$window" "media/disc names a window header"
 forbid wxutil '"(model|editor|controls|formats|printout|project|media|app)/' "wxutil/ includes from above it"
 forbid model '"(editor|controls|formats|printout|project|media|app)/' "model/ includes from above it"
 forbid media/disc '"(model|editor|controls|formats|printout|project|app)/' "media/disc includes from above it"
-forbid formats '"(editor|controls|printout|project|app)/' "formats/ includes from above it"
+forbid formats '"(editor|controls|printout|project|app)/' "formats/ includes from above it" dialogs
+# The formats dialog and its editor are windows over the controls, the editor and the formats;
+# the printout, the project and the application stand above them.
+forbid formats/dialogs '"(printout|project|app)/' "formats/dialogs includes from above it"
 forbid project '"(editor|controls|printout|app)/' "project/ includes from above it" pages
 # The project's pages are windows over the editor, the controls and the project; only the
 # application stands above them.

@@ -1,5 +1,8 @@
 #include "wxutil/ApplicationSettings.h"
 
+#include <wx/cmndata.h>
+#include <wx/paper.h>
+
 #include <atomic>
 
 namespace jek {
@@ -14,6 +17,25 @@ void SetApplicationSettings(const IApplicationSettings* settings) {
 
 const IApplicationSettings* GetApplicationSettings() {
     return installedSettings.load();
+}
+
+std::int32_t IApplicationSettings::GetDefaultPaper() const {
+    return wxPAPER_A4;
+}
+
+wxPrintPaperDatabase* IApplicationSettings::GetPaperDatabase() const {
+    return nullptr;
+}
+
+std::int32_t DefaultPaperId() {
+    const IApplicationSettings* settings = GetApplicationSettings();
+    return settings ? settings->GetDefaultPaper() : wxPAPER_A4;
+}
+
+wxPrintPaperDatabase* PaperDatabase() {
+    const IApplicationSettings* settings = GetApplicationSettings();
+    wxPrintPaperDatabase* database = settings ? settings->GetPaperDatabase() : nullptr;
+    return database ? database : wxThePrintPaperDatabase;
 }
 
 }  // namespace jek

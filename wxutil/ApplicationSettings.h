@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class wxPrintPaperDatabase;
+
 namespace jek {
 
 class IApplicationSettings {
@@ -12,6 +14,11 @@ public:
     // The unit in which lengths are shown and typed: 1 centimetres, 2 inches, anything else
     // millimetres. Read on every use, so a change shows at once.
     virtual std::int32_t GetUnitSetting() const = 0;
+    // The toolkit's paper id (wxPaperSize) of the default printer paper; A4 unless the
+    // application knows better.
+    virtual std::int32_t GetDefaultPaper() const;
+    // The papers offered for a sheet, or null for the toolkit's own database.
+    virtual wxPrintPaperDatabase* GetPaperDatabase() const;
 
 protected:
     ~IApplicationSettings() = default;
@@ -21,5 +28,11 @@ protected:
 // millimetres).
 void SetApplicationSettings(const IApplicationSettings* settings);
 const IApplicationSettings* GetApplicationSettings();
+
+// The installed settings' default paper, A4 without settings.
+std::int32_t DefaultPaperId();
+// The installed settings' paper database, else the toolkit's; null only before the toolkit has
+// started.
+wxPrintPaperDatabase* PaperDatabase();
 
 }  // namespace jek

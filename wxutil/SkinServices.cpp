@@ -1,6 +1,7 @@
 #include "wxutil/SkinServices.h"
 
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/richtext/richtextstyles.h>
 
 #include "wxutil/InstalledService.h"
 
@@ -61,6 +62,33 @@ std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* 
     auto buffer = std::make_unique<wxRichTextBuffer>();
     if (source) buffer->Copy(*source);
     return buffer;
+}
+
+const wxBitmap* ISkinServices::GetItemTypeBitmap(int) {
+    return nullptr;
+}
+
+wxRichTextAttr ISkinServices::GetNormalStyle() const {
+    return wxRichTextAttr();
+}
+
+wxRichTextStyleSheet* ISkinServices::GetStyleSheet() {
+    return nullptr;
+}
+
+const wxBitmap* SkinItemTypeBitmap(int itemType) {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetItemTypeBitmap(itemType) : nullptr;
+}
+
+wxRichTextAttr SkinNormalStyle() {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetNormalStyle() : wxRichTextAttr();
+}
+
+wxRichTextStyleSheet* SkinStyleSheet() {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetStyleSheet() : nullptr;
 }
 
 }  // namespace jek

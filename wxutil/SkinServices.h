@@ -11,7 +11,9 @@
 
 #include <memory>
 
+class wxRichTextAttr;
 class wxRichTextBuffer;
+class wxRichTextStyleSheet;
 
 namespace jek {
 
@@ -29,6 +31,12 @@ public:
     // A new buffer, a copy of the source when one is given, with the skin's normal style as its
     // basic style. The caller owns it.
     virtual std::unique_ptr<wxRichTextBuffer> NewRichTextBuffer(const wxRichTextBuffer* source) = 0;
+    // The picture of a sheet item kind (ItemType), or null; none in the base. The skin keeps it.
+    virtual const wxBitmap* GetItemTypeBitmap(int itemType);
+    // The skin's normal text style; the toolkit's default style in the base.
+    virtual wxRichTextAttr GetNormalStyle() const;
+    // The skin's rich-text style sheet, or null; none in the base. The skin keeps it.
+    virtual wxRichTextStyleSheet* GetStyleSheet();
 
 protected:
     ~ISkinServices() = default;
@@ -51,5 +59,8 @@ wxColour SkinColour(int slot);
 const wxBitmap* SkinBitmap(const wxString& name);
 const wxBitmap* SkinStyledText(const wxString& text, int style, int maxWidth);
 std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* source);
+const wxBitmap* SkinItemTypeBitmap(int itemType);
+wxRichTextAttr SkinNormalStyle();
+wxRichTextStyleSheet* SkinStyleSheet();
 
 }  // namespace jek

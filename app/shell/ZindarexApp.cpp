@@ -136,7 +136,7 @@ void CZindarexApp::ShowHelpTopic(const wxString& topic) {
     m_help->Display(page + wxS(".htm"));
 }
 
-wxPrintPaperDatabase* CZindarexApp::GetPaperDatabase() {
+wxPrintPaperDatabase* CZindarexApp::GetPaperDatabase() const {
     if (!m_paperDatabase) {
         m_paperDatabase = std::make_unique<wxPrintPaperDatabase>();
         m_paperDatabase->CreateDatabase();

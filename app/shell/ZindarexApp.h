@@ -35,6 +35,7 @@ public:
     std::int32_t GetMeasurementSystem() const { return m_measurementSystem; }
     void SetMeasurementSystem(std::int32_t system) { m_measurementSystem = system; }
     std::int32_t GetUnitSetting() const override { return m_measurementSystem; }
+    std::int32_t GetDefaultPaper() const override { return DefaultPaper; }
 
     // The folders, from the program file's path: the base folder is the parent of the program's
     // folder; the others lie below it, but the user folder, which is the user's data folder of
@@ -83,7 +84,7 @@ public:
     void ShowHelpTopic(const wxString& topic);
 
     // The toolkit's standard papers, created on the first call.
-    wxPrintPaperDatabase* GetPaperDatabase();
+    wxPrintPaperDatabase* GetPaperDatabase() const override;
 
     // The toolkit's image and resource handlers and the program's own resource classes
     // ("CView"), added once per process; start-up calls it before LoadXrc.
@@ -116,7 +117,8 @@ private:
     std::unique_ptr<wxConfigBase> m_ownedConfig;
     std::unique_ptr<wxHtmlHelpController> m_help;
     bool m_helpLoaded = false;
-    std::unique_ptr<wxPrintPaperDatabase> m_paperDatabase;
+    // Made on the first request, which may come through the const settings.
+    mutable std::unique_ptr<wxPrintPaperDatabase> m_paperDatabase;
     std::int32_t m_measurementSystem = 0;
     tolv::P<CLogManager> m_logManager;
 };

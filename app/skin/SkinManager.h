@@ -50,7 +50,7 @@ public:
     const wxBitmap* GetItemBitmap(int itemType, const wxString& area);
     // The small (16 x 16) and large pictures of an ItemType 0 to 6; null for other values.
     const wxBitmap* GetItemTypeIcon(int itemType);
-    const wxBitmap* GetItemTypeBitmap(int itemType);
+    const wxBitmap* GetItemTypeBitmap(int itemType) override;
     // The small picture of a TargetType 0 to 5; null for other values.
     const wxBitmap* GetTargetBitmap(int targetType);
     // "main.ico", loaded on the first request; invalid when it cannot be read.
@@ -65,9 +65,9 @@ public:
     wxImageList* GetImageList() { return m_imageList.get(); }
 
     // The shared rich-text style sheet.
-    wxRichTextStyleSheet* GetStyleSheet() { return m_styleSheet.get(); }
+    wxRichTextStyleSheet* GetStyleSheet() override { return m_styleSheet.get(); }
     // The "Normal" paragraph style with a black text colour.
-    wxRichTextAttr GetNormalStyle() const;
+    wxRichTextAttr GetNormalStyle() const override;
     std::unique_ptr<wxRichTextBuffer> NewRichTextBuffer(const wxRichTextBuffer* source) override;
     // The label of the text in label style 1 (normal) or 2 (highlighted): 8-point dark text with a
     // light one-pixel halo on a transparent background, shrunk to 6 points and then wrapped to

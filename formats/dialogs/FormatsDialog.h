@@ -1,0 +1,86 @@
+// The dialog in which the user sees the paper formats that can carry one cover target and adds,
+// edits, copies and deletes the user's own formats. It hands no format back; every change is
+// written at once to the user's formats file.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+
+#include <memory>
+
+#include "controls/WizardHost.h"
+#include "editor/View.h"
+#include "formats/DocumentFormat.h"
+
+namespace jek {
+
+class CFormatsManager;
+
+class CFormatsDialog : public wxDialog {
+public:
+    // The main wizard shows the help; the manager is the process-wide one unless another is
+    // given.
+    CFormatsDialog(wxWindow* parent, TargetType target, IWizardHost* mainWizard,
+                   CFormatsManager* manager = nullptr);
+    ~CFormatsDialog() override;
+
+    // Fills the list and runs the dialog; true when it ended with OK. Without a current format,
+    // or with one without an id, the first row is selected.
+    bool Execute(const CDocumentFormat* current);
+
+    void FillList();
+    void UpdateButtons();
+    void UpdatePreview();
+
+    void OnAdd();
+    void OnEdit();
+    void OnCopy();
+    void OnDelete();
+
+    // The formats of the display names compared by their UTF-16 code units: negative, 0 or
+    // positive.
+    static int CompareNames(const wxString& a, const wxString& b);
+
+    wxListCtrl* GetList() const { return m_list; }
+    CView* GetView() const { return m_view; }
+    wxButton* GetAddButton() const { return m_addButton; }
+    wxButton* GetEditButton() const { return m_editButton; }
+    wxButton* GetDeleteButton() const { return m_deleteButton; }
+    wxButton* GetCopyButton() const { return m_copyButton; }
+    wxButton* GetHelpButton() const { return m_helpButton; }
+    wxImageList* GetImageList() const { return m_images.get(); }
+
+private:
+    // The selected row's format, or null.
+    tolv::P<CDocumentFormat> SelectedFormat() const;
+    // False, after an error box, for a format the editor cannot edit.
+    bool CheckEditable(const CDocumentFormat& format);
+    // Runs the editor on the format; true when it finished.
+    bool RunEditor(const tolv::P<CDocumentFormat>& format, bool isNew);
+    // Saves the manager; an error box when that fails.
+    void SaveFormats();
+    // Adds a new format, saves and refills; an error box, nothing added, when the manager
+    // refuses it.
+    void AddEdited(const tolv::P<CDocumentFormat>& format);
+    void ShowError(const wxString& text);
+
+    void OnSelectionChanged(wxListEvent& event);
+    void OnItemActivated(wxListEvent& event);
+
+    TargetType m_target;
+    IWizardHost* m_mainWizard;
+    CFormatsManager* m_manager;
+    bool m_filling = false;
+    wxListCtrl* m_list = nullptr;
+    CView* m_view = nullptr;
+    wxButton* m_addButton = nullptr;
+    wxButton* m_editButton = nullptr;
+    wxButton* m_deleteButton = nullptr;
+    wxButton* m_copyButton = nullptr;
+    wxButton* m_helpButton = nullptr;
+    std::unique_ptr<wxImageList> m_images;
+};
+
+}  // namespace jek
