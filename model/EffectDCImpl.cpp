@@ -26,6 +26,17 @@ wxColour Grey(const wxColour& colour) {
     return GreyColour(colour, 255, GreyWeightRed, GreyWeightGreen, GreyWeightBlue);
 }
 
+bool SameRgb(const wxColour& a, const wxColour& b) {
+    return a.IsOk() && b.IsOk() && a.Red() == b.Red() && a.Green() == b.Green() &&
+           a.Blue() == b.Blue();
+}
+
+// Half as strong as the text and towards white: grey around white text.
+wxColour OutlineColour(const wxColour& text) {
+    return wxColour(255 - text.Red() / 2, 255 - text.Green() / 2, 255 - text.Blue() / 2,
+                    wxALPHA_OPAQUE);
+}
+
 }  // namespace
 
 CEffectDCImpl::CEffectDCImpl(wxDC* owner, wxMemoryDC& target)
@@ -158,8 +169,23 @@ void CEffectDCImpl::SetTextForeground(const wxColour& colour) {
     }
 }
 
+bool CEffectDCImpl::IsTextOnBackground() const {
+    if (!SameRgb(m_textForegroundColour, m_backgroundReference)) return false;
+    if (m_backgroundMode == wxBRUSHSTYLE_TRANSPARENT) return true;
+    return m_brush.IsOk() && (m_brush.GetStyle() == wxBRUSHSTYLE_TRANSPARENT ||
+                              SameRgb(m_brush.GetColour(), m_backgroundReference));
+}
+
 void CEffectDCImpl::DoDrawText(const wxString& text, wxCoord x, wxCoord y) {
     if (!m_circleMode) {
+        if (m_outlineOnBackground && IsTextOnBackground()) {
+            const wxColour textColour = m_textForegroundColour;
+            wxGCDCImpl::SetTextForeground(OutlineColour(textColour));
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) wxGCDCImpl::DoDrawText(text, x + dx, y + dy);
+            }
+            wxGCDCImpl::SetTextForeground(textColour);
+        }
         wxGCDCImpl::DoDrawText(text, x, y);
         return;
     }
