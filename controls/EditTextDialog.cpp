@@ -244,8 +244,10 @@ void CEditTextDialog::BindCommands() {
 bool CEditTextDialog::TryBefore(wxEvent& event) {
     if (event.IsCommandEvent() && event.GetEventType() != wxEVT_CHILD_FOCUS) {
         wxWindow* focus = FindFocus();
-        // The frame itself answers in the ordinary way below.
-        if (focus && focus != this && IsDescendant(focus) && m_relay.Relay(focus, true, event)) {
+        // The frame itself answers in the ordinary way below, and an event that comes up from
+        // the focused control has been through it already.
+        if (focus && focus != this && IsDescendant(focus) && event.GetEventObject() != focus &&
+            m_relay.Relay(focus, true, event)) {
             return true;
         }
     }
@@ -304,8 +306,10 @@ void CEditTextDialog::OnParagraphCommand(wxCommandEvent& event) {
     wxRichTextAttr style;
     style.SetFlags(flag);
     if (!m_text->GetStyle(at, style)) return;
+    // Without a selection the paragraph at the insertion point: the one position from there, as
+    // an empty range at a paragraph's start would reach no paragraph yet leave an undo step.
     const wxRichTextRange range = m_text->HasSelection() ? m_text->GetSelectionRange()
-                                                         : wxRichTextRange(at, at);
+                                                         : wxRichTextRange(at, at + 1);
     switch (id) {
         case ID_INDENT_MORE:
             style.SetLeftIndent(style.GetLeftIndent() + 100, 0);

@@ -178,15 +178,23 @@ bool CEffectDCImpl::IsTextOnBackground() const {
 
 void CEffectDCImpl::DoDrawText(const wxString& text, wxCoord x, wxCoord y) {
     if (!m_circleMode) {
-        if (m_outlineOnBackground && IsTextOnBackground()) {
-            const wxColour textColour = m_textForegroundColour;
-            wxGCDCImpl::SetTextForeground(OutlineColour(textColour));
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) wxGCDCImpl::DoDrawText(text, x + dx, y + dy);
-            }
-            wxGCDCImpl::SetTextForeground(textColour);
+        if (!m_outlineOnBackground || !IsTextOnBackground()) {
+            wxGCDCImpl::DoDrawText(text, x, y);
+            return;
         }
+        // An opaque text background is filled once, first: filled with each draw it would wipe
+        // out the outline.
+        const int backgroundMode = m_backgroundMode;
+        if (backgroundMode != wxBRUSHSTYLE_TRANSPARENT) wxGCDCImpl::DoDrawText(text, x, y);
+        m_backgroundMode = wxBRUSHSTYLE_TRANSPARENT;
+        const wxColour textColour = m_textForegroundColour;
+        wxGCDCImpl::SetTextForeground(OutlineColour(textColour));
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) wxGCDCImpl::DoDrawText(text, x + dx, y + dy);
+        }
+        wxGCDCImpl::SetTextForeground(textColour);
         wxGCDCImpl::DoDrawText(text, x, y);
+        m_backgroundMode = backgroundMode;
         return;
     }
     int cx = 0;
