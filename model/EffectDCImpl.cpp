@@ -105,6 +105,9 @@ void CEffectDCImpl::SetFont(const wxFont& font) {
         if (description == m_lastFontDescription) return;
         m_lastFontDescription = description;
     }
+    // Setting a font makes the graphics context build its font anew, asking the display for its
+    // resolution; rich text sets the same font for every run it measures and draws.
+    if (font.IsOk() && font.IsSameAs(m_font)) return;
     wxGCDCImpl::SetFont(font);
 }
 
@@ -159,14 +162,15 @@ void CEffectDCImpl::SetBrush(const wxBrush& brush) {
 void CEffectDCImpl::SetTextForeground(const wxColour& colour) {
     if (!colour.IsOk()) {
         wxGCDCImpl::SetTextForeground(colour);
-    } else if (m_maskMode) {
-        wxGCDCImpl::SetTextForeground(*wxWHITE);
-    } else if (m_greyMode) {
-        wxGCDCImpl::SetTextForeground(Grey(colour));
-    } else {
-        wxGCDCImpl::SetTextForeground(
-            wxColour(colour.Red(), colour.Green(), colour.Blue(), wxALPHA_OPAQUE));
+        return;
     }
+    const wxColour effective =
+        m_maskMode   ? *wxWHITE
+        : m_greyMode ? Grey(colour)
+                     : wxColour(colour.Red(), colour.Green(), colour.Blue(), wxALPHA_OPAQUE);
+    // The same colour again would only rebuild the graphics context's font (see SetFont).
+    if (effective == m_textForegroundColour) return;
+    wxGCDCImpl::SetTextForeground(effective);
 }
 
 bool CEffectDCImpl::IsTextOnBackground() const {
