@@ -9,7 +9,6 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "controls/ColorComboBox.h"
@@ -196,21 +195,24 @@ void CEditTextDialog::BuildLayout() {
 void CEditTextDialog::BindCommands() {
     Bind(wxEVT_COMBOBOX, &CEditTextDialog::OnColourPicked, this, ID_COLOUR);
 
-    // The Apply... operations answer a bool that nobody needs here.
-    const auto bold = [](wxRichTextCtrl& c) { c.ApplyBoldToSelection(); };
-    const auto italic = [](wxRichTextCtrl& c) { c.ApplyItalicToSelection(); };
-    const auto underline = [](wxRichTextCtrl& c) { c.ApplyUnderlineToSelection(); };
-    const std::pair<int, std::function<void(wxRichTextCtrl&)>> toggles[] = {
-        {ID_BOLD, bold}, {ID_ITALIC, italic}, {ID_UNDERLINE, underline}};
-    for (const auto& [id, apply] : toggles) {
-        Bind(wxEVT_MENU, [this, apply = apply](wxCommandEvent&) { apply(*m_text); }, id);
+    using Operation = bool (wxRichTextCtrl::*)();
+    const struct {
+        int id;
+        Operation apply;
+        Operation has;
+    } toggles[] = {
+        {ID_BOLD, &wxRichTextCtrl::ApplyBoldToSelection, &wxRichTextCtrl::IsSelectionBold},
+        {ID_ITALIC, &wxRichTextCtrl::ApplyItalicToSelection, &wxRichTextCtrl::IsSelectionItalics},
+        {ID_UNDERLINE, &wxRichTextCtrl::ApplyUnderlineToSelection,
+         &wxRichTextCtrl::IsSelectionUnderlined},
+    };
+    for (const auto& toggle : toggles) {
+        Bind(wxEVT_MENU, [this, apply = toggle.apply](wxCommandEvent&) { (m_text->*apply)(); },
+             toggle.id);
+        Bind(wxEVT_UPDATE_UI,
+             [this, has = toggle.has](wxUpdateUIEvent& e) { e.Check((m_text->*has)()); },
+             toggle.id);
     }
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_text->IsSelectionBold()); },
-         ID_BOLD);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_text->IsSelectionItalics()); },
-         ID_ITALIC);
-    Bind(wxEVT_UPDATE_UI,
-         [this](wxUpdateUIEvent& e) { e.Check(m_text->IsSelectionUnderlined()); }, ID_UNDERLINE);
 
     const std::pair<int, wxTextAttrAlignment> alignments[] = {
         {ID_ALIGN_LEFT, wxTEXT_ALIGNMENT_LEFT},

@@ -3,6 +3,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
@@ -494,6 +495,9 @@ TEST_F(EditTextDialogTest, MenusAndToolsCarryTheirIdsAndTheSymbolEntryNoShortcut
     EXPECT_EQ(tools->FindControl(CEditTextDialog::ID_COLOUR), e.GetColourChooser());
     EXPECT_EQ(tools->GetToolShortHelp(CEditTextDialog::ID_URL), wxS("Insert URL"));
     EXPECT_EQ(e.GetTextCtrl()->GetId(), CEditTextDialog::ID_TEXT);
+    // The editing area keeps the window colour that the outline of its text compares with.
+    EXPECT_EQ(e.GetTextCtrl()->GetBackgroundColour(),
+              wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     EXPECT_EQ(e.GetTitle(), wxS("Text Editor"));
 
     EXPECT_EQ(Make(false).GetMenuBar(), nullptr);
