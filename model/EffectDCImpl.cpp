@@ -106,8 +106,9 @@ void CEffectDCImpl::SetFont(const wxFont& font) {
         m_lastFontDescription = description;
     }
     // Setting a font makes the graphics context build its font anew, asking the display for its
-    // resolution; rich text sets the same font for every run it measures and draws.
-    if (font.IsOk() && font.IsSameAs(m_font)) return;
+    // resolution; rich text sets the same font for every run it measures and draws. The very same
+    // font is known by its shared data: comparing fonts by value would ask the screen again.
+    if (font.IsOk() && font.GetRefData() == m_font.GetRefData()) return;
     wxGCDCImpl::SetFont(font);
 }
 
