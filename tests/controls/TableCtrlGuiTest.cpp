@@ -3,10 +3,12 @@
 #include <wx/settings.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/GraphicDocument.h"
+#include "model/GraphicElement.h"
 #include "model/GraphicRectangle.h"
 #include "tests/controls/TableFixture.h"
 
@@ -17,6 +19,19 @@ using testing::MakeTable;
 using testing::Pixel;
 
 const wxColour grey(210, 210, 210);
+
+// A design element that counts its paints and throws from them when told to.
+class CCountingElement : public CGraphicElement {
+public:
+    CCountingElement() { SetSize({10, 10}); }
+    GraphicType GetType() const override { return GraphicTypeRectangle; }
+    void Paint(const CDrawContext&) override {
+        ++paints;
+        if (fail) throw std::runtime_error("paint failed");
+    }
+    int paints = 0;
+    bool fail = false;
+};
 
 class TableCtrlPaintTest : public testing::TableCtrlTest {
 protected:
@@ -191,6 +206,29 @@ TEST_F(TableCtrlPaintTest, TheCurrentCellFrameShowsOnBlackAndOnWhiteCells) {
         frame = nullptr;
         testing::FlushEvents();
     }
+}
+
+TEST_F(TableCtrlPaintTest, TheDesignsOwnTableIsLeftOutBehindTheCopyAndShownAgainEvenWhenPaintingFails) {
+    MakeCtrl();
+    tolv::P<CGraphicDocument> design = CGraphicDocument::NewInstance();
+    auto own = tolv::newObject<CCountingElement>();
+    auto other = tolv::newObject<CCountingElement>();
+    design->Add(own);
+    design->Add(other);
+    ctrl->SetBackgroundDocument(design, own);
+    ctrl->SetTable(*MakeTable({20}, 1));
+    Paint();
+    EXPECT_EQ(own->paints, 0);
+    EXPECT_GE(other->paints, 1);
+    EXPECT_EQ(own->GetFlag(FlagVisible), 1);
+
+    // Setting the design again drops the cached picture, so the next paint draws it.
+    other->fail = true;
+    ctrl->SetBackgroundDocument(design, own);
+    EXPECT_THROW(Paint(), std::runtime_error);
+    other->fail = false;
+    EXPECT_EQ(own->GetFlag(FlagVisible), 1);
+    EXPECT_EQ(own->paints, 0);
 }
 
 TEST_F(TableCtrlPaintTest, ATableWithoutRowsHasNoFrame) {
