@@ -34,6 +34,29 @@ void DrawRing(wxDC& dc, const wxRect& rect, int thickness, const wxColour& colou
     dc.DrawRectangle(rect.GetRight() - t + 1, rect.y, t, rect.height);
 }
 
+// Squares of 8 pixels, grey first and alternating along a row; a row starts with the colour the
+// row above ended with. So every row repeats the one two rows up: two rows are drawn square by
+// square and copied down the picture.
+void DrawCheckerboard(wxDC& dc, int width, int height) {
+    const int band = 2 * checkerSize;
+    wxBitmap strip(width, band);
+    {
+        wxMemoryDC stripDC(strip);
+        bool grey = true;
+        for (int y = 0; y < band; y += checkerSize) {
+            for (int x = 0; x < width; x += checkerSize) {
+                const wxColour& colour = grey ? checkerGrey : *wxWHITE;
+                stripDC.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+                stripDC.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+                stripDC.DrawRectangle(x, y, checkerSize, checkerSize);
+                grey = !grey;
+            }
+            grey = !grey;
+        }
+    }
+    for (int y = 0; y < height; y += band) dc.DrawBitmap(strip, 0, y);
+}
+
 // Hides the element while it lives and shows it again when it goes, however the painting ends.
 class CHiddenElement {
 public:
@@ -278,18 +301,7 @@ void CTableCtrl::RenderBackground(CDrawContext& context, int width, int height) 
     ++m_backgroundRenders;
     {
         TEffectDC<wxMemoryDC, wxBitmap&> dc(*bitmap);
-        bool grey = true;
-        for (int y = 0; y < height; y += checkerSize) {
-            for (int x = 0; x < width; x += checkerSize) {
-                const wxColour& colour = grey ? checkerGrey : *wxWHITE;
-                dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
-                dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
-                dc.DrawRectangle(x, y, checkerSize, checkerSize);
-                grey = !grey;
-            }
-            // The next row starts with the colour the row ended with.
-            grey = !grey;
-        }
+        DrawCheckerboard(dc, width, height);
         if (m_backgroundDocument) {
             const CDrawContext inner(&dc, context, this);
             const CHiddenElement hidden(m_backgroundElement.get());
@@ -373,6 +385,9 @@ void CTableCtrl::DrawRulers(CDrawContext& context) {
             const tolv::P<CGraphicTable::CRow> row = m_table->GetRow(i);
             const double height = row->GetLayoutHeight();
             const CDoubleRect r = ttm::CMatrix::TransformRect(m, {box.x, y, 0, height});
+            y += height;
+            // Rows outside the band are not drawn; a long table has many.
+            if (r.y + r.height < view.y || r.y > view.y + view.height) continue;
             DrawTextCentered(row->FormatIndex(), {1, r.y, double(rowWidth), r.height}, dc);
             if (m_showContentIds && !row->GetContentId().empty()) {
                 DrawContentIdLabel(row->GetContentId(), false, 3, int(r.y) + 2, dc);
@@ -380,7 +395,6 @@ void CTableCtrl::DrawRulers(CDrawContext& context) {
             }
             const int bottom = int(r.y + r.height);
             dc.DrawLine(1, bottom, rowWidth + 1, bottom);
-            y += height;
         }
         dc.DestroyClippingRegion();
     }
@@ -401,6 +415,8 @@ void CTableCtrl::DrawRulers(CDrawContext& context) {
             if (!col->IsVisible()) continue;
             const double width = col->GetLayoutWidth();
             const CDoubleRect r = ttm::CMatrix::TransformRect(m, {x, box.y, width, 20});
+            x += width;
+            if (r.x + r.width < view.x - 2 || r.x > view.x + view.width) continue;
             DrawTextCentered(col->GetDisplayName(), {r.x, 1, r.width, double(columnHeight)}, dc);
             if (m_showContentIds && !col->GetContentId().empty()) {
                 DrawContentIdLabel(col->GetContentId(), false, int(r.x) + 2, 3, dc);
@@ -409,7 +425,6 @@ void CTableCtrl::DrawRulers(CDrawContext& context) {
             }
             const int right = int(r.x + r.width);
             dc.DrawLine(right, 1, right, columnHeight + 1);
-            x += width;
         }
         dc.DestroyClippingRegion();
     }

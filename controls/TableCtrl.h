@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 
 #include <memory>
 
@@ -24,8 +25,8 @@ class CTableCtrl : public CView {
 public:
     static constexpr int WindowId = 107;
     // Skin cursors: west-east sizing over a column border, the hand over the headers.
-    static constexpr int ResizeCursor = 21;
-    static constexpr int HeaderCursor = 6;
+    static constexpr int ResizeCursor = wxCURSOR_SIZEWE;
+    static constexpr int HeaderCursor = wxCURSOR_HAND;
     // A column border is hit within this many pixels.
     static constexpr int BorderReach = 4;
 
