@@ -163,6 +163,41 @@ TEST_F(TableInteractionTest, ABorderWithinFourPixelsStartsAResizeAndTheGuideDeci
     EXPECT_EQ(Selected(), (Cells{{0, 1}, {1, 1}, {2, 1}}));
 }
 
+TEST_F(TableInteractionTest, TheResizeGuideIsDashedBlackOnWhiteDownTheCanvas) {
+    wxMilliSleep(500);
+    wxUIActionSimulator sim;
+    sim.MouseMove(ScreenPoint(BorderX(0), 10));
+    testing::FlushEvents();
+    sim.MouseDown();
+    testing::FlushEvents();
+    sim.MouseMove(ScreenPoint(400, 200));
+    testing::FlushEvents();
+    ASSERT_EQ(ctrl->GetGuideX(), 400);
+    const wxImage image = Paint();
+    const CDoubleRect canvas = ctrl->GetCanvasRect();
+    int black = 0;
+    int white = 0;
+    for (int y = int(canvas.y); y < int(canvas.y + canvas.height) - 20; ++y) {
+        const wxColour pixel = testing::Pixel(image, 400, y);
+        black += pixel == *wxBLACK ? 1 : 0;
+        white += pixel == *wxWHITE ? 1 : 0;
+        ASSERT_TRUE(pixel == *wxBLACK || pixel == *wxWHITE) << y;
+    }
+    EXPECT_GT(black, 20);
+    EXPECT_GT(white, 20);
+    // Released elsewhere, so that the column's new border lies away from the old guide.
+    sim.MouseMove(ScreenPoint(300, 200));
+    testing::FlushEvents();
+    sim.MouseUp();
+    testing::FlushEvents();
+    const wxImage after = Paint();
+    int guide = 0;
+    for (int y = int(canvas.y); y < int(canvas.y + canvas.height) - 20; ++y) {
+        guide += testing::Pixel(after, 400, y) == *wxBLACK ? 1 : 0;
+    }
+    EXPECT_EQ(guide, 0) << "the guide goes with the resize";
+}
+
 TEST_F(TableInteractionTest, ALostCaptureEndsTheResize) {
     wxUIActionSimulator sim;
     sim.MouseMove(ScreenPoint(BorderX(1), 10));
