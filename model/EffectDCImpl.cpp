@@ -26,6 +26,17 @@ wxColour Grey(const wxColour& colour) {
     return GreyColour(colour, 255, GreyWeightRed, GreyWeightGreen, GreyWeightBlue);
 }
 
+bool SameRgb(const wxColour& a, const wxColour& b) {
+    return a.IsOk() && b.IsOk() && a.Red() == b.Red() && a.Green() == b.Green() &&
+           a.Blue() == b.Blue();
+}
+
+// Half as strong as the text and towards white: grey around white text.
+wxColour OutlineColour(const wxColour& text) {
+    return wxColour(255 - text.Red() / 2, 255 - text.Green() / 2, 255 - text.Blue() / 2,
+                    wxALPHA_OPAQUE);
+}
+
 }  // namespace
 
 CEffectDCImpl::CEffectDCImpl(wxDC* owner, wxMemoryDC& target)
@@ -94,6 +105,9 @@ void CEffectDCImpl::SetFont(const wxFont& font) {
         if (description == m_lastFontDescription) return;
         m_lastFontDescription = description;
     }
+    // Setting a font makes the graphics context build its font anew, asking the display for its
+    // resolution; rich text sets the same font for every run it measures and draws.
+    if (font.IsOk() && font.IsSameAs(m_font)) return;
     wxGCDCImpl::SetFont(font);
 }
 
@@ -148,19 +162,43 @@ void CEffectDCImpl::SetBrush(const wxBrush& brush) {
 void CEffectDCImpl::SetTextForeground(const wxColour& colour) {
     if (!colour.IsOk()) {
         wxGCDCImpl::SetTextForeground(colour);
-    } else if (m_maskMode) {
-        wxGCDCImpl::SetTextForeground(*wxWHITE);
-    } else if (m_greyMode) {
-        wxGCDCImpl::SetTextForeground(Grey(colour));
-    } else {
-        wxGCDCImpl::SetTextForeground(
-            wxColour(colour.Red(), colour.Green(), colour.Blue(), wxALPHA_OPAQUE));
+        return;
     }
+    const wxColour effective =
+        m_maskMode   ? *wxWHITE
+        : m_greyMode ? Grey(colour)
+                     : wxColour(colour.Red(), colour.Green(), colour.Blue(), wxALPHA_OPAQUE);
+    // The same colour again would only rebuild the graphics context's font (see SetFont).
+    if (effective == m_textForegroundColour) return;
+    wxGCDCImpl::SetTextForeground(effective);
+}
+
+bool CEffectDCImpl::IsTextOnBackground() const {
+    if (!SameRgb(m_textForegroundColour, m_backgroundReference)) return false;
+    if (m_backgroundMode == wxBRUSHSTYLE_TRANSPARENT) return true;
+    return m_brush.IsOk() && (m_brush.GetStyle() == wxBRUSHSTYLE_TRANSPARENT ||
+                              SameRgb(m_brush.GetColour(), m_backgroundReference));
 }
 
 void CEffectDCImpl::DoDrawText(const wxString& text, wxCoord x, wxCoord y) {
     if (!m_circleMode) {
+        if (!m_outlineOnBackground || !IsTextOnBackground()) {
+            wxGCDCImpl::DoDrawText(text, x, y);
+            return;
+        }
+        // An opaque text background is filled once, first: filled with each draw it would wipe
+        // out the outline.
+        const int backgroundMode = m_backgroundMode;
+        if (backgroundMode != wxBRUSHSTYLE_TRANSPARENT) wxGCDCImpl::DoDrawText(text, x, y);
+        m_backgroundMode = wxBRUSHSTYLE_TRANSPARENT;
+        const wxColour textColour = m_textForegroundColour;
+        wxGCDCImpl::SetTextForeground(OutlineColour(textColour));
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) wxGCDCImpl::DoDrawText(text, x + dx, y + dy);
+        }
+        wxGCDCImpl::SetTextForeground(textColour);
         wxGCDCImpl::DoDrawText(text, x, y);
+        m_backgroundMode = backgroundMode;
         return;
     }
     int cx = 0;

@@ -52,6 +52,14 @@ public:
     void SetCircleCentre(double x, double y) { m_circleCentre = wxPoint2DDouble(x, y); }
     wxPoint2DDouble GetCircleCentre() const { return m_circleCentre; }
 
+    // While on, a text drawn in the reference colour over the reference colour (the brush has
+    // it, or the brush or the background mode is transparent) gets an outline first: white text
+    // stays visible on a white editing area. Off when made.
+    void SetOutlineOnBackground(bool on) { m_outlineOnBackground = on; }
+    bool IsOutlineOnBackground() const { return m_outlineOnBackground; }
+    void SetBackgroundReference(const wxColour& colour) { m_backgroundReference = colour; }
+    const wxColour& GetBackgroundReference() const { return m_backgroundReference; }
+
     SCircleRun DrawCircleRun(const wxString& text, int cx, int cy, double radius, double angle,
                              double turn);
     // Takes over the source's mask mode and its locked pen and brush.
@@ -76,6 +84,7 @@ public:
 private:
     bool DrawAlphaSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y);
     void DrawMaskSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y);
+    bool IsTextOnBackground() const;
 
     wxDC* m_target;
     wxMemoryDC* m_memoryTarget;
@@ -85,6 +94,8 @@ private:
     bool m_brushLocked = false;
     bool m_circleMode = false;
     bool m_fontFilter = false;
+    bool m_outlineOnBackground = false;
+    wxColour m_backgroundReference;
     SCircleRun m_circle;
     wxPoint2DDouble m_circleCentre{0, 0};
     wxString m_lastFontDescription;

@@ -342,5 +342,66 @@ TEST(EffectDCTest, TextExtentsAreThePlainContextsForEachFontAndTransform) {
     }
 }
 
+// With the outline switch on, a text in the reference colour over the reference colour gets a
+// ring in the outline colour (255 minus half of each component: grey for white); other texts,
+// and every text with the switch off, are drawn plainly.
+TEST(EffectDCTest, OutlineOnBackgroundRingsOnlyTextInTheReferenceColourOverIt) {
+    struct Case {
+        const char* name;
+        bool on;
+        wxColour text;
+        wxBrush brush;
+        int backgroundMode;
+        bool ringed;
+    };
+    const Case cases[] = {
+        {"white over white brush", true, *wxWHITE, *wxWHITE_BRUSH, wxBRUSHSTYLE_SOLID, true},
+        {"white over transparent brush", true, *wxWHITE, *wxTRANSPARENT_BRUSH, wxBRUSHSTYLE_SOLID,
+         true},
+        {"white, transparent background mode", true, *wxWHITE, *wxRED_BRUSH,
+         wxBRUSHSTYLE_TRANSPARENT, true},
+        {"white over a red brush", true, *wxWHITE, *wxRED_BRUSH, wxBRUSHSTYLE_SOLID, false},
+        {"switch off", false, *wxWHITE, *wxWHITE_BRUSH, wxBRUSHSTYLE_TRANSPARENT, false},
+        {"red text", true, wxColour(255, 0, 0), *wxWHITE_BRUSH, wxBRUSHSTYLE_TRANSPARENT, false},
+    };
+    const wxFont font(24, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
+                      wxS("Liberation Sans"));
+    for (const Case& c : cases) {
+        wxBitmap bitmap(120, 50, 24);
+        {
+            CEffectBitmapDC dc(bitmap);
+            Fill(dc, *wxWHITE);
+            dc.Effects().SetOutlineOnBackground(c.on);
+            dc.Effects().SetBackgroundReference(*wxWHITE);
+            dc.SetFont(font);
+            dc.SetBrush(c.brush);
+            dc.SetBackgroundMode(c.backgroundMode);
+            dc.SetTextForeground(c.text);
+            dc.DrawText(wxS("WHO"), 10, 5);
+            // The text colour is the one set, whatever the outline drew.
+            EXPECT_EQ(dc.GetTextForeground(), c.text) << c.name;
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const wxColour ring(255 - c.text.Red() / 2, 255 - c.text.Green() / 2,
+                            255 - c.text.Blue() / 2);
+        int ringPixels = 0;
+        int textPixels = 0;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                const wxColour pixel(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+                if (pixel == ring) ++ringPixels;
+                if (pixel == c.text && c.text != *wxWHITE) ++textPixels;
+            }
+        }
+        if (c.ringed) {
+            EXPECT_GT(ringPixels, 50) << c.name;
+        } else {
+            EXPECT_EQ(ringPixels, 0) << c.name;
+        }
+        // Red text is drawn all the same.
+        if (c.text != *wxWHITE) EXPECT_GT(textPixels, 50) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace jek

@@ -20,6 +20,7 @@
 #include "model/GraphicRectangle.h"
 #include "tests/model/GraphicXmlSupport.h"
 #include "tests/model/TestSupport.h"
+#include "tests/support/CapturedLog.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
@@ -506,23 +507,8 @@ TEST(GraphicContainerTest, AChildThatNamesNoElementFailsTheWholeRead) {
     }
 }
 
-// Keeps the warnings logged while it lives.
-class CCapturedLog : public tolv::CObject, public tolv::ILog {
-public:
-    void setMinLevel(std::int32_t) override {}
-    std::int32_t getMinLevel() override { return LevelDebug; }
-    void log(std::int32_t level, const tolv::String&, const tolv::String& message,
-             std::int64_t) override {
-        if (level >= LevelWarning) messages.push_back(tolv::toStdString(message));
-    }
-    std::vector<std::string> messages;
-};
-
 TEST(GraphicContainerTest, TextsWithCharactersXmlForbidsStillReload) {
-    const tolv::P<tolv::ILogManager> previous = tolv::ILogManager::global;
-    tolv::ILogManager::global = tolv::newObject<tolv::CLogManager>();
-    const auto log = tolv::newObject<CCapturedLog>();
-    tolv::ILogManager::global->addLog(tolv::String(), log.get());
+    auto capture = std::make_unique<testing::CLogCapture>();
 
     const auto document = CGraphicDocument::NewInstance();
     const auto rectangle = Rect(0, 0, 1, 1);
@@ -539,7 +525,8 @@ TEST(GraphicContainerTest, TextsWithCharactersXmlForbidsStillReload) {
     document->Add(AsGraphic(rectangle));
     document->Add(AsGraphic(Rect(2, 2, 1, 1)));
     const std::string xml = ContainerXml(*document);
-    tolv::ILogManager::global = previous;
+    const std::vector<std::string> messages = capture->Messages();
+    capture.reset();
 
     const auto read = CGraphicDocument::NewInstance();
     ASSERT_NO_THROW(ReadContainerXml(*read, xml)) << xml;
@@ -548,9 +535,9 @@ TEST(GraphicContainerTest, TextsWithCharactersXmlForbidsStillReload) {
     EXPECT_EQ(back->GetOwnName(), wxString(L"a b\tc\nd e "));
     EXPECT_EQ(back->GetContentId(), wxString(L"$x "));
     EXPECT_EQ(back->GetTagsText(), wxString(L"a:b,theme,\x00e9t\x00e9"));
-    ASSERT_EQ(log->messages.size(), 2u);
-    EXPECT_NE(log->messages[0].find("\"1st\""), std::string::npos) << log->messages[0];
-    EXPECT_NE(log->messages[1].find("\"two words\""), std::string::npos) << log->messages[1];
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("\"1st\""), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("\"two words\""), std::string::npos) << messages[1];
 }
 
 TEST(GraphicContainerTest, MasksAndControlOverlaysAreContainers) {

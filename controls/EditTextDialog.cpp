@@ -1,0 +1,478 @@
+#include "controls/EditTextDialog.h"
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/richtext/richtextformatdlg.h>
+#include <wx/richtext/richtextsymboldlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "controls/ColorComboBox.h"
+#include "controls/RichTextCtrl.h"
+#include "model/ContentIds.h"
+#include "wxutil/Prompts.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+namespace {
+
+wxString Text(const char* key, const char* defaultText) {
+    return TranslateToWx(tolv::String("jek.CEditTextDialog.") + tolv::String(key),
+                         tolv::String(defaultText));
+}
+
+// The skin's picture, or an empty one of tool size: a tool needs a valid bitmap.
+wxBitmap Picture(const char* name) {
+    if (const wxBitmap* bitmap = SkinBitmap(wxString::FromUTF8(name))) return *bitmap;
+    wxBitmap empty(16, 16, 32);
+    empty.UseAlpha();
+    return empty;
+}
+
+struct SMenuEntry {
+    int id;  // 0 for a separator
+    const char* key;
+    const char* label;
+    const char* shortcut;
+    wxItemKind kind;
+    const char* picture;
+};
+
+wxMenu* NewMenu(std::initializer_list<SMenuEntry> entries) {
+    auto* menu = new wxMenu;
+    for (const SMenuEntry& entry : entries) {
+        if (entry.id == 0) {
+            menu->AppendSeparator();
+            continue;
+        }
+        wxString label = Text(entry.key, entry.label);
+        if (*entry.shortcut) label += wxS("\t") + wxString::FromUTF8(entry.shortcut);
+        auto* item = new wxMenuItem(menu, entry.id, label, wxString(), entry.kind);
+        if (entry.picture) item->SetBitmap(Picture(entry.picture));
+        menu->Append(item);
+    }
+    return menu;
+}
+
+}  // namespace
+
+CEditTextDialog::CEditTextDialog(wxWindow* parent, long style, bool withMenuBar)
+    : CModalFrame(parent, Text("Title", "Text Editor"), wxSize(600, 400), style, wxS("dialog")) {
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    if (withMenuBar) BuildMenuBar();
+    BuildToolBar();
+    BuildLayout();
+    BindCommands();
+}
+
+CEditTextDialog::~CEditTextDialog() = default;
+
+void CEditTextDialog::BuildMenuBar() {
+    constexpr wxItemKind normal = wxITEM_NORMAL;
+    constexpr wxItemKind check = wxITEM_CHECK;
+    auto* bar = new wxMenuBar;
+    bar->Append(NewMenu({{wxID_UNDO, "Undo", "&Undo", "Ctrl+Z", normal, "16x16_Undo.png"},
+                         {wxID_REDO, "Redo", "&Redo", "Ctrl+Y", normal, "16x16_Redo.png"},
+                         {0, "", "", "", normal, nullptr},
+                         {wxID_CUT, "Cut", "Cu&t", "Ctrl+X", normal, "16x16_Cut.png"},
+                         {wxID_COPY, "Copy", "&Copy", "Ctrl+C", normal, "16x16_Copy.png"},
+                         {wxID_PASTE, "Paste", "&Paste", "Ctrl+V", normal,
+                          "16x16_Paste from Clipboard.png"},
+                         {0, "", "", "", normal, nullptr},
+                         {wxID_SELECTALL, "SetAllSelected", "Select A&ll", "Ctrl+A", normal,
+                          nullptr}}),
+                Text("Edit", "&Edit"));
+    bar->Append(
+        NewMenu({{ID_BOLD, "Bold", "&Bold", "Ctrl+B", check, nullptr},
+                 {ID_ITALIC, "Italic", "&Italic", "Ctrl+I", check, nullptr},
+                 {ID_UNDERLINE, "Underline", "&Underline", "Ctrl+U", check, nullptr},
+                 {0, "", "", "", normal, nullptr},
+                 {ID_ALIGN_LEFT, "LeftAlign", "L&eft Align", "", check, nullptr},
+                 {ID_ALIGN_RIGHT, "RightAlign", "&Right Align", "", check, nullptr},
+                 {ID_ALIGN_CENTRE, "CenterAlign", "&Center", "", check, nullptr},
+                 {0, "", "", "", normal, nullptr},
+                 {ID_INDENT_MORE, "IndentMore", "Indent &More", "", normal,
+                  "16x16_indent_more.png"},
+                 {ID_INDENT_LESS, "IndentLess", "Indent &Less", "", normal,
+                  "16x16_indent_less.png"},
+                 {0, "", "", "", normal, nullptr},
+                 {ID_SPACING_MORE, "IncreaseParagraph", "Increase Paragraph &Spacing", "", normal,
+                  nullptr},
+                 {ID_SPACING_LESS, "DecreaseParagraph", "Decrease &Paragraph Spacing", "", normal,
+                  nullptr},
+                 {0, "", "", "", normal, nullptr},
+                 {ID_LINE_SPACING_NORMAL, "NormalLineSpacing", "Normal Line Spacing", "", normal,
+                  nullptr},
+                 {ID_LINE_SPACING_HALF, "1.5LineSpacing", "1.5x Line Spacing", "", normal, nullptr},
+                 {ID_LINE_SPACING_DOUBLE, "DoubleLineSpacing", "Double Line Spacing", "", normal,
+                  nullptr},
+                 {0, "", "", "", normal, nullptr},
+                 {ID_FONT, "Font", "&Font...", "", normal, "16x16_font.png"}}),
+        Text("Format", "F&ormat"));
+    // The symbol entry has no shortcut: Ctrl+I is Italic's.
+    bar->Append(NewMenu({{ID_SYMBOL, "Symbol", "&Symbol...", "", normal, "16x16_Symbol.png"},
+                         {ID_URL, "UrlMenu", "&URL...", "", normal, "16x16_url.png"}}),
+                Text("Insert", "&Insert"));
+    SetMenuBar(bar);
+}
+
+void CEditTextDialog::BuildToolBar() {
+    wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxNO_BORDER, wxID_ANY, wxS("toolbar"));
+    struct STool {
+        int id;  // 0 for a separator, -1 for the colour chooser
+        const char* key;
+        const char* tip;
+        wxItemKind kind;
+        const char* picture;
+    };
+    constexpr wxItemKind normal = wxITEM_NORMAL;
+    constexpr wxItemKind toggle = wxITEM_CHECK;
+    const STool entries[] = {
+        {wxID_CUT, "ToolCut", "Cut", normal, "16x16_Cut.png"},
+        {wxID_COPY, "ToolCopy", "Copy", normal, "16x16_Copy.png"},
+        {wxID_PASTE, "ToolPaste", "Paste", normal, "16x16_Paste from Clipboard.png"},
+        {0, nullptr, nullptr, normal, nullptr},
+        {wxID_UNDO, "ToolUndo", "Undo", normal, "16x16_Undo.png"},
+        {wxID_REDO, "ToolRedo", "Redo", normal, "16x16_Redo.png"},
+        {0, nullptr, nullptr, normal, nullptr},
+        {ID_BOLD, "ToolBold", "Bold", toggle, "16x16_bold.png"},
+        {ID_ITALIC, "ToolItalic", "Italic", toggle, "16x16_italic.png"},
+        {ID_UNDERLINE, "ToolUnderline", "Underline", toggle, "16x16_underline.png"},
+        {0, nullptr, nullptr, normal, nullptr},
+        {ID_ALIGN_LEFT, "ToolAlignLeft", "Align Left", toggle, "16x16_align_left.png"},
+        {ID_ALIGN_CENTRE, "ToolAlignCentre", "Centre", toggle, "16x16_align_center.png"},
+        {ID_ALIGN_RIGHT, "ToolAlignRight", "Align Right", toggle, "16x16_align_right.png"},
+        {0, nullptr, nullptr, normal, nullptr},
+        {ID_INDENT_LESS, "ToolIndentLess", "Indent Less", normal, "16x16_indent_less.png"},
+        {ID_INDENT_MORE, "ToolIndentMore", "Indent More", normal, "16x16_indent_more.png"},
+        {0, nullptr, nullptr, normal, nullptr},
+        {ID_FONT, "ToolFont", "Font", normal, "16x16_font.png"},
+        {-1, nullptr, nullptr, normal, nullptr},
+        {0, nullptr, nullptr, normal, nullptr},
+        {ID_SYMBOL, "ToolInsertSymbol", "Insert symbol", normal, "16x16_Symbol.png"},
+        {ID_URL, "ToolInsertUrl", "Insert URL", normal, "16x16_url.png"},
+    };
+    for (const STool& entry : entries) {
+        if (entry.id == 0) {
+            tools->AddSeparator();
+        } else if (entry.id == -1) {
+            m_colours = new CColorComboBox(tools, ID_COLOUR, wxDefaultPosition, wxSize(50, -1));
+            tools->AddControl(m_colours);
+        } else {
+            tools->AddTool(entry.id, wxString(), Picture(entry.picture), wxNullBitmap, entry.kind,
+                           Text(entry.key, entry.tip));
+        }
+    }
+    tools->Realize();
+}
+
+void CEditTextDialog::BuildLayout() {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_text = new CRichTextCtrl(this, ID_TEXT, wxString(), wxDefaultPosition, wxSize(200, 200),
+                               wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, wxDefaultValidator,
+                               wxS("text"));
+    column->Add(m_text, 1, wxEXPAND | wxALL, 5);
+    m_text->SetFont(wxFont(12, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(0, 0, 1);
+    m_ok = new wxButton(this, ID_OK, Text("Ok", "&Ok"), wxDefaultPosition, wxDefaultSize, 0,
+                        wxDefaultValidator, wxS("button"));
+    row->Add(m_ok, 0, wxALL, 5);
+    m_cancel = new wxButton(this, ID_CANCEL, Text("Cancel", "&Cancel"), wxDefaultPosition,
+                            wxDefaultSize, 0, wxDefaultValidator, wxS("button"));
+    row->Add(m_cancel, 0, wxALL, 5);
+    column->Add(row, 0, wxEXPAND);
+    SetSizer(column);
+    Layout();
+}
+
+void CEditTextDialog::BindCommands() {
+    Bind(wxEVT_COMBOBOX, &CEditTextDialog::OnColourPicked, this, ID_COLOUR);
+
+    using Operation = bool (wxRichTextCtrl::*)();
+    const struct {
+        int id;
+        Operation apply;
+        Operation has;
+    } toggles[] = {
+        {ID_BOLD, &wxRichTextCtrl::ApplyBoldToSelection, &wxRichTextCtrl::IsSelectionBold},
+        {ID_ITALIC, &wxRichTextCtrl::ApplyItalicToSelection, &wxRichTextCtrl::IsSelectionItalics},
+        {ID_UNDERLINE, &wxRichTextCtrl::ApplyUnderlineToSelection,
+         &wxRichTextCtrl::IsSelectionUnderlined},
+    };
+    for (const auto& toggle : toggles) {
+        Bind(wxEVT_MENU, [this, apply = toggle.apply](wxCommandEvent&) { (m_text->*apply)(); },
+             toggle.id);
+        Bind(wxEVT_UPDATE_UI,
+             [this, has = toggle.has](wxUpdateUIEvent& e) { e.Check((m_text->*has)()); },
+             toggle.id);
+    }
+
+    const std::pair<int, wxTextAttrAlignment> alignments[] = {
+        {ID_ALIGN_LEFT, wxTEXT_ALIGNMENT_LEFT},
+        {ID_ALIGN_CENTRE, wxTEXT_ALIGNMENT_CENTRE},
+        {ID_ALIGN_RIGHT, wxTEXT_ALIGNMENT_RIGHT}};
+    for (const auto& [id, alignment] : alignments) {
+        Bind(wxEVT_MENU,
+             [this, alignment = alignment](wxCommandEvent&) {
+                 m_text->ApplyAlignmentToSelection(alignment);
+             },
+             id);
+        Bind(wxEVT_UPDATE_UI,
+             [this, alignment = alignment](wxUpdateUIEvent& e) {
+                 e.Check(m_text->IsSelectionAligned(alignment));
+             },
+             id);
+    }
+
+    Bind(wxEVT_MENU, &CEditTextDialog::OnFont, this, ID_FONT);
+    Bind(wxEVT_UPDATE_UI, &CEditTextDialog::OnFontUpdate, this, ID_FONT);
+    Bind(wxEVT_MENU, &CEditTextDialog::OnParagraphCommand, this, ID_INDENT_MORE,
+         ID_LINE_SPACING_NORMAL);
+    Bind(wxEVT_MENU, &CEditTextDialog::OnSymbol, this, ID_SYMBOL);
+    Bind(wxEVT_MENU, &CEditTextDialog::OnUrl, this, ID_URL);
+    // A link in the text opens nothing while it is edited.
+    Bind(wxEVT_TEXT_URL, [](wxTextUrlEvent&) {});
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(5100); }, ID_OK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(5101); }, ID_CANCEL);
+}
+
+bool CEditTextDialog::TryBefore(wxEvent& event) {
+    if (event.IsCommandEvent() && event.GetEventType() != wxEVT_CHILD_FOCUS) {
+        wxWindow* focus = FindFocus();
+        // The frame itself answers in the ordinary way below, and an event that comes up from
+        // the focused control has been through it already.
+        if (focus && focus != this && IsDescendant(focus) && event.GetEventObject() != focus &&
+            m_relay.Relay(focus, true, event)) {
+            return true;
+        }
+    }
+    return CModalFrame::TryBefore(event);
+}
+
+void CEditTextDialog::OnColourPicked(wxCommandEvent&) {
+    if (m_colourSync || !m_text->HasSelection()) return;
+    const wxColour colour = m_colours->GetItemColour(m_colours->GetSelection());
+    if (!colour.IsOk()) return;
+    wxRichTextAttr style;
+    style.SetTextColour(colour);
+    m_text->SetStyleEx(m_text->GetSelectionRange(), style,
+                       wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);
+}
+
+void CEditTextDialog::OnFontUpdate(wxUpdateUIEvent& event) {
+    event.Enable(true);
+    if (!m_text->HasSelection()) return;
+    wxRichTextAttr style;
+    if (!m_text->GetStyle(m_text->GetSelectionRange().GetStart(), style)) return;
+    if (!style.GetTextColour().IsOk()) return;
+    m_colourSync = true;
+    m_colours->SelectColour(style.GetTextColour());
+    m_colourSync = false;
+}
+
+bool CEditTextDialog::AskFontStyle(wxRichTextAttr& style) {
+    wxRichTextFormattingDialog dialog(wxRICHTEXT_FORMAT_FONT, this,
+                                      Text("FontDialog", "Font Settings"));
+    dialog.SetAttributes(style);
+    dialog.UpdateDisplay();
+    if (dialog.ShowModal() != wxID_OK) return false;
+    style = dialog.GetAttributes();
+    return true;
+}
+
+void CEditTextDialog::OnFont(wxCommandEvent&) {
+    wxRichTextRange range = m_text->GetSelectionRange();
+    if (!m_text->HasSelection()) range = wxRichTextRange(0, m_text->GetLastPosition());
+    wxRichTextAttr style;
+    m_text->GetStyleForRange(range, style);
+    if (!AskFontStyle(style)) return;
+    m_text->SetStyleEx(range, style,
+                       wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_OPTIMIZE |
+                           wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);
+}
+
+void CEditTextDialog::OnParagraphCommand(wxCommandEvent& event) {
+    const int id = event.GetId();
+    long flag = wxTEXT_ATTR_LINE_SPACING;
+    if (id == ID_INDENT_MORE || id == ID_INDENT_LESS) flag = wxTEXT_ATTR_LEFT_INDENT;
+    if (id == ID_SPACING_MORE || id == ID_SPACING_LESS) flag = wxTEXT_ATTR_PARA_SPACING_AFTER;
+
+    const long at = m_text->GetInsertionPoint();
+    wxRichTextAttr style;
+    style.SetFlags(flag);
+    if (!m_text->GetStyle(at, style)) return;
+    // Without a selection the paragraph at the insertion point: the one position from there, as
+    // an empty range at a paragraph's start would reach no paragraph yet leave an undo step.
+    const wxRichTextRange range = m_text->HasSelection() ? m_text->GetSelectionRange()
+                                                         : wxRichTextRange(at, at + 1);
+    switch (id) {
+        case ID_INDENT_MORE:
+            style.SetLeftIndent(style.GetLeftIndent() + 100, 0);
+            break;
+        case ID_INDENT_LESS:
+            if (style.GetLeftIndent() <= 0) return;
+            style.SetLeftIndent(std::max(0L, style.GetLeftIndent() - 100), 0);
+            break;
+        case ID_SPACING_MORE:
+            style.SetParagraphSpacingAfter(style.GetParagraphSpacingAfter() + 20);
+            break;
+        case ID_SPACING_LESS:
+            if (style.GetParagraphSpacingAfter() < 20) return;
+            style.SetParagraphSpacingAfter(style.GetParagraphSpacingAfter() - 20);
+            break;
+        case ID_LINE_SPACING_HALF:
+            style.SetLineSpacing(15);
+            break;
+        case ID_LINE_SPACING_DOUBLE:
+            style.SetLineSpacing(20);
+            break;
+        default:
+            // Normal spacing is stored as 0, which the layout takes as single spacing.
+            style.SetLineSpacing(0);
+            break;
+    }
+    style.SetFlags(flag);
+    m_text->SetStyle(range, style);
+}
+
+bool CEditTextDialog::AskSymbol(const wxString& normalFont, wxString& symbol, wxString& fontName) {
+    wxSymbolPickerDialog picker(wxS("*"), wxString(), normalFont, this, wxID_ANY,
+                                TranslateToWx(tolv::String("id:Symbols"), tolv::String("Symbols")),
+                                wxDefaultPosition, wxSize(400, 300),
+                                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    if (picker.ShowModal() != wxID_OK || !picker.HasSelection()) return false;
+    symbol = picker.GetSymbol();
+    fontName = picker.UseNormalFont() ? wxString() : picker.GetFontName();
+    return true;
+}
+
+void CEditTextDialog::OnSymbol(wxCommandEvent&) {
+    const long at = m_text->GetInsertionPoint();
+    wxRichTextAttr style;
+    style.SetFlags(wxTEXT_ATTR_FONT);
+    m_text->GetStyle(at, style);
+    wxString normalFont;
+    if (style.HasFont() && style.GetFont().IsOk()) normalFont = style.GetFont().GetFaceName();
+
+    wxString symbol;
+    wxString fontName;
+    if (!AskSymbol(normalFont, symbol, fontName) || symbol.empty()) return;
+    m_text->WriteText(symbol);
+    if (fontName.empty()) return;
+    wxFont font = style.GetFont().IsOk() ? style.GetFont() : m_text->GetFont();
+    font.SetFaceName(fontName);
+    style.SetFont(font);
+    m_text->SetStyle(at, at + 1, style);
+}
+
+bool CEditTextDialog::AskUrl(wxString& url) {
+    return GetPrompts()->AskText(this, Text("Url", "URL:"), Text("InsertUrl", "Insert URL"), url);
+}
+
+void CEditTextDialog::OnUrl(wxCommandEvent&) {
+    wxString url;
+    if (!AskUrl(url) || url.empty()) return;
+    wxRichTextAttr style;
+    style.SetTextColour(wxColour(0, 0, 255));
+    style.SetFontUnderlined(true);
+    m_text->BeginStyle(style);
+    m_text->BeginURL(url);
+    m_text->WriteText(url);
+    m_text->EndURL();
+    m_text->EndStyle();
+}
+
+void CEditTextDialog::SendButton(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// The frame's own keys come before the focused control's: on GTK the control sees keys before
+// any accelerator table, and Ctrl+Enter would start a new line.
+void CEditTextDialog::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    if (key == WXK_ESCAPE && modifiers == wxMOD_NONE) {
+        SendButton(m_cancel);
+    } else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && modifiers == wxMOD_CONTROL) {
+        SendButton(m_ok);
+    } else if (key == 'S' && modifiers == wxMOD_ALT) {
+        SendButton(m_ok);
+    } else if (key == 'A' && modifiers == wxMOD_CONTROL) {
+        wxCommandEvent selectAll(wxEVT_MENU, wxID_SELECTALL);
+        selectAll.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(selectAll);
+    } else {
+        event.Skip();
+    }
+}
+
+void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
+    const wxSize size(std::max(screenRect.width, 450), std::max(screenRect.height, 50));
+    // What the frame adds around the text control, and where the control lies in it: the
+    // borders are alike on both sides and below, and the bars lie above the client area. Nothing
+    // here asks the screen, which knows no place for a frame not shown yet.
+    const wxSize extra = GetSize() - m_text->GetSize();
+    const wxSize outer = GetSize();
+    const wxSize client = GetClientSize();
+    const int border = (outer.x - client.x) / 2;
+    const wxPoint inside(border + m_text->GetPosition().x,
+                         outer.y - client.y - border + m_text->GetPosition().y);
+    SetSize(screenRect.x - 4 - inside.x, screenRect.y - 4 - inside.y, size.x + extra.x,
+            size.y + extra.y);
+    Layout();
+}
+
+bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& screenRect,
+                           wxEvent* initialEvent) {
+    if (screenRect.width != 0) {
+        PlaceOver(screenRect);
+    } else {
+        CentreOnParent();
+    }
+    m_text->SetBuffer(buffer);
+    if (buffer.GetOwnRange().GetLength() > 0) {
+        m_text->SelectAll();
+        m_text->MoveEnd();
+    }
+    if (initialEvent) m_text->GetEventHandler()->ProcessEvent(*initialEvent);
+    m_text->SetFocus();
+    UpdateWindowUI();
+    if (!m_ownKeys) {
+        Bind(wxEVT_CHAR_HOOK, &CEditTextDialog::OnCharHook, this);
+        m_ownKeys = true;
+    }
+    if (ShowModal() != 5100) return false;
+    StoreText(mode, buffer);
+    buffer.Invalidate(wxRICHTEXT_ALL);
+    return true;
+}
+
+void CEditTextDialog::StoreText(int mode, wxRichTextBuffer& buffer) {
+    wxString text = m_text->GetValue();
+    if (mode != SingleStyleMode || text.empty()) {
+        m_text->CopyBuffer(buffer);
+        return;
+    }
+    wxRichTextAttr style;
+    m_text->GetStyle(0, style);
+    if (!m_contentId.empty()) {
+        const wxString sample = SampleContentText(m_contentId);
+        if (!sample.empty()) text = sample;
+    }
+    buffer.BeginSuppressUndo();
+    buffer.Clear();
+    buffer.AddParagraphs(text);
+    buffer.SetStyle(buffer.GetOwnRange(), style, wxRICHTEXT_SETSTYLE_NONE);
+    buffer.EndSuppressUndo();
+}
+
+}  // namespace jek

@@ -1,0 +1,125 @@
+#include "controls/RichTextCtrl.h"
+
+#include <wx/caret.h>
+#include <wx/mstream.h>
+
+#include "foundation/platform/LogManager.h"
+#include "model/EffectDC.h"
+#include "model/RichTextXMLHandler.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+CRichTextCtrl::CRichTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
+                             const wxPoint& position, const wxSize& size, long style,
+                             const wxValidator& validator, const wxString& name)
+    : wxRichTextCtrl(parent, id, value, position, size, style, validator, name) {
+    // A dynamic handler comes before the base's table, whose painter would draw without effects.
+    Bind(wxEVT_PAINT, &CRichTextCtrl::OnPaint, this);
+}
+
+CRichTextCtrl::~CRichTextCtrl() = default;
+
+bool CRichTextCtrl::SetBuffer(const wxRichTextBuffer& source) {
+    wxRichTextBuffer& buffer = GetBuffer();
+    buffer.GetCommandProcessor()->ClearCommands();
+    buffer.Clear();
+    buffer.SetScale(1.0);
+    buffer.Copy(source);
+    buffer.Invalidate(wxRICHTEXT_ALL);
+
+    DiscardEdits();
+    SelectNone();
+    SetInsertionPoint(0);
+    LayoutContent();
+    PositionCaret();
+    SetupScrollbars(true);
+    Refresh(false);
+    SendTextUpdatedEvent(this);
+    return true;
+}
+
+std::unique_ptr<wxRichTextFileHandler> CRichTextCtrl::NewCopyHandler() const {
+    return std::make_unique<CRichTextXMLHandler>(wxS("XML"), wxS("xml"), wxRICHTEXT_TYPE_XML);
+}
+
+void CRichTextCtrl::CopyBuffer(wxRichTextBuffer& target) {
+    const std::unique_ptr<wxRichTextFileHandler> handler = NewCopyHandler();
+    wxMemoryOutputStream out;
+    bool copied = handler->SaveFile(&GetBuffer(), out);
+    if (copied) {
+        wxMemoryInputStream in(out);
+        copied = handler->LoadFile(&target, in);
+    }
+    if (copied) return;
+    if (tolv::ILogManager::global) {
+        tolv::ILogManager::global->warning(
+            tolv::String("jek"),
+            FromWxString(wxS("CRichTextCtrl.CopyBuffer: the rich-text XML copy failed; the "
+                             "text was copied in memory instead")));
+    }
+    target.Copy(GetBuffer());
+}
+
+void CRichTextCtrl::OnPaint(wxPaintEvent&) {
+    {
+        CEffectPaintDC dc(this);
+        // White text on the white editing area stays visible with an outline.
+        dc.Effects().SetOutlineOnBackground(true);
+        dc.Effects().SetBackgroundReference(GetBackgroundColour());
+        if (IsFrozen()) return;
+
+        PrepareDC(dc);
+        dc.SetFont(GetFont());
+
+        wxRect drawingArea(GetUpdateRegion().GetBox());
+        drawingArea.SetPosition(GetUnscaledPoint(GetLogicalPoint(drawingArea.GetPosition())));
+        drawingArea.SetSize(GetUnscaledSize(drawingArea.GetSize()));
+        const wxRect availableSpace(GetUnscaledSize(GetClientSize()));
+        const double scale = GetScale() * GetDPIScaleFactor();
+        wxRichTextBuffer& buffer = GetBuffer();
+        wxRichTextDrawingContext context(&buffer);
+        if (buffer.IsDirty()) {
+            dc.SetUserScale(scale, scale);
+            buffer.Defragment(context);
+            buffer.UpdateRanges();
+            buffer.Layout(dc, context, availableSpace, availableSpace,
+                          wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+            buffer.Invalidate(wxRICHTEXT_NONE);
+            dc.SetUserScale(1.0, 1.0);
+            SetupScrollbars(false, true);
+        }
+
+        PaintBackground(dc);
+
+        wxRect clip(availableSpace);
+        clip.x += buffer.GetLeftMargin();
+        clip.y += buffer.GetTopMargin();
+        clip.width -= buffer.GetLeftMargin() + buffer.GetRightMargin();
+        clip.height -= buffer.GetTopMargin() + buffer.GetBottomMargin();
+        clip = GetScaledRect(clip);
+        clip.SetPosition(GetLogicalPoint(clip.GetPosition()));
+        dc.SetClippingRegion(clip);
+
+        int flags = 0;
+        if ((GetExtraStyle() & wxRICHTEXT_EX_NO_GUIDELINES) == 0) flags |= wxRICHTEXT_DRAW_GUIDELINES;
+        dc.SetUserScale(scale, scale);
+        buffer.Draw(dc, context, buffer.GetOwnRange(), GetSelection(), drawingArea, 0, flags);
+        dc.DestroyClippingRegion();
+        PaintAboveContent(dc);
+
+        // The toolkit's own caret of this control draws itself only in the base painter, so the
+        // caret is drawn here, steady rather than blinking.
+        const wxCaret* caret = GetCaret();
+        if (caret && caret->IsVisible() && HasFocus()) {
+            const wxPoint at = GetLogicalPoint(caret->GetPosition());
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawRectangle(wxRect(at, caret->GetSize()));
+        }
+        dc.SetUserScale(1.0, 1.0);
+    }
+    PositionCaret();
+}
+
+}  // namespace jek

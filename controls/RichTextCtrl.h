@@ -1,0 +1,37 @@
+// The editing control of the text editor: a rich text control that takes a copy of an element's
+// buffer, gives the edited text back through the rich-text XML format that packages store, and
+// paints through an effect context, so that text in the colour of the editing area (white on
+// white) still shows, with an outline around it.
+#pragma once
+
+#include <wx/richtext/richtextctrl.h>
+
+#include <memory>
+
+namespace jek {
+
+class CRichTextCtrl : public wxRichTextCtrl {
+public:
+    CRichTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value = wxString(),
+                  const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                  long style = wxRE_MULTILINE, const wxValidator& validator = wxDefaultValidator,
+                  const wxString& name = wxS("text"));
+    ~CRichTextCtrl() override;
+
+    // Replaces the content with a copy of the source: no undo history, not modified, the caret
+    // at 0 without selection, scrolled to the top. Sends a text-updated event. Always true.
+    bool SetBuffer(const wxRichTextBuffer& source);
+    // Replaces the target's content with the control's as the rich-text XML format keeps it.
+    // When that round trip fails the target gets a plain memory copy and the log says so:
+    // failing silently would empty the element's text.
+    void CopyBuffer(wxRichTextBuffer& target);
+
+protected:
+    // The handler of CopyBuffer's round trip; a new one for each copy.
+    virtual std::unique_ptr<wxRichTextFileHandler> NewCopyHandler() const;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+};
+
+}  // namespace jek

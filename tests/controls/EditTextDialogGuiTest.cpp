@@ -1,0 +1,507 @@
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/ColorComboBox.h"
+#include "controls/EditTextDialog.h"
+#include "controls/RichTextCtrl.h"
+#include "tests/controls/ControlsFixture.h"
+
+namespace jek {
+namespace {
+
+// The editor with its questions answered by the test.
+class CScriptedEditor : public CEditTextDialog {
+public:
+    using CEditTextDialog::CEditTextDialog;
+    wxString url;
+    wxString symbol;
+    wxString symbolFont;
+    wxString askedNormalFont;
+    std::function<void(wxRichTextAttr&)> fontChange;
+
+protected:
+    bool AskFontStyle(wxRichTextAttr& style) override {
+        if (!fontChange) return false;
+        fontChange(style);
+        return true;
+    }
+    bool AskSymbol(const wxString& normalFont, wxString& chosen, wxString& fontName) override {
+        askedNormalFont = normalFont;
+        chosen = symbol;
+        fontName = symbolFont;
+        return !symbol.empty();
+    }
+    bool AskUrl(wxString& answer) override {
+        answer = url;
+        return true;
+    }
+};
+
+class EditTextDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::AddSkinPictures(skin, {"16x16_Undo.png", "16x16_Redo.png", "16x16_Cut.png",
+                                        "16x16_Copy.png", "16x16_bold.png", "16x16_url.png"});
+        SetSkinServices(&skin);
+        parent = new wxFrame(nullptr, wxID_ANY, wxS("view"), wxPoint(50, 40), wxSize(800, 600));
+        parent->Show();
+        testing::FlushEvents();
+    }
+    void TearDown() override {
+        if (editor) editor->Destroy();
+        parent->Destroy();
+        testing::FlushEvents();
+        SetSkinServices(nullptr);
+    }
+
+    CScriptedEditor& Make(bool withMenuBar) {
+        if (editor) editor->Destroy();
+        const long style = withMenuBar ? wxDEFAULT_FRAME_STYLE
+                                       : wxRESIZE_BORDER | wxCLOSE_BOX | wxCLIP_CHILDREN;
+        editor = new CScriptedEditor(parent, style, withMenuBar);
+        editor->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+            buttons.push_back(e.GetId());
+            e.Skip();
+        });
+        buttons.clear();
+        return *editor;
+    }
+
+    // Runs Edit with the action queued; an editor still open after five seconds is ended with
+    // Cancel.
+    bool EditWith(int mode, wxRichTextBuffer& buffer, const std::function<void()>& action,
+                  const wxRect& cell = wxRect()) {
+        wxTimer watchdog;
+        watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { editor->EndModal(5101); });
+        watchdog.StartOnce(5000);
+        editor->CallAfter([action] {
+            testing::FlushEvents();
+            action();
+        });
+        return editor->Edit(mode, buffer, cell);
+    }
+
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(event);
+    }
+    void Press(wxWindowID id) {
+        auto* button = wxDynamicCast(editor->FindWindow(id), wxButton);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    // Types into the text control as the user would.
+    void Key(int key, int modifiers = wxMOD_NONE) {
+        CRichTextCtrl* text = editor->GetTextCtrl();
+        sim.MouseMove(text->ClientToScreen(wxPoint(20, 20)));
+        text->SetFocus();
+        testing::FlushEvents();
+        sim.Char(key, modifiers);
+        testing::FlushEvents();
+    }
+
+    testing::CPictureSkin skin;
+    wxFrame* parent = nullptr;
+    CScriptedEditor* editor = nullptr;
+    std::vector<int> buttons;
+    wxUIActionSimulator sim;
+};
+
+wxRichTextAttr ParagraphStyle(wxRichTextCtrl& text, long flag) {
+    wxRichTextAttr style;
+    style.SetFlags(flag);
+    EXPECT_TRUE(text.GetStyle(0, style));
+    return style;
+}
+
+TEST_F(EditTextDialogTest, IndentAndSpacingCommandsChangeTheParagraphInSteps) {
+    struct Case {
+        const char* name;
+        long flag;
+        int start;
+        int command;
+        int result;
+    };
+    const long indent = wxTEXT_ATTR_LEFT_INDENT;
+    const long after = wxTEXT_ATTR_PARA_SPACING_AFTER;
+    const long line = wxTEXT_ATTR_LINE_SPACING;
+    const Case cases[] = {
+        {"indent more", indent, 0, CEditTextDialog::ID_INDENT_MORE, 100},
+        {"indent less from 50", indent, 50, CEditTextDialog::ID_INDENT_LESS, 0},
+        {"indent less from 250", indent, 250, CEditTextDialog::ID_INDENT_LESS, 150},
+        {"indent less from 0", indent, 0, CEditTextDialog::ID_INDENT_LESS, 0},
+        {"spacing more", after, 0, CEditTextDialog::ID_SPACING_MORE, 20},
+        {"spacing less from 30", after, 30, CEditTextDialog::ID_SPACING_LESS, 10},
+        {"spacing less from 10", after, 10, CEditTextDialog::ID_SPACING_LESS, 10},
+        {"one and a half", line, 10, CEditTextDialog::ID_LINE_SPACING_HALF, 15},
+        {"double", line, 15, CEditTextDialog::ID_LINE_SPACING_DOUBLE, 20},
+        {"normal", line, 20, CEditTextDialog::ID_LINE_SPACING_NORMAL, 0},
+    };
+    for (const Case& c : cases) {
+        CScriptedEditor& e = Make(true);
+        wxRichTextBuffer buffer;
+        buffer.AddParagraph(wxS("A paragraph"));
+        wxRichTextAttr style;
+        style.SetLeftIndent(c.flag == indent ? c.start : 0, 30);
+        style.SetParagraphSpacingAfter(c.flag == after ? c.start : 0);
+        style.SetLineSpacing(c.flag == line ? c.start : 10);
+        buffer.SetStyle(buffer.GetOwnRange(), style, wxRICHTEXT_SETSTYLE_PARAGRAPHS_ONLY);
+        e.GetTextCtrl()->SetBuffer(buffer);
+        e.Show();
+        e.GetTextCtrl()->SetFocus();
+        Command(c.command);
+        const wxRichTextAttr now = ParagraphStyle(*e.GetTextCtrl(), c.flag);
+        const long value = c.flag == indent  ? now.GetLeftIndent()
+                           : c.flag == after ? now.GetParagraphSpacingAfter()
+                                             : now.GetLineSpacing();
+        EXPECT_EQ(value, c.result) << c.name;
+        // A change is one undoable step; no change adds none.
+        EXPECT_EQ(e.GetTextCtrl()->CanUndo(), c.start != c.result) << c.name;
+        if (c.flag == indent && c.start != c.result) EXPECT_EQ(now.GetLeftSubIndent(), 0) << c.name;
+    }
+}
+
+TEST_F(EditTextDialogTest, LineSpacingZeroIsLaidOutAsNormalSpacing) {
+    // The height of a three-line paragraph at each line spacing.
+    const auto height = [](int spacing) {
+        wxRichTextBuffer buffer;
+        wxRichTextAttr style;
+        style.SetFontSize(12);
+        style.SetLineSpacing(spacing);
+        buffer.SetBasicStyle(style);
+        buffer.AddParagraph(wxS("one\x2028two\x2028three"));
+        buffer.SetStyle(buffer.GetOwnRange(), style, wxRICHTEXT_SETSTYLE_NONE);
+        wxBitmap bitmap(300, 300, 24);
+        wxMemoryDC dc(bitmap);
+        wxRichTextDrawingContext context(&buffer);
+        buffer.Layout(dc, context, wxRect(0, 0, 300, 300), wxRect(0, 0, 300, 300),
+                      wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+        return buffer.GetChild(0)->GetCachedSize().y;
+    };
+    EXPECT_EQ(height(0), height(10));
+    EXPECT_GT(height(20), height(10));
+}
+
+TEST_F(EditTextDialogTest, OpensCentredAtItsSizeOrOverTheCellAtLeast450By50) {
+    struct Case {
+        const char* name;
+        bool withMenuBar;
+        wxRect cell;
+        wxSize control;
+    };
+    const Case cases[] = {
+        {"small cell", false, wxRect(200, 150, 120, 20), wxSize(450, 50)},
+        {"large cell", false, wxRect(100, 120, 520, 90), wxSize(520, 90)},
+        {"cell, menu bar", true, wxRect(150, 160, 300, 40), wxSize(450, 50)},
+    };
+    for (const Case& c : cases) {
+        CScriptedEditor& e = Make(c.withMenuBar);
+        wxRichTextBuffer buffer;
+        wxRect shown;
+        EditWith(0, buffer, [&] {
+            shown = e.GetTextCtrl()->GetScreenRect();
+            e.EndModal(5101);
+        }, c.cell);
+        EXPECT_EQ(shown.GetPosition(), c.cell.GetPosition() - wxPoint(4, 4)) << c.name;
+        EXPECT_EQ(shown.GetSize(), c.control) << c.name;
+    }
+
+    CScriptedEditor& e = Make(true);
+    wxRichTextBuffer buffer;
+    wxRect frame;
+    EditWith(0, buffer, [&] {
+        frame = e.GetScreenRect();
+        e.EndModal(5101);
+    });
+    EXPECT_EQ(frame.GetSize(), wxSize(600, 400));
+    const wxRect around = parent->GetScreenRect();
+    EXPECT_NEAR(frame.x + frame.width / 2, around.x + around.width / 2, 2);
+    EXPECT_NEAR(frame.y + frame.height / 2, around.y + around.height / 2, 2);
+}
+
+TEST_F(EditTextDialogTest, EscCtrlEnterAndAltSEndTheEditWithOrWithoutMenuBar) {
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"Esc", WXK_ESCAPE, wxMOD_NONE, false},
+        {"Ctrl+Enter", WXK_RETURN, wxMOD_CONTROL, true},
+        {"Alt+S", 's', wxMOD_ALT, true},
+    };
+    for (const bool withMenuBar : {true, false}) {
+        for (const Case& c : cases) {
+            Make(withMenuBar);
+            wxRichTextBuffer buffer;
+            buffer.AddParagraph(wxS("text"));
+            const bool confirmed = EditWith(0, buffer, [&] { Key(c.key, c.modifiers); });
+            const std::string what = std::string(c.name) + (withMenuBar ? " menu" : " no menu");
+            EXPECT_EQ(confirmed, c.confirmed) << what;
+            EXPECT_EQ(buttons, std::vector<int>{c.confirmed ? 134 : 135}) << what;
+            // Ctrl+Enter starts no new line.
+            EXPECT_EQ(buffer.GetText(), wxS("text")) << what;
+        }
+    }
+}
+
+TEST_F(EditTextDialogTest, CtrlASelectsAllAndCtrlBIUToggleOnlyWithTheMenuBar) {
+    struct Case {
+        int key;
+        std::function<bool(wxRichTextCtrl&)> styled;
+    };
+    const Case cases[] = {
+        {'b', [](wxRichTextCtrl& t) { return t.IsSelectionBold(); }},
+        {'i', [](wxRichTextCtrl& t) { return t.IsSelectionItalics(); }},
+        {'u', [](wxRichTextCtrl& t) { return t.IsSelectionUnderlined(); }},
+    };
+    for (const bool withMenuBar : {true, false}) {
+        for (const Case& c : cases) {
+            CScriptedEditor& e = Make(withMenuBar);
+            wxRichTextBuffer buffer;
+            buffer.AddParagraph(wxS("some words"));
+            bool allSelected = false;
+            bool styled = false;
+            EditWith(0, buffer, [&] {
+                Key('a', wxMOD_CONTROL);
+                allSelected = e.GetTextCtrl()->GetStringSelection() == wxS("some words");
+                Key(c.key, wxMOD_CONTROL);
+                styled = c.styled(*e.GetTextCtrl());
+                e.EndModal(5101);
+            });
+            EXPECT_TRUE(allSelected) << withMenuBar;
+            EXPECT_EQ(styled, withMenuBar) << static_cast<char>(c.key);
+        }
+    }
+}
+
+TEST_F(EditTextDialogTest, MenuCommandsReachTheTextOnceThroughTheFocusedControl) {
+    CScriptedEditor& e = Make(true);
+    wxRichTextBuffer buffer;
+    buffer.AddParagraph(wxS("words"));
+    EditWith(0, buffer, [&] {
+        CRichTextCtrl& text = *e.GetTextCtrl();
+        text.SelectAll();
+        // Handled by the frame after the control passed it up: applied once, not toggled back.
+        Command(CEditTextDialog::ID_BOLD);
+        EXPECT_TRUE(text.IsSelectionBold());
+        // Handled by the control itself.
+        Command(wxID_UNDO);
+        EXPECT_FALSE(text.IsSelectionBold());
+        EXPECT_FALSE(text.CanUndo());
+        Command(CEditTextDialog::ID_ALIGN_RIGHT);
+        EXPECT_TRUE(text.IsSelectionAligned(wxTEXT_ALIGNMENT_RIGHT));
+        e.EndModal(5101);
+    });
+}
+
+TEST_F(EditTextDialogTest, ASelectionsColourJoinsTheChooserWithoutRecolouringAnything) {
+    CScriptedEditor& e = Make(true);
+    wxRichTextBuffer buffer;
+    buffer.AddParagraph(wxS("plain coloured"));
+    wxRichTextAttr colour;
+    colour.SetTextColour(wxColour(10, 20, 30));
+    buffer.SetStyle(wxRichTextRange(6, 13), colour, wxRICHTEXT_SETSTYLE_NONE);
+    EditWith(0, buffer, [&] {
+        CRichTextCtrl& text = *e.GetTextCtrl();
+        CColorComboBox& chooser = *e.GetColourChooser();
+        // Nothing selected: picking a colour changes no text.
+        text.SetInsertionPoint(2);
+        chooser.SetSelection(2);
+        wxCommandEvent pick(wxEVT_COMBOBOX, CEditTextDialog::ID_COLOUR);
+        pick.SetInt(2);
+        pick.SetEventObject(&chooser);
+        chooser.GetEventHandler()->ProcessEvent(pick);
+        EXPECT_FALSE(text.CanUndo());
+
+        text.SetSelection(7, 12);
+        e.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ASSERT_EQ(chooser.GetCount(), 8u);
+        EXPECT_EQ(chooser.GetSelection(), 7);
+        EXPECT_EQ(chooser.GetItemColour(7), wxColour(10, 20, 30));
+        EXPECT_FALSE(text.CanUndo());
+        wxRichTextAttr style;
+        text.GetStyle(2, style);
+        EXPECT_NE(style.GetTextColour(), chooser.GetItemColour(2));
+
+        // A colour picked with a selection colours it.
+        chooser.SetSelection(2);
+        chooser.GetEventHandler()->ProcessEvent(pick);
+        text.GetStyle(8, style);
+        EXPECT_EQ(style.GetTextColour(), chooser.GetItemColour(2));
+        e.EndModal(5101);
+    });
+}
+
+TEST_F(EditTextDialogTest, SingleStyleModeStoresTheSampleOrTheTextInTheFirstCharactersStyle) {
+    struct Case {
+        const char* contentId;
+        wxString stored;
+    };
+    const Case cases[] = {
+        {"$title", wxS("This is a nice long title so we need space")},
+        {"", wxS("Red start, typed")},
+    };
+    for (const Case& c : cases) {
+        CScriptedEditor& e = Make(true);
+        e.SetContentId(wxString::FromUTF8(c.contentId));
+        wxRichTextBuffer buffer;
+        buffer.AddParagraph(wxS("Red start"));
+        wxRichTextAttr red;
+        red.SetTextColour(wxColour(200, 0, 0));
+        red.SetFontWeight(wxFONTWEIGHT_BOLD);
+        buffer.SetStyle(wxRichTextRange(0, 2), red, wxRICHTEXT_SETSTYLE_NONE);
+        EXPECT_TRUE(EditWith(CEditTextDialog::SingleStyleMode, buffer, [&] {
+            e.GetTextCtrl()->WriteText(wxS(", typed"));
+            Press(CEditTextDialog::ID_OK);
+        }));
+        EXPECT_EQ(buffer.GetText(), c.stored) << c.contentId;
+        for (const long at : {0L, buffer.GetOwnRange().GetEnd() - 1}) {
+            wxRichTextAttr style;
+            ASSERT_TRUE(buffer.GetStyle(at, style));
+            EXPECT_EQ(style.GetTextColour(), wxColour(200, 0, 0)) << c.contentId << at;
+            EXPECT_EQ(style.GetFontWeight(), wxFONTWEIGHT_BOLD) << c.contentId << at;
+        }
+    }
+}
+
+TEST_F(EditTextDialogTest, AnEditEmptiedCompletelyIsStoredEmptyAndCancelChangesNothing) {
+    for (const int mode : {0, CEditTextDialog::SingleStyleMode}) {
+        CScriptedEditor& e = Make(true);
+        e.SetContentId(wxS("$title"));
+        wxRichTextBuffer buffer;
+        buffer.AddParagraph(wxS("to be removed"));
+        EXPECT_TRUE(EditWith(mode, buffer, [&] {
+            e.GetTextCtrl()->SelectAll();
+            e.GetTextCtrl()->DeleteSelection();
+            Press(CEditTextDialog::ID_OK);
+        }));
+        EXPECT_EQ(buffer.GetText(), wxString()) << mode;
+
+        CScriptedEditor& again = Make(true);
+        buffer.AddParagraph(wxS("kept"));
+        const wxString before = buffer.GetText();
+        EXPECT_FALSE(EditWith(mode, buffer, [&] {
+            again.GetTextCtrl()->WriteText(wxS("lost"));
+            Press(CEditTextDialog::ID_CANCEL);
+        }));
+        EXPECT_EQ(buffer.GetText(), before) << mode;
+    }
+}
+
+TEST_F(EditTextDialogTest, AnInsertedUrlIsBlueAndUnderlinedAndAClickOnItOpensNothing) {
+    CScriptedEditor& e = Make(true);
+    e.url = wxS("https://example.org/");
+    wxRichTextBuffer buffer;
+    int seenByControl = 0;
+    int seenBeyond = 0;
+    parent->Bind(wxEVT_TEXT_URL, [&](wxTextUrlEvent&) { ++seenBeyond; });
+    EditWith(0, buffer, [&] {
+        CRichTextCtrl& text = *e.GetTextCtrl();
+        text.Bind(wxEVT_TEXT_URL, [&](wxTextUrlEvent& event) {
+            ++seenByControl;
+            event.Skip();
+        });
+        Command(CEditTextDialog::ID_URL);
+        EXPECT_EQ(text.GetValue(), wxS("https://example.org/"));
+        wxRichTextAttr style;
+        ASSERT_TRUE(text.GetStyle(3, style));
+        EXPECT_EQ(style.GetURL(), wxS("https://example.org/"));
+        EXPECT_EQ(style.GetTextColour(), wxColour(0, 0, 255));
+        EXPECT_TRUE(style.GetFontUnderlined());
+
+        // An empty answer inserts nothing.
+        e.url.clear();
+        Command(CEditTextDialog::ID_URL);
+        EXPECT_EQ(text.GetValue(), wxS("https://example.org/"));
+
+        wxRect place;
+        ASSERT_TRUE(text.GetCaretPositionForIndex(3, place));
+        sim.MouseMove(text.ClientToScreen(place.GetPosition() + wxPoint(2, place.height / 2)));
+        sim.MouseClick();
+        testing::WaitFor([&] { return seenByControl > 0; });
+        e.EndModal(5101);
+    });
+    EXPECT_EQ(seenByControl, 1);
+    EXPECT_EQ(seenBeyond, 0);
+}
+
+TEST_F(EditTextDialogTest, SymbolAndFontCommandsApplyWhatTheirQuestionsAnswer) {
+    CScriptedEditor& e = Make(true);
+    wxRichTextBuffer buffer;
+    wxRichTextAttr serif;
+    serif.SetFontFaceName(wxS("Liberation Serif"));
+    buffer.SetBasicStyle(serif);
+    buffer.AddParagraph(wxS("ab"));
+    EditWith(0, buffer, [&] {
+        CRichTextCtrl& text = *e.GetTextCtrl();
+        text.SetInsertionPoint(1);
+        e.symbol = wxString::FromUTF8("\xc2\xa7");
+        Command(CEditTextDialog::ID_SYMBOL);
+        EXPECT_EQ(text.GetValue(), wxString::FromUTF8("a\xc2\xa7" "b"));
+        EXPECT_EQ(e.askedNormalFont, wxS("Liberation Serif"));
+
+        e.symbol = wxS("*");
+        e.symbolFont = wxS("Liberation Mono");
+        Command(CEditTextDialog::ID_SYMBOL);
+        wxRichTextAttr style;
+        ASSERT_TRUE(text.GetStyle(2, style));
+        EXPECT_EQ(style.GetFontFaceName(), wxS("Liberation Mono"));
+        ASSERT_TRUE(text.GetStyle(3, style));
+        EXPECT_NE(style.GetFontFaceName(), wxS("Liberation Mono"));
+
+        // No selection: the font applies to the whole text.
+        e.fontChange = [](wxRichTextAttr& s) { s.SetFontWeight(wxFONTWEIGHT_BOLD); };
+        text.SelectNone();
+        Command(CEditTextDialog::ID_FONT);
+        for (const long at : {0L, 3L}) {
+            ASSERT_TRUE(text.GetStyle(at, style));
+            EXPECT_EQ(style.GetFontWeight(), wxFONTWEIGHT_BOLD) << at;
+        }
+        e.EndModal(5101);
+    });
+}
+
+TEST_F(EditTextDialogTest, MenusAndToolsCarryTheirIdsAndTheSymbolEntryNoShortcut) {
+    CScriptedEditor& e = Make(true);
+    wxMenuBar* bar = e.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    EXPECT_EQ(bar->GetMenuLabel(0), wxS("&Edit"));
+    EXPECT_EQ(bar->GetMenuLabel(1), wxS("F&ormat"));
+    EXPECT_EQ(bar->GetMenuLabel(2), wxS("&Insert"));
+    EXPECT_EQ(bar->FindItem(CEditTextDialog::ID_SYMBOL)->GetItemLabel(), wxS("&Symbol..."));
+    EXPECT_EQ(bar->FindItem(CEditTextDialog::ID_ITALIC)->GetItemLabel(), wxS("&Italic\tCtrl+I"));
+    EXPECT_TRUE(bar->FindItem(CEditTextDialog::ID_BOLD)->IsCheckable());
+    EXPECT_EQ(bar->FindItem(wxID_SELECTALL)->GetItemLabel(), wxS("Select A&ll\tCtrl+A"));
+    wxToolBar* tools = e.GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->GetName(), wxS("toolbar"));
+    EXPECT_EQ(tools->FindControl(CEditTextDialog::ID_COLOUR), e.GetColourChooser());
+    EXPECT_EQ(tools->GetToolShortHelp(CEditTextDialog::ID_URL), wxS("Insert URL"));
+    EXPECT_EQ(e.GetTextCtrl()->GetId(), CEditTextDialog::ID_TEXT);
+    // The editing area keeps the window colour that the outline of its text compares with.
+    EXPECT_EQ(e.GetTextCtrl()->GetBackgroundColour(),
+              wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    EXPECT_EQ(e.GetTitle(), wxS("Text Editor"));
+
+    EXPECT_EQ(Make(false).GetMenuBar(), nullptr);
+}
+
+}  // namespace
+}  // namespace jek
