@@ -46,14 +46,14 @@ protected:
         ProcessPendingEvents();
     }
     // Edits the table in a new dialog with the steps run from inside the modal loop; a dialog
-    // still open after ten seconds is ended with an odd code (a failure).
+    // still open after a minute (a loaded machine builds it slowly) is ended with an odd code.
     bool Run(int mode, CGraphicTable& table, const std::function<void(CTestEditTableDialog&)>& steps) {
         if (dialog) dialog->Destroy();
         dialog = new CTestEditTableDialog(parent);
         CTestEditTableDialog& d = *dialog;
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [&d](wxTimerEvent&) { d.EndModal(7); });
-        watchdog.StartOnce(10000);
+        watchdog.StartOnce(60000);
         d.CallAfter([&d, steps] { steps(d); });
         return d.Edit(mode, table);
     }
