@@ -187,6 +187,8 @@ protected:
     int MeasureMessageHeight();
     // The canvas less the scroll bars that are shown.
     CDoubleRect GetCanvasWithoutScrollBars() const;
+    // The document-to-window matrix, for views that build it their own way.
+    CMatrixStack& ViewTransform() { return m_viewTransform; }
     // The hint line of that width, drawn on red and made translucent; kept until the text or
     // the width changes.
     virtual std::unique_ptr<wxBitmap> RenderHintBitmap(int width);

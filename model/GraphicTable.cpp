@@ -656,6 +656,10 @@ void CGraphicTable::PaintCells(CEffectDC& dc, const CDrawContext& context,
             if (!inside && context.mode != 5) continue;
             const CDoubleRect device =
                 WholeRect(ttm::CMatrix::TransformRect(painter, cell.GetRect()));
+            // The table editor shows every row of a long table; only those in the window cost.
+            if (context.mode == 5 && context.deviceRect.width > 0 && context.deviceRect.height > 0 &&
+                !RectsIntersect(device, context.deviceRect))
+                continue;
             const CDoubleRect& l = cell.m_layoutRect;
             wxGraphicsMatrix matrix = gc.CreateMatrix();
             matrix.Translate(device.x + device.width / 2, device.y + device.height / 2);
