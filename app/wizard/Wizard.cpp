@@ -171,7 +171,8 @@ bool CWizard::OpenProjectDialog() {
                                wxString(), wildcard, wxFD_OPEN, path)) {
         return false;
     }
-    ProcessPendingEvents();
+    // The application's pump, not the handler's own queue of the same name.
+    jek::ProcessPendingEvents();
     if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(wxS(".jekcovers")) == 0) {
         return NewProjectFromCoverFile(path);
     }
@@ -189,7 +190,7 @@ bool CWizard::SaveProjectAsDialog() {
                                wxString(), wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path)) {
         return false;
     }
-    ProcessPendingEvents();
+    jek::ProcessPendingEvents();
     // A page that refused to be left saved nothing: the question that asked must not take that
     // for a save.
     return SaveProjectTo(path);

@@ -32,9 +32,12 @@ protected:
         wizard->AddPage(page, page, nullptr, -1, wxS("a"), wxString(), wxString());
     }
     void TearDown() override {
-        if (editor && !editor->IsBeingDeleted()) editor->Destroy();
+        if (editor && !Closed()) editor->Destroy();
         WizardFixture::TearDown();
     }
+
+    // Destroyed, or on its way out.
+    bool Closed() const { return !editor || wxTheApp->IsScheduledForDestruction(editor); }
 
     // Counts what reached the page and the frame's own handlers, by event type.
     void CountEvents() {
@@ -172,7 +175,7 @@ TEST_F(EditorFrameTest, ClosingAChangedProjectAsksAndCancelKeepsTheFrame) {
     prompts.answers = {wxID_CANCEL};
     EXPECT_FALSE(editor->Close());
     ASSERT_TRUE(editor);
-    EXPECT_FALSE(editor->IsBeingDeleted());
+    EXPECT_FALSE(Closed());
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(wizard->GetProject()->IsChanged());
     // The page's edits were committed before the question.
@@ -184,6 +187,7 @@ TEST_F(EditorFrameTest, ClosingAChangedProjectAsksAndCancelKeepsTheFrame) {
     editor->Close(true);
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(Closed());
 }
 
 TEST_F(EditorFrameTest, ClosingWithNoEndsTheLoopAndRemembersTheSettings) {
@@ -214,14 +218,14 @@ TEST_F(EditorFrameTest, ClosingWithNoEndsTheLoopAndRemembersTheSettings) {
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(log, (Log{"a.Leave"}));
     EXPECT_EQ(config->ReadLong(wxS("/target4/design"), 0), 1);
-    EXPECT_TRUE(!editor || editor->IsBeingDeleted());
+    EXPECT_TRUE(Closed());
 }
 
 TEST_F(EditorFrameTest, ClosingAnUnchangedProjectAsksNothing) {
     ASSERT_TRUE(wizard->SetPage(0, false));
     EXPECT_TRUE(editor->Close());
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_TRUE(!editor || editor->IsBeingDeleted());
+    EXPECT_TRUE(Closed());
 }
 
 }  // namespace
