@@ -58,4 +58,10 @@ tolv::P<CGraphicArrow> CGraphicArrow::NewInstance() {
     return tolv::newObject<CGraphicArrow>();
 }
 
+tolv::P<CGraphicArrow> CGraphicArrow::NewInstance(const CDoublePoint& first,
+                                                  const CDoublePoint& second, const wxPen& pen,
+                                                  const wxBrush& brush) {
+    return tolv::newObject<CGraphicArrow>(pen, brush, first.x, first.y, second.x, second.y);
+}
+
 }  // namespace jek

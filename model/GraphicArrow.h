@@ -3,6 +3,7 @@
 
 #include <wx/brush.h>
 
+#include "model/Geometry.h"
 #include "model/GraphicShape.h"
 
 namespace jek {
@@ -25,6 +26,9 @@ public:
     void SetBrush(const wxBrush& brush) { m_brush = brush; }
 
     static tolv::P<CGraphicArrow> NewInstance();
+    // From the first point to the second, where the head sits.
+    static tolv::P<CGraphicArrow> NewInstance(const CDoublePoint& first, const CDoublePoint& second,
+                                              const wxPen& pen, const wxBrush& brush);
 
 protected:
     ~CGraphicArrow() override;

@@ -121,6 +121,10 @@ void CGraphicButtonDocument::Paint(const CDrawContext& context) {
 
 CGraphicButtonSwap::CGraphicButtonSwap() = default;
 
+tolv::P<CGraphicButtonSwap> CGraphicButtonSwap::NewInstance() {
+    return tolv::newObject<CGraphicButtonSwap>();
+}
+
 CGraphicButtonSwap::~CGraphicButtonSwap() {
     m_first.reset();
     m_second.reset();

@@ -50,6 +50,8 @@ private:
 class CGraphicButtonSwap : public CGraphicButtonDocument {
 public:
     CGraphicButtonSwap();
+    // Without documents.
+    static tolv::P<CGraphicButtonSwap> NewInstance();
 
     tolv::P<tolv::IBase> GetFirstDocument() const { return m_first; }
     tolv::P<tolv::IBase> GetSecondDocument() const { return m_second; }

@@ -16,4 +16,12 @@ CGraphicHotspot::CGraphicHotspot(double left, double top, double width, double h
 
 CGraphicHotspot::~CGraphicHotspot() = default;
 
+tolv::P<CGraphicHotspot> CGraphicHotspot::NewInstance() {
+    return tolv::newObject<CGraphicHotspot>();
+}
+
+tolv::P<CGraphicHotspot> CGraphicHotspot::NewInstance(const CDoubleRect& rect) {
+    return tolv::newObject<CGraphicHotspot>(rect.x, rect.y, rect.width, rect.height);
+}
+
 }  // namespace jek

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/GraphicControl.h"
+#include "model/Geometry.h"
 
 namespace jek {
 
@@ -14,6 +15,9 @@ public:
     CGraphicHotspot();
     // Covers the rectangle (millimetres); the listeners hear of the size, then of the centre.
     CGraphicHotspot(double left, double top, double width, double height);
+
+    static tolv::P<CGraphicHotspot> NewInstance();
+    static tolv::P<CGraphicHotspot> NewInstance(const CDoubleRect& rect);
 
 protected:
     ~CGraphicHotspot() override;

@@ -1,5 +1,7 @@
 #include "app/wizard/StatusFrameDisplay.h"
 
+#include <wx/utils.h>
+
 #include "app/skin/SkinManager.h"
 #include "app/wizard/StatusFrame.h"
 #include "wxutil/PendingEvents.h"
@@ -11,11 +13,16 @@ namespace {
 
 class CStatusFrameDisplay : public IStatusDisplay {
 public:
-    explicit CStatusFrameDisplay(CStatusFrame* frame) : m_frame(frame) {}
+    // Every other window is disabled while the frame shows: the pumps of the operation must
+    // not let a click start a second command or close a window under the running one.
+    explicit CStatusFrameDisplay(CStatusFrame* frame)
+        : m_frame(frame), m_disabler(std::make_unique<wxWindowDisabler>(frame)) {}
     ~CStatusFrameDisplay() override {
         m_frame->Hide();
         ProcessPendingEvents();
         m_frame->Destroy();
+        // The windows come back only after the last pump, which still runs inside the operation.
+        m_disabler.reset();
     }
 
     void SetRange(int range) override {
@@ -28,6 +35,7 @@ public:
 
 private:
     CStatusFrame* m_frame;
+    std::unique_ptr<wxWindowDisabler> m_disabler;
 };
 
 }  // namespace
@@ -50,9 +58,10 @@ std::unique_ptr<IStatusDisplay> CStatusFrameProvider::ShowStatus(wxWindow* paren
     frame->StatusLabel->SetLabel(label);
     frame->Layout();
     frame->Centre(wxBOTH);
+    auto display = std::make_unique<CStatusFrameDisplay>(frame);
     frame->Show();
     ProcessPendingEvents();
-    return std::make_unique<CStatusFrameDisplay>(frame);
+    return display;
 }
 
 void InstallStatusFrames() {

@@ -21,6 +21,12 @@ public:
         std::string caption;
         long style;
     };
+    struct FileRequest {
+        std::string title;
+        std::string folder;
+        std::string wildcard;
+        long style;
+    };
 
     int ShowMessage(wxWindow*, const wxString& text, const wxString& caption, long style) override {
         messages.push_back({text.utf8_string(), caption.utf8_string(), style});
@@ -32,8 +38,9 @@ public:
     bool AskText(wxWindow*, const wxString&, const wxString&, wxString& value) override {
         return Answer(value);
     }
-    bool AskFile(wxWindow*, const wxString&, const wxString&, const wxString&, long,
-                 wxString& path) override {
+    bool AskFile(wxWindow*, const wxString& title, const wxString& folder,
+                 const wxString& wildcard, long style, wxString& path) override {
+        files.push_back({title.utf8_string(), folder.utf8_string(), wildcard.utf8_string(), style});
         return Answer(path);
     }
 
@@ -42,6 +49,7 @@ public:
     // Text and file answers, in order; an empty one is Cancel.
     std::deque<std::optional<wxString>> values;
     std::vector<Message> messages;
+    std::vector<FileRequest> files;
 
 private:
     bool Answer(wxString& value) {

@@ -1,0 +1,67 @@
+#include "app/wizard/EditorFrame.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include "app/wizard/Wizard.h"
+#include "wxutil/WXError.h"
+
+namespace jek {
+
+wxBEGIN_EVENT_TABLE(CEditorFrame, wxFrame)
+    EVT_KEY_DOWN(CEditorFrame::OnKeyDown)
+    EVT_CLOSE(CEditorFrame::OnClose)
+wxEND_EVENT_TABLE()
+
+CEditorFrame::CEditorFrame(CWizard* owner) : wizard(owner) {
+    if (!wxXmlResource::Get()->LoadFrame(this, nullptr, wxS("EditorFrame"))) {
+        throw wxutil::CWXError(wxS("CEditorFrame: the resource EditorFrame is missing"));
+    }
+    SetSizeHints(800, 553);
+    Centre(wxBOTH);
+    target = nullptr;
+    SetBackgroundColour(wxNullColour);
+}
+
+bool CEditorFrame::ProcessEvent(wxEvent& event) {
+    if (&event == m_offered) {
+        // The page left the event and it rose back here: the relay's record keeps it from going
+        // round again, and the frame's own handlers get it now.
+        m_cameBack = true;
+        return wxFrame::ProcessEvent(event);
+    }
+    // Restored also when a handler throws: an event sent from a page's handler is offered in
+    // turn.
+    struct Offer {
+        CEditorFrame& frame;
+        wxEvent* const outer;
+        const bool outerCameBack;
+        Offer(CEditorFrame& f, wxEvent& event)
+            : frame(f), outer(f.m_offered), outerCameBack(f.m_cameBack) {
+            frame.m_offered = &event;
+            frame.m_cameBack = false;
+        }
+        ~Offer() {
+            frame.m_offered = outer;
+            frame.m_cameBack = outerCameBack;
+        }
+    } offer(*this, event);
+    if (relay.Relay(target, false, event)) return true;
+    // Processed here already on its way back up: not a second time.
+    if (m_cameBack) return false;
+    return wxFrame::ProcessEvent(event);
+}
+
+void CEditorFrame::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
+
+void CEditorFrame::OnClose(wxCloseEvent& event) {
+    if (!event.CanVeto()) return;
+    // Closing the window is the program's Exit: the page's edits are committed, the question is
+    // asked and the settings are remembered.
+    if (wizard && !wizard->Exit()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+}  // namespace jek

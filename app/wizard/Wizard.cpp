@@ -1,0 +1,333 @@
+#include "app/wizard/Wizard.h"
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "app/shell/ZindarexApp.h"
+#include "wxutil/PendingEvents.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/Prompts.h"
+#include "wxutil/StatusDisplay.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+const wxString OpenBitmap = wxS("24x24_Open.png");
+const wxString SaveBitmap = wxS("24x24_Save.png");
+
+// The file dialogs' patterns also come in capitals: the toolkit's filters match case.
+const wxString ProjectExtension = wxS("*.jekprj");
+const wxString ProjectPattern = wxS("*.jekprj;*.JEKPRJ");
+const wxString CoverExtension = wxS("*.jekcovers");
+const wxString CoverPattern = wxS("*.jekcovers;*.JEKCOVERS");
+
+wxString SavingText() {
+    return TranslateToWx("jek.CWizard.SavingProject", "Saving project");
+}
+
+wxConfigBase* Configuration() {
+    return CZindarexApp::GetInstance()->GetConfig();
+}
+
+}  // namespace
+
+CWizard::CWizard(int style) : m_project(CProject::NewInstance()), m_style(style) {}
+
+CWizard::~CWizard() = default;
+
+CWizard::CWizardPageInfo* CWizard::GetPageInfo(int index) const {
+    if (index < 0 || index >= GetPageCount()) return nullptr;
+    return m_pages[static_cast<std::size_t>(index)].get();
+}
+
+CWizardPage* CWizard::GetCurrentPage() const {
+    const CWizardPageInfo* info = GetPageInfo(m_current);
+    return info ? info->page : nullptr;
+}
+
+wxWindow* CWizard::DialogParent() {
+    wxWindow* frame = GetFrame();
+    return frame ? wxGetTopLevelParent(frame) : nullptr;
+}
+
+bool CWizard::SetPage(int index, bool /*force*/) {
+    if (!CanChangePage(m_current, index)) return false;
+    const int previous = m_current;
+    if (CWizardPage* page = GetCurrentPage()) {
+        page->Leave(m_project.get());
+        if (m_project->m_targetsChanged) {
+            RebuildPages();
+            m_project->m_targetsChanged = false;
+        }
+    }
+    bool moved = true;
+    if (index < 0) {
+        index = -1;
+    } else if (index >= GetPageCount()) {
+        // Only the first page was listed and leaving it built no more: it stays current.
+        index = previous < GetPageCount() ? previous : -1;
+        moved = false;
+    }
+    m_current = index;
+    if (CWizardPage* page = GetCurrentPage()) {
+        page->Enter(m_project.get());
+        UpdateTitle();
+    }
+    return moved;
+}
+
+void CWizard::Start() { SetPage(0, false); }
+
+void CWizard::SetChanged(bool changed) {
+    const bool before = m_project->IsChanged();
+    m_project->SetChanged(changed);
+    if (m_project->IsChanged() != before) UpdateTitle();
+}
+
+void CWizard::ClearChanged() {
+    m_project->SetChanged(false);
+    for (int target = 0; target < CProject::TargetCount; ++target) {
+        m_project->GetDocument(target)->MarkSaved();
+    }
+}
+
+bool CWizard::Exit() {
+    LeaveCurrentPage();
+    if (!AskSaveChanges()) return false;
+    if (wxConfigBase* config = Configuration()) m_project->SaveSettings(*config);
+    if (wxTheApp) wxTheApp->ExitMainLoop();
+    return true;
+}
+
+void CWizard::ResetProject() {
+    m_project->Reset();
+    const tolv::P<CContent> content = m_project->GetContent();
+    content->SetTitle(TranslateToWx("jek.CWizard.ThisIsTheTitle", "My disc"));
+    content->SetSubTitle(TranslateToWx("jek.CWizard.ThisIsTheSubtitle", "My subtitle"));
+    if (wxConfigBase* config = Configuration()) m_project->LoadSettings(*config);
+}
+
+template <class Work>
+void CWizard::RestoringPage(bool pageWasCurrent, Work&& work) {
+    try {
+        work();
+    } catch (...) {
+        if (pageWasCurrent) SetPage(0, true);
+        throw;
+    }
+}
+
+bool CWizard::NewProject() {
+    if (!AskSaveChanges()) return false;
+    const bool pageWasCurrent = GetCurrentPage() != nullptr;
+    if (pageWasCurrent && !SetPage(-1, false)) return false;
+    ResetProject();
+    UpdateTitle();
+    if (pageWasCurrent) SetPage(0, false);
+    return true;
+}
+
+bool CWizard::NewProjectFromCoverFile(const wxString& fileName) {
+    if (!AskSaveChanges()) return false;
+    CStatusDisplay status(
+        nullptr,
+        TranslateToWx("jek.CWizard.NewProjectFromCoverFile", "Start new project from cover graphics"),
+        OpenBitmap, false);
+    const bool pageWasCurrent = GetCurrentPage() != nullptr;
+    if (!SetPage(-1, true)) return false;
+    RestoringPage(pageWasCurrent, [&] {
+        ResetProject();
+        m_project->NewFromCoverFile(fileName);
+    });
+    m_project->SetChanged(true);
+    UpdateTitle();
+    RebuildPages();
+    SetPage(0, true);
+    return true;
+}
+
+bool CWizard::OpenProjectDialog() {
+    if (!AskSaveChanges()) return false;
+    wxString wildcard = wxS(
+        "%ALLFILES%|%PROJECTPATTERN%;%COVERPATTERN%|%PROJECTFILE% (%PROJECTEXT%)|%PROJECTPATTERN%|"
+        "%COVERFILE% (%COVEREXT%)|%COVERPATTERN%");
+    ReplaceKey(wildcard, wxS("PROJECTEXT"), ProjectExtension);
+    ReplaceKey(wildcard, wxS("PROJECTPATTERN"), ProjectPattern);
+    ReplaceKey(wildcard, wxS("COVEREXT"), CoverExtension);
+    ReplaceKey(wildcard, wxS("COVERPATTERN"), CoverPattern);
+    ReplaceKey(wildcard, wxS("ALLFILES"), TranslateToWx("jek.CWizard.AllFiles", "All files"));
+    ReplaceKey(wildcard, wxS("PROJECTFILE"), TranslateToWx("jek.CWizard.ProjectFile", "Project file"));
+    ReplaceKey(wildcard, wxS("COVERFILE"), TranslateToWx("jek.CWizard.CoverFile", "Cover File"));
+    wxString path;
+    if (!GetPrompts()->AskFile(DialogParent(), TranslateToWx("jek.CWizard.OpenDialog", "Open project"),
+                               wxString(), wildcard, wxFD_OPEN, path)) {
+        return false;
+    }
+    // The application's pump, not the handler's own queue of the same name.
+    jek::ProcessPendingEvents();
+    if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(wxS(".jekcovers")) == 0) {
+        return NewProjectFromCoverFile(path);
+    }
+    return OpenProject(path);
+}
+
+bool CWizard::SaveProjectAsDialog() {
+    if (!CanLeaveCurrentPage()) return false;
+    wxString wildcard = wxS("%PROJECTFILE% (%PROJECTEXT%)|%PROJECTPATTERN%");
+    ReplaceKey(wildcard, wxS("PROJECTEXT"), ProjectExtension);
+    ReplaceKey(wildcard, wxS("PROJECTPATTERN"), ProjectPattern);
+    ReplaceKey(wildcard, wxS("PROJECTFILE"), TranslateToWx("jek.CWizard.ProjectFile", "Project file"));
+    wxString path;
+    if (!GetPrompts()->AskFile(DialogParent(), TranslateToWx("jek.CWizard.SaveDialog", "Save project"),
+                               wxString(), wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path)) {
+        return false;
+    }
+    jek::ProcessPendingEvents();
+    // A page that refused to be left saved nothing: the question that asked must not take that
+    // for a save.
+    return SaveProjectTo(path);
+}
+
+bool CWizard::OpenProject(const wxString& fileName) {
+    if (!AskSaveChanges()) return false;
+    CStatusDisplay status(nullptr, TranslateToWx("jek.CWizard.OpeningProject", "Opening project"),
+                          OpenBitmap, false);
+    wxBusyCursor busy;
+    const bool pageWasCurrent = GetCurrentPage() != nullptr;
+    if (pageWasCurrent && !SetPage(-1, true)) return false;
+    // The project takes the file's contents only when all of it read; else it stays as it was.
+    RestoringPage(pageWasCurrent, [&] { m_project->Load(fileName); });
+    ClearChanged();
+    UpdateTitle();
+    RebuildPages();
+    if (pageWasCurrent) SetPage(0, true);
+    return true;
+}
+
+bool CWizard::SaveProjectTo(const wxString& fileName) {
+    if (!CanLeaveCurrentPage()) return false;
+    CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
+    wxBusyCursor busy;
+    LeaveCurrentPage();
+    m_project->Save(fileName);
+    m_project->SetChanged(false);
+    UpdateTitle();
+    return true;
+}
+
+bool CWizard::SaveProject() {
+    if (m_project->m_path.empty()) return SaveProjectAsDialog();
+    if (!CanLeaveCurrentPage()) return false;
+    LeaveCurrentPage();
+    CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
+    m_project->Save(m_project->m_path);
+    m_project->SetChanged(false);
+    UpdateTitle();
+    return true;
+}
+
+bool CWizard::AskSaveChanges() {
+    if (!m_project->IsChanged()) return true;
+    const int answer = GetPrompts()->ShowMessage(
+        DialogParent(),
+        TranslateToWx("jek.CWizard.ChangesNotSaved",
+                      "The changes have not been saved!\nDo you want to save the changes?"),
+        TranslateToWx("jek.CWizard.Warning", "Warning"),
+        wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
+    switch (answer) {
+        case wxID_CANCEL:
+            return false;
+        case wxID_YES: {
+            const bool saved = SaveProject();
+            if (saved) ClearChanged();
+            return saved;
+        }
+        case wxID_NO:
+            ClearChanged();
+            return true;
+        default:
+            return true;
+    }
+}
+
+bool CWizard::CanLeaveCurrentPage() {
+    CWizardPage* page = GetCurrentPage();
+    return !page || page->CanLeave(m_project.get(), m_current, m_current + 1);
+}
+
+bool CWizard::Reserved() { return false; }
+
+void CWizard::Help() {
+    if (CWizardPage* page = GetCurrentPage()) ShowHelp(page->GetHelpTopic());
+}
+
+void CWizard::ShowHelp(const wxString& topic) {
+    GetPrompts()->ShowMessage(DialogParent(), wxS("ShowHelp: ") + topic, wxS("Message"), wxOK);
+}
+
+void CWizard::UpdateSaveMenu() {}
+
+bool CWizard::CanChangePage(int from, int to) {
+    if (from >= 0) {
+        const CWizardPageInfo* leaving = GetPageInfo(from);
+        if (leaving && !leaving->page->CanLeave(m_project.get(), from, to)) return false;
+    }
+    if (const CWizardPageInfo* entering = GetPageInfo(to)) {
+        if (!entering->page->CanEnter(m_project.get(), from, to)) return false;
+    }
+    return true;
+}
+
+void CWizard::UpdateButtons() {}
+void CWizard::RebuildPages() {}
+void CWizard::UpdateTitle() {}
+
+void CWizard::ClearPages() { m_pages.clear(); }
+
+void CWizard::CreateMenus() {}
+void CWizard::AddAccelerators(std::vector<wxAcceleratorEntry>&) {}
+void CWizard::SetActivePanel(CWizardPage*) {}
+
+void CWizard::AddPage(wxWindow* window, CWizardPage* page, wxBookCtrlBase* notebook, int tabIndex,
+                      const wxString& title, const wxString& hint, const wxString& subtitle) {
+    window->Hide();
+    page->SetOwner(this);
+    auto info = tolv::newObject<CWizardPageInfo>();
+    info->window = window;
+    info->page = page;
+    info->notebook = notebook;
+    info->tabIndex = tabIndex;
+    info->title = title;
+    info->hint = hint;
+    info->subtitle = subtitle;
+    m_pages.push_back(info);
+}
+
+int CWizard::FindNextPage() const {
+    if (GetPageCount() == 1) return 1;
+    for (int i = m_current + 1; i < GetPageCount(); ++i) {
+        if (m_pages[static_cast<std::size_t>(i)]->enabled) return i;
+    }
+    return -1;
+}
+
+int CWizard::FindPrevPage() const {
+    for (int i = std::min(m_current, GetPageCount()) - 1; i >= 0; --i) {
+        if (m_pages[static_cast<std::size_t>(i)]->enabled) return i;
+    }
+    return -1;
+}
+
+void CWizard::LeaveCurrentPage() {
+    if (CWizardPage* page = GetCurrentPage()) page->Leave(m_project.get());
+}
+
+}  // namespace jek

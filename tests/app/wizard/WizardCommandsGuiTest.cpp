@@ -1,0 +1,349 @@
+// The wizard's project commands on real packages in a temporary folder: saving and opening,
+// opens and saves that fail, the open dialog's choice between a project and cover graphics, a
+// new project from the remembered settings, commands that a page refuses, and the windows kept
+// out of reach while a command shows its status frame.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/wizard/StatusFrame.h"
+#include "app/wizard/StatusFrameDisplay.h"
+#include "formats/FormatsManager.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/app/wizard/WizardFixture.h"
+#include "tests/project/PackageSupport.h"
+#include "wxutil/StatusDisplay.h"
+
+namespace jek {
+namespace {
+
+using testing::CRecordingPage;
+using testing::Log;
+
+const char* const StandardFormats = VELLUMOR_SOURCE_DIR "/resources/data/formats.xml";
+
+// What a test compares of a project: its XML, the path and the flags.
+std::string StateOf(CProject& project) {
+    return testing::XmlOf(wxS("project"),
+                          [&](wxXmlNode* root) { project.ToXml(root, nullptr, nullptr); }) +
+           "|" + project.m_path.utf8_string() + "|" + std::to_string(project.IsChanged()) +
+           std::to_string(project.m_targetsChanged) + std::to_string(project.m_printCutmarks) +
+           std::to_string(project.m_printColoured);
+}
+
+bool StatusFrameShown() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (dynamic_cast<CStatusFrame*>(window) && window->IsShown()) return true;
+    }
+    return false;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class WizardCommandsTest : public testing::WizardFixture {
+protected:
+    static void SetUpTestSuite() {
+        WizardFixture::SetUpTestSuite();
+        CFormatsManager* manager = CFormatsManager::GetInstance();
+        if (!manager->FindFormat(wxS("standard.a4.jewel-case"))) {
+            ASSERT_TRUE(manager->Load(wxString::FromUTF8(StandardFormats), true));
+        }
+    }
+    void SetUp() override {
+        WizardFixture::SetUp();
+        InstallStatusFrames();
+    }
+    void TearDown() override {
+        SetStatusDisplayProvider(nullptr);
+        WizardFixture::TearDown();
+    }
+
+    // Two pages, the second current, and a project with a title and a jewel case.
+    void Prepare() {
+        a = NewPage("a");
+        b = NewPage("b");
+        StartAt(1);
+        CProject* project = wizard->GetProject();
+        project->GetContent()->SetTitle(wxS("Round trip"));
+        const tolv::P<CDocument> jewel = project->GetDocument(TargetJewelCase);
+        jewel->m_used = true;
+        jewel->SetFormat(
+            tolv::P<CDocumentFormat>(CFormatsManager::GetInstance()->FindFormat(wxS("standard.a4.jewel-case"))));
+    }
+    // Neither a status frame nor the busy cursor is left, and the windows are usable again.
+    void ExpectCommandEnded() {
+        EXPECT_FALSE(StatusFrameShown());
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_TRUE(frame->IsEnabled());
+    }
+
+    testsupport::TemporaryFolder folder{"wizard"};
+    CRecordingPage* a = nullptr;
+    CRecordingPage* b = nullptr;
+};
+
+TEST_F(WizardCommandsTest, SavingThenOpeningClearsTheMarkAndRebuildsThePages) {
+    Prepare();
+    const std::string path = folder.path("disc.jekprj");
+    wizard->SetChanged(true);
+    log.clear();
+    ASSERT_TRUE(wizard->SaveProjectTo(wxString::FromUTF8(path)));
+    EXPECT_EQ(log, (Log{"b.CanLeave(1,2)", "b.Leave", "UpdateTitle"}));
+    EXPECT_FALSE(wizard->GetProject()->IsChanged());
+    EXPECT_EQ(wizard->title, wxString::FromUTF8(path));
+    ExpectCommandEnded();
+    const std::string saved = StateOf(*wizard->GetProject());
+
+    // Saving again goes to the same path.
+    wizard->GetProject()->GetContent()->SetTitle(wxS("Second"));
+    wizard->SetChanged(true);
+    ASSERT_TRUE(wizard->SaveProject());
+    EXPECT_FALSE(wizard->GetProject()->IsChanged());
+    EXPECT_EQ(wizard->title, wxString::FromUTF8(path));
+    EXPECT_TRUE(prompts.files.empty());
+
+    // Another wizard opens it.
+    Log otherLog;
+    testing::CTestWizard other(otherLog);
+    ASSERT_TRUE(other.OpenProject(wxString::FromUTF8(path)));
+    EXPECT_EQ(other.GetProject()->GetContent()->GetTitle(), wxS("Second"));
+    EXPECT_TRUE(other.GetProject()->GetDocument(TargetJewelCase)->m_used);
+    EXPECT_FALSE(other.GetProject()->IsChanged());
+    EXPECT_EQ(other.GetProject()->m_path, wxString::FromUTF8(path));
+    EXPECT_EQ(other.title, wxString::FromUTF8(path));
+    // Without a current page none is shown afterwards.
+    EXPECT_EQ(otherLog, (Log{"UpdateTitle", "RebuildPages"}));
+    EXPECT_EQ(other.GetCurrentIndex(), -1);
+
+    // Opening into the wizard with a page: the page goes, the list is rebuilt, the first comes.
+    wizard->GetProject()->GetContent()->SetTitle(wxS("Changed in memory"));
+    wizard->GetProject()->SetChanged(false);
+    log.clear();
+    ASSERT_TRUE(wizard->OpenProject(wxString::FromUTF8(path)));
+    EXPECT_EQ(log, (Log{"b.CanLeave(1,-1)", "b.Leave", "UpdateTitle", "RebuildPages",
+                        "a.CanEnter(-1,0)", "a.Enter", "UpdateTitle"}));
+    EXPECT_EQ(wizard->GetProject()->GetContent()->GetTitle(), wxS("Second"));
+    EXPECT_EQ(wizard->GetCurrentIndex(), 0);
+    ExpectCommandEnded();
+    (void)saved;
+}
+
+TEST_F(WizardCommandsTest, AFileThatIsNoProjectThrowsAndLeavesEverythingAsItWas) {
+    Prepare();
+    const std::string good = folder.path("good.jekprj");
+    ASSERT_TRUE(wizard->SaveProjectTo(wxString::FromUTF8(good)));
+    const std::string package = ReadFile(good);
+    ASSERT_GT(package.size(), 100u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"cut package", package.substr(0, package.size() / 2)},
+        {"text file", "This is a letter, not a project.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.path(std::string(c.name) + ".jekprj");
+        WriteFile(path, c.bytes);
+        ASSERT_TRUE(wizard->SetPage(1, false));
+        const std::string before = StateOf(*wizard->GetProject());
+        const wxString title = wizard->title;
+        EXPECT_THROW(wizard->OpenProject(wxString::FromUTF8(path)), tolv::CException);
+        EXPECT_EQ(StateOf(*wizard->GetProject()), before);
+        EXPECT_EQ(wizard->title, title);
+        EXPECT_EQ(wizard->GetProject()->m_path, wxString::FromUTF8(good));
+        // The first page is shown again.
+        EXPECT_EQ(wizard->GetCurrentIndex(), 0);
+        ExpectCommandEnded();
+    }
+}
+
+TEST_F(WizardCommandsTest, ASaveThatFailsThrowsAndKeepsTheMark) {
+    Prepare();
+    const std::string blocker = folder.path("plain-file");
+    WriteFile(blocker, "x");
+    std::vector<std::string> targets = {blocker + "/disc.jekprj"};
+    const std::string locked = folder.path("locked");
+    ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+    // The administrator writes into any folder.
+    if (geteuid() != 0) targets.push_back(locked + "/disc.jekprj");
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        wizard->SetChanged(true);
+        EXPECT_THROW(wizard->SaveProjectTo(wxString::FromUTF8(target)), tolv::CException);
+        EXPECT_TRUE(wizard->GetProject()->IsChanged());
+        EXPECT_TRUE(wizard->GetProject()->m_path.empty());
+        EXPECT_EQ(wizard->title, wxS("unnamed *"));
+        EXPECT_EQ(wizard->GetCurrentIndex(), 1);
+        ExpectCommandEnded();
+    }
+}
+
+// Records where the open dialog's choice went.
+class CRoutingWizard : public testing::CTestWizard {
+public:
+    using CTestWizard::CTestWizard;
+    bool NewProjectFromCoverFile(const wxString& fileName) override {
+        route = "cover:" + fileName.utf8_string();
+        return true;
+    }
+    bool OpenProject(const wxString& fileName) override {
+        route = "project:" + fileName.utf8_string();
+        return true;
+    }
+    std::string route;
+};
+
+TEST_F(WizardCommandsTest, TheOpenDialogTellsCoverGraphicsFromProjectsByTheExtension) {
+    struct Case {
+        const char* chosen;
+        const char* route;
+    };
+    const Case cases[] = {
+        {"/discs/X.JEKCOVERS", "cover:/discs/X.JEKCOVERS"},
+        {"/discs/x.jekcovers", "cover:/discs/x.jekcovers"},
+        {"/discs/x.jekprj.bak", "project:/discs/x.jekprj.bak"},
+        {"/discs/x.jekprj", "project:/discs/x.jekprj"},
+        {"/discs/jekcovers", "project:/discs/jekcovers"},
+    };
+    for (const Case& c : cases) {
+        CRoutingWizard routing(log);
+        prompts.files.clear();
+        prompts.values = {wxString::FromUTF8(c.chosen)};
+        EXPECT_TRUE(routing.OpenProjectDialog());
+        EXPECT_EQ(routing.route, c.route);
+        ASSERT_EQ(prompts.files.size(), 1u);
+        EXPECT_EQ(prompts.files[0].title, "Open project");
+        EXPECT_EQ(prompts.files[0].style, wxFD_OPEN);
+        EXPECT_EQ(prompts.files[0].wildcard,
+                  "All files|*.jekprj;*.JEKPRJ;*.jekcovers;*.JEKCOVERS|"
+                  "Project file (*.jekprj)|*.jekprj;*.JEKPRJ|"
+                  "Cover File (*.jekcovers)|*.jekcovers;*.JEKCOVERS");
+    }
+}
+
+TEST_F(WizardCommandsTest, ANewProjectTakesTheRememberedSettings) {
+    config->Write(wxS("/print-cutmarks"), 1L);
+    config->Write(wxS("/target2/design"), 1L);
+    config->Write(wxS("/target2/format"), wxS("standard.a4.slim-case"));
+    NewPage("a");
+    wizard->GetProject()->GetContent()->SetTitle(wxS("Old"));
+
+    // Before the first page is shown, none is shown afterwards either.
+    ASSERT_TRUE(wizard->NewProject());
+    EXPECT_EQ(log, (Log{"UpdateTitle"}));
+    EXPECT_EQ(wizard->GetCurrentIndex(), -1);
+    CProject* project = wizard->GetProject();
+    EXPECT_EQ(project->GetContent()->GetTitle(), wxS("My disc"));
+    EXPECT_EQ(project->GetContent()->GetSubTitle(), wxS("My subtitle"));
+    EXPECT_TRUE(project->m_printCutmarks);
+    EXPECT_TRUE(project->GetDocument(TargetSlimCase)->m_used);
+    EXPECT_EQ(project->GetDocument(TargetSlimCase)->GetFormat()->m_id, wxS("standard.a4.slim-case"));
+    EXPECT_FALSE(project->GetDocument(TargetJewelCase)->m_used);
+    EXPECT_TRUE(project->m_targetsChanged);
+    EXPECT_FALSE(project->IsChanged());
+    EXPECT_EQ(wizard->title, wxS("unnamed"));
+
+    // With a page shown, the page is left and the first one entered again.
+    StartAt(0);
+    ASSERT_TRUE(wizard->NewProject());
+    EXPECT_EQ(log, (Log{"a.CanLeave(0,-1)", "a.Leave", "RebuildPages", "UpdateTitle",
+                        "a.CanEnter(-1,0)", "a.Enter", "UpdateTitle"}));
+    EXPECT_EQ(wizard->GetCurrentIndex(), 0);
+}
+
+TEST_F(WizardCommandsTest, CoverGraphicsStartAChangedProjectOnTheFirstPage) {
+    Prepare();
+    const std::string cover = folder.path("none.jekcovers");
+    log.clear();
+    ASSERT_TRUE(wizard->NewProjectFromCoverFile(wxString::FromUTF8(cover)));
+    EXPECT_EQ(log, (Log{"b.CanLeave(1,-1)", "b.Leave", "UpdateTitle", "RebuildPages",
+                        "a.CanEnter(-1,0)", "a.Enter", "UpdateTitle"}));
+    EXPECT_EQ(wizard->GetProject()->GetContent()->GetTitle(), wxS("My disc"));
+    EXPECT_TRUE(wizard->GetProject()->IsChanged());
+    EXPECT_EQ(wizard->title, wxS("unnamed *"));
+    EXPECT_EQ(wizard->GetCurrentIndex(), 0);
+    ExpectCommandEnded();
+}
+
+TEST_F(WizardCommandsTest, APageThatWillNotBeLeftStopsNewOpenAndCoverGraphics) {
+    Prepare();
+    const std::string path = folder.path("disc.jekprj");
+    ASSERT_TRUE(wizard->SaveProjectTo(wxString::FromUTF8(path)));
+    wizard->GetProject()->GetContent()->SetTitle(wxS("Unsaved but unmarked"));
+    enum Which { New, Open, Cover };
+    for (Which which : {New, Open, Cover}) {
+        SCOPED_TRACE(which);
+        const std::string before = StateOf(*wizard->GetProject());
+        b->leavesAllowed = 0;
+        log.clear();
+        bool result = true;
+        switch (which) {
+            case New: result = wizard->NewProject(); break;
+            case Open: result = wizard->OpenProject(wxString::FromUTF8(path)); break;
+            case Cover: result = wizard->NewProjectFromCoverFile(wxString::FromUTF8(path)); break;
+        }
+        EXPECT_FALSE(result);
+        EXPECT_EQ(log, (Log{"b.CanLeave(1,-1)"}));
+        EXPECT_EQ(StateOf(*wizard->GetProject()), before);
+        EXPECT_EQ(wizard->GetCurrentIndex(), 1);
+        ExpectCommandEnded();
+    }
+}
+
+TEST_F(WizardCommandsTest, AClickWhileTheStatusFrameShowsReachesNoHandler) {
+    Prepare();
+    frame->SetSize(0, 0, 300, 200);
+    auto* button = new wxButton(frame, wxID_ANY, wxS("Press"), wxPoint(10, 10), wxSize(120, 40));
+    int clicks = 0;
+    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    frame->Show();
+    ASSERT_TRUE(testing::WaitFor([&] { return button->IsShownOnScreen(); }));
+    testing::Settle();
+    const wxPoint centre = button->ClientToScreen(wxPoint(60, 20));
+    wxUIActionSimulator simulator;
+
+    // The page is left while the save shows its status frame: the click comes then.
+    bool statusShown = false;
+    b->onLeave = [&](CProject*) {
+        statusShown = StatusFrameShown();
+        simulator.MouseMove(centre);
+        testing::Settle();
+        simulator.MouseClick();
+        testing::Settle();
+    };
+    ASSERT_TRUE(wizard->SaveProjectTo(wxString::FromUTF8(folder.path("disc.jekprj"))));
+    EXPECT_TRUE(statusShown);
+    testing::Settle();
+    EXPECT_EQ(clicks, 0);
+    ExpectCommandEnded();
+
+    // Afterwards the same click arrives.
+    b->onLeave = nullptr;
+    simulator.MouseMove(centre + wxPoint(1, 0));
+    testing::Settle();
+    simulator.MouseClick();
+    EXPECT_TRUE(testing::WaitFor([&] { return clicks == 1; }));
+}
+
+}  // namespace
+}  // namespace jek
