@@ -34,6 +34,36 @@ constexpr int DragImageAlpha = 200;
 // anew at every step instead.
 constexpr double DragImageAreaLimit = 4.0;
 
+// The box that the elements' pictures cover: each element's rectangle turned by its rotation,
+// whole. The bounding rectangle turns the size as a vector, which for turns other than quarter
+// turns can be much narrower than what the element paints: a circular text turned by -60 degrees
+// fell outside its drag picture and vanished while dragged.
+CDoubleRect TurnedBounds(const CGraphicContainer& container) {
+    CDoubleRect box;
+    for (std::int32_t i = 0; i < container.GetCount(); ++i) {
+        const tolv::P<CGraphicElement> element = container.GetElement(i);
+        const double angle = element->GetRotation() * M_PI / 180;
+        const double c = std::fabs(std::cos(angle));
+        const double s = std::fabs(std::sin(angle));
+        const CDoubleSize size = element->GetSize();
+        const double width = c * std::fabs(size.width) + s * std::fabs(size.height);
+        const double height = s * std::fabs(size.width) + c * std::fabs(size.height);
+        const CDoublePoint centre = element->GetCenter();
+        const CDoubleRect turned{centre.x - width / 2, centre.y - height / 2, width, height};
+        if (i == 0) {
+            box = turned;
+            continue;
+        }
+        const double right = std::max(box.x + box.width, turned.x + turned.width);
+        const double bottom = std::max(box.y + box.height, turned.y + turned.height);
+        box.x = std::min(box.x, turned.x);
+        box.y = std::min(box.y, turned.y);
+        box.width = right - box.x;
+        box.height = bottom - box.y;
+    }
+    return box;
+}
+
 // Hides the elements of a container for as long as it lives, then gives each its own visible
 // flag back, so that an element the user had hidden never comes back visible outside the
 // history, also when painting throws.
@@ -568,8 +598,8 @@ void CEditor::DrawContent(CDrawContext& context) {
     context.dc->DrawBitmap(*m_dragBackground, 0, 0, false);
     m_dragController->DrawGuides(context);
     if (m_dragImage) {
-        const CDoubleRect place = PixelRect(
-            ttm::CMatrix::TransformRect(context.matrix, m_dragDocument->GetBoundingBox()));
+        const CDoubleRect place =
+            PixelRect(ttm::CMatrix::TransformRect(context.matrix, TurnedBounds(*m_dragDocument)));
         context.dc->DrawBitmap(*m_dragImage, int(place.x), int(place.y), true);
     } else {
         CViewLayer layer;
@@ -641,7 +671,7 @@ void CEditor::BuildDragCache(CDrawContext& context) {
     }
     if (m_dragController && m_dragController->UsesDragImage() && m_dragDocument->GetCount() > 0) {
         const CDoubleRect box =
-            ttm::CMatrix::TransformRect(context.matrix, m_dragDocument->GetBoundingBox());
+            ttm::CMatrix::TransformRect(context.matrix, TurnedBounds(*m_dragDocument));
         const double fx = std::floor(box.x);
         const double fy = std::floor(box.y);
         const int iw = int(std::floor(box.width)) + 2;

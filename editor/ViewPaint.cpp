@@ -172,6 +172,11 @@ void CView::DrawRulers(CDrawContext& context) {
     dc.SetTextForeground(*wxBLACK);
     const wxString unit = UnitToStr(false);
     const int unitWidth = dc.GetTextExtent(unit).x;
+    // Where the unit labels begin, seen from the numbers: the top one at the right end, the left
+    // one (turned) at the bottom. A number that would reach into one keeps its tick only.
+    const int unitLeft = cw - 1 - unitWidth - 4;
+    const int unitTop = ch - 5 - unitWidth;
+    constexpr int labelGap = 3;
 
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     dc.SetPen(wxPen(face));
@@ -216,7 +221,8 @@ void CView::DrawRulers(CDrawContext& context) {
         if (tick.labelled) {
             const wxString label = FormatLength(tick.value, 0, false);
             const int labelWidth = dc.GetTextExtent(label).x;
-            dc.DrawText(label, int(std::trunc(x - labelWidth / 2.0)), 1);
+            const int labelX = int(std::trunc(x - labelWidth / 2.0));
+            if (labelX + labelWidth + labelGap <= unitLeft) dc.DrawText(label, labelX, 1);
         }
     }
 
@@ -232,7 +238,8 @@ void CView::DrawRulers(CDrawContext& context) {
         if (tick.labelled) {
             const wxString label = FormatLength(tick.value, 0, false);
             const int labelWidth = dc.GetTextExtent(label).x;
-            dc.DrawRotatedText(label, 1, int(std::trunc(y + labelWidth / 2.0)), 90);
+            const int labelY = int(std::trunc(y + labelWidth / 2.0));
+            if (labelY + labelGap <= unitTop) dc.DrawRotatedText(label, 1, labelY, 90);
         }
     }
 }

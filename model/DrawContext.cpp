@@ -10,6 +10,7 @@ CDrawContext::CDrawContext(wxDC* deviceContext, const CDrawContext& parent, void
       clipRect(parent.clipRect),
       flag(parent.flag),
       mode(parent.mode),
-      view(owningView) {}
+      view(owningView),
+      resolution(parent.resolution) {}
 
 }  // namespace jek

@@ -31,6 +31,10 @@ struct CDrawContext {
     std::int32_t mode = 0;
     // The view that owns the drawing; caches of rendered images are kept per view.
     void* view = nullptr;
+    // The dots per inch the drawing is made for; 0 for the device context's own, as on screen.
+    // Printing sets the printer's: its device contexts report the screen's 96, and widths in
+    // millimetres and sizes given in the editor's pixels must come out at their size on paper.
+    double resolution = 0;
 };
 
 }  // namespace jek

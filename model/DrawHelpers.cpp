@@ -2,6 +2,7 @@
 
 #include <wx/font.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/PixelMath.h"
@@ -11,6 +12,8 @@ namespace jek {
 namespace {
 
 constexpr double inchesPerMillimetre = 0.03937007874015748;
+// The resolution the editor's pixel sizes are given for: the editor at 100 %.
+constexpr double screenPpi = 96;
 
 struct CBitmapSize {
     int width = 0;
@@ -29,6 +32,32 @@ wxPen ScalePenWidth(double millimetres, const wxPen& pen, const wxDC& dc) {
     int width = 0;
     FloorToPixel(millimetres * dc.GetPPI().x * inchesPerMillimetre + 0.5, width);
     return wxPen(pen.GetColour(), width, pen.GetStyle());
+}
+
+double DrawingPpi(const CDrawContext& context) {
+    if (context.resolution > 0) return context.resolution;
+    return context.dc ? context.dc->GetPPI().x : screenPpi;
+}
+
+double ScreenPixelScale(const CDrawContext& context) {
+    return context.resolution > 0 ? context.resolution / screenPpi : 1;
+}
+
+wxPen ScalePenWidth(double millimetres, const wxPen& pen, const CDrawContext& context) {
+    if (!(std::fabs(millimetres) >= 0.0001)) return ScalePixelPen(pen, context);
+    int width = 0;
+    FloorToPixel(millimetres * DrawingPpi(context) * inchesPerMillimetre + 0.5, width);
+    return wxPen(pen.GetColour(), width, pen.GetStyle());
+}
+
+wxPen ScalePixelPen(const wxPen& pen, const CDrawContext& context) {
+    const double scale = ScreenPixelScale(context);
+    if (scale == 1 || !pen.IsOk()) return pen;
+    int width = 1;
+    FloorToPixel(std::max(pen.GetWidth(), 1) * scale + 0.5, width);
+    wxPen scaled(pen);
+    scaled.SetWidth(std::max(width, 1));
+    return scaled;
 }
 
 void DrawTextCentered(const wxString& text, const CDoubleRect& rect, wxDC& dc) {

@@ -10,6 +10,7 @@
 #include <wx/pen.h>
 #include <wx/string.h>
 
+#include "model/DrawContext.h"
 #include "model/Geometry.h"
 
 namespace jek {
@@ -22,6 +23,19 @@ inline constexpr double GreyWeightBlue = 0.114;
 // A copy of the pen when the width is below 0.0001 mm; otherwise a pen of its colour and style
 // whose width is the millimetres in the context's horizontal pixels, rounded half up.
 wxPen ScalePenWidth(double millimetres, const wxPen& pen, const wxDC& dc);
+
+// The dots per inch the context draws for: its resolution when one is set (printing), otherwise
+// the horizontal resolution of its device context.
+double DrawingPpi(const CDrawContext& context);
+// Device pixels per pixel of the editor at 100 % (96 dots per inch): 1 unless the context has a
+// resolution of its own, so screen drawing keeps its sizes and paper gets the editor's.
+double ScreenPixelScale(const CDrawContext& context);
+// As ScalePenWidth on the device context, at the context's resolution; a pen kept with its own
+// width has that width in the editor's pixels and gets ScalePixelPen.
+wxPen ScalePenWidth(double millimetres, const wxPen& pen, const CDrawContext& context);
+// The pen with its width, taken as the editor's pixels, made device pixels (rounded, at least 1);
+// the pen itself when the scale is 1.
+wxPen ScalePixelPen(const wxPen& pen, const CDrawContext& context);
 
 // Draws the text centred in the rectangle with the current font, only when it fits strictly.
 void DrawTextCentered(const wxString& text, const CDoubleRect& rect, wxDC& dc);

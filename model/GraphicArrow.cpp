@@ -3,8 +3,10 @@
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "model/DrawHelpers.h"
 #include "model/GraphicShapePaint.h"
 #include "model/TypedFind.h"
 
@@ -29,7 +31,8 @@ void CGraphicArrow::Paint(const CDrawContext& context) {
     const CDoublePoint p1{std::floor(segment.start.x), std::floor(segment.start.y)};
     const CDoublePoint p2{std::floor(segment.end.x), std::floor(segment.end.y)};
     wxDC& dc = *context.dc;
-    dc.SetPen(GetPen());
+    const wxPen pen = ScalePixelPen(GetPen(), context);
+    dc.SetPen(pen);
     dc.SetBrush(m_brush);
     // Back along the shaft; the 1 under the root keeps a zero-length arrow from dividing by 0,
     // its head then collapsing onto the end point.
@@ -39,9 +42,17 @@ void CGraphicArrow::Paint(const CDrawContext& context) {
     const CDoublePoint u{dx / length, dy / length};
     const CDoublePoint across{-u.y, u.x};
     dc.DrawLine(Truncate(p1), Truncate(p2));
-    const CDoublePoint base{p2.x + 8 * u.x, p2.y + 8 * u.y};
-    const wxPoint head[3] = {Truncate(p2), Truncate({base.x - 5 * across.x, base.y - 5 * across.y}),
-                             Truncate({base.x + 5 * across.x, base.y + 5 * across.y})};
+    // The head is 8 by 10 of the editor's pixels, on paper as on screen at 100 %. Its outline
+    // adds half the pen all round; a pen widened for paper would make the head larger than the
+    // editor shows it, so the head gives back what the pen grew by.
+    const double scale = ScreenPixelScale(context);
+    const double grown = (pen.GetWidth() - std::max(GetPen().GetWidth(), 1)) / 2.0;
+    const double headLength = 8 * scale - grown;
+    const double half = 5 * scale - grown;
+    const CDoublePoint base{p2.x + headLength * u.x, p2.y + headLength * u.y};
+    const wxPoint head[3] = {Truncate(p2),
+                             Truncate({base.x - half * across.x, base.y - half * across.y}),
+                             Truncate({base.x + half * across.x, base.y + half * across.y})};
     dc.DrawPolygon(3, head, 0, 0, wxODDEVEN_RULE);
 }
 

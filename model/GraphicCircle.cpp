@@ -34,7 +34,7 @@ void CGraphicCircle::Paint(const CDrawContext& context) {
     // A context without a device, as a container's bookkeeping passes it, shows nothing.
     if (!context.dc) return;
     const CDoubleRect t = ShapeDeviceRect(*this, context);
-    context.dc->SetPen(ScalePenWidth(m_penWidthMm, GetPen(), *context.dc));
+    context.dc->SetPen(ScalePenWidth(m_penWidthMm, GetPen(), context));
     context.dc->SetBrush(m_brush);
     // Only the width decides the radius.
     const int r = static_cast<int>(t.width * 0.5);

@@ -2,6 +2,7 @@
 
 #include <wx/dc.h>
 
+#include "model/DrawHelpers.h"
 #include "model/GraphicShapePaint.h"
 
 namespace jek {
@@ -15,7 +16,7 @@ void CGraphicDimension::Paint(const CDrawContext& context) {
     if (!context.dc) return;
     const CDeviceSegment segment = MapSegment(GetPoints(), context.matrix);
     wxDC& dc = *context.dc;
-    dc.SetPen(GetPen());
+    dc.SetPen(ScalePixelPen(GetPen(), context));
     dc.DrawLine(Truncate(segment.start), Truncate(segment.end));
     const bool vertical = segment.start.x == segment.end.x;
     const double across = 3 * context.matrix(vertical ? 1 : 0, vertical ? 1 : 0);

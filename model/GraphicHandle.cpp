@@ -3,11 +3,11 @@
 #include <wx/brush.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
-#include <wx/settings.h>
 
 #include <cmath>
 
 #include "model/DragControllerFactory.h"
+#include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -16,6 +16,10 @@ namespace {
 
 constexpr int HandleHalf = 4;
 constexpr int HandleSide = 8;
+// The skin's frame grey: at least 3:1 against white paper and against black, while the white
+// fill carries the square on dark and busy pictures. The system's caption colours are near white
+// in the GTK themes and left the handle invisible on light designs.
+constexpr int HandleOutlineSlot = 7;
 
 CDoublePoint DevicePosition(const CGraphicBase& handle, const CDrawContext& context) {
     return ttm::CMatrix::TransformPoint(context.matrix, handle.GetCenter());
@@ -37,8 +41,7 @@ void CGraphicHandle::Paint(const CDrawContext& context) {
     if (!context.dc) return;
     const CDoublePoint p = DevicePosition(*this, context);
     context.dc->SetBrush((GetFlags() & GraphicHovered) ? *wxRED_BRUSH : *wxWHITE_BRUSH);
-    context.dc->SetPen(
-        wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION), 1, wxPENSTYLE_SOLID));
+    context.dc->SetPen(wxPen(SkinColour(HandleOutlineSlot), 1, wxPENSTYLE_SOLID));
     context.dc->DrawRectangle(static_cast<int>(std::trunc(p.x - HandleHalf)),
                               static_cast<int>(std::trunc(p.y - HandleHalf)), HandleSide,
                               HandleSide);

@@ -26,6 +26,76 @@ const wxString attachmentName = wxS("attachment-bitmap");
 // Alpha values below this count as transparent for clicks.
 constexpr int opaqueAlpha = 100;
 
+// Bilinear scaling, the smooth interpolation that pictures get at normal quality on screen and
+// in print (the toolkit's normal quality is nearest neighbour, which steps edges and thins rings).
+// Pixel centres line up: destination pixel i samples the source at (i + 0.5) x source /
+// destination - 0.5, clamped to the picture, between two neighbours weighted in 1/256ths.
+struct CTap {
+    int first;
+    int second;
+    int weight;  // of the second
+};
+
+CTap BilinearTap(int index, int destination, int source) {
+    double s = (index + 0.5) * source / destination - 0.5;
+    s = std::clamp(s, 0.0, double(source - 1));
+    const int first = int(s);
+    return {first, std::min(first + 1, source - 1), int(std::lround((s - first) * 256))};
+}
+
+struct CSample {
+    unsigned char red, green, blue, alpha;
+};
+
+// The four neighbours blended; with an alpha channel the colours are weighted by their alpha, so
+// that the colour of transparent pixels does not bleed into the edge.
+CSample Sample(const wxImage& image, const CTap& x, const CTap& y) {
+    const int width = image.GetWidth();
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    const std::size_t index[4] = {std::size_t(y.first) * width + x.first,
+                                  std::size_t(y.first) * width + x.second,
+                                  std::size_t(y.second) * width + x.first,
+                                  std::size_t(y.second) * width + x.second};
+    const int weight[4] = {(256 - x.weight) * (256 - y.weight), x.weight * (256 - y.weight),
+                           (256 - x.weight) * y.weight, x.weight * y.weight};
+    std::int64_t channel[3] = {0, 0, 0};
+    std::int64_t total = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::int64_t w = std::int64_t(weight[k]) * (alpha ? alpha[index[k]] : 255);
+        total += w;
+        for (int c = 0; c < 3; ++c) channel[c] += w * rgb[3 * index[k] + c];
+    }
+    CSample sample{0, 0, 0, 255};
+    if (alpha) sample.alpha = static_cast<unsigned char>((total + 32768) >> 16);
+    if (total == 0) return sample;
+    sample.red = static_cast<unsigned char>((channel[0] + total / 2) / total);
+    sample.green = static_cast<unsigned char>((channel[1] + total / 2) / total);
+    sample.blue = static_cast<unsigned char>((channel[2] + total / 2) / total);
+    return sample;
+}
+
+void Put(wxImage& image, int u, int v, const CSample& sample) {
+    unsigned char* rgb = image.GetData() + 3 * (std::size_t(v) * image.GetWidth() + u);
+    rgb[0] = sample.red;
+    rgb[1] = sample.green;
+    rgb[2] = sample.blue;
+    if (image.HasAlpha()) image.GetAlpha()[std::size_t(v) * image.GetWidth() + u] = sample.alpha;
+}
+
+// The source scaled to width x height.
+wxImage ScaleBilinear(const wxImage& source, int width, int height) {
+    wxImage scaled(width, height, false);
+    if (source.HasAlpha()) scaled.InitAlpha();
+    std::vector<CTap> columns(static_cast<std::size_t>(width));
+    for (int u = 0; u < width; ++u) columns[u] = BilinearTap(u, width, source.GetWidth());
+    for (int v = 0; v < height; ++v) {
+        const CTap row = BilinearTap(v, height, source.GetHeight());
+        for (int u = 0; u < width; ++u) Put(scaled, u, v, Sample(source, columns[u], row));
+    }
+    return scaled;
+}
+
 }  // namespace
 
 CGraphicImage::CGraphicImage() {
@@ -77,28 +147,22 @@ wxImage CGraphicImage::Turned() const {
     return image;
 }
 
-wxPoint CGraphicImage::SourcePixel(int u, int v, int width, int height,
-                                   const wxSize& turned) const {
+wxPoint CGraphicImage::Mirrored(int u, int v, int width, int height) const {
     if (GetFlag(FlagMirrorY)) u = width - 1 - u;
     if (GetFlag(FlagMirrorX)) v = height - 1 - v;
-    // The toolkit's nearest-neighbour scaling steps through the source in 16.16 fixed point.
-    const std::int64_t stepX = (std::int64_t(turned.x) << 16) / width;
-    const std::int64_t stepY = (std::int64_t(turned.y) << 16) / height;
-    return {int((u * stepX) >> 16), int((v * stepY) >> 16)};
+    return {u, v};
 }
 
 wxImage CGraphicImage::RenderPart(const wxRect& part, int width, int height) const {
     const wxImage source = Turned();
-    const wxSize turned(source.GetWidth(), source.GetHeight());
     wxImage image(part.width, part.height, false);
-    const bool alpha = source.HasAlpha();
-    if (alpha) image.InitAlpha();
+    if (source.HasAlpha()) image.InitAlpha();
     for (int v = 0; v < part.height; ++v) {
         for (int u = 0; u < part.width; ++u) {
-            const wxPoint p = SourcePixel(part.x + u, part.y + v, width, height, turned);
-            image.SetRGB(u, v, source.GetRed(p.x, p.y), source.GetGreen(p.x, p.y),
-                         source.GetBlue(p.x, p.y));
-            if (alpha) image.SetAlpha(u, v, source.GetAlpha(p.x, p.y));
+            const wxPoint p = Mirrored(part.x + u, part.y + v, width, height);
+            Put(image, u, v,
+                Sample(source, BilinearTap(p.x, width, source.GetWidth()),
+                       BilinearTap(p.y, height, source.GetHeight())));
         }
     }
     if (!IsColoured()) image = image.ConvertToGreyscale(0.299, 0.587, 0.114);
@@ -119,8 +183,7 @@ std::optional<wxRect> CGraphicImage::VisiblePart(const CDoubleRect& box,
 }
 
 const wxBitmap& CGraphicImage::Render(const void* owner, bool flag, int width, int height) const {
-    wxImage image = Turned();
-    image.Rescale(width, height, wxIMAGE_QUALITY_NORMAL);
+    wxImage image = ScaleBilinear(Turned(), width, height);
     if (!IsColoured()) image = image.ConvertToGreyscale(0.299, 0.587, 0.114);
     if (GetFlag(FlagMirrorX)) image = image.Mirror(false);
     if (GetFlag(FlagMirrorY)) image = image.Mirror(true);
@@ -245,9 +308,11 @@ bool CGraphicImage::IsTransparentAt(double x, double y, const CDrawContext& cont
         const wxImage source = Turned();
         if (!source.HasAlpha()) return false;
         if (!inside) return true;
-        const wxPoint p = SourcePixel(int(px), int(py), int(box.width), int(box.height),
-                                      wxSize(source.GetWidth(), source.GetHeight()));
-        return source.GetAlpha(p.x, p.y) < opaqueAlpha;
+        const wxPoint p = Mirrored(int(px), int(py), int(box.width), int(box.height));
+        const CSample sample =
+            Sample(source, BilinearTap(p.x, int(box.width), source.GetWidth()),
+                   BilinearTap(p.y, int(box.height), source.GetHeight()));
+        return sample.alpha < opaqueAlpha;
     }
     const wxImage image = RenderingFor(context.view, false, box).ConvertToImage();
     if (!image.HasAlpha()) return false;

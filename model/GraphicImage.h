@@ -74,9 +74,8 @@ private:
     const wxBitmap& RenderingFor(const void* owner, bool flag, const CDoubleRect& box) const;
     // The bitmap turned by the element's quarter turns.
     wxImage Turned() const;
-    // The pixel of the turned picture that a width x height rendering shows at (u, v): nearest
-    // neighbour, after the mirrors, exactly as the full rendering samples it.
-    wxPoint SourcePixel(int u, int v, int width, int height, const wxSize& turned) const;
+    // Where a width x height rendering samples the turned picture for (u, v), after the mirrors.
+    wxPoint Mirrored(int u, int v, int width, int height) const;
     // Only the part (in the box's pixels) of a width x height rendering, sampled from the turned
     // picture as the full rendering would be.
     wxImage RenderPart(const wxRect& part, int width, int height) const;

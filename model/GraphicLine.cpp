@@ -28,7 +28,7 @@ void CGraphicLine::Paint(const CDrawContext& context) {
     // A context without a device, as a container's bookkeeping passes it, shows nothing.
     if (!context.dc) return;
     const CDeviceSegment segment = MapSegment(GetPoints(), context.matrix);
-    context.dc->SetPen(ScalePenWidth(m_penWidthMm, GetPen(), *context.dc));
+    context.dc->SetPen(ScalePenWidth(m_penWidthMm, GetPen(), context));
     context.dc->DrawLine(Truncate(segment.start), Truncate(segment.end));
 }
 

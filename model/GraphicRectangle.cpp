@@ -3,6 +3,7 @@
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 
+#include "model/DrawHelpers.h"
 #include "model/GraphicShapePaint.h"
 #include "model/TypedFind.h"
 
@@ -33,7 +34,7 @@ CGraphicRectangle::~CGraphicRectangle() = default;
 void CGraphicRectangle::Paint(const CDrawContext& context) {
     // A context without a device, as a container's bookkeeping passes it, shows nothing.
     if (!context.dc) return;
-    context.dc->SetPen(GetPen());
+    context.dc->SetPen(ScalePixelPen(GetPen(), context));
     context.dc->SetBrush(m_brush);
     context.dc->DrawRectangle(ShapePixelRect(*this, context));
 }

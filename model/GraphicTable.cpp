@@ -608,6 +608,8 @@ void CGraphicTable::Paint(const CDrawContext& context) {
         cairo_set_font_options(cairo, options);
         cairo_font_options_destroy(options);
     }
+    // As in the text element: cells keep their word gaps at every zoom and resolution.
+    UseLinearTextMetrics(*gc);
     gc->SetTransform(gc->CreateMatrix());
     if (m_layoutDirty || ppi != m_layoutPpi) Layout(*effect, ppi);
 

@@ -1,5 +1,6 @@
 #include "model/GraphicText.h"
 
+#include <cairo.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/richtext/richtextbuffer.h>
@@ -37,6 +38,16 @@ std::unique_ptr<CEffectDC> NewTextEffectDC(wxDC& dc) {
     if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc))
         return std::make_unique<CEffectGCDC>(*memory);
     return nullptr;
+}
+
+void UseLinearTextMetrics(wxGraphicsContext& gc) {
+    auto* cairo = static_cast<cairo_t*>(gc.GetNativeContext());
+    if (!cairo) return;
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(cairo, options);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cairo, options);
+    cairo_font_options_destroy(options);
 }
 
 CGraphicText::CGraphicText() {
@@ -129,6 +140,7 @@ void CGraphicText::Paint(const CDrawContext& context) {
             const int height = int(h);
             gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
             gc->SetInterpolationQuality(wxINTERPOLATION_GOOD);
+            UseLinearTextMetrics(*gc);
             wxRichTextDrawingContext drawing(m_buffer.get());
             // Cairo hints text metrics in device space: the layout is made under the identity
             // transform so that it breaks lines the same way at every zoom.

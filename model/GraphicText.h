@@ -91,6 +91,12 @@ private:
 // The anti-aliasing effect context over the memory context dc draws into (dc itself, or the one
 // an effect context draws into); null when dc draws into no bitmap.
 std::unique_ptr<CEffectDC> NewTextEffectDC(wxDC& dc);
+// Unhinted glyph advances on the context's Cairo context, for measuring and drawing alike: a text
+// laid out at 100 % then keeps its word gaps at every zoom and resolution. Hinted advances round
+// each glyph to whole pixels of the layout, and a run after a change of style starts where those
+// rounded widths put it while the scaled glyphs before it are narrower. Outlines keep their
+// hinting.
+void UseLinearTextMetrics(wxGraphicsContext& gc);
 
 // The resolution element texts are laid out at: the context's, with 0 or less counting as 96
 // dots per inch.

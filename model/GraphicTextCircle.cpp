@@ -47,6 +47,7 @@ void CGraphicTextCircle::Paint(const CDrawContext& context) {
         if (gc && w >= 0 && w < 1e6) {
             if (!IsColoured()) effect->SetGreyMode(true);
             gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            UseLinearTextMetrics(*gc);
             wxRichTextDrawingContext drawing(buffer);
             gc->SetTransform(gc->CreateMatrix());
             if (TakeLayoutRequest(int(w), int(w), ppi)) {

@@ -109,6 +109,9 @@ bool CPrintout::OnPrintPage(int page) {
     context.flag = 1;
     context.mode = 4;
     context.view = this;
+    // The printer's context may report the screen's resolution (a PDF surface does): cut marks
+    // and the designs are drawn for the printer's.
+    context.resolution = ppiX;
     const tolv::P<CPrintoutSheet> sheet = GetSheet(page - 1);
     for (std::int32_t i = 0; i < sheet->GetItemCount(); ++i) {
         const tolv::P<CPrintoutItem> slot = sheet->GetItem(i);
@@ -162,6 +165,8 @@ void CPrintout::PrintItem(const CItemBase& item, wxDC& dc, const CPrintoutItem& 
         context.flag = 1;
         context.mode = 4;
         context.view = this;
+        // The bitmap's own resolution: the printer's, divided by k.
+        context.resolution = width / areaWidth / MillimetresPerInch;
         context.matrix =
             ttm::CMatrix::Multiply(ttm::CMatrix::Scale(width / areaWidth, height / areaHeight),
                                    ttm::CMatrix::TranslationXY(od, od));

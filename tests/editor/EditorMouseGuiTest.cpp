@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/richtext/richtextbuffer.h>
 #include <wx/tooltip.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -21,6 +22,7 @@
 #include "editor/DragMoveController.h"
 #include "editor/Editor.h"
 #include "editor/EditorXmlHandler.h"
+#include "model/GraphicTextCircle.h"
 #include "tests/editor/TestGraphics.h"
 #include "tests/editor/ViewFixture.h"
 #include "tests/model/TestSupport.h"
@@ -566,6 +568,55 @@ TEST_F(EditorMouseTest, AMoveDragShowsTheElementsOnceTranslucentAndTheirOldPlace
     EXPECT_FALSE(editor->IsDragCacheValid());
     EXPECT_TRUE(NearColour(after, Window(first->GetCenter().x + 4, first->GetCenter().y + 4), red));
     EXPECT_TRUE(NearColour(after, wxPoint(after.GetWidth() / 2, 1), SkinColour(0), 3));
+}
+
+TEST_F(EditorMouseTest, TurnedCircularTextsShowInEveryFrameOfAMoveDrag) {
+    // Red words round a circle, turned by each angle, moved by the mouse: every painted frame of
+    // the drag shows about as much red as the text shows at rest.
+    for (const double rotation : {0.0, -60.0, 60.0, -150.0}) {
+        SCOPED_TRACE(rotation);
+        tolv::P<CGraphicDocument> circles = CGraphicDocument::NewInstance();
+        circles->SetContentBox({0, 0, 120, 120});
+        wxRichTextBuffer buffer;
+        wxRichTextAttr style;
+        style.SetFontSize(14);
+        style.SetFontFaceName(wxS("Liberation Sans"));
+        style.SetFontWeight(wxFONTWEIGHT_BOLD);
+        style.SetTextColour(*wxRED);
+        buffer.SetBasicStyle(style);
+        buffer.SetDefaultStyle(style);
+        buffer.AddParagraph(wxS("ROUND THE DISC LABEL"));
+        const tolv::P<CGraphicTextCircle> text = CGraphicTextCircle::NewInstance();
+        text->SetSize({60, 60});
+        text->SetCenter({40, 40});
+        text->SetRotation(rotation);
+        text->SetRichTextBuffer(buffer);
+        circles->Add(text);
+        editor->SetDocument(circles);
+        editor->AddToSelection(text, true);
+        const wxImage still = Paint();
+        const wxRect all(0, 0, still.GetWidth(), still.GetHeight() - CView::HintLineHeight - 2);
+        const int area = RedPixels(still, all);
+        ASSERT_GT(area, 100);
+        // The press lands on the element, right of the centre handle.
+        const wxPoint from = Window(46, 40);
+        CDrawContext hit;
+        hit.matrix = editor->GetViewMatrix();
+        ASSERT_EQ(editor->HitTest(from.x, from.y, hit, CView::MouseHitMask).get(), text.get());
+        MoveTo(from);
+        sim.MouseDown();
+        FlushEvents();
+        for (int step = 1; step <= 8; ++step) {
+            MoveTo(from + wxPoint(10 * step, 4 * step));
+            if (step == 1) ASSERT_TRUE(editor->IsDragging());
+            // The painted frame, translucent red: a little less than at rest.
+            EXPECT_GT(RedPixels(Paint(), all), area / 3) << "step " << step;
+        }
+        sim.MouseUp();
+        FlushEvents();
+        EXPECT_GT(text->GetCenter().x, 45);
+        editor->ClearSelection(true);
+    }
 }
 
 TEST_F(EditorMouseTest, AResizeDragRepaintsTheElementAtItsNewSize) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "editor/View.h"
+#include "editor/ViewFont.h"
 #include "editor/ViewXmlHandler.h"
 #include "tests/editor/TestGraphics.h"
 #include "tests/editor/ViewFixture.h"
@@ -480,6 +481,54 @@ TEST_F(ViewTest, RulersShowTicksOnDocumentMillimetres) {
     // The left ruler alike.
     const int y10 = Window(0, 10).y;
     EXPECT_EQ(At(image, 16, y10), *wxBLACK);
+}
+
+TEST_F(ViewTest, RulerNumbersKeepClearOfTheUnitLabels) {
+    // Documents whose far edge, a labelled 50 mm tick, lands at the ruler's end, where the unit
+    // label stands: that number goes, the others stay.
+    wxBitmap scratch(8, 8);
+    wxMemoryDC measure(scratch);
+    measure.SetFont(ViewFont());
+    const int unitWidth = measure.GetTextExtent(wxS("mm")).x;
+    const wxSize client = view->GetClientSize();
+    const int unitLeft = client.x - 1 - unitWidth - 4;
+    const int unitTop = client.y - 5 - unitWidth;
+    const auto dark = [](const wxImage& image, int x, int y) { return image.GetRed(x, y) < 110; };
+    struct Case {
+        double width, height;
+        bool across;  // the top ruler, else the left one
+    };
+    const Case cases[] = {{100, 20, true}, {150, 20, true}, {200, 30, true},
+                          {20, 50, false}, {20, 100, false}, {30, 150, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * 1000 + c.height);
+        tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
+        document->Add(Make<CFillElement>(0, 0, c.width, c.height, blue));
+        view->SetDocument(document);
+        view->SetRulers(true);
+        const wxImage image = Paint();
+        int numbers = 0;
+        int touching = 0;
+        if (c.across) {
+            for (int x = 22; x < unitLeft; ++x) {
+                for (int y = 1; y < 14; ++y) {
+                    if (!dark(image, x, y)) continue;
+                    ++numbers;
+                    if (x >= unitLeft - 2) ++touching;
+                }
+            }
+        } else {
+            for (int y = 22; y < unitTop; ++y) {
+                for (int x = 1; x < 14; ++x) {
+                    if (!dark(image, x, y)) continue;
+                    ++numbers;
+                    if (y >= unitTop - 2) ++touching;
+                }
+            }
+        }
+        EXPECT_GT(numbers, 0) << "the ruler keeps its other numbers";
+        EXPECT_EQ(touching, 0);
+    }
 }
 
 TEST_F(ViewTest, SetDocumentShowsTheNewDocumentWholeAfterAZoom) {

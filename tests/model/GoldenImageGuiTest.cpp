@@ -15,6 +15,7 @@
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/TextMarkup.h"
+#include "tests/support/PictureDifference.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -119,7 +120,7 @@ const CGoldenCase goldenCases[] = {
      }},
 };
 
-class GoldenImageTest : public testing::TestWithParam<CGoldenCase> {
+class GoldenImageTest : public ::testing::TestWithParam<CGoldenCase> {
 protected:
     void SetUp() override { SetSkinServices(&skin); }
     void TearDown() override { SetSkinServices(nullptr); }
@@ -138,25 +139,13 @@ TEST_P(GoldenImageTest, MatchesItsReference) {
     wxImage golden;
     ASSERT_TRUE(golden.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
     ASSERT_EQ(golden.GetSize(), drawn.GetSize());
-    int slight = 0;
-    int large = 0;
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-            const int difference = std::max({std::abs(golden.GetRed(x, y) - drawn.GetRed(x, y)),
-                                             std::abs(golden.GetGreen(x, y) - drawn.GetGreen(x, y)),
-                                             std::abs(golden.GetBlue(x, y) - drawn.GetBlue(x, y))});
-            if (difference > 96)
-                ++large;
-            else if (difference > 24)
-                ++slight;
-        }
-    }
-    EXPECT_EQ(large, 0) << c.name;
-    EXPECT_LE(slight, c.width * c.height / 100) << c.name;
+    const testing::CPictureDifference difference = testing::ComparePictures(golden, drawn);
+    EXPECT_EQ(difference.large, 0) << c.name;
+    EXPECT_LE(difference.slight, c.width * c.height / 100) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(References, GoldenImageTest, testing::ValuesIn(goldenCases),
-                         [](const testing::TestParamInfo<CGoldenCase>& info) {
+INSTANTIATE_TEST_SUITE_P(References, GoldenImageTest, ::testing::ValuesIn(goldenCases),
+                         [](const ::testing::TestParamInfo<CGoldenCase>& info) {
                              return std::string(info.param.name);
                          });
 

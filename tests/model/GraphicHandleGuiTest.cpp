@@ -5,6 +5,8 @@
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -56,7 +58,7 @@ TEST_F(HandlePaintTest, SquareCutTowardZeroRedWhileHovered) {
     const Case cases[] = {{100.7, 50.2, false, 96, 46, *wxWHITE},
                           {100.7, 50.2, true, 96, 46, *wxRED},
                           {-2.5, 10, false, -6, 6, *wxWHITE}};
-    const wxColour frame = wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION);
+    const wxColour frame = SkinColour(7);
     for (const Case& c : cases) {
         dc->Calls().clear();
         handle->SetCenter({c.cx - 50, c.cy - 25});
@@ -172,6 +174,73 @@ TEST(ButtonEffectPaintTest, OutlinesInTheSkinColourOnAnEffectContext) {
                                     image.GetBlue(x, 32)) == outline;
         }
         EXPECT_TRUE(outlineFound) << hovered;
+    }
+}
+
+// WCAG contrast of two colours: (lighter + 0.05) / (darker + 0.05) of their relative luminance.
+double Contrast(const wxColour& a, const wxColour& b) {
+    const auto luminance = [](const wxColour& c) {
+        const auto linear = [](int level) {
+            const double v = level / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.Red()) + 0.7152 * linear(c.Green()) + 0.0722 * linear(c.Blue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(HandleContrastTest, OutlineStandsOutOnWhiteCreamBlackAndAPhoto) {
+    // The handle at (32, 32) covers (28, 28) to (35, 35): its outline is the square's border.
+    wxImage noise(64, 64);
+    unsigned state = 12345;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            state = state * 1103515245u + 12345u;
+            noise.SetRGB(x, y, (state >> 8) & 0xFF, (state >> 16) & 0xFF, (state >> 24) & 0xFF);
+        }
+    }
+    struct Case {
+        const char* name;
+        wxColour background;  // invalid: the noisy photo
+    };
+    const Case cases[] = {{"white", *wxWHITE},
+                          {"cream", wxColour(0xFA, 0xF4, 0xE6)},
+                          {"black", *wxBLACK},
+                          {"photo", wxColour()}};
+    const tolv::P<CGraphicHandle> handle = CGraphicHandle::NewInstance();
+    handle->SetCenter({32, 32});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxBitmap bitmap = c.background.IsOk() ? wxBitmap(64, 64, 24) : wxBitmap(noise);
+        {
+            wxMemoryDC dc(bitmap);
+            if (c.background.IsOk()) {
+                dc.SetBackground(wxBrush(c.background));
+                dc.Clear();
+            }
+            CDrawContext context;
+            context.dc = &dc;
+            handle->Paint(context);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const auto at = [&](int x, int y) {
+            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        };
+        const wxColour fill = at(31, 31);
+        EXPECT_EQ(fill, *wxWHITE);
+        // The sides without their corners, which the stroke's ends leave partly covered.
+        for (int i = 29; i <= 34; ++i) {
+            for (const wxPoint p : {wxPoint(i, 28), wxPoint(i, 35), wxPoint(28, i), wxPoint(35, i)}) {
+                const wxColour outline = at(p.x, p.y);
+                // Every border pixel is the outline's own colour, whatever lies beneath.
+                EXPECT_EQ(outline, SkinColour(7))
+                    << p.x << "," << p.y << " " << outline.GetAsString(wxC2S_HTML_SYNTAX);
+                EXPECT_GE(Contrast(outline, fill), 3) << p.x << "," << p.y;
+                if (c.background.IsOk()) EXPECT_GE(Contrast(outline, c.background), 3);
+            }
+        }
     }
 }
 

@@ -158,6 +158,49 @@ TEST(GraphicImage, QuarterTurnsGreyAndMirrors) {
     EXPECT_EQ(At(turned->Render(nullptr, false, 2, 2), 0, 1), red);
 }
 
+TEST(GraphicImage, ScaledPicturesBlendAcrossEdges) {
+    // Black and white halves, scaled up ten times and down to two thirds: the edge gets greys
+    // between the sides (bilinear), rising from black to white without a step back.
+    wxImage halves(4, 4);
+    halves.SetRGB(wxRect(0, 0, 2, 4), 0, 0, 0);
+    halves.SetRGB(wxRect(2, 0, 2, 4), 255, 255, 255);
+    for (const wxSize size : {wxSize(40, 40), wxSize(30, 8)}) {
+        tolv::P<CGraphicImage> image = tolv::newObject<CGraphicImage>(wxBitmap(halves), 0, 0, 4, 4);
+        const wxImage rendering =
+            image->Render(nullptr, false, size.x, size.y).ConvertToImage();
+        const int row = size.y / 2;
+        int between = 0;
+        for (int x = 0; x < size.x; ++x) {
+            const int level = rendering.GetRed(x, row);
+            if (level > 20 && level < 235) ++between;
+            if (x > 0) EXPECT_GE(level, rendering.GetRed(x - 1, row)) << size.x << " " << x;
+        }
+        EXPECT_GE(between, size.x / 10) << size.x;
+        EXPECT_EQ(rendering.GetRed(0, row), 0);
+        EXPECT_EQ(rendering.GetRed(size.x - 1, row), 255);
+    }
+    // Transparent pixels lend no colour: a red pixel beside a transparent green one blends only
+    // in alpha.
+    wxImage edge(2, 1);
+    edge.SetRGB(0, 0, 255, 0, 0);
+    edge.SetRGB(1, 0, 0, 255, 0);
+    edge.InitAlpha();
+    edge.SetAlpha(0, 0, 255);
+    edge.SetAlpha(1, 0, 0);
+    tolv::P<CGraphicImage> image = tolv::newObject<CGraphicImage>(wxBitmap(edge), 0, 0, 2, 1);
+    const wxImage blended = image->Render(nullptr, false, 8, 1).ConvertToImage();
+    ASSERT_TRUE(blended.HasAlpha());
+    bool partial = false;
+    for (int x = 0; x < 8; ++x) {
+        if (blended.GetAlpha(x, 0) == 0) continue;
+        // The bitmap keeps premultiplied pixels: a level or two may round away.
+        EXPECT_GE(blended.GetRed(x, 0), 250) << x;
+        EXPECT_LE(blended.GetGreen(x, 0), 5) << x;
+        partial = partial || blended.GetAlpha(x, 0) < 255;
+    }
+    EXPECT_TRUE(partial);
+}
+
 TEST(GraphicImage, TransparentWhereTheRenderedAlphaIsBelowOneHundred) {
     // Eight columns, alpha 99 and 100 by turns, drawn one pixel each at 4 pixels per millimetre
     // from x = -1 mm: half of them lie left of x = 0.

@@ -143,6 +143,98 @@ TEST(GraphicText, BreaksLinesAtTheSameCharactersAtEveryZoom) {
     EXPECT_EQ(LineStarts(*plain), first);
 }
 
+// The words as one paragraph: one run of black, or one run per word in five colours.
+std::unique_ptr<wxRichTextBuffer> RunsBuffer(const std::vector<wxString>& words, bool styled) {
+    auto buffer = Buffer({});
+    buffer->DeleteChildren();
+    auto* paragraph = new wxRichTextParagraph(buffer.get());
+    const wxColour colours[] = {*wxBLACK, wxColour(190, 0, 0), wxColour(0, 110, 0),
+                                wxColour(0, 0, 190), wxColour(110, 0, 110)};
+    wxString plain;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const wxString word = words[i] + (i + 1 < words.size() ? wxS(" ") : wxS(""));
+        if (!styled) {
+            plain += word;
+            continue;
+        }
+        wxRichTextAttr style;
+        style.SetTextColour(colours[i % 5]);
+        paragraph->AppendChild(new wxRichTextPlainText(word, paragraph, &style));
+    }
+    if (!styled) {
+        wxRichTextAttr style;
+        style.SetTextColour(*wxBLACK);
+        paragraph->AppendChild(new wxRichTextPlainText(plain, paragraph, &style));
+    }
+    buffer->AppendChild(paragraph);
+    buffer->UpdateRanges();
+    return buffer;
+}
+
+// The element with the buffer, painted at the zoom on a canvas wide enough for one line.
+wxImage PaintWide(const wxRichTextBuffer& buffer, double width, double zoom) {
+    tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    text->SetSize({width, 12});
+    text->SetCenter({width * 0.5 + 2, 8});
+    text->SetRichTextBuffer(buffer);
+    const double scale = zoom * 96 / 25.4;
+    return testing::PaintOnWhite(*text, scale, int((width + 4) * scale) + 2,
+                                 int(16 * scale) + 2);
+}
+
+// The first column where the two pictures differ, -1 when they do not.
+int FirstDifferingColumn(const wxImage& a, const wxImage& b) {
+    for (int x = 0; x < a.GetWidth(); ++x) {
+        for (int y = 0; y < a.GetHeight(); ++y) {
+            if (std::abs(a.GetRed(x, y) - b.GetRed(x, y)) > 60 ||
+                std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)) > 60 ||
+                std::abs(a.GetBlue(x, y) - b.GetBlue(x, y)) > 60)
+                return x;
+        }
+    }
+    return -1;
+}
+
+TEST(GraphicText, StyleRunsKeepTheWordGapsOfOneRunAtEveryScale) {
+    // 2.5 is a zoom; 3.125 is 300 dots per inch, as the printout draws the design. A word's left
+    // edge is where the paragraph up to it and the paragraph with it first differ.
+    const std::vector<wxString> words = {wxS("Featuring"), wxS("Ada"), wxS("Lovelace"),
+                                         wxS("and"), wxS("Babbage")};
+    for (const double zoom : {1.0, 0.37, 2.5, 3.125}) {
+        for (std::size_t k = 1; k < words.size(); ++k) {
+            const std::vector<wxString> before(words.begin(), words.begin() + long(k));
+            const std::vector<wxString> with(words.begin(), words.begin() + long(k) + 1);
+            int edge[2] = {0, 0};
+            for (const bool styled : {false, true}) {
+                edge[styled] = FirstDifferingColumn(PaintWide(*RunsBuffer(before, styled), 90, zoom),
+                                                    PaintWide(*RunsBuffer(with, styled), 90, zoom));
+            }
+            EXPECT_GT(edge[0], 0) << zoom << " " << words[k];
+            EXPECT_NEAR(edge[1], edge[0], 1) << zoom << " " << words[k];
+        }
+    }
+
+    // Lines break at the same characters, styled or not, at every scale.
+    std::vector<wxString> many;
+    for (int i = 0; i < 4; ++i) many.insert(many.end(), words.begin(), words.end());
+    std::vector<long> first;
+    for (const double zoom : {1.0, 0.37, 2.5, 3.125}) {
+        for (const bool styled : {false, true}) {
+            tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+            text->SetSize({40, 40});
+            text->SetCenter({22, 22});
+            text->SetRichTextBuffer(*RunsBuffer(many, styled));
+            Paint(*text, zoom);
+            const std::vector<long> starts = LineStarts(*text->GetRichTextBuffer());
+            EXPECT_GT(starts.size(), 2u);
+            if (first.empty())
+                first = starts;
+            else
+                EXPECT_EQ(starts, first) << zoom << " " << styled;
+        }
+    }
+}
+
 TEST(GraphicText, ArialMeasuresLikeLiberationSans) {
     wxBitmap bitmap(10, 10);
     wxMemoryDC dc(bitmap);

@@ -1,8 +1,10 @@
-// Reading what an element painted into a bitmap: the bounding box of the pixels that match a
-// colour test, and the lines a rich-text layout made.
+// Painting a graphic into a bitmap and reading what it painted: the bounding box of the pixels
+// that match a colour test, and the lines a rich-text layout made.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/richtext/richtextbuffer.h>
 
@@ -10,7 +12,28 @@
 #include <climits>
 #include <vector>
 
+#include "model/DrawContext.h"
+
 namespace jek::testing {
+
+// The graphic (an element or a container) painted on white into a width x height bitmap at the
+// scale (device pixels per millimetre), the whole bitmap being the device rectangle.
+template <class Graphic>
+wxImage PaintOnWhite(Graphic& graphic, double scale, int width, int height) {
+    wxBitmap bitmap(width, height, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        CDrawContext context;
+        context.dc = &dc;
+        context.matrix = ttm::CMatrix::Scale(scale, scale);
+        context.deviceRect = {0, 0, double(width), double(height)};
+        context.viewRect = context.deviceRect;
+        graphic.Paint(context);
+    }
+    return bitmap.ConvertToImage();
+}
 
 struct CBox {
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;

@@ -5,19 +5,32 @@
 #include <gtest/gtest.h>
 #include <wx/dc.h>
 #include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "model/GraphicArrow.h"
+#include "model/GraphicCircle.h"
+#include "model/GraphicDimension.h"
 #include "model/GraphicImage.h"
+#include "model/GraphicLine.h"
+#include "model/GraphicTable.h"
+#include "model/GraphicText.h"
+#include "model/GraphicTextCircle.h"
 #include "printout/Printout.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/model/PaintedImage.h"
 #include "tests/printout/PrintoutFixtures.h"
+#include "tests/support/PictureDifference.h"
 
 namespace jek {
 namespace {
@@ -33,25 +46,28 @@ constexpr double PaperWidth = 210;
 constexpr double PaperHeight = 297;
 constexpr std::uint64_t Memory = 8ull * 1024 * 1024 * 1024;
 
-double Px(double mm) {
-    return mm * Dpi / 25.4;
+double Px(double mm, int dpi = Dpi) {
+    return mm * dpi / 25.4;
 }
 
 // Renders every page of the printout into a PDF of A4 pages. The device's origin lies at the
-// printable area's corner, offset pixels in from the paper's edge.
-std::vector<wxImage> Render(CPrintout& printout, const std::string& folder, wxPoint offset = {}) {
+// printable area's corner, offset pixels in from the paper's edge. With a crop (pixels) only
+// that part of each page is rasterised.
+std::vector<wxImage> Render(CPrintout& printout, const std::string& folder, wxPoint offset = {},
+                            int dpi = Dpi, const wxRect& crop = {}) {
     const std::string pdf = folder + "/printout.pdf";
     cairo_surface_t* surface =
         cairo_pdf_surface_create(pdf.c_str(), PaperWidth / 25.4 * 72, PaperHeight / 25.4 * 72);
-    printout.SetPPIPrinter(Dpi, Dpi);
-    printout.SetPaperRectPixels(wxRect(-offset.x, -offset.y, static_cast<int>(Px(PaperWidth)),
-                                       static_cast<int>(Px(PaperHeight))));
+    printout.SetPPIPrinter(dpi, dpi);
+    printout.SetPaperRectPixels(wxRect(-offset.x, -offset.y,
+                                       static_cast<int>(Px(PaperWidth, dpi)),
+                                       static_cast<int>(Px(PaperHeight, dpi))));
     printout.SetPhysicalMemory(Memory);
     int minPage = 0, maxPage = 0, from = 0, to = 0;
     printout.GetPageInfo(&minPage, &maxPage, &from, &to);
     for (int page = minPage; page <= maxPage && printout.HasPage(page); ++page) {
         cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, 72.0 / Dpi, 72.0 / Dpi);
+        cairo_scale(cr, 72.0 / dpi, 72.0 / dpi);
         cairo_translate(cr, offset.x, offset.y);
         {
             wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
@@ -64,8 +80,12 @@ std::vector<wxImage> Render(CPrintout& printout, const std::string& folder, wxPo
     }
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
-    const std::string command =
-        "pdftoppm -r " + std::to_string(Dpi) + " -png " + pdf + " " + folder + "/page";
+    std::string command = "pdftoppm -r " + std::to_string(dpi);
+    if (!crop.IsEmpty()) {
+        command += " -x " + std::to_string(crop.x) + " -y " + std::to_string(crop.y) + " -W " +
+                   std::to_string(crop.width) + " -H " + std::to_string(crop.height);
+    }
+    command += " -png " + pdf + " " + folder + "/page";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::vector<wxImage> pages;
     for (int page = 1; page <= maxPage; ++page) {
@@ -267,6 +287,299 @@ TEST(PrintoutPdfGuiTest, PagesPerSheetAndEmptySlotsBlank) {
     EXPECT_TRUE(blank(pages[1]));
     EXPECT_FALSE(blank(pages[2]));
 }
+
+// How many pixels of ink a line crosses along the column x from y0 to y1 (excluded): each
+// pixel counts by how far it is from white towards the ink's level, so that the anti-aliased
+// edges of a line add up to its width.
+double InkAcrossColumn(const wxImage& image, int x, int y0, int y1, int inkLevel) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+        const int level =
+            std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+        sum += std::clamp((255.0 - level) / (255.0 - inkLevel), 0.0, 1.0);
+    }
+    return sum;
+}
+
+// The head of an arrow pointing right whose tip lies within the columns [x0, x1) and the rows
+// [y0, y1), in pixels: its length from the base (the first column at least half as wide as the
+// widest) to the tip, and its width, the most ink across any column (edges counting by their
+// coverage).
+struct HeadSize {
+    double length = 0;
+    double width = 0;
+};
+HeadSize ArrowHead(const wxImage& image, int x0, int x1, int y0, int y1) {
+    int tip = -1;
+    double widest = 0;
+    for (int column = x0; column < x1; ++column) {
+        const double across = InkAcrossColumn(image, column, y0, y1, 0);
+        if (across >= 0.5) tip = column;
+        widest = std::max(widest, across);
+    }
+    int base = tip;
+    for (int column = tip; column >= x0; --column) {
+        if (InkAcrossColumn(image, column, y0, y1, 0) * 2 >= widest) base = column;
+    }
+    return {double(tip - base + 1), widest};
+}
+
+TEST(PrintoutPdfGuiTest, WidthsPrintAtTheirSizeAtThePrintersResolution) {
+    // One booklet at (20, 30) mm: a ring of 0.6 mm, a line of 0.5 mm, a frame with a 3 px pen,
+    // an arrow pointing right and the booklet's grey cut marks of 0.2 mm.
+    const Placement placement{ItemBooklet, false, 20, 30, 100, 80, 0};
+    const double left = 20, top = 30;
+    for (const int dpi : {300, 600}) {
+        SCOPED_TRACE(dpi);
+        tolv::P<CItem> item;
+        const tolv::P<CPrintoutSheet> sheet = OneItemSheet(placement, &item, true);
+        const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+        design->Add(tolv::newObject<CGraphicCircle>(*wxBLACK_PEN, *wxTRANSPARENT_BRUSH,
+                                                    CDoublePoint{25, 25}, 30, 0.6));
+        design->Add(tolv::newObject<CGraphicLine>(*wxBLACK_PEN, 50, 15, 90, 15, 0.5));
+        design->Add(tolv::newObject<CGraphicRectangle>(wxPen(*wxBLACK, 3), *wxTRANSPARENT_BRUSH,
+                                                       10, 50, 30, 20));
+        const tolv::P<CGraphicArrow> arrow =
+            tolv::newObject<CGraphicArrow>(*wxBLACK_PEN, *wxBLACK_BRUSH, 50, 60, 90, 60);
+        design->Add(arrow);
+        CPrintout printout(wxS("test"));
+        printout.m_cutMarks = true;
+        printout.AddSheet(sheet);
+        // Only the booklet and its marks are rasterised.
+        const wxRect crop(static_cast<int>(Px(10, dpi)), static_cast<int>(Px(20, dpi)),
+                          static_cast<int>(Px(120, dpi)), static_cast<int>(Px(100, dpi)));
+        TemporaryFolder folder("printout");
+        const std::vector<wxImage> pages = Render(printout, folder.path(), {}, dpi, crop);
+        ASSERT_EQ(pages.size(), 1u);
+        const wxImage& page = pages[0];
+        ASSERT_EQ(page.GetWidth(), crop.width);
+        // Pixels of the crop from millimetres on the paper.
+        const auto x = [&](double mm) { return static_cast<int>(Px(mm, dpi)) - crop.x; };
+        const auto y = [&](double mm) { return static_cast<int>(Px(mm, dpi)) - crop.y; };
+        const double perScreenPixel = dpi / 96.0;
+
+        EXPECT_NEAR(InkAcrossColumn(page, x(left + 25), y(top + 5), y(top + 15), 0), Px(0.6, dpi),
+                    1)
+            << "ring";
+        EXPECT_NEAR(InkAcrossColumn(page, x(left + 70), y(top + 12), y(top + 18), 0),
+                    Px(0.5, dpi), 1)
+            << "line";
+        EXPECT_NEAR(InkAcrossColumn(page, x(left + 25), y(top + 47), y(top + 53), 0),
+                    3 * perScreenPixel, 1)
+            << "frame";
+        // The cut mark at the top-left corner runs right along the paper's y = 30 mm.
+        EXPECT_NEAR(InkAcrossColumn(page, x(left + 2.5), y(top - 2), y(top + 2), 128),
+                    Px(0.2, dpi), 1)
+            << "cut mark";
+
+        // The arrow head is as large in millimetres as the editor shows it at 100 %.
+        const HeadSize head =
+            ArrowHead(page, x(left + 80), x(left + 95), y(top + 55), y(top + 65));
+        const double screen = 96 / 25.4;
+        // As the editor shows it at 100 %, 96 pixels per inch.
+        const wxImage onScreen =
+            testing::PaintOnWhite(*arrow, screen, int(100 * screen), int(70 * screen));
+        const HeadSize shown = ArrowHead(onScreen, int(80 * screen), int(95 * screen),
+                                         int(55 * screen), int(65 * screen));
+        ASSERT_GT(shown.length, 5);
+        const double mm = Px(1, dpi);
+        EXPECT_NEAR(head.length / mm, shown.length / screen, 0.1 * shown.length / screen);
+        EXPECT_NEAR(head.width / mm, shown.width / screen, 0.1 * shown.width / screen);
+    }
+}
+
+// Sample designs as a designer makes them, drawn on screen (100 %, 96 dots per inch) and on
+// paper (the printout at 150 dots per inch), compared with reference pictures in
+// tests/fixtures/golden/ so that a change of the look shows as a picture diff. A small
+// anti-aliasing difference passes; a moved, missing or resized line, glyph or picture does not.
+// VELLUMOR_UPDATE_GOLDEN=1 draws the references again (look at them before committing).
+
+std::unique_ptr<wxRichTextBuffer> StyledBuffer(
+    const std::vector<std::pair<wxString, wxRichTextAttr>>& runs, int points) {
+    auto buffer = std::make_unique<wxRichTextBuffer>();
+    wxRichTextAttr base;
+    base.SetFontSize(points);
+    base.SetFontFaceName(wxS("Liberation Sans"));
+    base.SetTextColour(*wxBLACK);
+    buffer->SetBasicStyle(base);
+    buffer->SetDefaultStyle(base);
+    auto* paragraph = new wxRichTextParagraph(buffer.get());
+    for (const auto& run : runs) {
+        wxRichTextAttr style = run.second;
+        paragraph->AppendChild(new wxRichTextPlainText(run.first, paragraph, &style));
+    }
+    buffer->AppendChild(paragraph);
+    buffer->UpdateRanges();
+    return buffer;
+}
+
+wxRichTextAttr Run(const wxColour& colour, bool bold = false, bool italic = false) {
+    wxRichTextAttr style;
+    style.SetTextColour(colour);
+    if (bold) style.SetFontWeight(wxFONTWEIGHT_BOLD);
+    if (italic) style.SetFontStyle(wxFONTSTYLE_ITALIC);
+    return style;
+}
+
+// A photo-like picture: soft rings of colour over a gradient.
+wxBitmap Photo(int width, int height) {
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double dx = x - width * 0.4;
+            const double dy = y - height * 0.6;
+            const double ring = 0.5 + 0.5 * std::cos(std::sqrt(dx * dx + dy * dy) / 3.0);
+            image.SetRGB(x, y, static_cast<unsigned char>(40 + 180 * ring),
+                         static_cast<unsigned char>(60 + 150.0 * y / height),
+                         static_cast<unsigned char>(200 - 120.0 * x / width));
+        }
+    }
+    return wxBitmap(image);
+}
+
+tolv::P<CGraphicText> TextAt(std::unique_ptr<wxRichTextBuffer> buffer, double cx, double cy,
+                             double width, double height, double rotation = 0) {
+    tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    text->SetSize({width, height});
+    text->SetCenter({cx, cy});
+    text->SetRotation(rotation);
+    text->SetRichTextBuffer(*buffer);
+    return text;
+}
+
+void JewelFront(CGraphicDocument& design) {
+    design.Add(tolv::newObject<CGraphicImage>(Photo(90, 60), 10, 30, 100, 66));
+    design.Add(TextAt(StyledBuffer({{wxS("Night Engines"), Run(wxColour(20, 20, 90), true)}}, 22),
+                      60, 14, 100, 14));
+    design.Add(TextAt(StyledBuffer({{wxS("Featuring "), Run(*wxBLACK)},
+                                    {wxS("Ada"), Run(wxColour(170, 0, 0), true)},
+                                    {wxS(" and the "), Run(*wxBLACK)},
+                                    {wxS("analytical"), Run(wxColour(0, 100, 0), false, true)},
+                                    {wxS(" quartet, live at the old mill."), Run(*wxBLACK)}},
+                                   11),
+                      60, 106, 100, 14));
+    design.Add(tolv::newObject<CGraphicRectangle>(wxPen(wxColour(20, 20, 90), 3),
+                                                  *wxTRANSPARENT_BRUSH, 6, 6, 108, 108));
+}
+
+void DiscLabel(CGraphicDocument& design) {
+    design.Add(tolv::newObject<CGraphicImage>(Photo(60, 40), 30, 70, 57, 30));
+    const struct {
+        const char* words;
+        double diameter, rotation;
+        wxColour colour;
+    } rings[] = {{"NIGHT ENGINES * LIVE AT THE OLD MILL", 104, -60, wxColour(20, 20, 90)},
+                 {"disc one", 52, 150, wxColour(170, 0, 0)}};
+    for (const auto& ring : rings) {
+        tolv::P<CGraphicTextCircle> circle = CGraphicTextCircle::NewInstance();
+        circle->SetSize({ring.diameter, ring.diameter});
+        circle->SetCenter({58.5, 58.5});
+        circle->SetRotation(ring.rotation);
+        circle->SetRichTextBuffer(
+            *StyledBuffer({{wxString::FromUTF8(ring.words), Run(ring.colour, true)}}, 12));
+        design.Add(circle);
+    }
+}
+
+void JewelBack(CGraphicDocument& design) {
+    // Twelve tracks: number and title; spine texts along both folds.
+    tolv::P<CGraphicTable> table = CGraphicTable::NewInstance();
+    table->Init(2, 12);
+    table->GetCol(0)->SetWidth(10);
+    table->GetCol(1)->SetWidth(90);
+    for (int row = 0; row < 12; ++row) {
+        table->GetRow(row)->SetHeight(6);
+        table->GetCell(row, 0)->SetText(StyledBuffer(
+            {{wxString::Format(wxS("%d."), row + 1), Run(wxColour(90, 90, 90))}}, 9));
+        table->GetCell(row, 1)->SetText(StyledBuffer(
+            {{wxString::Format(wxS("Engine song number %d"), row + 1), Run(*wxBLACK)}}, 9));
+    }
+    table->SetSize({100, 80});
+    table->SetCenter({75.5, 55});
+    design.Add(table);
+    design.Add(TextAt(StyledBuffer({{wxS("NIGHT ENGINES"), Run(wxColour(20, 20, 90), true)}}, 9),
+                      3, 59, 110, 5, 90));
+    design.Add(TextAt(StyledBuffer({{wxS("LIVE AT THE OLD MILL"), Run(*wxBLACK, true)}}, 9),
+                      148, 59, 110, 5, -90));
+}
+
+void BookletPage(CGraphicDocument& design) {
+    design.Add(tolv::newObject<CGraphicArrow>(*wxBLACK_PEN, *wxBLACK_BRUSH, 20, 20, 80, 50));
+    tolv::P<CGraphicDimension> dimension = CGraphicDimension::NewInstance();
+    dimension->SetPoints(10, 70, 110, 70);
+    design.Add(dimension);
+    design.Add(TextAt(StyledBuffer({{wxS("120 mm"), Run(*wxBLACK)}}, 10), 60, 76, 30, 6));
+}
+
+struct CSampleDesign {
+    const char* name;
+    Placement placement;
+    std::function<void(CGraphicDocument&)> build;
+};
+
+const CSampleDesign sampleDesigns[] = {
+    {"sample_jewel_front", {ItemJewelCaseFront, false, 10, 10, 120, 120, 0}, JewelFront},
+    {"sample_disc_label", {ItemDisc, false, 10, 10, 117, 117, 0}, DiscLabel},
+    {"sample_jewel_back", {ItemJewelCaseBack, false, 10, 10, 151, 118, 0}, JewelBack},
+    {"sample_booklet_page", {ItemBooklet, false, 10, 10, 120, 90, 0}, BookletPage},
+};
+
+wxImage OnScreen(CGraphicDocument& design, const Placement& placement) {
+    const double scale = 96 / 25.4;
+    return testing::PaintOnWhite(design, scale, static_cast<int>(placement.width * scale) + 1,
+                                 static_cast<int>(placement.height * scale) + 1);
+}
+
+wxImage OnPaper(const tolv::P<CPrintoutSheet>& sheet, const Placement& placement) {
+    CPrintout printout(wxS("golden"));
+    printout.AddSheet(sheet);
+    const wxRect crop(static_cast<int>(Px(placement.left)), static_cast<int>(Px(placement.top)),
+                      static_cast<int>(Px(placement.width)), static_cast<int>(Px(placement.height)));
+    TemporaryFolder folder("golden");
+    const std::vector<wxImage> pages = Render(printout, folder.path(), {}, Dpi, crop);
+    return pages.empty() ? wxImage() : pages[0];
+}
+
+void ExpectLikeGolden(const wxImage& drawn, const std::string& name) {
+    const wxString path =
+        wxString::FromUTF8(VELLUMOR_FIXTURES_DIR) + wxS("/golden/") + wxString::FromUTF8(name) +
+        wxS(".png");
+    ASSERT_TRUE(drawn.IsOk()) << name;
+    if (std::getenv("VELLUMOR_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(drawn.SaveFile(path, wxBITMAP_TYPE_PNG));
+        return;
+    }
+    wxImage golden;
+    ASSERT_TRUE(golden.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
+    ASSERT_EQ(golden.GetSize(), drawn.GetSize()) << name;
+    int ink = 0;
+    for (int y = 0; y < golden.GetHeight(); ++y) {
+        for (int x = 0; x < golden.GetWidth(); ++x) ink += IsWhite(golden, x, y) ? 0 : 1;
+    }
+    const int pixels = drawn.GetWidth() * drawn.GetHeight();
+    // The reference shows the design, not a blank.
+    EXPECT_GT(ink, pixels / 400) << name;
+    const testing::CPictureDifference difference = testing::ComparePictures(golden, drawn);
+    EXPECT_LE(difference.large, pixels / 2000) << name;
+    EXPECT_LE(difference.slight, pixels / 100) << name;
+}
+
+class SampleDesignGoldenTest : public ::testing::TestWithParam<CSampleDesign> {};
+
+TEST_P(SampleDesignGoldenTest, LooksLikeItsReferencesOnScreenAndOnPaper) {
+    const CSampleDesign& sample = GetParam();
+    tolv::P<CItem> item;
+    const tolv::P<CPrintoutSheet> sheet = OneItemSheet(sample.placement, &item, true);
+    sample.build(*item->GetGraphicDocument());
+    ExpectLikeGolden(OnScreen(*item->GetGraphicDocument(), sample.placement),
+                     std::string(sample.name) + "_screen");
+    ExpectLikeGolden(OnPaper(sheet, sample.placement), std::string(sample.name) + "_paper");
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleDesignGoldenTest, ::testing::ValuesIn(sampleDesigns),
+                         [](const ::testing::TestParamInfo<CSampleDesign>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace jek
