@@ -12,10 +12,16 @@ bool CEventRelay::Relay(wxWindow* target, bool allTypes, wxEvent& event) {
     if (m_lastId == event.GetId() || m_lastType == event.GetEventType()) return false;
     m_lastType = event.GetEventType();
     m_lastId = event.GetId();
-    const bool handled = target->GetEventHandler()->ProcessEvent(event);
-    m_lastType = 0;
-    m_lastId = 0;
-    return handled;
+    // The record is cleared however the target's handler ends: a handler that throws must not
+    // leave it set, or every later event of that type or id would never be relayed again.
+    struct ClearRecord {
+        CEventRelay& relay;
+        ~ClearRecord() {
+            relay.m_lastType = 0;
+            relay.m_lastId = 0;
+        }
+    } clear{*this};
+    return target->GetEventHandler()->ProcessEvent(event);
 }
 
 }  // namespace jek

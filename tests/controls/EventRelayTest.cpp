@@ -2,6 +2,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "controls/EventRelay.h"
@@ -121,6 +122,22 @@ TEST_F(EventRelayTest, RelaysItsTypesOnlyUnlessAllTypesAreAsked) {
         EXPECT_TRUE(relay.Relay(page, false, *event));
     }
     EXPECT_EQ(others, 4);
+}
+
+TEST_F(EventRelayTest, AHandlerThatThrowsLeavesTheRelayReadyForTheNextEvent) {
+    constexpr int Failing = 7100;
+    page->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::runtime_error("page failed"); },
+               Failing);
+    CEventRelay relay;
+    wxCommandEvent failing(wxEVT_MENU, Failing);
+    EXPECT_THROW(relay.Relay(page, false, failing), std::runtime_error);
+    EXPECT_EQ(relay.GetLastType(), 0);
+    EXPECT_EQ(relay.GetLastId(), 0);
+
+    // The next command of the same type still reaches the page.
+    wxCommandEvent next(wxEVT_MENU, PageCommand);
+    EXPECT_TRUE(relay.Relay(page, false, next));
+    EXPECT_EQ(pageHandled.back(), PageCommand);
 }
 
 TEST_F(EventRelayTest, WithoutTargetNothingIsRelayed) {
