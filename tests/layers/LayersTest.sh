@@ -27,6 +27,9 @@ include_cases=(
   "media/disc|Bad.cpp|#include \"model/GraphicDocument.h\""
   "wxutil|Bad.cpp|#include \"model/Geometry.h\""
   "formats|Bad.cpp|#include \"project/Project.h\""
+  "app/inet|Bad.cpp|#include <wx/msgdlg.h>"
+  "app/inet|Bad.cpp|#include \"app/shell/ZindarexApp.h\""
+  "app/locale|Bad.h|#include <wx/dialog.h>"
 )
 for entry in "${include_cases[@]}"; do
   IFS='|' read -r folder file line <<<"$entry"
