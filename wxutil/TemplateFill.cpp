@@ -3,8 +3,11 @@
 namespace jek {
 
 std::string FillTemplate(std::string_view text, char mark, const TemplateValues& values) {
+    // Room for the text with each value once, so that a long value is copied only once.
+    std::size_t room = text.size();
+    for (const auto& value : values) room += value.second.size();
     std::string filled;
-    filled.reserve(text.size());
+    filled.reserve(room);
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t open = text.find(mark, at);

@@ -71,7 +71,8 @@ TemplateValues ProblemReportValues(std::string_view log, const ProblemReportFact
         {"SUCCESSTEXT", Label("jek.CApp.ProblemReport.ResultSuccess",
                               "Thank you for your report. We will get back to you as soon as "
                               "possible.")},
-        {"REPORT", std::string(log)},
+        // Filled in below: the log is escaped where it lies, not copied first.
+        {"REPORT", std::string()},
         {"THOUGHTS", std::string()},
         {"PRODUCT", facts.product},
         {"EDITION", facts.edition},
@@ -92,7 +93,8 @@ TemplateValues ProblemReportValues(std::string_view log, const ProblemReportFact
     };
     TemplateValues values;
     values.reserve(std::size(texts));
-    for (const auto& [name, text] : texts) values.emplace_back(name, EscapeHtml(text));
+    for (const auto& [name, text] : texts)
+        values.emplace_back(name, EscapeHtml(std::string_view(name) == "REPORT" ? log : text));
     return values;
 }
 
