@@ -64,9 +64,10 @@ function(vellumor_check_no_window_libraries target)
   endforeach()
 endfunction()
 
-# The libraries below the windows; the top level calls this once every target is defined.
+# The libraries below the windows (the locale manager and the internet-services library stay
+# window-free too); the top level calls this once every target is defined.
 function(vellumor_check_layers)
-  foreach(target jek_wxutil jek_model jek_disc)
+  foreach(target jek_wxutil jek_model jek_disc jek_locale jek_inet)
     vellumor_check_no_window_libraries(${target})
   endforeach()
 endfunction()

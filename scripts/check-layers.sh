@@ -29,11 +29,14 @@ forbid() {
 window='<(wx/(window|nonownedwnd|toplevel|frame|dialog|panel|control|menu|menuitem|toolbar|tbarbase|listctrl|listbox|treectrl|app|msgdlg|filedlg|dirdlg|button|bmpbuttn|textctrl|stattext|statbmp|sizer|statusbr|scrolwin|notebook|choice|combobox|checkbox|radiobut|spinctrl|slider|gauge|popupwin|uiaction|richtext/richtextctrl)\.h|wx/(aui|html|xrc|propgrid|stc)/|gtk/|gdk/)'
 forbid model "$window" "model/ names a window header"
 forbid media/disc "$window" "media/disc names a window header"
+forbid app/locale "$window" "app/locale names a window header"
+forbid app/inet "$window" "app/inet names a window header"
 
 # Each folder includes only from the folders below it.
 forbid wxutil '"(model|editor|controls|formats|printout|project|media|app)/' "wxutil/ includes from above it"
 forbid model '"(editor|controls|formats|printout|project|media|app)/' "model/ includes from above it"
 forbid media/disc '"(model|editor|controls|formats|printout|project|app)/' "media/disc includes from above it"
+forbid app/inet '"(model|editor|controls|formats|printout|project|media|app/(chf|locale|shell|skin|wizard|dialogs))/' "app/inet includes from above it"
 forbid formats '"(editor|controls|printout|project|app)/' "formats/ includes from above it" dialogs
 # The formats dialog and its editor are windows over the controls, the editor and the formats;
 # the printout, the project and the application stand above them.

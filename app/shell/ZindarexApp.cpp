@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
 #include <wx/stdpaths.h>
+#include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
 #include <utility>
@@ -162,6 +163,30 @@ bool CZindarexApp::LoadXrc() {
     wxMessageBox(wxS("Error loading XRC file"), TranslateToWx("jek.Error.Title", "Error"),
                  wxOK | wxCENTRE, nullptr);
     return false;
+}
+
+bool CZindarexApp::CheckForUpdate(std::int32_t updateType) {
+    if (!m_inetManager) return false;
+    bool answer = false;
+    switch (updateType) {
+        case 1:
+            if (const tolv::P<tolv::IURI> link = m_inetManager->GetLink(wxS("update")))
+                m_inetManager->OpenLink(*link);
+            return true;
+        case 2:
+            answer = m_inetManager->DoUpdateCheck(CSkarnInetManager::UpdateCheckFlagsType2);
+            break;
+        case 3:
+            answer = m_inetManager->DoUpdateCheck(0);
+            break;
+        default:
+            // An unknown type is a setting gone wrong, no reason to end the program.
+            return false;
+    }
+    if (!answer) {
+        if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) top->Close();
+    }
+    return answer;
 }
 
 }  // namespace jek

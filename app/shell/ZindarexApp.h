@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/shell/LogManager.h"
+#include "app/shell/SkarnInetManager.h"
 #include "foundation/core/Object.h"
 #include "wxutil/ApplicationSettings.h"
 
@@ -97,6 +98,16 @@ public:
     tolv::P<CLogManager> GetLogManager() const { return m_logManager; }
     void SetLogManager(tolv::P<CLogManager> logManager) { m_logManager = std::move(logManager); }
 
+    // The internet-services manager; null until start-up made it.
+    tolv::P<CSkarnInetManager> GetInetManager() const { return m_inetManager; }
+    void SetInetManager(tolv::P<CSkarnInetManager> manager) { m_inetManager = std::move(manager); }
+
+    // The online-update command's check of that type: 1 opens the "update" page and answers
+    // true; 2 and 3 run the modal update check (2 with its extra flags). When the check asks the
+    // program to close, the top window is asked to close and the answer is false. Any other type,
+    // and a missing manager, answers false and closes nothing.
+    bool CheckForUpdate(std::int32_t updateType);
+
 protected:
     CZindarexApp();
     ~CZindarexApp() override;
@@ -121,6 +132,7 @@ private:
     mutable std::unique_ptr<wxPrintPaperDatabase> m_paperDatabase;
     std::int32_t m_measurementSystem = 0;
     tolv::P<CLogManager> m_logManager;
+    tolv::P<CSkarnInetManager> m_inetManager;
 };
 
 }  // namespace jek

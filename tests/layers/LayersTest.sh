@@ -30,6 +30,9 @@ include_cases=(
   "formats|Bad.cpp|#include \"controls/WizardPage.h\""
   "formats/dialogs|Bad.cpp|#include \"project/Project.h\""
   "formats/dialogs|Bad.cpp|#include \"app/shell/ZindarexApp.h\""
+  "app/inet|Bad.cpp|#include <wx/msgdlg.h>"
+  "app/inet|Bad.cpp|#include \"app/shell/ZindarexApp.h\""
+  "app/locale|Bad.h|#include <wx/dialog.h>"
 )
 for entry in "${include_cases[@]}"; do
   IFS='|' read -r folder file line <<<"$entry"

@@ -17,6 +17,7 @@
 #include "app/shell/ZindarexApp.h"
 #include "foundation/core/Exception.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/app/shell/ExpectMessageBox.h"
 #include "tests/model/TestSupport.h"
 #include "wxutil/WXError.h"
 
@@ -25,23 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers a message box with OK and keeps its texts.
-class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog> {
-public:
-    ExpectMessageBox(wxString& message, wxString& caption)
-        : m_message(message), m_caption(caption) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override {
-        m_message = dialog->GetMessage();
-        m_caption = dialog->GetTitle();
-        return wxID_OK;
-    }
-
-private:
-    wxString& m_message;
-    wxString& m_caption;
-};
+using testing::ExpectMessageBox;
 
 // A folder of the test's own with a program path inside, removed afterwards.
 class ProgramFolder {

@@ -1,0 +1,132 @@
+#include "app/dialogs/ProblemReport.h"
+
+#include <wx/config.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "app/chf/LanguageTag.h"
+#include "app/shell/AppIdentity.h"
+#include "app/shell/ErrorReport.h"
+#include "app/shell/LinkLauncher.h"
+#include "app/shell/LogManager.h"
+#include "app/shell/SkarnInetManager.h"
+#include "app/shell/ZindarexApp.h"
+#include "foundation/core/Exception.h"
+#include "foundation/platform/StreamManager.h"
+#include "foundation/platform/System.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+// The whole stream: its size, then exactly that many bytes.
+std::string ReadWhole(const tolv::IURI& uri, std::int32_t shareFlags) {
+    tolv::P<tolv::IInStream> stream = tolv::IStreamManager::global->openInStream(uri, shareFlags);
+    const std::int64_t size = stream->getSize();
+    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto count = static_cast<std::int32_t>(
+            std::min<std::size_t>(bytes.size() - done, std::size_t{1} << 30));
+        stream->readExactly(bytes.data() + done, count);
+        done += static_cast<std::size_t>(count);
+    }
+    stream->close();
+    return bytes;
+}
+
+void WriteWhole(const tolv::IURI& uri, const std::string& bytes) {
+    tolv::P<tolv::IOutStream> stream =
+        tolv::IStreamManager::global->openOutStream(uri, 0, tolv::CreateOrTruncate);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto count = static_cast<std::int32_t>(
+            std::min<std::size_t>(bytes.size() - done, std::size_t{1} << 30));
+        stream->write(bytes.data() + done, count);
+        done += static_cast<std::size_t>(count);
+    }
+    stream->close();
+}
+
+void Report(const tolv::String& stage, const tolv::CException& error) {
+    LogException(stage, error);
+    ShowErrorDialog(error);
+}
+
+}  // namespace
+
+tolv::P<CProblemReport> CProblemReport::NewInstance(
+    const wxString& version, const wxString& systemLanguage, const wxString& templatePath,
+    const wxString& edition, const wxString& language, const wxString& formAddress) {
+    ProblemReportFacts facts;
+    facts.product = CSkarnInetManager::ProductNumber;
+    facts.edition = edition.utf8_string();
+    facts.version = version.utf8_string();
+    facts.language = language.utf8_string();
+    facts.systemLanguage = systemLanguage.utf8_string();
+    facts.formAction = formAddress.utf8_string();
+    return tolv::P<CProblemReport>(new CProblemReport(templatePath, std::move(facts)), tolv::adopt);
+}
+
+tolv::P<CProblemReport> CProblemReport::NewForApplication(CZindarexApp& app) {
+    const wxFileName page(app.GetMiscFolder().GetPath(), wxS("problemreport.html"));
+    wxString address;
+    if (wxConfigBase* config = app.GetConfig()) {
+        address = config->Read(wxS("/") + wxString::FromUTF8(FormAddressKey), wxString());
+    }
+    return NewInstance(ApplicationVersion,
+                       wxString(wxutil::CLanguageTag::SystemDefault().GetText()),
+                       page.GetFullPath(), ReadInetSettings().edition, app.GetLanguage(), address);
+}
+
+CProblemReport::CProblemReport(const wxString& templatePath, ProblemReportFacts facts)
+    : m_templatePath(templatePath), m_facts(std::move(facts)) {}
+
+bool CProblemReport::Open(CLogManager& logManager) {
+    std::string pageTemplate;
+    try {
+        pageTemplate = ReadWhole(*tolv::ISystem::global->pathToURI(FromWxString(m_templatePath)),
+                                 tolv::ShareRead);
+    } catch (const tolv::CException& error) {
+        Report("read problemreport.html", error);
+        return false;
+    }
+    std::string log;
+    try {
+        const tolv::P<tolv::IURI> logURI = logManager.GetLogURI();
+        if (!logURI) throw wxutil::CWXError(wxS("There is no log file."));
+        log = ReadWhole(*logURI, tolv::ShareRead | tolv::ShareWrite);
+    } catch (const tolv::CException& error) {
+        Report("read log.txt", error);
+        return false;
+    }
+    tolv::P<tolv::IURI> page;
+    try {
+        const std::string text = FillProblemReport(pageTemplate, log, m_facts);
+        // A new file only the user can read: the page holds the whole log.
+        page =
+            tolv::ISystem::global->createUniqueTempFile(tolv::String("jek"), tolv::String(".htm"));
+        WriteWhole(*page, text);
+        if (!LaunchLink(tolv::toStdString(page->toASCIIString()))) {
+            throw wxutil::CWXError(
+                TranslateToWx("jek.CApp.ProblemReport.NoBrowser",
+                              "The problem report could not be opened in the browser."));
+        }
+        return true;
+    } catch (const tolv::CException& error) {
+        Report("send problem report", error);
+        if (page) {
+            try {
+                tolv::ISystem::global->deleteFile(*page);
+            } catch (const tolv::CException& failed) {
+                LogException(tolv::String("delete the problem report page"), failed);
+            }
+        }
+        return false;
+    }
+}
+
+}  // namespace jek

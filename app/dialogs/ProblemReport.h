@@ -1,0 +1,51 @@
+// The problem report: fills the page template with the form's labels, the application's log and
+// a few facts about the program, writes it into a new temporary file private to the user and
+// opens that in the browser. The program sends nothing itself; the page's form posts to the
+// configured address, and without one the page shows the report for copying.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+#include "app/dialogs/ProblemReportPage.h"
+#include "foundation/core/Object.h"
+
+namespace jek {
+
+class CLogManager;
+class CZindarexApp;
+
+class CProblemReport : public tolv::CObject {
+public:
+    // The configuration value (root group) that names where the form posts.
+    static constexpr const char* FormAddressKey = "problem-report-address";
+
+    static tolv::P<CProblemReport> NewInstance(const wxString& version,
+                                               const wxString& systemLanguage,
+                                               const wxString& templatePath,
+                                               const wxString& edition, const wxString& language,
+                                               const wxString& formAddress);
+    // The report as the program runs it: "problemreport.html" of the misc folder, the version,
+    // the system's default language, the application's language, the machine's edition setting
+    // and the configured form address.
+    static tolv::P<CProblemReport> NewForApplication(CZindarexApp& app);
+
+    // Reads the template and the log manager's log file, fills the page, writes it into a new
+    // temporary file "jek*.htm" and opens that through the link launcher. A failing stage is
+    // logged and shown in the error dialog, and ends the report; when the page cannot be
+    // written or opened, its file is deleted. True when the page was opened.
+    bool Open(CLogManager& logManager);
+
+    const ProblemReportFacts& GetFacts() const { return m_facts; }
+    const wxString& GetTemplatePath() const { return m_templatePath; }
+
+protected:
+    CProblemReport(const wxString& templatePath, ProblemReportFacts facts);
+
+private:
+    wxString m_templatePath;
+    ProblemReportFacts m_facts;
+};
+
+}  // namespace jek

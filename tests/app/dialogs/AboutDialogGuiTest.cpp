@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/hyperlink.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/xrc/xmlres.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/dialogs/AboutDialog.h"
+#include "app/shell/ZindarexApp.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/controls/ControlsFixture.h"
+
+namespace jek {
+namespace {
+
+class AboutDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CZindarexApp::AddResourceHandlers();
+        testing::LoadProgramResources();
+    }
+    void TearDown() override {
+        CZindarexApp::GetInstance()->SetInetManager(nullptr);
+        skarn::SetLinkTemplatesFile(std::string());
+        if (dialog) dialog->Destroy();
+        testing::FlushEvents();
+    }
+    CAboutDialog& Make() {
+        dialog = new CAboutDialog(nullptr);
+        return *dialog;
+    }
+    template <class Control>
+    Control& Find(const char* name) const {
+        Control* control = dynamic_cast<Control*>(dialog->FindWindow(XRCID(name)));
+        EXPECT_NE(control, nullptr) << name;
+        return *control;
+    }
+    // A manager whose library gives the maker's home page that address.
+    void HomePage(const std::string& address) {
+        std::ofstream(m_files.path("links.txt")) << "homepage=" << address << "\n";
+        skarn::SetLinkTemplatesFile(m_files.path("links.txt"));
+        CZindarexApp::GetInstance()->SetInetManager(CSkarnInetManager::NewInstance(
+            nullptr, tolv::String(""), tolv::String("Software\\Quoravel\\Test"),
+            tolv::String("en-us"), tolv::String("/opt/")));
+    }
+
+    CAboutDialog* dialog = nullptr;
+
+private:
+    testsupport::TemporaryFolder m_files{"jekabout"};
+};
+
+TEST_F(AboutDialogTest, TheControlsShowTheProgramTheNoticeAndTheCredits) {
+    Make();
+    EXPECT_EQ(dialog->GetSize().x, CAboutDialog::Width);
+    wxString program = Find<wxStaticText>("ProgramLabel").GetLabel();
+    program.Replace(wxS("\n"), wxS(" "));
+    EXPECT_EQ(program, wxS("Quoravel Vellumor, v1.01"));
+    const wxString info = Find<wxStaticText>("InfoLabel").GetLabel();
+    EXPECT_TRUE(info.StartsWith(wxS("Copyright (C) 2026 Quoravel\n"))) << info;
+    wxString notice = info;
+    notice.Replace(wxS("\n"), wxS(" "));
+    EXPECT_NE(notice.Find(wxS("free software")), wxNOT_FOUND) << notice;
+    EXPECT_NE(notice.Find(wxS("GNU General Public License, version 3 or")), wxNOT_FOUND) << notice;
+
+    struct Credit {
+        const char* label;
+        const char* labelText;
+        const char* link;
+        const char* address;
+    };
+    const Credit credits[] = {
+        {"wxWidgetsLabel", "wxWidgets", "wxWidgetsHyperlink", "https://www.wxwidgets.org"},
+        {"DecMPALabel", "mpg123", "DecMPAHyperLink", "https://www.mpg123.de"}};
+    for (const Credit& credit : credits) {
+        SCOPED_TRACE(credit.label);
+        EXPECT_EQ(Find<wxStaticText>(credit.label).GetLabel(), wxString(credit.labelText));
+        EXPECT_EQ(Find<wxHyperlinkCtrl>(credit.link).GetLabel(), wxString(credit.address));
+        EXPECT_EQ(Find<wxHyperlinkCtrl>(credit.link).GetURL(), wxString(credit.address));
+    }
+    const wxBitmap header = Find<wxStaticBitmap>("HeaderBitmap").GetBitmap();
+    ASSERT_TRUE(header.IsOk());
+    EXPECT_EQ(header.GetSize(), wxSize(520, 60));
+    // Without a home page the maker's link is hidden.
+    EXPECT_FALSE(Find<wxHyperlinkCtrl>("QuoravelHyperlink").IsShown());
+}
+
+TEST_F(AboutDialogTest, TheMakersLinkShowsTheHomePageWhenThereIsOne) {
+    HomePage("https://quoravel.example/");
+    Make();
+    auto& link = Find<wxHyperlinkCtrl>("QuoravelHyperlink");
+    EXPECT_TRUE(link.IsShown());
+    EXPECT_EQ(link.GetLabel(), wxS("https://quoravel.example/"));
+    EXPECT_EQ(link.GetURL(), wxS("https://quoravel.example/"));
+}
+
+TEST_F(AboutDialogTest, TheProgramLineWrapsWithinTheDialogUnderItsLargeFont) {
+    Make();
+    dialog->Show();
+    testing::FlushEvents();
+    auto& program = Find<wxStaticText>("ProgramLabel");
+    EXPECT_GE(program.GetFont().GetPointSize(), 20);
+    const int client = dialog->GetClientSize().x;
+    EXPECT_LE(program.GetPosition().x + program.GetSize().x, client);
+    // Each line of the wrapped label fits the dialog's width in the label's own font.
+    wxClientDC dc(&program);
+    dc.SetFont(program.GetFont());
+    for (const wxString& line : wxSplit(program.GetLabel(), '\n', '\0')) {
+        SCOPED_TRACE(line.utf8_string());
+        EXPECT_LE(program.GetPosition().x + dc.GetTextExtent(line).x, client);
+    }
+}
+
+TEST_F(AboutDialogTest, OkEndsTheDialog) {
+    Make();
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    });
+    watchdog.StartOnce(5000);
+    dialog->CallAfter([this] {
+        wxCommandEvent event(wxEVT_BUTTON, XRCID("OKButton"));
+        dialog->FindWindow(XRCID("OKButton"))->ProcessWindowEvent(event);
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+}
+
+}  // namespace
+}  // namespace jek
