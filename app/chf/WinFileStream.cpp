@@ -87,6 +87,9 @@ auto CWinFileStream::attempt(int operation, Call call) {
         reason = reasonOf(error);
     }
     fail(operation, reason);
+    // fail() never returns, but a compiler cannot rely on that through a virtual call: an override
+    // that broke the promise ends here instead of handing the caller no value.
+    throwChunkError("chunk file: a failure was not raised");
 }
 
 std::uint64_t CWinFileStream::getPosition() {
