@@ -31,12 +31,6 @@ constexpr int maximumWidth = 1024;
 // Room beside the table at its printed size.
 constexpr int tableSpare = 80;
 
-// The skin's picture, or an empty one of the menu size when the skin has none.
-wxBitmap SkinPicture(const char* name) {
-    if (const wxBitmap* bitmap = SkinBitmap(wxString::FromUTF8(name))) return *bitmap;
-    return wxBitmap(16, 16);
-}
-
 wxString Text(const char* key, const char* text) {
     return TranslateToWx(tolv::String(key), tolv::String(text));
 }
@@ -59,7 +53,7 @@ void AppendEntries(wxMenu* menu, std::initializer_list<CMenuEntry> entries) {
         wxString label = Text(entry.key, entry.text);
         if (entry.accelerator) label += wxS("\t") + wxString::FromUTF8(entry.accelerator);
         auto* item = new wxMenuItem(menu, entry.id, label, wxString(), entry.kind);
-        if (entry.bitmap) item->SetBitmap(SkinPicture(entry.bitmap));
+        if (entry.bitmap) item->SetBitmap(SkinToolBitmap(entry.bitmap));
         menu->Append(item);
     }
 }
@@ -186,7 +180,7 @@ void CEditTableDialog::CreateControls() {
 
     wxToolBar* tools = CreateToolBar(wxTB_DEFAULT_STYLE, wxID_ANY, wxS("toolbar"));
     auto tool = [&](int id, const char* key, const char* help, bool toggle, const char* bitmap) {
-        tools->AddTool(id, wxString(), SkinPicture(bitmap), Text(key, help),
+        tools->AddTool(id, wxString(), SkinToolBitmap(bitmap), Text(key, help),
                        toggle ? wxITEM_CHECK : wxITEM_NORMAL);
     };
     tools->AddSeparator();

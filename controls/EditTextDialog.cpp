@@ -26,14 +26,6 @@ wxString Text(const char* key, const char* defaultText) {
                          tolv::String(defaultText));
 }
 
-// The skin's picture, or an empty one of tool size: a tool needs a valid bitmap.
-wxBitmap Picture(const char* name) {
-    if (const wxBitmap* bitmap = SkinBitmap(wxString::FromUTF8(name))) return *bitmap;
-    wxBitmap empty(16, 16, 32);
-    empty.UseAlpha();
-    return empty;
-}
-
 struct SMenuEntry {
     int id;  // 0 for a separator
     const char* key;
@@ -53,7 +45,7 @@ wxMenu* NewMenu(std::initializer_list<SMenuEntry> entries) {
         wxString label = Text(entry.key, entry.label);
         if (*entry.shortcut) label += wxS("\t") + wxString::FromUTF8(entry.shortcut);
         auto* item = new wxMenuItem(menu, entry.id, label, wxString(), entry.kind);
-        if (entry.picture) item->SetBitmap(Picture(entry.picture));
+        if (entry.picture) item->SetBitmap(SkinToolBitmap(entry.picture));
         menu->Append(item);
     }
     return menu;
@@ -164,7 +156,7 @@ void CEditTextDialog::BuildToolBar() {
             m_colours = new CColorComboBox(tools, ID_COLOUR, wxDefaultPosition, wxSize(50, -1));
             tools->AddControl(m_colours);
         } else {
-            tools->AddTool(entry.id, wxString(), Picture(entry.picture), wxNullBitmap, entry.kind,
+            tools->AddTool(entry.id, wxString(), SkinToolBitmap(entry.picture), wxNullBitmap, entry.kind,
                            Text(entry.key, entry.tip));
         }
     }

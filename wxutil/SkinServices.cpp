@@ -52,6 +52,13 @@ const wxBitmap* SkinBitmap(const wxString& name) {
     return skin ? skin->GetBitmap(name) : nullptr;
 }
 
+wxBitmap SkinToolBitmap(const char* name) {
+    if (const wxBitmap* bitmap = SkinBitmap(wxString::FromUTF8(name))) return *bitmap;
+    wxBitmap empty(16, 16, 32);
+    empty.UseAlpha();
+    return empty;
+}
+
 const wxBitmap* SkinStyledText(const wxString& text, int style, int maxWidth) {
     ISkinServices* skin = GetSkinServices();
     return skin ? skin->GetStyledText(text, style, maxWidth) : nullptr;

@@ -57,6 +57,9 @@ wxString SkinImageMarkup(const wxString& name);
 // plain buffer.
 wxColour SkinColour(int slot);
 const wxBitmap* SkinBitmap(const wxString& name);
+// A menu or tool picture: the skin's, else a transparent 16 x 16 one (a tool needs a valid
+// bitmap, and an uncleared one shows as a black square).
+wxBitmap SkinToolBitmap(const char* name);
 const wxBitmap* SkinStyledText(const wxString& text, int style, int maxWidth);
 std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* source);
 const wxBitmap* SkinItemTypeBitmap(int itemType);
