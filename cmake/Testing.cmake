@@ -2,8 +2,8 @@
 #   vellumor_test_folder(<prefix> DEPENDS <libraries...> [TOOLKIT]
 #                        [UNIT <suites...>] [NET <suites...>] [GUI <suites...>])
 # Each label's suites become one GoogleTest program, <prefix>_<label>_tests in <build>/tests, and
-# CTest still runs every test case as a process of its own, so a crash stays local to its case
-# and `ctest -R <Suite>` selects a suite as before.
+# CTest runs every suite as a process of its own, so a crash stays local to its suite and
+# `ctest -R <Suite>` selects a suite as before.
 #   UNIT  headless and offline
 #   NET   talks to servers on the loopback
 #   GUI   opens windows or paints: each test runs on a display no other test uses meanwhile
@@ -21,7 +21,6 @@ if(NOT VELLUMOR_TESTS)
 endif()
 
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 # The toolkit's libraries (fontconfig, dbus, GLib, GTK) keep allocations until exit; LeakSanitizer
 # ignores those and reports every other leak. scripts/test.sh exports the same for test discovery.
@@ -80,10 +79,10 @@ function(_vellumor_test_program target label main)
     target_link_libraries(${target} PRIVATE vellumor_wx)
     vellumor_use_precompiled(${target} vellumor_test_gui_pch)
     add_dependencies(${target} vellumor_skin)
-    set_target_properties(${target} PROPERTIES
-      CROSSCOMPILING_EMULATOR "${_VELLUMOR_TEST_SUPPORT}/on-display.sh")
-    set(resources RESOURCE_GROUPS display:1)
+    set(emulator "${_VELLUMOR_TEST_SUPPORT}/on-display.sh")
+    set(resources display:1)
   else()
+    set(emulator)
     set(resources)
     if(main STREQUAL "toolkit")
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:vellumor_test_main_toolkit>)
@@ -92,10 +91,23 @@ function(_vellumor_test_program target label main)
     endif()
     vellumor_use_precompiled(${target} vellumor_test_pch)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "LSAN_OPTIONS=${VELLUMOR_LSAN_OPTIONS}" ${resources}
-    DISCOVERY_TIMEOUT 60)
+  # One CTest test per suite (cmake/DiscoverSuites.cmake, run when CTest starts, so building
+  # needs no display): a process per case spent more on starting the sanitizers and the toolkit
+  # and on the leak scan at exit than most cases take. A crash still stays within its suite, and
+  # one case runs by hand with --gtest_filter.
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT "\
+set(VELLUMOR_PROGRAM \"$<TARGET_FILE:${target}>\")
+set(VELLUMOR_LISTING \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt\")
+set(VELLUMOR_LABEL \"${label}\")
+set(VELLUMOR_EMULATOR \"${emulator}\")
+set(VELLUMOR_LSAN_OPTIONS \"${VELLUMOR_LSAN_OPTIONS}\")
+set(VELLUMOR_ENVIRONMENT \"LSAN_OPTIONS=${VELLUMOR_LSAN_OPTIONS}\")
+set(VELLUMOR_RESOURCES \"${resources}\")
+set(VELLUMOR_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/DiscoverSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 function(vellumor_test_folder prefix)

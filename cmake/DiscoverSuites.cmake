@@ -1,0 +1,49 @@
+# Run by CTest (through the program's include file, made by _vellumor_test_program) before it runs
+# the tests: asks the test program for its suites and adds one test per suite, so that each suite
+# runs as one process. The listing is kept beside the include file and asked again only when the
+# program changed.
+#   VELLUMOR_PROGRAM      the test program
+#   VELLUMOR_LISTING      where the listing is kept
+#   VELLUMOR_LABEL        the tests' label
+#   VELLUMOR_EMULATOR     what the program runs under (empty: nothing)
+#   VELLUMOR_ENVIRONMENT  the tests' environment
+#   VELLUMOR_RESOURCES    the tests' resource groups (empty: none)
+#   VELLUMOR_DIRECTORY    the tests' working folder
+if(NOT EXISTS "${VELLUMOR_PROGRAM}")
+  # As GoogleTest's own discovery does: a test that fails, naming the program not built.
+  get_filename_component(name "${VELLUMOR_PROGRAM}" NAME)
+  add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
+  return()
+endif()
+
+if(NOT EXISTS "${VELLUMOR_LISTING}" OR "${VELLUMOR_PROGRAM}" IS_NEWER_THAN "${VELLUMOR_LISTING}")
+  # Listing needs no display; the toolkit's own allocations are no leak.
+  set(ENV{LSAN_OPTIONS} "${VELLUMOR_LSAN_OPTIONS}")
+  execute_process(COMMAND "${VELLUMOR_PROGRAM}" --gtest_list_tests
+                  WORKING_DIRECTORY "${VELLUMOR_DIRECTORY}"
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result
+                  TIMEOUT 60)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Listing the suites of ${VELLUMOR_PROGRAM} failed (${result}):\n"
+                        "${listing}${errors}")
+  endif()
+  file(WRITE "${VELLUMOR_LISTING}" "${listing}")
+else()
+  file(READ "${VELLUMOR_LISTING}" listing)
+endif()
+
+# A suite's line is its name and a dot, perhaps followed by a comment on its type parameter; the
+# cases follow indented.
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( |$)")
+    set(suite "${CMAKE_MATCH_1}")
+    add_test("${suite}" ${VELLUMOR_EMULATOR} "${VELLUMOR_PROGRAM}" "--gtest_filter=${suite}.*")
+    set_tests_properties("${suite}" PROPERTIES LABELS "${VELLUMOR_LABEL}"
+                         ENVIRONMENT "${VELLUMOR_ENVIRONMENT}"
+                         WORKING_DIRECTORY "${VELLUMOR_DIRECTORY}")
+    if(VELLUMOR_RESOURCES)
+      set_tests_properties("${suite}" PROPERTIES RESOURCE_GROUPS "${VELLUMOR_RESOURCES}")
+    endif()
+  endif()
+endforeach()
