@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "tests/support/EventPump.h"
 #include "tests/wxutil/PictureSkin.h"
 #include "wxutil/PendingEvents.h"
 
@@ -37,23 +38,6 @@ inline void AddSkinPictures(CPictureSkin& skin, std::initializer_list<const char
         ASSERT_TRUE(wxFileName::FileExists(path)) << name;
         skin.Add(wxString::FromUTF8(name), wxBitmap(path, wxBITMAP_TYPE_PNG));
     }
-}
-
-// Gives the display a moment and handles what it sent.
-inline void FlushEvents() {
-    for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(10);
-        ProcessPendingEvents();
-    }
-}
-
-// Waits until the condition holds or two seconds have passed; answers the condition.
-inline bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 200 && !condition(); ++i) {
-        wxMilliSleep(10);
-        ProcessPendingEvents();
-    }
-    return condition();
 }
 
 // What the screen shows of the window's client area.

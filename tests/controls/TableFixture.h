@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/EventPump.h"
 #include "controls/TableCtrl.h"
 #include "editor/DisplayBackend.h"
 #include "model/GraphicTable.h"
@@ -126,13 +127,6 @@ protected:
         return true;
     }
 };
-
-inline void FlushEvents() {
-    for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(10);
-        ProcessPendingEvents();
-    }
-}
 
 // A shown frame at the screen's origin holding one table control of the client size.
 class TableCtrlTest : public ::testing::Test {

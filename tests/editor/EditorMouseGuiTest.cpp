@@ -38,6 +38,7 @@ using testing::CFillElement;
 using testing::CTestControl;
 using testing::editorResource;
 using testing::FlushEvents;
+using testing::WaitFor;
 using testing::LoadResourceText;
 using testing::Make;
 using testing::NearColour;
@@ -148,15 +149,6 @@ protected:
         FlushEvents();
         ViewFrameTest::TearDown();
     }
-    // Waits until the condition holds or two seconds have passed; answers the condition.
-    bool WaitFor(const std::function<bool()>& condition) {
-        for (int i = 0; i < 200 && !condition(); ++i) {
-            wxMilliSleep(10);
-            ProcessPendingEvents();
-        }
-        return condition();
-    }
-
     wxImage Paint() { return PaintedImage(*editor); }
     wxPoint Window(double x, double y) const { return WindowPoint(*editor, x, y); }
     void MoveTo(const wxPoint& window) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tests/support/EventPump.h"
 #include "editor/DisplayBackend.h"
 #include "editor/View.h"
 #include "wxutil/PendingEvents.h"
@@ -70,15 +71,6 @@ protected:
     wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
 };
-
-// Gives the display a moment and handles what it sent, long enough for a simulated press, move
-// or key to arrive.
-inline void FlushEvents() {
-    for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(10);
-        ProcessPendingEvents();
-    }
-}
 
 // What the view paints, over its client area.
 inline wxImage PaintedImage(CView& view) {

@@ -20,24 +20,14 @@
 #include "model/GraphicPaper.h"
 #include "model/GraphicRectangle.h"
 #include "tests/model/GraphicXmlSupport.h"
+#include "tests/model/PaintedImage.h"
 
 namespace jek {
 namespace {
 
 // The element painted on white at the scale (pixels per millimetre).
 wxImage Paint(CGraphicElement& element, double scale, int width = 200, int height = 160) {
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        CDrawContext context;
-        context.dc = &dc;
-        context.matrix = ttm::CMatrix::Scale(scale, scale);
-        context.deviceRect = {0, 0, double(width), double(height)};
-        element.Paint(context);
-    }
-    return bitmap.ConvertToImage();
+    return testing::PaintOnWhite(element, scale, width, height);
 }
 
 int Grey(const wxImage& image, int x, int y) {

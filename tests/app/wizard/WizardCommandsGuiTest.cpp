@@ -318,7 +318,7 @@ TEST_F(WizardCommandsTest, AClickWhileTheStatusFrameShowsReachesNoHandler) {
     button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
     frame->Show();
     ASSERT_TRUE(testing::WaitFor([&] { return button->IsShownOnScreen(); }));
-    testing::Settle();
+    testing::FlushEvents();
     const wxPoint centre = button->ClientToScreen(wxPoint(60, 20));
     wxUIActionSimulator simulator;
 
@@ -327,20 +327,20 @@ TEST_F(WizardCommandsTest, AClickWhileTheStatusFrameShowsReachesNoHandler) {
     b->onLeave = [&](CProject*) {
         statusShown = StatusFrameShown();
         simulator.MouseMove(centre);
-        testing::Settle();
+        testing::FlushEvents();
         simulator.MouseClick();
-        testing::Settle();
+        testing::FlushEvents();
     };
     ASSERT_TRUE(wizard->SaveProjectTo(wxString::FromUTF8(folder.path("disc.jekprj"))));
     EXPECT_TRUE(statusShown);
-    testing::Settle();
+    testing::FlushEvents();
     EXPECT_EQ(clicks, 0);
     ExpectCommandEnded();
 
     // Afterwards the same click arrives.
     b->onLeave = nullptr;
     simulator.MouseMove(centre + wxPoint(1, 0));
-    testing::Settle();
+    testing::FlushEvents();
     simulator.MouseClick();
     EXPECT_TRUE(testing::WaitFor([&] { return clicks == 1; }));
 }

@@ -18,29 +18,13 @@
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/Wizard.h"
 #include "controls/WizardPage.h"
+#include "tests/support/EventPump.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/PendingEvents.h"
 
 namespace jek::testing {
 
 using Log = std::vector<std::string>;
-
-// Gives the display a moment and handles what it sent.
-inline void Settle() {
-    for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(10);
-        ProcessPendingEvents();
-    }
-}
-
-// Waits until the condition holds or two seconds have passed; answers the condition.
-inline bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 200 && !condition(); ++i) {
-        wxMilliSleep(10);
-        ProcessPendingEvents();
-    }
-    return condition();
-}
 
 class CRecordingPage : public CWizardPage {
 public:
