@@ -43,6 +43,12 @@ function(_vellumor_test_common)
     VELLUMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELLUMOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_include_directories(vellumor_test_flags INTERFACE ${PROJECT_SOURCE_DIR})
+  # The tests' own code compiles without the undefined-behaviour checks: the program's libraries
+  # keep them (the tests run through them), while in a test object they made a third of the
+  # compile time, mostly for GoogleTest's macros. AddressSanitizer stays on everywhere.
+  if(VELLUMOR_SANITIZE MATCHES "undefined")
+    target_compile_options(vellumor_test_flags INTERFACE -fno-sanitize=undefined)
+  endif()
 
   # The precompiled headers, parsed once for all tests (clang only: see vellumor_precompile):
   # GoogleTest, the standard library and the toolkit's base for every test, and the toolkit's
