@@ -1,7 +1,8 @@
 // Printing 10 A4 sheets, each one DVD cover of 50 shapes, at 300 dpi into a Cairo PDF, beside
 // plain Cairo doing the same work: the same shapes drawn into image surfaces of the same pixel
-// sizes, masked by the cover's shape, painted at the same places on the same pages. One run each;
-// the PDF bytes are discarded. Without a display it starts itself again under xvfb-run.
+// sizes, masked by the cover's shape, painted at the same places on the same pages. The PDF
+// bytes are discarded. Three runs of the ten sheets each, so that one slow run on a shared machine
+// does not decide the figure. Without a display it starts itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -110,7 +111,7 @@ void BM_PrintoutToPdf(benchmark::State& state) {
         cairo_surface_destroy(surface);
     }
 }
-BENCHMARK(BM_PrintoutToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintoutToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PlainCairoToPdf(benchmark::State& state) {
     const std::vector<Shape> shapes = Design();
@@ -160,7 +161,7 @@ void BM_PlainCairoToPdf(benchmark::State& state) {
         cairo_surface_destroy(surface);
     }
 }
-BENCHMARK(BM_PlainCairoToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainCairoToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -142,6 +142,40 @@ void BM_ProcessorAdds(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessorAdds)->Unit(benchmark::kMillisecond);
 
+// Scaling: the cost of a step stays flat from 1,000 to 100,000 kept steps (items/s alike),
+// beside the toolkit's processor adding as many.
+void BM_HistoryAddsScaling(benchmark::State& state) {
+    const Design design;
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        auto history = COperationHistory::NewInstance();
+        for (int i = 0; i < count; ++i) {
+            const auto move = tolv::newObject<CMoveOperation>(design.document);
+            move->AddElement(design.element);
+            history->Add(move);
+        }
+        state.PauseTiming();
+        history = nullptr;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_HistoryAddsScaling)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_ProcessorAddsScaling(benchmark::State& state) {
+    const Design design;
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        auto* processor = new wxCommandProcessor(keptCount);
+        for (int i = 0; i < count; ++i) processor->Submit(new CMoveCommand(design.element));
+        state.PauseTiming();
+        delete processor;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ProcessorAddsScaling)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 void BM_HistoryUndos(benchmark::State& state) {
     const Design design;
     for (auto _ : state) {

@@ -12,6 +12,7 @@
 
 #include "model/DrawHelpers.h"
 #include "model/PixelMath.h"
+#include "model/TextExtentCache.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
@@ -40,10 +41,14 @@ wxColour OutlineColour(const wxColour& text) {
 }  // namespace
 
 CEffectDCImpl::CEffectDCImpl(wxDC* owner, wxMemoryDC& target)
-    : wxGCDCImpl(owner, target), m_target(&target), m_memoryTarget(&target) {}
+    : wxGCDCImpl(owner, target), m_target(&target), m_memoryTarget(&target) {
+    CTextExtentCache::Get().DropIfLocaleChanged();
+}
 
 CEffectDCImpl::CEffectDCImpl(wxDC* owner, wxWindowDC& target)
-    : wxGCDCImpl(owner, target), m_target(&target), m_memoryTarget(nullptr) {}
+    : wxGCDCImpl(owner, target), m_target(&target), m_memoryTarget(nullptr) {
+    CTextExtentCache::Get().DropIfLocaleChanged();
+}
 
 CEffectDCImpl::~CEffectDCImpl() = default;
 
@@ -121,22 +126,33 @@ void CEffectDCImpl::DoGetTextExtent(const wxString& text, wxCoord* width, wxCoor
         wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, font);
         return;
     }
-    std::array<double, 6> transform;
-    gc->GetTransform().Get(&transform[0], &transform[1], &transform[2], &transform[3],
-                           &transform[4], &transform[5]);
-    ExtentKey key{text, measured.GetNativeFontInfoDesc(), transform};
-    auto found = m_extents.find(key);
-    if (found == m_extents.end()) {
-        // One paint measures a few hundred texts at most; a context kept longer starts afresh.
-        if (m_extents.size() >= 4096) m_extents.clear();
-        std::array<wxCoord, 4> extent{0, 0, 0, 0};
-        wxGCDCImpl::DoGetTextExtent(text, &extent[0], &extent[1], &extent[2], &extent[3], font);
-        found = m_extents.emplace(std::move(key), extent).first;
+    if (!m_extentSetting) {
+        // The surface does not change under a context; its font options (hinting) decide sizes.
+        STextExtentSetting setting;
+        if (auto* cr = static_cast<cairo_t*>(gc->GetNativeContext())) {
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_surface_get_font_options(cairo_get_target(cr), options);
+            setting.fontOptions = cairo_font_options_hash(options);
+            cairo_font_options_destroy(options);
+        }
+        m_extentSetting = setting;
     }
-    if (width) *width = found->second[0];
-    if (height) *height = found->second[1];
-    if (descent) *descent = found->second[2];
-    if (externalLeading) *externalLeading = found->second[3];
+    STextExtentSetting setting = *m_extentSetting;
+    double dx = 0;
+    double dy = 0;
+    gc->GetTransform().Get(&setting.scale[0], &setting.scale[1], &setting.scale[2],
+                           &setting.scale[3], &dx, &dy);
+    const STextExtent extent =
+        CTextExtentCache::Get().Find(text, measured, setting, [&] {
+            STextExtent fresh;
+            wxGCDCImpl::DoGetTextExtent(text, &fresh.width, &fresh.height, &fresh.descent,
+                                        &fresh.externalLeading, font);
+            return fresh;
+        });
+    if (width) *width = extent.width;
+    if (height) *height = extent.height;
+    if (descent) *descent = extent.descent;
+    if (externalLeading) *externalLeading = extent.externalLeading;
 }
 
 void CEffectDCImpl::SetPen(const wxPen& pen) {

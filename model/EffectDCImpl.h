@@ -7,9 +7,9 @@
 #include <wx/dcmemory.h>
 #include <wx/geometry.h>
 
-#include <array>
-#include <map>
-#include <tuple>
+#include <optional>
+
+#include "model/TextExtentCache.h"
 
 namespace jek {
 
@@ -71,8 +71,9 @@ public:
     void SetTextForeground(const wxColour& colour) override;
     void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override;
     void DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, bool useMask) override;
-    // Remembers what it measured: rich text measures every line several times while it draws
-    // it (and the toolkit once more to draw it), each time shaping the text anew.
+    // Answers from the process's text measurements (TextExtentCache.h): rich text measures
+    // every line several times while it draws it (and the toolkit once more to draw it), and
+    // every repaint measures the same texts again.
     void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
                          wxCoord* descent = nullptr, wxCoord* externalLeading = nullptr,
                          const wxFont* font = nullptr) const override;
@@ -99,9 +100,8 @@ private:
     SCircleRun m_circle;
     wxPoint2DDouble m_circleCentre{0, 0};
     wxString m_lastFontDescription;
-    // Extents by text, font and the graphics context's transform, which hinting depends on.
-    using ExtentKey = std::tuple<wxString, wxString, std::array<double, 6>>;
-    mutable std::map<ExtentKey, std::array<wxCoord, 4>> m_extents;
+    // The measuring conditions of this context's surface, found at the first measurement.
+    mutable std::optional<STextExtentSetting> m_extentSetting;
 };
 
 }  // namespace jek

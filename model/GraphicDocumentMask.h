@@ -1,11 +1,15 @@
 // A container whose visible elements describe where a page may show: drawn at device size, what
-// they paint white is shown and everything else hidden. The drawing is kept as a bitmap with a
-// mask until an element changes or the view moves or changes size.
+// they paint white is shown and everything else hidden. The drawing is kept as an alpha surface
+// until an element changes or the view moves or changes size, and the page is laid over the
+// target through it with Cairo's mask operator (no conversion of bitmaps to images and back, which
+// cost half of a printout's time at 300 dpi).
 #pragma once
 
 #include <wx/bitmap.h>
 
 #include <memory>
+
+typedef struct _cairo_surface cairo_surface_t;
 
 #include "model/DrawContext.h"
 #include "model/Geometry.h"
@@ -23,24 +27,34 @@ public:
     // Drops the kept bitmap; the bounding box goes stale as in any container.
     void OnGraphicChanged(CGraphicBase* graphic) override;
 
-    // The bitmap of the device rectangle's size whose mask shows what the elements paint pure
-    // white, made again when the size changes or the mapped bounding box moves by 0.1 pixel or
-    // more. The mask keeps it until the next rebuild or change. Null for a device rectangle
-    // without a whole pixel.
-    wxBitmap* GetMaskBitmap(const CDrawContext& context);
+    // The alpha surface (CAIRO_FORMAT_A8) of the device rectangle's size: opaque where the
+    // elements paint pure white, clear elsewhere. Made again when the size changes or the mapped
+    // bounding box moves by 0.1 pixel or more; the mask keeps it until the next rebuild or
+    // change. Null for a device rectangle without a whole pixel.
+    cairo_surface_t* GetMaskSurface(const CDrawContext& context);
+    // A bitmap of the mask surface's size for the masked drawing, kept with the surface; null
+    // while there is no surface.
+    wxBitmap* GetDrawingBuffer() { return m_mask ? m_buffer.get() : nullptr; }
 
 protected:
     ~CGraphicDocumentMask() override;
 
 private:
-    std::unique_ptr<wxBitmap> m_cachedBitmap;
-    // The mapped bounding box, in device pixels, when the bitmap was made.
+    struct SSurfaceRelease {
+        void operator()(cairo_surface_t* surface) const;
+    };
+    std::unique_ptr<cairo_surface_t, SSurfaceRelease> m_mask;
+    // The shapes are drawn into it; afterwards the masked drawing reuses it, so that a printed
+    // sheet needs one page-sized bitmap.
+    std::unique_ptr<wxBitmap> m_buffer;
+    // The mapped bounding box, in device pixels, when the surface was made.
     CDoubleRect m_cachedRect;
 };
 
 // Paints the container on the context's device context, limited to the mask's shown area; a
 // null or empty mask limits nothing. The device context must be one whose pixels can be read
-// (a memory device context, as the views' back buffers are).
+// and that draws through Cairo (a memory device context, as the views' back buffers are); on
+// another nothing is painted.
 void PaintMasked(CGraphicDocumentMask* mask, const CDrawContext& context,
                  CGraphicContainer& container);
 

@@ -12,7 +12,11 @@ CAtomicFileOutputStream::CAtomicFileOutputStream(const wxString& target) : m_tar
     const wxScopedCharBuffer buffer = target.fn_str();
     const std::string path(buffer.data(), buffer.length());
     tolv::CFileReplacement::removeStaleTemporaries(path);
-    if (const std::uint32_t code = m_replacement.begin(path)) Fail(code);
+    if (const std::uint32_t code = m_replacement.begin(path)) {
+        Fail(code);
+    } else {
+        m_buffer.reserve(kBufferSize);
+    }
 }
 
 CAtomicFileOutputStream::~CAtomicFileOutputStream() {
@@ -31,6 +35,7 @@ void CAtomicFileOutputStream::Fail(std::uint32_t code) {
 void CAtomicFileOutputStream::Fail(const wxString& reason) {
     m_lasterror = wxSTREAM_WRITE_ERROR;
     if (m_errorText.empty()) m_errorText = reason;
+    m_buffer.clear();
     m_replacement.abandon();
 }
 
@@ -42,19 +47,38 @@ void CAtomicFileOutputStream::ThrowIfFailed() const {
                   wxS("FILENAME"), m_target, wxS("ERRORDESC"), m_errorText));
 }
 
+bool CAtomicFileOutputStream::FlushBuffer() {
+    if (m_buffer.empty()) return m_replacement.isOpen();
+    const std::uint32_t code = m_replacement.write(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    if (code) {
+        Fail(code);
+        return false;
+    }
+    return true;
+}
+
 size_t CAtomicFileOutputStream::OnSysWrite(const void* buffer, size_t size) {
     if (!m_replacement.isOpen()) {
         m_lasterror = wxSTREAM_WRITE_ERROR;
         return 0;
     }
-    if (const std::uint32_t code = m_replacement.write(buffer, size)) {
-        Fail(code);
-        return 0;
+    if (m_buffer.size() + size > kBufferSize && !FlushBuffer()) return 0;
+    if (size >= kBufferSize) {
+        // A large block goes straight to the file instead of through the buffer.
+        if (const std::uint32_t code = m_replacement.write(buffer, size)) {
+            Fail(code);
+            return 0;
+        }
+        return size;
     }
+    const char* bytes = static_cast<const char*>(buffer);
+    m_buffer.insert(m_buffer.end(), bytes, bytes + size);
     return size;
 }
 
 wxFileOffset CAtomicFileOutputStream::OnSysSeek(wxFileOffset offset, wxSeekMode mode) {
+    if (!FlushBuffer()) return wxInvalidOffset;
     const int whence = mode == wxFromCurrent ? SEEK_CUR : mode == wxFromEnd ? SEEK_END : SEEK_SET;
     const std::int64_t position = m_replacement.seek(offset, whence);
     return position < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(position);
@@ -62,7 +86,8 @@ wxFileOffset CAtomicFileOutputStream::OnSysSeek(wxFileOffset offset, wxSeekMode 
 
 wxFileOffset CAtomicFileOutputStream::OnSysTell() const {
     const std::int64_t position = m_replacement.seek(0, SEEK_CUR);
-    return position < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(position);
+    return position < 0 ? wxInvalidOffset
+                        : static_cast<wxFileOffset>(position + std::int64_t(m_buffer.size()));
 }
 
 void CAtomicFileOutputStream::Commit() {
@@ -70,7 +95,7 @@ void CAtomicFileOutputStream::Commit() {
         Fail(TranslateToWx("jek.CAtomicFileOutputStream.Closed",
                            "the file was already committed or discarded"));
     }
-    if (m_errorText.empty()) {
+    if (m_errorText.empty() && FlushBuffer()) {
         Sync();
         if (!IsOk()) {
             Fail(TranslateToWx("jek.CAtomicFileOutputStream.WriteFailed", "writing failed"));
@@ -83,6 +108,7 @@ void CAtomicFileOutputStream::Commit() {
 }
 
 void CAtomicFileOutputStream::Discard() {
+    m_buffer.clear();
     m_replacement.abandon();
 }
 

@@ -1,13 +1,16 @@
 // A seekable output stream that replaces a user's file (projects, themes, paper formats, tags)
 // without a moment in which the file is missing or half written: the bytes go to a temporary
 // file beside the target, which Commit renames over it. A stream dropped without a successful
-// Commit removes its temporary file and leaves the target as it was.
+// Commit removes its temporary file and leaves the target as it was. Writes gather in a 64 KiB
+// buffer: an XML writer hands over many small pieces, and a system call for each cost most of a
+// save. A failure to write the buffer out is told as any failed write, at the latest by Commit.
 #pragma once
 
 #include <wx/stream.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/platform/FileReplacement.h"
 
@@ -31,6 +34,8 @@ public:
     // Removes the temporary file; the target stays as it was.
     void Discard();
 
+    static constexpr size_t kBufferSize = 64 * 1024;
+
     bool IsSeekable() const override { return true; }
     const wxString& GetTarget() const { return m_target; }
 
@@ -40,6 +45,8 @@ protected:
     wxFileOffset OnSysTell() const override;
 
 private:
+    // Writes the gathered bytes to the temporary file; false after a failure.
+    bool FlushBuffer();
     void Fail(std::uint32_t code);
     // The reason is kept for the error that Commit throws.
     void Fail(const wxString& reason);
@@ -49,6 +56,8 @@ private:
     wxString m_errorText;
     // The seek moves the temporary file's position, which a const tell must read.
     mutable tolv::CFileReplacement m_replacement;
+    // Bytes written but not yet handed to the file; they belong after the file's position.
+    std::vector<char> m_buffer;
 };
 
 }  // namespace jek

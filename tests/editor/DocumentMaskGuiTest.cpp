@@ -3,6 +3,8 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <cairo.h>
+
 #include <cstdlib>
 
 #include "model/GraphicDocumentMask.h"
@@ -88,6 +90,35 @@ TEST_F(DocumentMaskTest, AWhiteCircleShowsTheDocumentOnlyInsideABlackOnePunchesA
     EXPECT_TRUE(Is(punched, 4, 4, grey));
 }
 
+TEST_F(DocumentMaskTest, TheSurfaceIsOpaqueExactlyWhereTheShapesArePureWhite) {
+    mask->Add(Make<CFillElement>(0, 0, 50, 100, *wxWHITE));
+    auto hole = Make<CEllipseElement>(10, 10, 20, 20, *wxBLACK);
+    hole->colour = *wxBLACK;
+    mask->Add(hole);
+    cairo_surface_t* surface = mask->GetMaskSurface(context);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(cairo_image_surface_get_format(surface), CAIRO_FORMAT_A8);
+    ASSERT_EQ(cairo_image_surface_get_height(surface), 200);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    struct Probe {
+        int x, y;
+        unsigned char alpha;
+    };
+    // The left half is shown but for the hole; the right half is hidden.
+    for (const Probe probe : {Probe{5, 5, 255}, Probe{95, 195, 255}, Probe{40, 40, 0},
+                              Probe{101, 5, 0}, Probe{199, 199, 0}}) {
+        EXPECT_EQ(data[probe.y * stride + probe.x], probe.alpha) << probe.x << "," << probe.y;
+    }
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const unsigned char alpha = data[y * stride + x];
+            ASSERT_TRUE(alpha == 0 || alpha == 255) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(DocumentMaskTest, OnlyPureWhiteShows) {
     auto light = Make<CEllipseElement>(0, 0, 100, 100, *wxWHITE);
     light->colour = wxColour(254, 255, 255);
@@ -110,32 +141,32 @@ public:
 TEST_F(DocumentMaskTest, MaskShapesAreDrawnWithoutAntialiasing) {
     auto probe = Make<CAntialiasProbe>(0, 0, 100, 100, *wxWHITE);
     mask->Add(probe);
-    mask->GetMaskBitmap(context);
+    mask->GetMaskSurface(context);
     EXPECT_EQ(probe->seen, int(wxANTIALIAS_NONE));
 }
 
 TEST_F(DocumentMaskTest, TheBitmapIsKeptUntilAResizeAMoveOrAChange) {
     mask->Add(Make<CFillElement>(10, 10, 50, 50, *wxWHITE, 9));
-    ASSERT_NE(mask->GetMaskBitmap(context), nullptr);
+    ASSERT_NE(mask->GetMaskSurface(context), nullptr);
     EXPECT_EQ(MaskPaints(), 1);
-    EXPECT_EQ(mask->GetMaskBitmap(context)->GetWidth(), 200);
+    EXPECT_EQ(cairo_image_surface_get_width(mask->GetMaskSurface(context)), 200);
     EXPECT_EQ(MaskPaints(), 1);
 
     // A scroll by less than 0.1 pixel reuses it.
     context.matrix(0, 2) = 0.05;
-    mask->GetMaskBitmap(context);
+    mask->GetMaskSurface(context);
     EXPECT_EQ(MaskPaints(), 1);
     // A whole pixel rebuilds it.
     context.matrix(0, 2) = 1;
-    mask->GetMaskBitmap(context);
+    mask->GetMaskSurface(context);
     EXPECT_EQ(MaskPaints(), 2);
     // Another window size.
     context.deviceRect = {0, 0, 300, 200};
-    EXPECT_EQ(mask->GetMaskBitmap(context)->GetWidth(), 300);
+    EXPECT_EQ(cairo_image_surface_get_width(mask->GetMaskSurface(context)), 300);
     EXPECT_EQ(MaskPaints(), 3);
     // Adding an element drops it; its box counts at once.
     mask->Add(Make<CFillElement>(0, 0, 100, 100, *wxWHITE, 9));
-    mask->GetMaskBitmap(context);
+    mask->GetMaskSurface(context);
     EXPECT_EQ(MaskPaints(), 5);
     EXPECT_DOUBLE_EQ(mask->GetBoundingBox().width, 100);
 }
@@ -145,7 +176,7 @@ TEST_F(DocumentMaskTest, ADeviceRectangleWithoutAWholePixelPaintsNothing) {
     for (const CDoubleRect rect :
          {CDoubleRect{0, 0, 0, 0}, CDoubleRect{0, 0, 0.5, 200}, CDoubleRect{0, 0, 200, -3}}) {
         context.deviceRect = rect;
-        EXPECT_EQ(mask->GetMaskBitmap(context), nullptr);
+        EXPECT_EQ(mask->GetMaskSurface(context), nullptr);
         PaintLog().clear();
         const wxImage image = PaintThroughMask();
         EXPECT_TRUE(PaintLog().empty());

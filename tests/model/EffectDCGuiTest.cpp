@@ -10,12 +10,15 @@
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/utils.h>
 
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/EffectDC.h"
+#include "model/TextExtentCache.h"
 
 namespace jek {
 namespace {
@@ -340,6 +343,88 @@ TEST(EffectDCTest, TextExtentsAreThePlainContextsForEachFontAndTransform) {
             }
         }
     }
+}
+
+// The measurements outlive the context that made them: a later context (the next repaint)
+// answers from them, and every answer is what a fresh plain context measures, for 20 fonts at
+// 3 scales; a change of locale forgets them.
+TEST(EffectDCTest, KeptMeasurementsAreFreshOnesAcrossRepaintsAndALocaleChange) {
+    std::vector<wxFont> fonts;
+    for (const wxString family : {wxS("Liberation Sans"), wxS("Liberation Serif"),
+                                  wxS("Liberation Mono"), wxS("DejaVu Sans")}) {
+        const struct {
+            int points;
+            wxFontStyle style;
+            wxFontWeight weight;
+        } looks[] = {{7, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL},
+                     {10, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL},
+                     {12, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD},
+                     {17, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD},
+                     {31, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT}};
+        for (const auto& look : looks) {
+            fonts.emplace_back(look.points, wxFONTFAMILY_DEFAULT, look.style, look.weight, false,
+                               family);
+        }
+    }
+    ASSERT_EQ(fonts.size(), 20u);
+    const wxString texts[] = {wxS("Track 1"), wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F""e, \xCE\xA9"),
+                              wxS("fi ffl AV To.")};
+    const double scales[] = {1, 0.37, 2.5};
+
+    wxBitmap freshBitmap(50, 50, 24);
+    wxMemoryDC freshMemory(freshBitmap);
+    // One repaint: a new effect context measuring every text; answers the count of mismatches.
+    const auto paint = [&](const std::string& when) {
+        wxBitmap bitmap(50, 50, 24);
+        CEffectBitmapDC effect(bitmap);
+        wxGCDC fresh(freshMemory);
+        int mismatches = 0;
+        for (const double scale : scales) {
+            for (wxDC* dc : {static_cast<wxDC*>(&effect), static_cast<wxDC*>(&fresh)}) {
+                wxGraphicsContext* gc = dc->GetGraphicsContext();
+                wxGraphicsMatrix matrix = gc->CreateMatrix();
+                matrix.Translate(13, 7);
+                matrix.Scale(scale, scale);
+                gc->SetTransform(matrix);
+            }
+            for (const wxFont& font : fonts) {
+                effect.SetFont(font);
+                fresh.SetFont(font);
+                for (const wxString& text : texts) {
+                    wxCoord w[2], h[2], descent[2], leading[2];
+                    effect.GetTextExtent(text, &w[0], &h[0], &descent[0], &leading[0]);
+                    fresh.GetTextExtent(text, &w[1], &h[1], &descent[1], &leading[1]);
+                    const bool same = w[0] == w[1] && h[0] == h[1] && descent[0] == descent[1] &&
+                                      leading[0] == leading[1];
+                    mismatches += !same;
+                    EXPECT_TRUE(same) << when << ": " << font.GetNativeFontInfoDesc() << " at "
+                                      << scale << ": " << w[0] << "x" << h[0] << " against "
+                                      << w[1] << "x" << h[1];
+                }
+            }
+        }
+        return mismatches;
+    };
+
+    CTextExtentCache& cache = CTextExtentCache::Get();
+    cache.Clear();
+    EXPECT_EQ(paint("first"), 0);
+    const std::size_t kept = cache.GetSize();
+    EXPECT_EQ(kept, fonts.size() * std::size(texts) * std::size(scales));
+    // The next repaint measures nothing anew.
+    EXPECT_EQ(paint("again"), 0);
+    EXPECT_EQ(cache.GetSize(), kept);
+
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.utf8"), nullptr) << "the test needs the de_DE locale";
+    {
+        wxBitmap bitmap(10, 10, 24);
+        CEffectBitmapDC next(bitmap);
+        EXPECT_EQ(cache.GetSize(), 0u);
+    }
+    EXPECT_EQ(paint("after the locale change"), 0);
+    EXPECT_EQ(cache.GetSize(), kept);
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 // With the outline switch on, a text in the reference colour over the reference colour gets a

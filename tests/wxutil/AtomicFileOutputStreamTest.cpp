@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -136,6 +138,71 @@ TEST_F(AtomicFileOutputStreamTest, ANewFileIsCreatedAndOldLeftoversGo) {
     EXPECT_EQ(ReadFileBytes(Target()), "fresh");
     EXPECT_EQ(FolderNames(m_folder.path()),
               (std::vector<std::string>{"project.jekprj", "project.jekprj.~Xyz789"}));
+}
+
+TEST_F(AtomicFileOutputStreamTest, GatheredWritesLandInOrderAroundSeeks) {
+    // Small pieces gather in the buffer, large ones pass it; seeks and tells see every byte
+    // written so far wherever it waits.
+    struct Step {
+        size_t size;        // bytes to write
+        wxFileOffset seek;  // then seek here (-1: stay)
+    };
+    const size_t chunk = CAtomicFileOutputStream::kBufferSize;
+    const std::vector<std::vector<Step>> cases = {
+        {{1, -1}, {chunk - 1, -1}, {1, -1}},
+        {{100, 10}, {5, -1}, {chunk * 2 + 3, 7}, {3, -1}},
+        {{chunk - 10, -1}, {20, 0}, {chunk + 50, -1}, {1, -1}},
+        {{3, -1}, {70000, 69990}, {20, 2}, {1, -1}},
+    };
+    for (size_t index = 0; index < cases.size(); ++index) {
+        std::string expected;
+        size_t position = 0;
+        CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
+        ASSERT_TRUE(stream.IsOk());
+        char fill = 'a';
+        for (const Step& step : cases[index]) {
+            const std::string piece(step.size, fill);
+            fill = fill == 'z' ? 'a' : char(fill + 1);
+            stream.Write(piece.data(), piece.size());
+            ASSERT_EQ(stream.LastWrite(), piece.size());
+            if (expected.size() < position + piece.size()) expected.resize(position + piece.size());
+            expected.replace(position, piece.size(), piece);
+            position += piece.size();
+            EXPECT_EQ(stream.TellO(), wxFileOffset(position)) << index;
+            if (step.seek >= 0) {
+                EXPECT_EQ(stream.SeekO(step.seek), step.seek) << index;
+                position = size_t(step.seek);
+            }
+        }
+        EXPECT_NO_THROW(stream.Commit()) << index;
+        EXPECT_EQ(ReadFileBytes(Target()), expected) << index;
+    }
+}
+
+TEST_F(AtomicFileOutputStreamTest, AFailureWhileTheBufferGoesOutIsToldByCommit) {
+    // A file size limit makes the writes fail as a full disk does, after the stream took the
+    // bytes into its buffer.
+    WriteFileBytes(Target(), "old");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    wxString reason;
+    {
+        CAtomicFileOutputStream stream(wxString::FromUTF8(Target()));
+        ASSERT_TRUE(stream.IsOk());
+        const std::string piece(3000, 'x');
+        stream.Write(piece.data(), piece.size());
+        reason = CommitError(stream);
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_NE(reason.find(wxS("\"") + wxString::FromUTF8(Target()) + wxS("\": ")), wxString::npos)
+        << reason;
+    EXPECT_EQ(ReadFileBytes(Target()), "old");
+    EXPECT_EQ(FolderNames(m_folder.path()), std::vector<std::string>{"project.jekprj"});
 }
 
 }  // namespace

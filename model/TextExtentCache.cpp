@@ -1,0 +1,70 @@
+#include "model/TextExtentCache.h"
+
+#include <clocale>
+#include <cstring>
+#include <functional>
+
+namespace jek {
+
+CTextExtentCache& CTextExtentCache::Get() {
+    static CTextExtentCache cache;
+    return cache;
+}
+
+std::size_t CTextExtentCache::SHash::operator()(const SKeyView& key) const {
+    std::size_t hash = std::hash<std::wstring_view>{}(key.text);
+    const auto mix = [&hash](std::size_t value) {
+        hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    };
+    mix(std::size_t(key.font));
+    for (const double value : key.setting.scale) mix(std::hash<double>{}(value));
+    mix(std::size_t(key.setting.fontOptions));
+    return hash;
+}
+
+void CTextExtentCache::Clear() {
+    m_current.clear();
+    m_previous.clear();
+    m_fonts.clear();
+    m_descriptions.clear();
+}
+
+void CTextExtentCache::DropIfLocaleChanged() {
+    const char* locale = std::setlocale(LC_ALL, nullptr);
+    if (!locale) locale = "";
+    if (m_locale == locale) return;
+    Clear();
+    m_locale = locale;
+}
+
+int CTextExtentCache::FontId(const wxFont& font) {
+    if (!font.IsOk()) return -1;
+    const auto found = m_fonts.find(font.GetRefData());
+    if (found != m_fonts.end()) return found->second.second;
+    if (m_fonts.size() >= FontLimit) Clear();
+    const auto description =
+        m_descriptions.emplace(font.GetNativeFontInfoDesc(), int(m_descriptions.size())).first;
+    m_fonts.emplace(font.GetRefData(), std::make_pair(font, description->second));
+    return description->second;
+}
+
+const STextExtent* CTextExtentCache::Lookup(const SKeyView& key) {
+    if (const auto found = m_current.find(key); found != m_current.end()) return &found->second;
+    const auto old = m_previous.find(key);
+    if (old == m_previous.end()) return nullptr;
+    // Still in use: it moves into the newer generation.
+    const STextExtent extent = old->second;
+    m_previous.erase(old);
+    Store(key, extent);
+    return &m_current.find(key)->second;
+}
+
+void CTextExtentCache::Store(const SKeyView& key, const STextExtent& extent) {
+    if (m_current.size() >= GenerationSize) {
+        m_previous = std::move(m_current);
+        m_current = Map();
+    }
+    m_current.emplace(SKey{std::wstring(key.text), key.font, key.setting}, extent);
+}
+
+}  // namespace jek
