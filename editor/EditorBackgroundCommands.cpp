@@ -1,7 +1,6 @@
 // The editing view's background commands: an image of the design, or a picture file, becomes the
 // background covering the printed item; or the background goes.
 #include <algorithm>
-#include <cmath>
 
 #include "editor/Editor.h"
 #include "editor/EditorCommandSupport.h"
@@ -9,7 +8,6 @@
 #include "editor/OperationFrontBack.h"
 #include "editor/OperationNewElement.h"
 #include "editor/OperationStack.h"
-#include "model/EncodedImage.h"
 #include "model/Enumerations.h"
 #include "model/Geometry.h"
 #include "wxutil/MenuHelpers.h"
@@ -30,19 +28,6 @@ void AddOnce(COperation& operation, const tolv::P<CGraphicElement>& element) {
         if (operation.GetElement(i) == element) return;
     }
     operation.AddElement(element);
-}
-
-// The largest size with the picture's proportions that a package can hold.
-wxSize StorableSize(const wxSize& size) {
-    double scale = 1;
-    if (size.x > MaxImageSide) scale = std::min(scale, double(MaxImageSide) / size.x);
-    if (size.y > MaxImageSide) scale = std::min(scale, double(MaxImageSide) / size.y);
-    const double pixels = double(size.x) * size.y;
-    if (pixels > double(MaxImagePixels)) {
-        scale = std::min(scale, std::sqrt(double(MaxImagePixels) / pixels));
-    }
-    if (scale >= 1) return size;
-    return {std::max(1, int(size.x * scale)), std::max(1, int(size.y * scale))};
 }
 
 }  // namespace
@@ -116,13 +101,10 @@ void CEditor::ChangeBackground() {
                         LoadBackground, path)) {
         return;
     }
-    wxBitmap bitmap = ReadChosenPicture(parent, path, 0);
+    // The reader refuses a picture larger than a package holds, so the saved project reopens
+    // with every background it shows.
+    const wxBitmap bitmap = ReadChosenPicture(parent, path, 0);
     if (!bitmap.IsOk()) return;
-    // A saved project holds pictures up to the package limits; a larger one would not reopen.
-    const wxSize storable = StorableSize(bitmap.GetSize());
-    if (storable != bitmap.GetSize()) {
-        bitmap = wxBitmap(bitmap.ConvertToImage().Scale(storable.x, storable.y, wxIMAGE_QUALITY_HIGH));
-    }
     const tolv::P<CGraphicImage> background = CGraphicImage::NewInstance();
     background->SetBitmap(bitmap);
     background->ClearRenderCache();
