@@ -27,6 +27,24 @@ wxPrintPaperDatabase* IApplicationSettings::GetPaperDatabase() const {
     return nullptr;
 }
 
+wxFileName IApplicationSettings::GetThemesFolder() const {
+    return wxFileName();
+}
+
+wxFileName IApplicationSettings::GetImagesFolder() const {
+    return wxFileName();
+}
+
+wxFileName ThemesFolder() {
+    const IApplicationSettings* settings = GetApplicationSettings();
+    return settings ? settings->GetThemesFolder() : wxFileName();
+}
+
+wxFileName ImagesFolder() {
+    const IApplicationSettings* settings = GetApplicationSettings();
+    return settings ? settings->GetImagesFolder() : wxFileName();
+}
+
 std::int32_t DefaultPaperId() {
     const IApplicationSettings* settings = GetApplicationSettings();
     return settings ? settings->GetDefaultPaper() : wxPAPER_A4;

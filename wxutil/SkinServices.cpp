@@ -1,5 +1,7 @@
 #include "wxutil/SkinServices.h"
 
+#include <wx/icon.h>
+#include <wx/imaglist.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/richtext/richtextstyles.h>
 
@@ -81,6 +83,24 @@ wxRichTextAttr ISkinServices::GetNormalStyle() const {
 
 wxRichTextStyleSheet* ISkinServices::GetStyleSheet() {
     return nullptr;
+}
+
+const wxIcon& ISkinServices::GetAppIcon() {
+    return wxNullIcon;
+}
+
+wxImageList* ISkinServices::GetItemTypeImageList() {
+    return nullptr;
+}
+
+const wxIcon& SkinAppIcon() {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetAppIcon() : wxNullIcon;
+}
+
+wxImageList* SkinItemTypeImageList() {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetItemTypeImageList() : nullptr;
 }
 
 const wxBitmap* SkinItemTypeBitmap(int itemType) {

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class wxIcon;
+class wxImageList;
 class wxRichTextAttr;
 class wxRichTextBuffer;
 class wxRichTextStyleSheet;
@@ -37,6 +39,11 @@ public:
     virtual wxRichTextAttr GetNormalStyle() const;
     // The skin's rich-text style sheet, or null; none in the base. The skin keeps it.
     virtual wxRichTextStyleSheet* GetStyleSheet();
+    // The program's icon; an empty icon in the base. The skin keeps it.
+    virtual const wxIcon& GetAppIcon();
+    // The 16 x 16 pictures of the sheet item kinds, image i for ItemType i, or null; none in the
+    // base. The skin keeps it.
+    virtual wxImageList* GetItemTypeImageList();
 
 protected:
     ~ISkinServices() = default;
@@ -65,5 +72,9 @@ std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* 
 const wxBitmap* SkinItemTypeBitmap(int itemType);
 wxRichTextAttr SkinNormalStyle();
 wxRichTextStyleSheet* SkinStyleSheet();
+// The installed skin's icon, else an empty icon.
+const wxIcon& SkinAppIcon();
+// The installed skin's item kind pictures, else null.
+wxImageList* SkinItemTypeImageList();
 
 }  // namespace jek
