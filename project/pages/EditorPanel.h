@@ -21,6 +21,7 @@
 #include "foundation/core/Object.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicDocumentMask.h"
+#include "project/Item.h"
 
 class wxImageList;
 
@@ -28,7 +29,6 @@ namespace jek {
 
 class CCustomButton;
 class CEditor;
-class CItemBase;
 class CThemeList;
 
 class CEditorPanel : public CWizardPage {
