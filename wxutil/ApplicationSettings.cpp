@@ -33,6 +33,24 @@ wxFileName IApplicationSettings::GetDefaultPath(std::int32_t) const {
 
 void IApplicationSettings::SetDefaultPath(std::int32_t, const wxFileName&) {}
 
+wxFileName IApplicationSettings::GetThemesFolder() const {
+    return wxFileName();
+}
+
+wxFileName IApplicationSettings::GetImagesFolder() const {
+    return wxFileName();
+}
+
+wxFileName ThemesFolder() {
+    const IApplicationSettings* settings = GetApplicationSettings();
+    return settings ? settings->GetThemesFolder() : wxFileName();
+}
+
+wxFileName ImagesFolder() {
+    const IApplicationSettings* settings = GetApplicationSettings();
+    return settings ? settings->GetImagesFolder() : wxFileName();
+}
+
 std::int32_t DefaultPaperId() {
     const IApplicationSettings* settings = GetApplicationSettings();
     return settings ? settings->GetDefaultPaper() : wxPAPER_A4;

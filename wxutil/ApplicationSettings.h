@@ -26,6 +26,12 @@ public:
     virtual wxFileName GetDefaultPath(std::int32_t mode) const;
     // Remembers the folder for that kind of file dialog; the base forgets it.
     virtual void SetDefaultPath(std::int32_t mode, const wxFileName& folder);
+    // The folder of the installed themes, where theme files are opened and saved first; an
+    // empty name (the working folder) in the base.
+    virtual wxFileName GetThemesFolder() const;
+    // The folder of the shipped pictures, where pictures are chosen first; an empty name in the
+    // base.
+    virtual wxFileName GetImagesFolder() const;
 
 protected:
     ~IApplicationSettings() = default;
@@ -41,5 +47,8 @@ std::int32_t DefaultPaperId();
 // The installed settings' paper database, else the toolkit's; null only before the toolkit has
 // started.
 wxPrintPaperDatabase* PaperDatabase();
+// The installed settings' folders; empty names without settings.
+wxFileName ThemesFolder();
+wxFileName ImagesFolder();
 
 }  // namespace jek

@@ -45,10 +45,10 @@ public:
     wxFileName GetBaseFolder() const { return m_baseFolder; }
     wxFileName GetMiscFolder() const { return m_miscFolder; }
     wxFileName GetSkinFolder() const { return m_skinFolder; }
-    wxFileName GetImagesFolder() const { return m_imagesFolder; }
+    wxFileName GetImagesFolder() const override { return m_imagesFolder; }
     wxFileName GetLangFolder() const { return m_langFolder; }
     wxFileName GetDataFolder() const { return m_dataFolder; }
-    wxFileName GetThemesFolder() const { return m_themesFolder; }
+    wxFileName GetThemesFolder() const override { return m_themesFolder; }
     wxFileName GetUserFolder() const { return m_userFolder; }
 
     // "Software\Quoravel\Quoravel Vellumor".
