@@ -3,20 +3,13 @@
 #include "media/dialogs/FreeDB.h"
 #include "media/dialogs/FreeDBSelectDiscDialog.h"
 #include "tests/media/dialogs/MediaDialogsFixture.h"
+#include "tests/pages/ContentPageFixture.h"
 
 namespace jek {
 namespace {
 
 using freedb::CFreeDBDiscDesc;
 using testing::CWhenModal;
-
-class CHelpHost : public IWizardHost {
-public:
-    CProject* GetProject() override { return nullptr; }
-    void SetChanged(bool) override {}
-    void ShowHelp(const wxString& topic) override { topics.push_back(topic.utf8_string()); }
-    std::vector<std::string> topics;
-};
 
 tolv::P<CFreeDBDiscDesc> Match(const char* category, const char* title) {
     return tolv::newObject<CFreeDBDiscDesc>(tolv::String(category), 0x1234, tolv::String(title));
@@ -43,7 +36,8 @@ protected:
         wxCommandEvent event(wxEVT_BUTTON, XRCID("OkButton"));
         dialog.FindWindow(XRCID("OkButton"))->ProcessWindowEvent(event);
     }
-    CHelpHost host;
+    // Records the help topics asked for.
+    testing::CRecordingHost host;
 };
 
 TEST_F(FreeDBSelectDiscDialogGuiTest, TheChosenRowsMatchIsReturned) {
