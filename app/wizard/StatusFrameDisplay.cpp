@@ -36,7 +36,12 @@ public:
         m_frame->StatusLabel->SetLabel(label);
         m_frame->Layout();
     }
-    void Show(bool show) override { m_frame->Show(show); }
+    // The toolkit may show a frame only once it has its size, from the event loop: the pump
+    // lets that happen now, so that a later hide is not undone by a show still pending.
+    void Show(bool show) override {
+        m_frame->Show(show);
+        ProcessPendingEvents();
+    }
 
 private:
     CStatusFrame* m_frame;

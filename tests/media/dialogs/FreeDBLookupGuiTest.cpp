@@ -128,8 +128,13 @@ TEST_F(FreeDBLookupGuiTest, TheAnswersTitlesReplaceTheDiscsAsFarAsBothGo) {
                                                                : "Track " + std::to_string(i))
                 << i;
         }
-        EXPECT_EQ(status.labels,
-                  (std::vector<std::string>{"Accessing FreeDB", "Querying", "Retrieving data"}));
+        // The read may end within the step that starts it, before its label shows.
+        ASSERT_GE(status.labels.size(), 2u);
+        EXPECT_EQ(status.labels[0], "Accessing FreeDB");
+        EXPECT_EQ(status.labels[1], "Querying");
+        for (std::size_t i = 2; i < status.labels.size(); ++i) {
+            EXPECT_EQ(status.labels[i], "Retrieving data");
+        }
         EXPECT_EQ(status.alive, 0);
         EXPECT_TRUE(prompts.messages.empty());
         ASSERT_EQ(server.bodies().size(), 2u);

@@ -107,6 +107,26 @@ TEST_F(DiscReadingTest, AnAudioImageIsReadBehindTheStatusFrame) {
     EXPECT_EQ(ShownStatusFrame(), nullptr);
 }
 
+// The CD-database lookup relabels the frame as it goes and hides it while the user chooses.
+TEST_F(DiscReadingTest, TheStatusFrameTakesANewLabelAndHidesAndShowsAgain) {
+    CStatusFrameProvider frames;
+    SetStatusDisplayProvider(&frames);
+    {
+        CStatusDisplay status(nullptr, wxS("Accessing FreeDB"), wxS("24x24_FreeDB.png"), false);
+        CStatusFrame* shown = ShownStatusFrame();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->StatusLabel->GetLabel(), wxS("Accessing FreeDB"));
+        status.SetLabel(wxS("Retrieving data"));
+        EXPECT_EQ(shown->StatusLabel->GetLabel(), wxS("Retrieving data"));
+        status.Show(false);
+        EXPECT_EQ(ShownStatusFrame(), nullptr);
+        status.Show(true);
+        EXPECT_EQ(ShownStatusFrame(), shown);
+    }
+    SetStatusDisplayProvider(nullptr);
+    EXPECT_EQ(ShownStatusFrame(), nullptr);
+}
+
 // Expects the error box of the disc layer, and checks its texts.
 class ExpectErrorBox : public wxExpectModal<wxMessageDialog> {
 public:
