@@ -1,5 +1,6 @@
 // The CD-database lookup of an audio disc image against scripted servers on the loopback, alone
 // and through the content page's import.
+#include <algorithm>
 #include <filesystem>
 
 #include "media/dialogs/FreeDB.h"
@@ -128,12 +129,15 @@ TEST_F(FreeDBLookupGuiTest, TheAnswersTitlesReplaceTheDiscsAsFarAsBothGo) {
                                                                : "Track " + std::to_string(i))
                 << i;
         }
-        // The read may end within the step that starts it, before its label shows.
-        ASSERT_GE(status.labels.size(), 2u);
-        EXPECT_EQ(status.labels[0], "Accessing FreeDB");
-        EXPECT_EQ(status.labels[1], "Querying");
-        for (std::size_t i = 2; i < status.labels.size(); ++i) {
-            EXPECT_EQ(status.labels[i], "Retrieving data");
+        // A fast server may end a state within the step that enters it, before its label shows:
+        // the labels that show follow the states' order.
+        const std::vector<std::string> all = {"Accessing FreeDB", "Querying", "Retrieving data"};
+        ASSERT_FALSE(status.labels.empty());
+        EXPECT_EQ(status.labels[0], all[0]);
+        auto next = all.begin() + 1;
+        for (std::size_t i = 1; i < status.labels.size(); ++i) {
+            next = std::find(next, all.end(), status.labels[i]);
+            EXPECT_NE(next, all.end()) << status.labels[i];
         }
         EXPECT_EQ(status.alive, 0);
         EXPECT_TRUE(prompts.messages.empty());
@@ -179,8 +183,11 @@ TEST_F(FreeDBLookupGuiTest, NoAnswerLeavesTheDiscsTitles) {
         freedb::setExchangeTimeout(std::chrono::milliseconds(300));
         tolv::testing::LoopbackServer server(StayMute);
         freedb::setServers({{"127.0.0.1", server.port()}});
+        status.labels.clear();
         CFreeDB lookup(&host, frame);
         EXPECT_FALSE(lookup.Lookup(*disc));
+        // The frame named the state the lookup waited in.
+        EXPECT_EQ(status.labels, (std::vector<std::string>{"Accessing FreeDB", "Querying"}));
         // The failure is the user's to see, once.
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].caption, "Error");
