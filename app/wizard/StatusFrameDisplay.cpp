@@ -32,6 +32,16 @@ public:
         m_frame->Layout();
     }
     void SetValue(int value) override { m_frame->ProgressBar->SetValue(value); }
+    void SetLabel(const wxString& label) override {
+        m_frame->StatusLabel->SetLabel(label);
+        m_frame->Layout();
+    }
+    // The toolkit may show a frame only once it has its size, from the event loop: the pump
+    // lets that happen now, so that a later hide is not undone by a show still pending.
+    void Show(bool show) override {
+        m_frame->Show(show);
+        ProcessPendingEvents();
+    }
 
 private:
     CStatusFrame* m_frame;

@@ -20,7 +20,7 @@ TEST(SkinServicesTest, WithoutASkinNothingShowsAndTheColoursAreTheDefaults) {
     const Case cases[] = {{0, 218, 235, 253}, {1, 173, 206, 237}, {2, 218, 235, 253},
                           {3, 173, 206, 237}, {4, 161, 161, 161}, {5, 224, 224, 224},
                           {6, 191, 191, 191}, {7, 128, 128, 128}, {8, 191, 205, 219},
-                          {9, 0, 0, 0}, {-1, 0, 0, 0}};
+                          {9, 0, 0, 0},       {-1, 0, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(SkinColour(c.slot), wxColour(c.red, c.green, c.blue)) << c.slot;
         EXPECT_EQ(SkinColour(c.slot).Alpha(), 255) << c.slot;
@@ -42,6 +42,10 @@ public:
         ~Display() override { m_calls.push_back("end"); }
         void SetRange(int range) override { m_calls.push_back("range " + std::to_string(range)); }
         void SetValue(int value) override { m_calls.push_back("value " + std::to_string(value)); }
+        void SetLabel(const wxString& label) override {
+            m_calls.push_back("label " + label.ToStdString());
+        }
+        void Show(bool show) override { m_calls.push_back(show ? "shown" : "hidden"); }
 
     private:
         std::vector<std::string>& m_calls;
@@ -64,6 +68,8 @@ TEST(StatusDisplayTest, AnOperationTalksToTheInstalledStatusWindowUntilItEnds) {
         EXPECT_FALSE(status.IsShown());
         status.SetRange(3);
         status.SetValue(1);
+        status.SetLabel(wxS("Querying"));
+        status.Show(false);
     }
     RecordingProvider provider;
     SetStatusDisplayProvider(&provider);
@@ -72,11 +78,20 @@ TEST(StatusDisplayTest, AnOperationTalksToTheInstalledStatusWindowUntilItEnds) {
         EXPECT_TRUE(status.IsShown());
         status.SetRange(2);
         status.SetValue(0);
+        status.SetLabel(wxS("Retrieving data"));
+        status.Show(false);
+        status.Show(true);
         status.SetValue(1);
     }
     SetStatusDisplayProvider(nullptr);
-    const std::vector<std::string> expected = {"show Reading 24x24_Open.png gauge", "range 2",
-                                               "value 0", "value 1", "end"};
+    const std::vector<std::string> expected = {"show Reading 24x24_Open.png gauge",
+                                               "range 2",
+                                               "value 0",
+                                               "label Retrieving data",
+                                               "hidden",
+                                               "shown",
+                                               "value 1",
+                                               "end"};
     EXPECT_EQ(provider.calls, expected);
 }
 

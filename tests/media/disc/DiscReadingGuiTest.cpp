@@ -44,6 +44,8 @@ public:
             frame->SetValue(value);
             owner.lastValue = ShownStatusFrame()->ProgressBar->GetValue();
         }
+        void SetLabel(const wxString& label) override { frame->SetLabel(label); }
+        void Show(bool show) override { frame->Show(show); }
         WatchedStatusFrames& owner;
         std::unique_ptr<IStatusDisplay> frame;
     };
@@ -102,6 +104,26 @@ TEST_F(DiscReadingTest, AnAudioImageIsReadBehindTheStatusFrame) {
     EXPECT_EQ(frames.rangesShown, std::vector<int>{3});
     EXPECT_EQ(frames.lastValue, 2);
     // Done: the frame is hidden and on its way out.
+    EXPECT_EQ(ShownStatusFrame(), nullptr);
+}
+
+// The CD-database lookup relabels the frame as it goes and hides it while the user chooses.
+TEST_F(DiscReadingTest, TheStatusFrameTakesANewLabelAndHidesAndShowsAgain) {
+    CStatusFrameProvider frames;
+    SetStatusDisplayProvider(&frames);
+    {
+        CStatusDisplay status(nullptr, wxS("Accessing FreeDB"), wxS("24x24_FreeDB.png"), false);
+        CStatusFrame* shown = ShownStatusFrame();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->StatusLabel->GetLabel(), wxS("Accessing FreeDB"));
+        status.SetLabel(wxS("Retrieving data"));
+        EXPECT_EQ(shown->StatusLabel->GetLabel(), wxS("Retrieving data"));
+        status.Show(false);
+        EXPECT_EQ(ShownStatusFrame(), nullptr);
+        status.Show(true);
+        EXPECT_EQ(ShownStatusFrame(), shown);
+    }
+    SetStatusDisplayProvider(nullptr);
     EXPECT_EQ(ShownStatusFrame(), nullptr);
 }
 

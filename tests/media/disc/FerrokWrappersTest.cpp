@@ -27,6 +27,10 @@ public:
         void SetValue(int value) override {
             owner.steps.push_back("value " + std::to_string(value));
         }
+        void SetLabel(const wxString& label) override {
+            owner.steps.push_back("label " + label.ToStdString());
+        }
+        void Show(bool show) override { owner.steps.push_back(show ? "shown" : "hidden"); }
         RecordingStatus& owner;
     };
 
