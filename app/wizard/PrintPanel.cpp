@@ -7,9 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <typeinfo>
 
 #include "app/skin/SkinManager.h"
+#include "formats/dialogs/DialogResources.h"
 #include "model/GraphicArrow.h"
 #include "model/GraphicButtonDocument.h"
 #include "model/GraphicControls.h"
@@ -22,7 +23,6 @@
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
-#include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -40,16 +40,6 @@ constexpr double pixelLimit = 30000;
 constexpr long sheetButtonStyle = 0x202;
 // The layers of the preview above the designs.
 constexpr int clickableLayerZ = 100;
-
-wxWindow* FindChild(wxWindow* window, const char* name) {
-    wxWindow* child = window->FindWindow(wxXmlResource::GetXRCID(name));
-    if (!child) {
-        throw wxutil::CWXError(wxString::Format(wxS("The resource panel \"PrintPanel\" has no "
-                                                    "control \"%s\"."),
-                                                name));
-    }
-    return child;
-}
 
 // Ends the hourglass however the rebuild ends.
 class CBusyCursorScope {
@@ -94,17 +84,14 @@ bool HasPrintSheetId(int index) {
 
 wxBEGIN_EVENT_TABLE(CPrintPanel, CWizardPage)
     EVT_BUTTON(CPrintPanel::SheetButtonId, CPrintPanel::OnSheetButton)
-    EVT_MENU(CPrintPanel::SheetButtonId, CPrintPanel::OnSheetButton)
-    EVT_MENU_RANGE(CPrintPanel::FirstPrintSheetId, CPrintPanel::LastPrintSheetId,
-                   CPrintPanel::OnPrintMenu)
-    EVT_CHECKBOX(CPrintPanel::CutMarksId, CPrintPanel::OnCutMarks)
-wxEND_EVENT_TABLE()
+        EVT_MENU(CPrintPanel::SheetButtonId, CPrintPanel::OnSheetButton)
+            EVT_MENU_RANGE(CPrintPanel::FirstPrintSheetId, CPrintPanel::LastPrintSheetId,
+                           CPrintPanel::OnPrintMenu)
+                EVT_CHECKBOX(CPrintPanel::CutMarksId, CPrintPanel::OnCutMarks) wxEND_EVENT_TABLE()
 
-CPrintPanel::CPrintPanel(wxWindow* parent) {
-    if (!wxXmlResource::Get()->LoadPanel(this, parent, wxS("PrintPanel"))) {
-        throw wxutil::CWXError(wxS("The resource panel \"PrintPanel\" is missing."));
-    }
-    wxWindow* previewPanel = FindChild(this, "PrintPreviewPanel");
+                    CPrintPanel::CPrintPanel(wxWindow* parent) {
+    LoadResourcePanel(this, parent, wxS("PrintPanel"));
+    auto* previewPanel = FindControl<wxWindow>(this, "PrintPreviewPanel");
     m_preview = new CPrintPreview(previewPanel);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_preview, 1, wxEXPAND, 0);
@@ -163,16 +150,15 @@ void CPrintPanel::CreateMenus(wxMenuBar* menuBar) {
 }
 
 void CPrintPanel::CreatePageMenu(wxToolBar* toolBar) {
-    auto* box = new wxCheckBox(toolBar, CutMarksId,
-                               TranslateToWx("jek.CPrintPanel.WithCutmarks", "With Cutmarks"),
-                               wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                               wxS("check"));
+    auto* box = new wxCheckBox(
+        toolBar, CutMarksId, TranslateToWx("jek.CPrintPanel.WithCutmarks", "With Cutmarks"),
+        wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, wxS("check"));
     m_cutMarksBox = box;
     toolBar->AddControl(box);
     m_settingBox = true;
     box->SetValue(m_cutMarks);
     m_settingBox = false;
-    ProcessPendingEvents();
+    jek::ProcessPendingEvents();
     RefreshPreview();
 }
 
@@ -221,8 +207,8 @@ void CPrintPanel::PrintSheet(int index) {
 }
 
 void CPrintPanel::OnSheetButton(wxCommandEvent& event) {
-    const auto found = std::find(m_sheetButtons.begin(), m_sheetButtons.end(),
-                                 event.GetEventObject());
+    const auto found =
+        std::find(m_sheetButtons.begin(), m_sheetButtons.end(), event.GetEventObject());
     if (found == m_sheetButtons.end()) return;
     PrintSheet(static_cast<int>(found - m_sheetButtons.begin()));
 }
@@ -252,7 +238,7 @@ void CPrintPanel::OnPreviewSize(CNotifyEvent& /*event*/) {
 
 void CPrintPanel::RefreshPreview() {
     const CBusyCursorScope busy;
-    ProcessPendingEvents();
+    jek::ProcessPendingEvents();
     m_preview->ClearDocument();
     m_sheetDocuments.clear();
 
@@ -296,9 +282,9 @@ void CPrintPanel::RefreshPreview() {
                 CGraphicHotspot::NewInstance(sheetDoc->GetBoundingBox());
             hotspot->SetFlags(hotspot->GetFlags() & ~std::int32_t(GraphicCommandButton));
             hotspot->SetIndex(FirstPrintSheetId + i);
-            hotspot->SetLabelText(SubstKey(
-                TranslateToWx("jek.CPrintPanel.PrintHotSpot", "Print %ITEMS%"), wxS("ITEMS"),
-                itemsText));
+            hotspot->SetLabelText(
+                SubstKey(TranslateToWx("jek.CPrintPanel.PrintHotSpot", "Print %ITEMS%"),
+                         wxS("ITEMS"), itemsText));
             hotspot->SetHint(itemsText);
             sheetClickable->Add(hotspot);
         }
@@ -318,9 +304,9 @@ void CPrintPanel::RefreshPreview() {
             swap->SetCenter(PlaceCentre(*placement));
             swap->SetLabel(
                 TranslateToWx("jek.CPrintPanel.ClicktoPrintHere", "Click to print here!"));
-            swap->SetLabelText(SubstKey(
-                TranslateToWx("jek.CPrintPanel.SwapToHere", "Move %ITEM% here"), wxS("ITEM"),
-                itemName));
+            swap->SetLabelText(
+                SubstKey(TranslateToWx("jek.CPrintPanel.SwapToHere", "Move %ITEM% here"),
+                         wxS("ITEM"), itemName));
             swap->SetHint(SubstKey(TranslateToWx("jek.CPrintPanel.ClickToPrintHereToolTip",
                                                  "Click to print %ITEM% at this place"),
                                    wxS("ITEM"), itemName));
@@ -384,11 +370,11 @@ void CPrintPanel::RefreshPreview() {
 void CPrintPanel::AddSheetButton(const tolv::P<CGraphicDocument>& sheetDocument) {
     while (m_sheetButtons.size() <= m_sheetDocuments.size()) {
         const wxBitmap* picture = SkinBitmap(wxS("16x16_print.png"));
-        auto* button = new CCustomButton(
-            m_preview, SheetButtonId,
-            TranslateToWx("jek.CPrintPanel.PrintThisSheet", "Print this sheet!"),
-            picture ? *picture : wxNullBitmap, wxDefaultPosition, wxSize(100, 25),
-            sheetButtonStyle, wxDefaultValidator, wxS("wxCustomButton"));
+        auto* button =
+            new CCustomButton(m_preview, SheetButtonId,
+                              TranslateToWx("jek.CPrintPanel.PrintThisSheet", "Print this sheet!"),
+                              picture ? *picture : wxNullBitmap, wxDefaultPosition, wxSize(100, 25),
+                              sheetButtonStyle, wxDefaultValidator, wxS("wxCustomButton"));
         button->Hide();
         m_sheetButtons.push_back(button);
     }

@@ -87,6 +87,8 @@ public:
 protected:
     // The print dialog and job that one sheet is printed through; tests stand in for it.
     virtual std::unique_ptr<IPrintJob> NewPrintJob();
+    // Replaces the printout the page shows and prints until the next entry.
+    void SetPrintout(const tolv::P<CPrintoutDocument>& printout) { m_printout = printout; }
 
 private:
     bool IsCutMarksTicked() const;

@@ -90,16 +90,16 @@ CFormatsManager& CTargetPanel::Manager() const {
 }
 
 void CTargetPanel::ShowInformation(const wxString& text) {
-    GetPrompts()->ShowMessage(
-        this, text, TranslateToWx("jek.CStandAloneWizard.Information", "Information"),
-        wxOK | wxCENTRE);
+    GetPrompts()->ShowMessage(this, text,
+                              TranslateToWx("jek.CStandAloneWizard.Information", "Information"),
+                              wxOK | wxCENTRE);
 }
 
 tolv::P<CDocumentFormat> CTargetPanel::SelectedFormat(const wxComboBox* combo) {
     const int selection = combo->GetSelection();
     if (selection == wxNOT_FOUND) return {};
-    const auto* data = static_cast<const CDocumentFormatClientData*>(combo->GetClientObject(
-        static_cast<unsigned int>(selection)));
+    const auto* data = static_cast<const CDocumentFormatClientData*>(
+        combo->GetClientObject(static_cast<unsigned int>(selection)));
     return data ? data->GetFormat() : tolv::P<CDocumentFormat>();
 }
 
@@ -110,8 +110,8 @@ void CTargetPanel::FillFormatsCombo(int target, wxComboBox* combo,
     for (std::int32_t i = 0; i < manager.GetFormatCount(); ++i) {
         const tolv::P<CDocumentFormat> format = manager.GetFormat(i);
         if (!format->SupportsTarget(target)) continue;
-        const int entry = combo->Append(format->GetDisplayName(),
-                                        new CDocumentFormatClientData(format));
+        const int entry =
+            combo->Append(format->GetDisplayName(), new CDocumentFormatClientData(format));
         if (format.get() == current.get()) combo->SetSelection(entry);
     }
     if (combo->IsListEmpty()) {
@@ -178,14 +178,14 @@ void CTargetPanel::OnFormatSelected(wxCommandEvent& event) {
         if (HasFormat(target.chosenFormat) || !HasFormat(chosen) || !chosen->SupportsTarget(i)) {
             continue;
         }
-        const wxString question = SubstKey(
-            TranslateToWx("jek.CTargetPanel.TakeFormatForTarget",
-                          "Do you want to use this format for %ITEM%s as well?"),
-            wxS("ITEM"), TargetTypeToStr(i));
-        const int answer = GetPrompts()->ShowMessage(
-            FindTopLevelParent(this), question,
-            TranslateToWx("jek.CTargetPanel.Apply", "Apply format"),
-            wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        const wxString question =
+            SubstKey(TranslateToWx("jek.CTargetPanel.TakeFormatForTarget",
+                                   "Do you want to use this format for %ITEM%s as well?"),
+                     wxS("ITEM"), TargetTypeToStr(i));
+        const int answer =
+            GetPrompts()->ShowMessage(FindTopLevelParent(this), question,
+                                      TranslateToWx("jek.CTargetPanel.Apply", "Apply format"),
+                                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         if (answer == wxID_YES) {
             target.chosenFormat = chosen;
             FillFormatsCombo(i, target.formatsCombo, chosen);
