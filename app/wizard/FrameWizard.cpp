@@ -102,6 +102,7 @@ const CFrameWizard::Command* CFrameWizard::FindCommand(int id) {
 
 CFrameWizard::CFrameWizard(int style) : CWindowWizard(style) {
     m_frame = new CEditorFrame(this);
+    m_liveFrame = m_frame;
     CSkinManager* skin = CSkinManager::GetInstance().get();
     m_frame->SetIcon(skin->GetAppIcon());
     m_frame->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CFrameWizard::OnNotebookPageChanging,
@@ -158,7 +159,7 @@ CFrameWizard::~CFrameWizard() {
     m_buttonHubs.clear();
     // The frame outlives the wizard only as a window being closed: it relays to no page and
     // asks no wizard any more.
-    if (m_frame) {
+    if (m_liveFrame) {
         m_frame->SetTarget(nullptr);
         m_frame->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CFrameWizard::OnNotebookPageChanging,
                         static_cast<CWindowWizard*>(this), NotebookId);

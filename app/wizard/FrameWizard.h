@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <span>
 #include <vector>
@@ -113,6 +114,8 @@ private:
     std::vector<tolv::P<CButtonEventHub>> m_buttonHubs;
     wxMenuItem* m_saveAsItem = nullptr;
     std::vector<wxAcceleratorEntry> m_accelerators;
+    // The frame may be closed and gone before the wizard ends.
+    wxWeakRef<wxFrame> m_liveFrame;
 };
 
 }  // namespace jek

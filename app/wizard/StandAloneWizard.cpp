@@ -5,7 +5,10 @@
 #include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/EditorFrame.h"
+#include "app/wizard/PrintPanel.h"
 #include "app/wizard/WhatNextPanel.h"
+#include "project/pages/ContentPanel.h"
+#include "project/pages/TargetPanel.h"
 
 namespace jek {
 
@@ -15,7 +18,7 @@ namespace {
 constexpr int HubOrder[] = {
     CFrameWizard::ExitId,          CFrameWizard::LanguageId,      CFrameWizard::AboutId,
     CFrameWizard::HelpId,          CFrameWizard::OpenId,          CFrameWizard::NewId,
-    CFrameWizard::SaveId,          CFrameWizard::SaveAsId,        CFrameWizard::ThemeEditorId,
+    CFrameWizard::SaveId,          CFrameWizard::SaveAsId,
     CFrameWizard::ServiceChannelId, CFrameWizard::TellAFriendId,  CFrameWizard::MyQuoravelId,
     CFrameWizard::TodaysOffersId,  CFrameWizard::NewsletterId,    CFrameWizard::HomepageId,
     CFrameWizard::ProductsId,      CFrameWizard::SupportId,       CFrameWizard::OnlineUpdateId,
@@ -37,7 +40,6 @@ Handler HandlerOf(int id) {
         case CFrameWizard::HelpId: return &CStandAloneWizard::OnHelp;
         case CFrameWizard::ProblemReportId: return &CStandAloneWizard::OnProblemReport;
         case CFrameWizard::AboutId: return &CStandAloneWizard::OnAbout;
-        case CFrameWizard::ThemeEditorId: return &CStandAloneWizard::OnThemeEditor;
         default: return &CStandAloneWizard::OnLink;
     }
 }
@@ -48,8 +50,15 @@ CStandAloneWizard::CStandAloneWizard() : CFrameWizard(0) {
     m_menuHub = CMenuEventHub::NewInstance(m_frame);
     for (int id : HubOrder) m_menuHub->AddIdHandler(id, HubHandler(HandlerOf(id)), this);
 
-    m_whatNextPage = new CWhatNextPanel(m_frame);
-    m_whatNextPage->Hide();
+    // The fixed pages, each hidden until its entry becomes current.
+    const auto made = [](CWizardPage* page) {
+        page->Hide();
+        return page;
+    };
+    m_targetPage = made(new CTargetPanel(m_frame));
+    m_contentPage = made(new CContentPanel(m_frame));
+    m_printPage = made(new CPrintPanel(m_frame));
+    m_whatNextPage = made(new CWhatNextPanel(m_frame));
     FinishFrame();
 }
 
@@ -123,7 +132,5 @@ void CStandAloneWizard::OnAbout(wxCommandEvent& /*event*/) {
     dialog->ShowModal();
     dialog->Destroy();
 }
-
-void CStandAloneWizard::OnThemeEditor(wxCommandEvent& /*event*/) {}
 
 }  // namespace jek

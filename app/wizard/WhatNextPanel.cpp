@@ -3,8 +3,8 @@
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/skin/SkinManager.h"
 #include "app/wizard/FrameWizard.h"
-#include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -60,7 +60,8 @@ CWhatNextPanel::CWhatNextPanel(wxWindow* parent) {
 void CWhatNextPanel::Enter(CProject* /*project*/) {
     m_menu->Clear();
     for (const Entry& entry : Entries) {
-        const wxBitmap* bitmap = SkinBitmap(wxString::FromUTF8(entry.bitmap));
+        const wxBitmap* bitmap =
+            CSkinManager::GetInstance()->GetBitmap(wxString::FromUTF8(entry.bitmap));
         m_menu->AddItem(TranslateToWx(entry.titleKey, entry.title),
                         TranslateToWx(entry.helpKey, entry.help), bitmap ? *bitmap : wxNullBitmap,
                         entry.id);
