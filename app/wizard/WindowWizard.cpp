@@ -110,7 +110,17 @@ void CWindowWizard::RebuildPages() {
         }
         if (notebookPlaced) m_pageArea->Show(m_notebook, true);
     }
-    if (m_pageArea) m_pageArea->Layout();
+    LayOutPageArea();
+}
+
+void CWindowWizard::LayOutPageArea() {
+    // The whole frame: a page's tools may have changed the tool bar's height, and the rows
+    // below the page area follow its new size.
+    if (m_frame) {
+        m_frame->Layout();
+    } else if (m_pageArea) {
+        m_pageArea->Layout();
+    }
 }
 
 void CWindowWizard::HideShownWindow(CWizardPageInfo* old) {
@@ -120,7 +130,7 @@ void CWindowWizard::HideShownWindow(CWizardPageInfo* old) {
     shown->Hide();
     if (m_pageArea) {
         m_pageArea->Detach(shown);
-        m_pageArea->Layout();
+        LayOutPageArea();
     }
 }
 
@@ -129,7 +139,7 @@ void CWindowWizard::ShowEntry(CWizardPageInfo& entry) {
     if (m_pageArea) m_pageArea->Add(entry.window, 1, wxEXPAND | wxALL, 5);
     entry.window->TransferDataToWindow();
     entry.window->Show();
-    if (m_pageArea) m_pageArea->Layout();
+    LayOutPageArea();
     entry.page->OnPageShown();
 }
 

@@ -72,6 +72,8 @@ protected:
 private:
     // Appends one design page for the item of that target as a tab and its entry.
     void AddDesignEntry(int target, const tolv::P<CItem>& item);
+    // Lays the page area out again with the rows around it.
+    void LayOutPageArea();
     // Takes the shown window out of the page area, telling the old entry's page first.
     void HideShownWindow(CWizardPageInfo* old);
     // Puts the entry's window into the page area and shows it.
