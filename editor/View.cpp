@@ -10,6 +10,7 @@
 
 #include "editor/ViewFont.h"
 #include "editor/ViewGeometry.h"
+#include "foundation/core/Exception.h"
 #include "model/Enumerations.h"
 #include "model/GraphicControl.h"
 #include "model/GraphicElement.h"
@@ -141,10 +142,24 @@ void CView::SetVisibleArea(double x, double y, double width, double height) {
     UpdateScrollBars();
 }
 
-CDoubleRect CView::GetVisibleArea() const {
-    if (m_visibleArea.width > 0.001) return m_visibleArea;
-    if (m_document) return m_document->GetContentBox();
-    return {};
+CDoubleRect CView::GetVisibleArea(bool zoomed) const {
+    CDoubleRect area;
+    if (m_visibleArea.width > 0.001) {
+        area = m_visibleArea;
+    } else if (m_document) {
+        area = m_document->GetContentBox();
+    }
+    if (!zoomed || m_zoomFactor == 1.0) return area;
+    const double width = area.width / m_zoomFactor;
+    const double height = area.height / m_zoomFactor;
+    return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
+}
+
+void CView::SetZoomFactor(double factor) {
+    if (!std::isfinite(factor) || factor <= 0) {
+        throw tolv::CInvalidArgError(tolv::String("factor"), tolv::String("CView::SetZoomFactor"));
+    }
+    m_zoomFactor = factor;
 }
 
 int CView::MeasureMessageHeight() {
@@ -158,7 +173,7 @@ int CView::MeasureMessageHeight() {
 void CView::UpdateTransform() {
     if (!m_document) return;
     CDoubleRect view = GetViewRect();
-    const CDoubleRect area = GetVisibleArea();
+    const CDoubleRect area = GetVisibleArea(true);
     if (!m_overlayMode) {
         if (m_hintLine && !m_hintText.empty()) view.height -= HintLineHeight;
         if (!m_message.empty() && m_messageMode == 1) {

@@ -121,8 +121,14 @@ public:
     // Releases the document and the mask and erases every layer.
     void ClearDocument();
     void SetVisibleArea(double x, double y, double width, double height);
-    // The visible area when set; else the document's content box; else all zero.
-    CDoubleRect GetVisibleArea() const;
+    // The visible area when set; else the document's content box; else all zero. Zoomed, the
+    // area shrunk by the zoom factor around its centre: the part the fit shows.
+    CDoubleRect GetVisibleArea(bool zoomed = false) const;
+    // How far the view magnifies its visible area: 1 when made; a factor that is not finite or
+    // not above 0 is tolv::CInvalidArgError and changes nothing. Takes effect at the next
+    // transform update.
+    void SetZoomFactor(double factor);
+    double GetZoomFactor() const { return m_zoomFactor; }
     // The view rectangle in document units.
     CDoubleRect GetVisibleDocumentRect() const;
     // The window point in document units; throws ttm::CNotInvertable for a singular matrix.
@@ -221,6 +227,7 @@ private:
     wxScrollBar* m_horizontalBar = nullptr;
     CDoubleRect m_contentRect;
     CDoubleRect m_visibleArea;
+    double m_zoomFactor = 1.0;
     std::unique_ptr<wxBitmap> m_hintBitmap;
     wxString m_hintText;
     CDoublePoint m_scrollOrigin;

@@ -170,7 +170,7 @@ void CTheme::TakeOver(CTheme& other) {
     m_changed = false;
 }
 
-bool CTheme::Save(CTheme& theme, const wxFileName& fileName) {
+bool CTheme::Save(CTheme& theme, const wxFileName& fileName, wxString* reason) {
     const wxString path = fileName.GetFullPath();
     try {
         WritePackageFile(path, wxS("theme"), ThemeEntry, true,
@@ -179,6 +179,7 @@ bool CTheme::Save(CTheme& theme, const wxFileName& fileName) {
                          });
     } catch (const wxutil::CWXError& error) {
         LogThemeWarning(wxS("Theme \"") + path + wxS("\" not saved: ") + error.GetWxMessage());
+        if (reason) *reason = error.GetWxMessage();
         return false;
     }
     theme.m_fileName = fileName;

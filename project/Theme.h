@@ -66,9 +66,9 @@ public:
                      const CSheetItemFormat* filter = nullptr, bool thumbnailOnly = false);
     // Writes the package over a temporary file that replaces the old one only when all of it
     // was written (pictures as PNG, "theme.xml" last); the file name then becomes the given one
-    // and the changed flag is cleared. False, with a log line and the old file whole, when it
-    // cannot be written.
-    static bool Save(CTheme& theme, const wxFileName& fileName);
+    // and the changed flag is cleared. False, with a log line, the reason in *reason when given,
+    // and the old file whole, when it cannot be written.
+    static bool Save(CTheme& theme, const wxFileName& fileName, wxString* reason = nullptr);
 
     // True when every design stays within 0.5 mm of its item's area, or when the user, asked
     // with the list of the designs that do not, chooses to save anyway.

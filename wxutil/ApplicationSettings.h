@@ -3,6 +3,8 @@
 // it is created and takes itself out when it goes.
 #pragma once
 
+#include <wx/filename.h>
+
 #include <cstdint>
 
 class wxPrintPaperDatabase;
@@ -19,6 +21,17 @@ public:
     virtual std::int32_t GetDefaultPaper() const;
     // The papers offered for a sheet, or null for the toolkit's own database.
     virtual wxPrintPaperDatabase* GetPaperDatabase() const;
+    // The folder a file dialog of that kind (LoadMode) starts in, remembered between runs; empty
+    // unless the application knows one.
+    virtual wxFileName GetDefaultPath(std::int32_t mode) const;
+    // Remembers the folder for that kind of file dialog; the base forgets it.
+    virtual void SetDefaultPath(std::int32_t mode, const wxFileName& folder);
+    // The folder of the installed themes, where theme files are opened and saved first; an
+    // empty name (the working folder) in the base.
+    virtual wxFileName GetThemesFolder() const;
+    // The folder of the shipped pictures, where pictures are chosen first; an empty name in the
+    // base.
+    virtual wxFileName GetImagesFolder() const;
 
 protected:
     ~IApplicationSettings() = default;
@@ -26,13 +39,16 @@ protected:
 
 // Installs the settings the model reads from now on; null removes them (the model then shows
 // millimetres).
-void SetApplicationSettings(const IApplicationSettings* settings);
-const IApplicationSettings* GetApplicationSettings();
+void SetApplicationSettings(IApplicationSettings* settings);
+IApplicationSettings* GetApplicationSettings();
 
 // The installed settings' default paper, A4 without settings.
 std::int32_t DefaultPaperId();
 // The installed settings' paper database, else the toolkit's; null only before the toolkit has
 // started.
 wxPrintPaperDatabase* PaperDatabase();
+// The installed settings' folders; empty names without settings.
+wxFileName ThemesFolder();
+wxFileName ImagesFolder();
 
 }  // namespace jek

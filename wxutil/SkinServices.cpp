@@ -1,5 +1,7 @@
 #include "wxutil/SkinServices.h"
 
+#include <wx/icon.h>
+#include <wx/imaglist.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/richtext/richtextstyles.h>
 
@@ -85,6 +87,24 @@ wxRichTextStyleSheet* ISkinServices::GetStyleSheet() {
 
 const wxBitmap* ISkinServices::GetTargetBitmap(int /*targetType*/) {
     return nullptr;
+}
+
+const wxIcon& ISkinServices::GetAppIcon() {
+    return wxNullIcon;
+}
+
+wxImageList* ISkinServices::GetItemTypeImageList() {
+    return nullptr;
+}
+
+const wxIcon& SkinAppIcon() {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetAppIcon() : wxNullIcon;
+}
+
+wxImageList* SkinItemTypeImageList() {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetItemTypeImageList() : nullptr;
 }
 
 const wxBitmap* SkinItemTypeBitmap(int itemType) {

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class wxIcon;
+class wxImageList;
 class wxRichTextAttr;
 class wxRichTextBuffer;
 class wxRichTextStyleSheet;
@@ -40,6 +42,11 @@ public:
     // The small picture of a cover target (TargetType), or null; none in the base. The skin
     // keeps it.
     virtual const wxBitmap* GetTargetBitmap(int targetType);
+    // The program's icon; an empty icon in the base. The skin keeps it.
+    virtual const wxIcon& GetAppIcon();
+    // The 16 x 16 pictures of the sheet item kinds, image i for ItemType i, or null; none in the
+    // base. The skin keeps it.
+    virtual wxImageList* GetItemTypeImageList();
 
 protected:
     ~ISkinServices() = default;
@@ -69,5 +76,9 @@ const wxBitmap* SkinItemTypeBitmap(int itemType);
 wxRichTextAttr SkinNormalStyle();
 wxRichTextStyleSheet* SkinStyleSheet();
 const wxBitmap* SkinTargetBitmap(int targetType);
+// The installed skin's icon, else an empty icon.
+const wxIcon& SkinAppIcon();
+// The installed skin's item kind pictures, else null.
+wxImageList* SkinItemTypeImageList();
 
 }  // namespace jek

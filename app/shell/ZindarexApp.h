@@ -45,10 +45,10 @@ public:
     wxFileName GetBaseFolder() const { return m_baseFolder; }
     wxFileName GetMiscFolder() const { return m_miscFolder; }
     wxFileName GetSkinFolder() const { return m_skinFolder; }
-    wxFileName GetImagesFolder() const { return m_imagesFolder; }
+    wxFileName GetImagesFolder() const override { return m_imagesFolder; }
     wxFileName GetLangFolder() const { return m_langFolder; }
     wxFileName GetDataFolder() const { return m_dataFolder; }
-    wxFileName GetThemesFolder() const { return m_themesFolder; }
+    wxFileName GetThemesFolder() const override { return m_themesFolder; }
     wxFileName GetUserFolder() const { return m_userFolder; }
 
     // "Software\Quoravel\Quoravel Vellumor".
@@ -72,9 +72,9 @@ public:
 
     // The folder a file dialog of that kind (LoadMode) starts in: the configuration value of
     // the mode's name in "/default-pathes"; empty when there is none.
-    wxFileName GetDefaultPath(std::int32_t mode) const;
+    wxFileName GetDefaultPath(std::int32_t mode) const override;
     // Remembers the folder's full path under the same value.
-    void SetDefaultPath(std::int32_t mode, const wxFileName& folder);
+    void SetDefaultPath(std::int32_t mode, const wxFileName& folder) override;
 
     // Chooses the help book of the language ("zindarex-<language>.htb" in the lang folder, else
     // "zindarex-en-us.htb") and opens it in a new help controller.

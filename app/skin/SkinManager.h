@@ -54,7 +54,7 @@ public:
     // The small picture of a TargetType 0 to 5; null for other values.
     const wxBitmap* GetTargetBitmap(int targetType) override;
     // "main.ico", loaded on the first request; invalid when it cannot be read.
-    const wxIcon& GetAppIcon();
+    const wxIcon& GetAppIcon() override;
     // The stock cursor of that id, created on the first request and kept: 0 to 26 are the
     // toolkit's stock cursors in their order (0, "none", is the empty cursor), 27 the arrow with
     // the busy sign, others the arrow.
@@ -63,6 +63,7 @@ public:
     static wxString ImageMarkup(const wxString& name);
     // The seven item-type icons, by ItemType.
     wxImageList* GetImageList() { return m_imageList.get(); }
+    wxImageList* GetItemTypeImageList() override { return m_imageList.get(); }
 
     // The shared rich-text style sheet.
     wxRichTextStyleSheet* GetStyleSheet() override { return m_styleSheet.get(); }

@@ -21,49 +21,18 @@
 #include "project/pages/OperationChangeTheme.h"
 #include "project/pages/ThemeList.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/pages/ThemesFolder.h"
 #include "tests/project/PackageSupport.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 
 namespace jek {
 namespace {
 
-wxImage Plain(unsigned char red) {
-    wxImage image(128, 96);
-    image.SetRGB(wxRect(0, 0, 128, 96), red, 40, 90);
-    return image;
-}
-
 tolv::P<CGraphicRectangle> Box(double left, double top, double width, double height) {
     return tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, left, top, width, height);
 }
 
-// The process-wide manager reads its folder once: the themes every suite of this file uses.
-// Names sort as "Alpha", "beta", "Delta 03" ... "Delta 24", "gamma".
-const testsupport::TemporaryFolder& ThemesFolder() {
-    static testsupport::TemporaryFolder folder{"theme-pages"};
-    static const bool written = [] {
-        std::vector<std::string> names = {"gamma", "Alpha", "beta"};
-        for (int i = 3; i < 25; ++i)
-            names.push_back(wxString::Format("Delta %02d", i).utf8_string());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const tolv::P<CTheme> theme = CTheme::NewInstance();
-            theme->SetThumbnail(wxBitmap(Plain(static_cast<unsigned char>(10 * i))));
-            // One unfolded booklet design.
-            const tolv::P<CGraphicDocument> design = theme->GetItem(1)->GetGraphicDocument();
-            const tolv::P<CGraphicRectangle> background = Box(0, 0, 110, 180);
-            background->SetTag(wxS("background"));
-            design->Add(background);
-            design->Add(Box(10, 10, 30, 30));
-            EXPECT_TRUE(
-                CTheme::Save(*theme, wxFileName(wxString::FromUTF8(folder.path()),
-                                                wxString::FromUTF8(names[i]), wxS("jektheme"))));
-        }
-        CThemeManager::GetInstance().Load(wxFileName::DirName(wxString::FromUTF8(folder.path())));
-        return true;
-    }();
-    (void)written;
-    return folder;
-}
+using testing::ThemesFolder;
 
 class ThemeListGuiTest : public ::testing::Test {
 protected:

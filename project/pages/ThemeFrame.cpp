@@ -1,0 +1,409 @@
+#include "project/pages/ThemeFrame.h"
+
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+
+#include "editor/Editor.h"
+#include "editor/View.h"
+#include "formats/SheetItemFormat.h"
+#include "formats/dialogs/DialogResources.h"
+#include "model/GraphicImage.h"
+#include "model/PictureFile.h"
+#include "project/Item.h"
+#include "project/Theme.h"
+#include "project/pages/EditorPanelThemeItem.h"
+#include "wxutil/ApplicationSettings.h"
+#include "wxutil/MenuHelpers.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/Prompts.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/StatusDisplay.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+// The theme editor's design pages are built for the target index the main wizard never uses.
+constexpr int themeTargetIndex = 5;
+
+wxString ThemeWildcard(const wxString& label) {
+    return SubstKeys(wxS("%THEMEFILE% (%FILEEXTENSIONS%)|%FILEEXTENSIONS%"), wxS("FILEEXTENSIONS"),
+                     wxS("*.jektheme"), wxS("THEMEFILE"), label);
+}
+
+// "*.png;*.jpg;..." of every registered picture reader, in the order registered.
+wxString ImageWildcard() {
+    wxString patterns;
+    for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
+         node = node->GetNext()) {
+        const auto* handler = static_cast<const wxImageHandler*>(node->GetData());
+        if (!patterns.empty()) patterns << wxS(';');
+        patterns << wxS("*.") << handler->GetExtension();
+    }
+    return SubstKeys(wxS("%IMAGEFILES% (%FILEXTENSIONS%)|%FILEXTENSIONS%"), wxS("FILEXTENSIONS"),
+                     patterns, wxS("IMAGEFILES"),
+                     TranslateToWx("jek.CThemeFrame.ImageFiles", "Image files"));
+}
+
+void ShowError(wxWindow* parent, const wxString& text) {
+    GetPrompts()->ShowMessage(parent, text, TranslateToWx("jek.Error.Title", "Error"),
+                              wxOK | wxICON_ERROR | wxCENTRE);
+}
+
+}  // namespace
+
+CThemeFrame::CThemeFrame() {
+    if (!wxXmlResource::Get()->LoadFrame(this, nullptr, wxS("ThemeFrame"))) {
+        throw wxutil::CWXError(wxS("The resource frame \"ThemeFrame\" is missing."));
+    }
+    m_toolBar = FindControl<wxToolBar>(this, "ToolBar");
+    // The frame lays its tool bar out only when it knows it as its own.
+    if (GetToolBar() != m_toolBar) SetToolBar(m_toolBar);
+    m_notebook = FindControl<wxNotebook>(this, "ItemsNotebook");
+    SetMinSize(wxSize(800, 600));
+    SetSize(wxSize(800, 600));
+    CreateFrameToolBar();
+    CreateMenus();
+
+    Bind(wxEVT_MENU, &CThemeFrame::OnNewTheme, this, NewThemeId);
+    Bind(wxEVT_MENU, &CThemeFrame::OnOpenTheme, this, OpenThemeId);
+    Bind(wxEVT_MENU, &CThemeFrame::OnSaveMenu, this, SaveThemeId);
+    Bind(wxEVT_MENU, &CThemeFrame::OnSaveAsMenu, this, SaveThemeAsId);
+    Bind(wxEVT_MENU, &CThemeFrame::OnCloseMenu, this, CloseId);
+    Bind(wxEVT_MENU, &CThemeFrame::OnShowContentIds, this, ShowContentIdsId);
+    Bind(wxEVT_BUTTON, &CThemeFrame::OnLoadThumbnail, this, XRCID("LoadThumbnailButton"));
+    Bind(wxEVT_BUTTON, &CThemeFrame::OnClearThumbnail, this, XRCID("ClearThumbnailButton"));
+    Bind(wxEVT_CLOSE_WINDOW, &CThemeFrame::OnClose, this);
+
+    if (SkinAppIcon().IsOk()) SetIcon(SkinAppIcon());
+    Centre();
+    NewTheme();
+    Bind(wxEVT_MENU, &CThemeFrame::OnOpenFromDatabase, this, FirstDatabaseThemeId,
+         LastDatabaseThemeId);
+}
+
+CThemeFrame::~CThemeFrame() = default;
+
+void CThemeFrame::CreateFrameToolBar() {
+    m_toolBar->SetToolBitmapSize(wxSize(16, 16));
+    AddTool(m_toolBar, NewThemeId, TranslateToWx("jek.CThemeFrame.New", "New"),
+            SkinToolBitmap("16x16_New.png"));
+    AddTool(m_toolBar, OpenThemeId, TranslateToWx("jek.CThemeFrame.Open", "Open"),
+            SkinToolBitmap("16x16_Open.png"));
+    AddTool(m_toolBar, SaveThemeId, TranslateToWx("jek.CThemeFrame.Save", "Save"),
+            SkinToolBitmap("16x16_Save.png"));
+    m_toolBar->Realize();
+    if (wxImageList* images = SkinItemTypeImageList()) m_notebook->SetImageList(images);
+}
+
+void CThemeFrame::CreateMenus() {
+    auto* file = new wxMenu;
+    const auto picture = [](const char* name) { return SkinBitmap(wxString::FromUTF8(name)); };
+    AppendMenuItem(file, NewThemeId, TranslateToWx("jek.CThemeFrame.NewTheme", "New Theme"),
+                   wxS("Ctrl+N"), picture("16x16_New.png"));
+    AppendMenuItem(file, OpenThemeId, TranslateToWx("jek.CThemeFrame.OpenTheme", "Open theme"),
+                   wxS("Ctrl+O"), picture("16x16_Open.png"));
+    CThemeManager& manager = CThemeManager::GetInstance();
+    const std::size_t listed =
+        std::min<std::size_t>(manager.GetThemeCount(),
+                              LastDatabaseThemeId - FirstDatabaseThemeId + 1);
+    if (listed > 0) {
+        auto* database = new wxMenu;
+        for (std::size_t i = 0; i < listed; ++i) {
+            AppendTextMenuItem(database, FirstDatabaseThemeId + static_cast<int>(i),
+                               manager.GetTheme(i)->GetName());
+        }
+        file->AppendSubMenu(database,
+                            TranslateToWx("jek.CThemeFrame.OpenFromDatabase", "Open from database"));
+    }
+    AppendMenuItem(file, SaveThemeId, TranslateToWx("jek.CThemeFrame.SaveTheme", "Save theme"),
+                   wxS("Ctrl+S"), picture("16x16_Save.png"));
+    m_saveAsItem =
+        AppendMenuItem(file, SaveThemeAsId, TranslateToWx("jek.CThemeFrame.SaveAs", "Save theme as"),
+                       wxEmptyString, picture("16x16_Save As.png"));
+    file->AppendSeparator();
+    AppendMenuItem(file, CloseId, TranslateToWx("jek.CThemeFrame.Close", "Close"), wxS("Alt+F4"),
+                   picture("16x16_Exit.png"));
+    m_menuBar = new wxMenuBar;
+    m_menuBar->Append(file, TranslateToWx("jek.CThemeFrame.File", "&File"));
+    SetMenuBar(m_menuBar);
+    UpdateUI();
+}
+
+bool CThemeFrame::NewTheme() {
+    if (!AskSaveChanges()) return false;
+    m_theme = CTheme::NewInstance();
+    UpdateTitle();
+    RebuildPages();
+    UpdateUI();
+    return true;
+}
+
+void CThemeFrame::RebuildPages() {
+    m_notebook->Hide();
+    m_pages.clear();
+    m_notebook->DeleteAllPages();
+    m_thumbnailView = nullptr;
+    if (m_theme) {
+        auto* general = wxXmlResource::Get()->LoadPanel(m_notebook, wxS("ThemeFrameGeneralPanel"));
+        if (!general) {
+            throw wxutil::CWXError(wxS("The resource panel \"ThemeFrameGeneralPanel\" is missing."));
+        }
+        // The thumbnail view stands in the resource's place holder.
+        m_thumbnailView = new CView(general, wxID_ANY);
+        if (!wxXmlResource::Get()->AttachUnknownControl(wxS("View"), m_thumbnailView, general)) {
+            throw wxutil::CWXError(
+                wxS("The resource \"ThemeFrameGeneralPanel\" has no control \"View\"."));
+        }
+        m_notebook->AddPage(general, TranslateToWx("jek.CThemeFrame.GeneralSettings", "General"),
+                            false);
+        for (int index = 0; index < m_theme->GetItemCount(); ++index) {
+            const tolv::P<CThemeItem> item = m_theme->GetItem(index);
+            auto* page = new CEditorPanelThemeItem(themeTargetIndex, m_notebook);
+            page->Create();
+            page->ShowItem(item);
+            page->GetModifiedHub()->AddHandler(HubHandler(&CThemeFrame::OnPageModified), this);
+            if (m_firstBuild) {
+                page->CreateMenus(m_menuBar);
+                page->CreatePageMenu(m_toolBar);
+                AppendTextMenuItem(page->GetViewMenu(), ShowContentIdsId,
+                                   TranslateToWx("jek.CThemeFrame.ShowContentIds",
+                                                 "Show content Id(s)"));
+                m_toolBar->Realize();
+                PostSizeEvent();
+                m_firstBuild = false;
+            }
+            // The icon of the item's kind, when the skin has the pictures.
+            m_notebook->AddPage(page, item->GetFormat()->GetDisplayName(), false,
+                                m_notebook->GetImageList()
+                                    ? static_cast<int>(item->GetFormat()->GetType())
+                                    : wxNOT_FOUND);
+            m_pages.push_back(page);
+        }
+    }
+    UpdateThumbnailView();
+    m_notebook->Layout();
+    m_notebook->Show();
+    Layout();
+}
+
+void CThemeFrame::UpdateThumbnailView() {
+    if (!m_thumbnailView) return;
+    const tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
+    const wxBitmap* thumbnail = m_theme ? m_theme->GetThumbnail() : nullptr;
+    if (thumbnail) {
+        m_thumbnailView->SetMessage(wxEmptyString);
+        const auto image = tolv::newObject<CGraphicImage>(*thumbnail, 0, 0, 500, 500);
+        image->KeepAspectRatio();
+        document->Add(image);
+        m_thumbnailView->SetDocument(document);
+    } else {
+        m_thumbnailView->SetDocument(nullptr);
+        m_thumbnailView->SetMessage(
+            TranslateToWx("jek.CThemeFrame.NoThumbnailSelected", "<No thumbnail selected>"));
+    }
+    m_thumbnailView->Refresh(false);
+}
+
+void CThemeFrame::UpdateTitle() {
+    wxString name = TranslateToWx("jek.CThemeFrame.Unnamed", "unnamed");
+    if (m_theme && !m_theme->GetFileName().GetFullPath().empty()) {
+        name = m_theme->GetFileName().GetFullName();
+    }
+    if (m_theme && m_theme->m_changed) name << wxS('*');
+    SetTitle(SubstKey(TranslateToWx("jek.CThemeFrame.Title", "Theme Editor [%FILENAME%]"),
+                      wxS("FILENAME"), name));
+}
+
+void CThemeFrame::UpdateUI() {
+    for (CEditorPanelThemeItem* page : m_pages) page->UpdateUI();
+    if (m_saveAsItem) {
+        m_saveAsItem->Enable(m_theme && !m_theme->GetFileName().GetFullPath().empty());
+    }
+}
+
+CEditorPanelThemeItem* CThemeFrame::GetActivePage() const {
+    const int selection = m_notebook ? m_notebook->GetSelection() : wxNOT_FOUND;
+    if (selection < 1 || static_cast<std::size_t>(selection) > m_pages.size()) return nullptr;
+    return m_pages[static_cast<std::size_t>(selection - 1)];
+}
+
+bool CThemeFrame::TryBefore(wxEvent& event) {
+    if (m_relay.Relay(GetActivePage(), false, event)) return true;
+    return wxFrame::TryBefore(event);
+}
+
+bool CThemeFrame::AskSaveChanges() {
+    if (!m_theme || !m_theme->m_changed) return true;
+    const int answer = GetPrompts()->ShowMessage(
+        this,
+        TranslateToWx("jek.CThemeFrame.ChangesNotSaved",
+                      "The changes were not saved!\nDo you want to save the changes?"),
+        TranslateToWx("jek.CThemeFrame.Warning", "Warning"),
+        wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
+    if (answer == wxID_CANCEL) return false;
+    if (answer != wxID_YES) return true;
+    return m_theme->GetFileName().GetFullPath().empty() ? SaveAs() : Save();
+}
+
+bool CThemeFrame::OpenDialog() {
+    wxString path;
+    if (!GetPrompts()->AskFile(
+            this, TranslateToWx("jek.CStandAloneWizard.OpenDialog", "Open theme"),
+            ThemesFolder().GetPath(),
+            ThemeWildcard(TranslateToWx("jek.CStandAloneWizard.ThemeFile", "Theme file")),
+            wxFD_OPEN, path)) {
+        return false;
+    }
+    return Open(path);
+}
+
+bool CThemeFrame::Open(const wxString& fileName) {
+    if (!AskSaveChanges()) return false;
+    const tolv::P<CTheme> theme = CTheme::NewInstance();
+    {
+        CStatusDisplay status(this, TranslateToWx("jek.CThemeFrame.OpenTheme", "Open theme"),
+                              wxS("24x24_Open.png"), false);
+        if (CTheme::Load(wxFileName(fileName), *theme)) {
+            theme->m_changed = false;
+            m_theme = theme;
+            UpdateTitle();
+            RebuildPages();
+            UpdateUI();
+            return true;
+        }
+    }
+    ShowError(this, SubstKey(TranslateToWx("jek.CThemeFrame.OpenFailed",
+                                           "The theme %FILENAME% could not be opened."),
+                             wxS("FILENAME"), fileName));
+    return false;
+}
+
+bool CThemeFrame::Save() {
+    if (!m_theme->CheckExact()) return false;
+    return SaveTo(m_theme->GetFileName().GetFullPath());
+}
+
+bool CThemeFrame::SaveAs() {
+    wxString path;
+    if (!GetPrompts()->AskFile(
+            this, TranslateToWx("jek.CThemeFrame.SaveDialog", "Save theme"),
+            ThemesFolder().GetPath(),
+            ThemeWildcard(TranslateToWx("jek.CThemeFrame.ThemeFile", "Theme file")),
+            wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path)) {
+        return false;
+    }
+    return SaveTo(path);
+}
+
+bool CThemeFrame::SaveTo(const wxString& fileName) {
+    wxString reason;
+    bool saved = false;
+    {
+        CStatusDisplay status(this, TranslateToWx("jek.CThemeFrame.SaveTheme", "Save theme"),
+                              wxS("24x24_Save.png"), false);
+        saved = CTheme::Save(*m_theme, wxFileName(fileName), &reason);
+    }
+    if (!saved) {
+        // The changed mark stays: the work is not on disk.
+        ShowError(this, SubstKeys(TranslateToWx("jek.CThemeFrame.SaveFailed",
+                                                "The theme %FILENAME% could not be saved: %REASON%"),
+                                  wxS("FILENAME"), fileName, wxS("REASON"), reason));
+        return false;
+    }
+    // The designs are on disk now: the next edit on a page tells the frame again.
+    for (int index = 0; index < m_theme->GetItemCount(); ++index) {
+        const tolv::P<CGraphicDocument> design = m_theme->GetItem(index)->GetGraphicDocument();
+        if (design->GetHistory()) design->GetHistory()->MarkSaved();
+    }
+    UpdateTitle();
+    UpdateUI();
+    return true;
+}
+
+void CThemeFrame::MarkChanged() {
+    m_theme->m_changed = true;
+    UpdateTitle();
+}
+
+void CThemeFrame::OnNewTheme(wxCommandEvent&) {
+    NewTheme();
+}
+
+void CThemeFrame::OnOpenTheme(wxCommandEvent&) {
+    OpenDialog();
+}
+
+void CThemeFrame::OnSaveMenu(wxCommandEvent&) {
+    if (m_theme->GetFileName().GetFullPath().empty()) {
+        SaveAs();
+    } else {
+        Save();
+    }
+}
+
+void CThemeFrame::OnSaveAsMenu(wxCommandEvent&) {
+    SaveAs();
+}
+
+void CThemeFrame::OnCloseMenu(wxCommandEvent&) {
+    Close(false);
+}
+
+void CThemeFrame::OnOpenFromDatabase(wxCommandEvent& event) {
+    CThemeManager& manager = CThemeManager::GetInstance();
+    const std::size_t index = static_cast<std::size_t>(event.GetId() - FirstDatabaseThemeId);
+    if (index >= manager.GetThemeCount()) return;
+    Open(manager.GetTheme(index)->GetFileName().GetFullPath());
+}
+
+void CThemeFrame::OnShowContentIds(wxCommandEvent&) {
+    for (CEditorPanelThemeItem* page : m_pages) {
+        CEditor* editor = page->GetEditor();
+        editor->SetShowContentLabels(!editor->IsShowingContentLabels());
+        editor->Refresh(false);
+    }
+}
+
+void CThemeFrame::OnLoadThumbnail(wxCommandEvent&) {
+    wxString path;
+    if (!GetPrompts()->AskFile(this, TranslateToWx("jek.CThemeFrame.OpenDialog", "Open thumbnail"),
+                               ImagesFolder().GetPath(), ImageWildcard(), wxFD_OPEN, path)) {
+        return;
+    }
+    const wxImage image = LoadPictureFile(path, 0);
+    if (!image.IsOk() || image.GetWidth() != CTheme::ThumbnailWidth ||
+        image.GetHeight() != CTheme::ThumbnailHeight) {
+        ShowError(this, TranslateToWx("jek.CThemeFrame.InvalidThumbSize",
+                                      "The size of the thumbnail is not valid."));
+        return;
+    }
+    m_theme->SetThumbnail(wxBitmap(image));
+    UpdateThumbnailView();
+    MarkChanged();
+}
+
+void CThemeFrame::OnClearThumbnail(wxCommandEvent&) {
+    m_theme->SetThumbnail(wxNullBitmap);
+    MarkChanged();
+    UpdateThumbnailView();
+}
+
+void CThemeFrame::OnPageModified(CNotifyEvent&) {
+    MarkChanged();
+}
+
+void CThemeFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !AskSaveChanges()) {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}
+
+}  // namespace jek

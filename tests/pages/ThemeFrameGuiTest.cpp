@@ -1,0 +1,339 @@
+// The theme editor window under Xvfb: its title and pages, the changed mark, the save paths with
+// and without the exactness check, the unsaved-changes question, the thumbnail, the commands that
+// reach only the shown page, and the failures it reports.
+#include <gtest/gtest.h>
+#include <wx/file.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/Editor.h"
+#include "model/GraphicRectangle.h"
+#include "project/Item.h"
+#include "project/Theme.h"
+#include "project/pages/EditorPanelThemeItem.h"
+#include "project/pages/ThemeFrame.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/editor/TestOperations.h"
+#include "tests/pages/DesignPageFixture.h"
+#include "tests/pages/ThemesFolder.h"
+#include "tests/wxutil/ScriptedPrompts.h"
+
+namespace jek {
+namespace {
+
+const bool displayPrepared = testing::PrepareDesignDisplay();
+
+using Id = CEditorPanel::CommandId;
+using FrameId = CThemeFrame::FrameCommandId;
+
+class ThemeFrameGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::ThemesFolder();
+        testing::LoadProgramResources();
+        testing::AddDesignPictures(skin);
+        SetSkinServices(&skin);
+        frame = new CThemeFrame;
+        frame->Show();
+        testing::FlushEvents();
+    }
+    void TearDown() override {
+        if (frame) {
+            // Whatever the test left unsaved, the window goes without asking.
+            frame->GetTheme()->m_changed = false;
+            frame->Destroy();
+        }
+        ProcessPendingEvents();
+        SetSkinServices(nullptr);
+    }
+
+    void Command(int id) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(command);
+    }
+    // Shows the notebook page: 0 the general page, i the item page i - 1.
+    void ShowPage(int index) {
+        frame->GetNotebook()->SetSelection(static_cast<std::size_t>(index));
+        testing::FlushEvents();
+    }
+    // An edit on the item page: an element added through the editor's history.
+    void EditPage(int index) {
+        CEditor* editor = frame->GetItemPages()[static_cast<std::size_t>(index)]->GetEditor();
+        const auto add = tolv::newObject<testing::CAddElementsOperation>(editor->GetDocument());
+        add->AddElement(tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 5.0, 5.0,
+                                                           10.0, 10.0));
+        ASSERT_TRUE(editor->RunOperation(add));
+    }
+    std::string Title() const { return frame->GetTitle().utf8_string(); }
+    wxString Path(const char* name) const { return wxString::FromUTF8(folder.path(name)); }
+
+    testing::CDesignSkin skin;
+    testing::CScriptedPrompts prompts;
+    testing::CPromptsScope promptsScope{prompts};
+    testsupport::TemporaryFolder folder{"theme-frame"};
+    CThemeFrame* frame = nullptr;
+};
+
+TEST_F(ThemeFrameGuiTest, ANewWindowIsUnnamedWithTheGeneralPageAndTenTitledItemPages) {
+    EXPECT_EQ(Title(), "Theme Editor [unnamed]");
+    wxNotebook* notebook = frame->GetNotebook();
+    ASSERT_EQ(notebook->GetPageCount(), 11u);
+    EXPECT_EQ(notebook->GetPageText(0), wxS("General"));
+    ASSERT_EQ(frame->GetItemPages().size(), 10u);
+    const tolv::P<CTheme> theme = frame->GetTheme();
+    int folded = 0;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const tolv::P<CThemeItem> item = theme->GetItem(i);
+        EXPECT_EQ(notebook->GetPageText(static_cast<std::size_t>(i + 1)), item->GetDisplayName());
+        EXPECT_EQ(notebook->GetPageImage(static_cast<std::size_t>(i + 1)),
+                  static_cast<int>(item->GetFormat()->GetType()));
+        CEditorPanelThemeItem* page = frame->GetItemPages()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(page->GetCurrentItem().get(), item.get());
+        EXPECT_TRUE(page->GetEditor()->IsDesignerMode());
+        EXPECT_EQ(page->GetEditor()->GetDialogMode(), 1);
+        EXPECT_EQ(page->GetEditor()->GetModeWord(), 2);
+        EXPECT_EQ(page->GetTargetIndex(), 5);
+        // The side panel starts hidden and holds only the element list.
+        EXPECT_FALSE(page->FindWindow(XRCID("m_panel5"))->IsShown());
+        EXPECT_EQ(page->GetNotebook()->GetPageCount(), 1u);
+        if (item->GetFormat()->m_folded) ++folded;
+    }
+    EXPECT_EQ(folded, 3);
+    EXPECT_FALSE(frame->GetSaveAsItem()->IsEnabled());
+    EXPECT_EQ(frame->GetActivePage(), nullptr);
+    // Without a thumbnail the general page says so.
+    EXPECT_EQ(frame->GetThumbnailView()->GetMessage(), wxS("<No thumbnail selected>"));
+    // The file menu, then the pages' four menus; "Open from database" lists the installed themes.
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    EXPECT_EQ(bar->GetMenuLabel(0), wxS("&File"));
+    EXPECT_EQ(bar->FindItem(FrameId::CloseId)->GetItemLabel(), wxS("Close\tAlt+F4"));
+    EXPECT_NE(bar->FindItem(FrameId::FirstDatabaseThemeId + 24), nullptr);
+    EXPECT_EQ(bar->FindItem(FrameId::FirstDatabaseThemeId + 25), nullptr);
+    EXPECT_EQ(bar->FindItem(FrameId::FirstDatabaseThemeId)->GetItemLabel(), wxS("Alpha"));
+}
+
+TEST_F(ThemeFrameGuiTest, AnEditMarksTheTitleAndANeverSavedThemesSaveGoesToSaveAsWithoutTheCheck) {
+    // A design that reaches out of its item: the check would ask.
+    frame->GetTheme()->GetItem(0)->GetGraphicDocument()->Add(tolv::newObject<CGraphicRectangle>(
+        *wxBLACK_PEN, *wxRED_BRUSH, -30.0, -30.0, 10.0, 10.0));
+    EditPage(3);
+    EXPECT_EQ(Title(), "Theme Editor [unnamed*]");
+    prompts.values.push_back(Path("winter.jektheme"));
+    Command(FrameId::SaveThemeId);
+    ASSERT_EQ(prompts.files.size(), 1u);
+    EXPECT_EQ(prompts.files[0].title, "Save theme");
+    EXPECT_EQ(prompts.files[0].wildcard, "Theme file (*.jektheme)|*.jektheme");
+    EXPECT_TRUE(prompts.files[0].style & wxFD_OVERWRITE_PROMPT);
+    EXPECT_TRUE(prompts.messages.empty()) << "no exactness question";
+    EXPECT_EQ(Title(), "Theme Editor [winter.jektheme]");
+    EXPECT_TRUE(frame->GetSaveAsItem()->IsEnabled());
+    const tolv::P<CTheme> written = CTheme::NewInstance();
+    ASSERT_TRUE(CTheme::Load(wxFileName(Path("winter.jektheme")), *written));
+    EXPECT_EQ(written->GetItem(3)->GetGraphicDocument()->GetCount(), 1);
+    // The next edit marks the title again.
+    EditPage(3);
+    EXPECT_EQ(Title(), "Theme Editor [winter.jektheme*]");
+}
+
+TEST_F(ThemeFrameGuiTest, AnOpenedThemesSaveRunsTheCheckAndNoKeepsTheChanges) {
+    const tolv::P<CTheme> theme = CTheme::NewInstance();
+    theme->GetItem(0)->GetGraphicDocument()->Add(tolv::newObject<CGraphicRectangle>(
+        *wxBLACK_PEN, *wxRED_BRUSH, -30.0, -30.0, 10.0, 10.0));
+    ASSERT_TRUE(CTheme::Save(*theme, wxFileName(Path("outside.jektheme"))));
+    ASSERT_TRUE(frame->Open(Path("outside.jektheme")));
+    EXPECT_EQ(Title(), "Theme Editor [outside.jektheme]");
+    EditPage(0);
+    prompts.answers.push_back(wxID_NO);
+    Command(FrameId::SaveThemeId);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.files.empty());
+    EXPECT_EQ(Title(), "Theme Editor [outside.jektheme*]");
+    // Yes saves anyway.
+    prompts.answers.push_back(wxID_YES);
+    Command(FrameId::SaveThemeId);
+    EXPECT_EQ(Title(), "Theme Editor [outside.jektheme]");
+}
+
+TEST_F(ThemeFrameGuiTest, CommandsReachOnlyTheShownItemPage) {
+    for (CEditorPanelThemeItem* page : frame->GetItemPages()) {
+        page->GetCurrentItem()->GetGraphicDocument()->Add(tolv::newObject<CGraphicRectangle>(
+            *wxBLACK_PEN, *wxRED_BRUSH, 1.0, 1.0, 10.0, 10.0));
+    }
+    ShowPage(0);
+    Command(Id::SelectAllId);
+    for (CEditorPanelThemeItem* page : frame->GetItemPages()) {
+        EXPECT_EQ(page->GetEditor()->GetSelectionCount(), 0);
+    }
+    ShowPage(4);
+    EXPECT_EQ(frame->GetActivePage(), frame->GetItemPages()[3]);
+    Command(Id::SelectAllId);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(frame->GetItemPages()[i]->GetEditor()->GetSelectionCount(), i == 3 ? 1 : 0) << i;
+    }
+}
+
+TEST_F(ThemeFrameGuiTest, ShowContentIdsTogglesEveryPageTogetherAndShowObjectsTheSidePanel) {
+    ShowPage(2);
+    for (bool shown : {true, false}) {
+        Command(FrameId::ShowContentIdsId);
+        for (CEditorPanelThemeItem* page : frame->GetItemPages()) {
+            EXPECT_EQ(page->GetEditor()->IsShowingContentLabels(), shown);
+        }
+    }
+    EXPECT_NE(frame->GetMenuBar()->FindItem(FrameId::ShowContentIdsId), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(CEditorPanelThemeItem::ShowObjectsId)->GetItemLabel(),
+              wxS("Show Objects\tF11"));
+
+    CEditorPanelThemeItem* page = frame->GetItemPages()[1];
+    wxWindow* side = page->FindWindow(XRCID("m_panel5"));
+    page->GetEditor()->SetFocus();
+    testing::FlushEvents();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F11);
+    EXPECT_TRUE(testing::WaitFor([&] { return side->IsShown(); }));
+    Command(CEditorPanelThemeItem::ShowObjectsId);
+    EXPECT_FALSE(side->IsShown());
+    // Only the shown page's panel.
+    EXPECT_FALSE(frame->GetItemPages()[0]->FindWindow(XRCID("m_panel5"))->IsShown());
+}
+
+TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        bool taken;
+    } cases[] = {{"wide.png", 129, 96, false}, {"high.png", 128, 97, false},
+                 {"right.png", 128, 96, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxImage picture(c.width, c.height);
+        picture.SetRGB(wxRect(0, 0, c.width, c.height), 200, 30, 30);
+        ASSERT_TRUE(picture.SaveFile(Path(c.name), wxBITMAP_TYPE_PNG));
+        prompts.messages.clear();
+        prompts.values.push_back(Path(c.name));
+        wxCommandEvent click(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
+        frame->FindWindow(XRCID("LoadThumbnailButton"))->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(frame->GetTheme()->GetThumbnail() != nullptr, c.taken);
+        EXPECT_EQ(prompts.messages.size(), c.taken ? 0u : 1u);
+        if (!c.taken) {
+            EXPECT_EQ(prompts.messages[0].text, "The size of the thumbnail is not valid.");
+            EXPECT_EQ(Title(), "Theme Editor [unnamed]");
+        }
+    }
+    EXPECT_EQ(Title(), "Theme Editor [unnamed*]");
+    EXPECT_TRUE(frame->GetThumbnailView()->GetMessage().empty());
+    ASSERT_TRUE(frame->GetThumbnailView()->GetDocument());
+    EXPECT_EQ(frame->GetThumbnailView()->GetDocument()->GetCount(), 1);
+    // A file that is no picture.
+    {
+        wxFile text(Path("notes.png"), wxFile::write);
+        text.Write(wxS("no picture"));
+    }
+    prompts.values.push_back(Path("notes.png"));
+    prompts.messages.clear();
+    wxCommandEvent load(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
+    frame->FindWindow(XRCID("LoadThumbnailButton"))->GetEventHandler()->ProcessEvent(load);
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(frame->GetTheme()->GetThumbnail(), nullptr);
+
+    wxCommandEvent clear(wxEVT_BUTTON, XRCID("ClearThumbnailButton"));
+    frame->FindWindow(XRCID("ClearThumbnailButton"))->GetEventHandler()->ProcessEvent(clear);
+    EXPECT_EQ(frame->GetTheme()->GetThumbnail(), nullptr);
+    EXPECT_EQ(frame->GetThumbnailView()->GetMessage(), wxS("<No thumbnail selected>"));
+}
+
+TEST_F(ThemeFrameGuiTest, TheUnsavedChangesQuestionYesNoAndCancel) {
+    const struct {
+        int answer;
+        bool replaced;
+        bool saved;
+    } cases[] = {{wxID_CANCEL, false, false}, {wxID_NO, true, false}, {wxID_YES, true, true}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const wxString path = Path(("answer" + std::to_string(round++) + ".jektheme").c_str());
+        EditPage(0);
+        const tolv::P<CTheme> before = frame->GetTheme();
+        prompts.messages.clear();
+        prompts.answers.push_back(c.answer);
+        prompts.values.push_back(path);
+        Command(FrameId::NewThemeId);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].caption, "Warning");
+        EXPECT_EQ(prompts.messages[0].text,
+                  "The changes were not saved!\nDo you want to save the changes?");
+        EXPECT_TRUE(prompts.messages[0].style & wxCANCEL);
+        EXPECT_TRUE(prompts.messages[0].style & wxNO_DEFAULT);
+        EXPECT_EQ(frame->GetTheme() != before, c.replaced);
+        EXPECT_EQ(wxFileName::FileExists(path), c.saved);
+        prompts.values.clear();
+        // The next round starts from a fresh theme.
+        if (!c.replaced) {
+            prompts.answers.push_back(wxID_NO);
+            Command(FrameId::NewThemeId);
+        }
+    }
+}
+
+TEST_F(ThemeFrameGuiTest, ACloseAsksWhenItMayAndClosesWhenItCannotBeVetoed) {
+    EditPage(0);
+    prompts.answers.push_back(wxID_CANCEL);
+    EXPECT_FALSE(frame->Close(false));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_FALSE(frame->IsBeingDeleted());
+
+    wxWeakRef<CThemeFrame> weak(frame);
+    EXPECT_TRUE(frame->Close(true));
+    EXPECT_EQ(prompts.messages.size(), 1u) << "a forced close asks nothing";
+    ProcessPendingEvents();
+    EXPECT_FALSE(weak);
+    frame = nullptr;
+}
+
+TEST_F(ThemeFrameGuiTest, ADamagedPackageAndAFailedSaveAreReported) {
+    {
+        wxFile damaged(Path("damaged.jektheme"), wxFile::write);
+        damaged.Write(wxS("PK\x03\x04 not a package"));
+    }
+    const tolv::P<CTheme> before = frame->GetTheme();
+    EXPECT_FALSE(frame->Open(Path("damaged.jektheme")));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "The theme " + folder.path("damaged.jektheme") + " could not be opened.");
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_EQ(frame->GetTheme(), before);
+    EXPECT_EQ(frame->GetItemPages().size(), 10u);
+
+    EditPage(0);
+    prompts.messages.clear();
+    const std::string missing = folder.path("missing") + "/theme.jektheme";
+    prompts.values.push_back(wxString::FromUTF8(missing));
+    Command(FrameId::SaveThemeAsId);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find(missing), std::string::npos)
+        << prompts.messages[0].text;
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_EQ(Title(), "Theme Editor [unnamed*]") << "the work is still unsaved";
+}
+
+TEST_F(ThemeFrameGuiTest, OpenFromDatabaseOpensThatThemesPackage) {
+    Command(FrameId::FirstDatabaseThemeId + 1);
+    EXPECT_EQ(Title(), "Theme Editor [beta.jektheme]");
+    EXPECT_EQ(frame->GetTheme()->GetItem(1)->GetGraphicDocument()->GetCount(), 2);
+    EXPECT_FALSE(frame->GetTheme()->IsThumbnailOnly());
+    EXPECT_TRUE(frame->GetThumbnailView()->GetMessage().empty());
+}
+
+}  // namespace
+}  // namespace jek
