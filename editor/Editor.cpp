@@ -98,7 +98,6 @@ wxBEGIN_EVENT_TABLE(CEditor, CView)
     EVT_KEY_DOWN(CEditor::OnKeyDown)
     EVT_KEY_UP(CEditor::OnKeyIgnored)
     EVT_CHAR(CEditor::OnKeyIgnored)
-    EVT_MENU(ControlMenuEntryId, CEditor::OnContextControlEntry)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -506,12 +505,6 @@ void CEditor::OnKeyIgnored(wxKeyEvent& event) {
 
 void CEditor::OnCaptureLost(wxMouseCaptureLostEvent&) {
     if (m_dragController) EndDrag(true);
-}
-
-void CEditor::OnContextControlEntry(wxCommandEvent& /*event*/) {
-    // Held while the page's handlers run, which may rebuild the view's layers.
-    const tolv::P<CGraphicControl> control = m_contextControl;
-    if (control) FireActivate(control->GetIndex(), control.get());
 }
 
 void CEditor::PopupContextMenu(wxMenu& menu, const wxPoint& position) {

@@ -212,8 +212,6 @@ public:
     CDoublePoint GetInsertionPoint() const { return m_insertionPoint; }
     const std::vector<ArrangeEntry>& GetArrangeEntries() const { return m_arrangeEntries; }
     tolv::P<CGraphicControl> GetContextControl() const { return m_contextControl; }
-    // The context control's entry: fires the activate hub with the control's index.
-    void OnContextControlEntry(wxCommandEvent& event);
 
     // The drag protocol.
     tolv::P<CDragInfos> BuildDragInfos();

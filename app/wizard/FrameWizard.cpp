@@ -103,6 +103,16 @@ const CFrameWizard::Command* CFrameWizard::FindCommand(int id) {
 CFrameWizard::CFrameWizard(int style) : CWindowWizard(style) {
     m_frame = new CEditorFrame(this);
     m_liveFrame = m_frame;
+    try {
+        BuildWindows();
+    } catch (...) {
+        // Nothing is left on screen of a window that could not be built.
+        m_frame->Destroy();
+        throw;
+    }
+}
+
+void CFrameWizard::BuildWindows() {
     CSkinManager* skin = CSkinManager::GetInstance().get();
     m_frame->SetIcon(skin->GetAppIcon());
     m_frame->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CFrameWizard::OnNotebookPageChanging,
@@ -113,10 +123,6 @@ CFrameWizard::CFrameWizard(int style) : CWindowWizard(style) {
     m_notebook->Hide();
     m_notebook->SetImageList(skin->GetImageList());
 
-    auto* rows = new wxFlexGridSizer(5, 1, 0, 0);
-    rows->AddGrowableCol(0);
-    rows->AddGrowableRow(3);
-    m_pageArea = new wxBoxSizer(wxHORIZONTAL);
     m_header = new CHeaderWindow(m_frame, wxS("panel"));
     m_toolBar = new wxToolBar(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, wxS("toolbar"));
@@ -140,6 +146,10 @@ CFrameWizard::CFrameWizard(int style) : CWindowWizard(style) {
     hub(m_quitButton, &CFrameWizard::OnQuitButton);
     hub(m_helpButton, &CFrameWizard::OnHelpButton);
 
+    m_pageArea = new wxBoxSizer(wxHORIZONTAL);
+    auto* rows = new wxFlexGridSizer(5, 1, 0, 0);
+    rows->AddGrowableCol(0);
+    rows->AddGrowableRow(3);
     rows->Add(m_header, 0, wxEXPAND, 5);
     rows->Add(m_toolBar, 0, wxEXPAND, 5);
     m_toolBar->SetMinSize(wxSize(m_toolBar->GetMinSize().GetWidth(), 26));

@@ -106,6 +106,9 @@ protected:
     void OnHelpButton(wxCommandEvent& event);
 
 private:
+    // The frame's windows, rows and button connections.
+    void BuildWindows();
+
     wxPanel* m_wizardPanel = nullptr;
     wxButton* m_nextButton = nullptr;
     wxButton* m_prevButton = nullptr;

@@ -9,6 +9,7 @@
 #include "app/wizard/WhatNextPanel.h"
 #include "project/pages/ContentPanel.h"
 #include "project/pages/TargetPanel.h"
+#include "project/pages/ThemeFrame.h"
 
 namespace jek {
 
@@ -18,7 +19,7 @@ namespace {
 constexpr int HubOrder[] = {
     CFrameWizard::ExitId,          CFrameWizard::LanguageId,      CFrameWizard::AboutId,
     CFrameWizard::HelpId,          CFrameWizard::OpenId,          CFrameWizard::NewId,
-    CFrameWizard::SaveId,          CFrameWizard::SaveAsId,
+    CFrameWizard::SaveId,          CFrameWizard::SaveAsId,        CFrameWizard::ThemeEditorId,
     CFrameWizard::ServiceChannelId, CFrameWizard::TellAFriendId,  CFrameWizard::MyQuoravelId,
     CFrameWizard::TodaysOffersId,  CFrameWizard::NewsletterId,    CFrameWizard::HomepageId,
     CFrameWizard::ProductsId,      CFrameWizard::SupportId,       CFrameWizard::OnlineUpdateId,
@@ -40,6 +41,7 @@ Handler HandlerOf(int id) {
         case CFrameWizard::HelpId: return &CStandAloneWizard::OnHelp;
         case CFrameWizard::ProblemReportId: return &CStandAloneWizard::OnProblemReport;
         case CFrameWizard::AboutId: return &CStandAloneWizard::OnAbout;
+        case CFrameWizard::ThemeEditorId: return &CStandAloneWizard::OnThemeEditor;
         default: return &CStandAloneWizard::OnLink;
     }
 }
@@ -55,10 +57,15 @@ CStandAloneWizard::CStandAloneWizard() : CFrameWizard(0) {
         page->Hide();
         return page;
     };
-    m_targetPage = made(new CTargetPanel(m_frame));
-    m_contentPage = made(new CContentPanel(m_frame));
-    m_printPage = made(new CPrintPanel(m_frame));
-    m_whatNextPage = made(new CWhatNextPanel(m_frame));
+    try {
+        m_targetPage = made(new CTargetPanel(m_frame));
+        m_contentPage = made(new CContentPanel(m_frame));
+        m_printPage = made(new CPrintPanel(m_frame));
+        m_whatNextPage = made(new CWhatNextPanel(m_frame));
+    } catch (...) {
+        m_frame->Destroy();
+        throw;
+    }
     FinishFrame();
 }
 
@@ -131,6 +138,12 @@ void CStandAloneWizard::OnAbout(wxCommandEvent& /*event*/) {
     auto* dialog = new CAboutDialog(m_frame);
     dialog->ShowModal();
     dialog->Destroy();
+}
+
+void CStandAloneWizard::OnThemeEditor(wxCommandEvent& /*event*/) {
+    // The theme editor lives on its own until the user closes it.
+    auto* editor = new CThemeFrame();
+    editor->Show();
 }
 
 }  // namespace jek

@@ -4,6 +4,7 @@
 #include "model/Enumerations.h"
 #include "project/Document.h"
 #include "project/Item.h"
+#include "project/pages/EditorPanelItem.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
@@ -56,6 +57,18 @@ EntryTexts WhatNextTexts() {
             TranslateToWx("jek.CWindowWizard.WhatNextSubtitle", "How do you want to go on?")};
 }
 
+// The design hint names the item's type where the translation has "%s"; the translation is
+// text, never a format, so any other "%" stays as it is.
+EntryTexts DesignTexts(const wxString& typeName) {
+    wxString hint = TranslateToWx("jek.CWindowWizard.DesignYourCover",
+                                  "Place your images and texts on your cover. You can also add "
+                                  "predefined tables with the data that you have entered before.");
+    hint.Replace(wxS("%s"), typeName, true);
+    return {typeName, hint,
+            TranslateToWx("jek.CWindowWizard.DesignYourCoverSubtitle",
+                          "Design the cover yourself or choose a theme.")};
+}
+
 // Sets the flag for the scope, also when a page's call throws.
 class CBusy {
 public:
@@ -97,6 +110,11 @@ void CWindowWizard::RebuildPages() {
             const EntryTexts texts = DataTexts();
             AddPage(m_contentPage, m_contentPage, nullptr, -1, texts.title, texts.hint,
                     texts.subtitle);
+        }
+        for (int target = 0; target < CProject::TargetCount; ++target) {
+            const tolv::P<CDocument> document = m_project->GetDocument(target);
+            if (!document || !document->m_used) continue;
+            for (const tolv::P<CItem>& item : document->m_items) AddDesignEntry(target, item);
         }
         if (m_printPage) {
             const EntryTexts texts = PrintTexts();
@@ -206,7 +224,29 @@ void CWindowWizard::OnNotebookPageChanging(wxBookCtrlEvent& event) {
         }
         m_tabChanging = false;
     }
-    if (!moved) event.Veto();
+    if (moved) return;
+    event.Veto();
+    // The toolkit may have switched already when it asks: the current entry's tab is selected
+    // again once the switch is over.
+    const CWizardPageInfo* current = GetPageInfo(m_current);
+    const int keep = current && current->notebook == m_notebook ? current->tabIndex : -1;
+    if (keep < 0) return;
+    wxNotebook* notebook = m_notebook;
+    notebook->CallAfter([notebook, keep] {
+        if (notebook->GetSelection() != keep) notebook->ChangeSelection(keep);
+    });
+}
+
+void CWindowWizard::AddDesignEntry(int target, const tolv::P<CItem>& item) {
+    const std::int32_t type = item->GetFormat()->GetType();
+    const wxString name = ItemTypeToStr(type);
+    auto* page = new CEditorPanelItem(target, m_notebook);
+    page->Create();
+    page->SetItem(item);
+    m_notebook->AddPage(page, name, false, type);
+    const EntryTexts texts = DesignTexts(name);
+    AddPage(m_notebook, page, m_notebook, static_cast<int>(m_notebook->GetPageCount()) - 1,
+            texts.title, texts.hint, texts.subtitle);
 }
 
 void CWindowWizard::CreateToolbar() {

@@ -1,6 +1,8 @@
 // The main window: what it shows before and after it is shown, its buttons along the pages, its
 // title, its menus, tools and accelerators on each page, help, and every command reaching its
 // handler once, also through the page that is current.
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/testing.h>
 
@@ -14,7 +16,9 @@
 #include "app/shell/LogManager.h"
 #include "tests/PlatformPackages.h"
 #include "tests/app/shell/RecordingLauncher.h"
+#include "project/pages/ThemeFrame.h"
 #include "tests/app/wizard/MainWindowFixture.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {
@@ -307,7 +311,23 @@ TEST_F(MainWindowCommandsTest, EveryCommandReachesItsHandlerOnceAlsoWhileAPageIs
         Counting().calls.clear();
         libraryCalls.clear();
         testing::RecordingLauncher launcher;
+        const auto themeEditors = [] {
+            std::vector<wxWindow*> editors;
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (dynamic_cast<CThemeFrame*>(window) && !wxTheApp->IsScheduledForDestruction(window)) {
+                    editors.push_back(window);
+                }
+            }
+            return editors;
+        };
+        const std::size_t editorsBefore = themeEditors().size();
         RunEveryCommand();
+        // The theme editor opened, on its own.
+        const std::vector<wxWindow*> editors = themeEditors();
+        ASSERT_EQ(editors.size(), editorsBefore + 1);
+        EXPECT_TRUE(editors.back()->IsShown());
+        EXPECT_EQ(editors.back()->GetParent(), nullptr);
+        for (wxWindow* editor : editors) editor->Destroy();
         // Save goes to the save-as dialog while the project has no path.
         const std::map<std::string, int> calls = {{"NewProject", 1}, {"OpenProjectDialog", 1},
                                                   {"SaveProjectAsDialog", 2}, {"Exit", 1},
@@ -330,6 +350,79 @@ TEST_F(MainWindowCommandsTest, EveryCommandReachesItsHandlerOnceAlsoWhileAPageIs
         // The update check of type 3 closes nothing.
         EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(wizard->GetFrame()));
         EXPECT_TRUE(wizard->GetFrame()->IsShown() == pageCurrent);
+    }
+}
+
+}  // namespace
+}  // namespace jek
+
+namespace jek {
+namespace {
+
+// The skin's resources without the named window: the main window is not built, the error names
+// what is missing and no window is left behind.
+class MissingResourceTest : public testing::MainWindowFixture {
+protected:
+    void SetUp() override {
+        testing::MainWindowFixture::SetUp();
+        wizard->GetFrame()->Destroy();
+        wizard.reset();
+        jekXrc = wxFileName(CZindarexApp::GetInstance()->GetSkinFolder().GetPath(), wxS("jek.xrc"))
+                     .GetFullPath();
+        // Every suite of the program loads the resources once.
+        ASSERT_TRUE(wxXmlResource::Get()->Unload(jekXrc));
+        while (wxXmlResource::Get()->Unload(jekXrc)) {
+        }
+    }
+    void TearDown() override {
+        if (!partial.empty()) wxXmlResource::Get()->Unload(partial);
+        wxRemoveFile(partial);
+        EXPECT_TRUE(wxXmlResource::Get()->Load(jekXrc));
+        testing::MainWindowFixture::TearDown();
+    }
+    // Loads the shipped resources with every occurrence of the name spelled otherwise.
+    void LoadWithout(const wxString& name) {
+        wxString text;
+        wxFFile(jekXrc).ReadAll(&text);
+        text.Replace(wxS("name=\"") + name + wxS("\""), wxS("name=\"Renamed") + name + wxS("\""));
+        partial = wxFileName::CreateTempFileName(wxS("jek-xrc"));
+        wxFFile(partial, wxS("w")).Write(text);
+        ASSERT_TRUE(wxXmlResource::Get()->Load(partial));
+    }
+    // The text of the error the main window's construction throws; empty when none.
+    std::string BuildError() {
+        const auto live = [] {
+            std::size_t count = 0;
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (!wxTheApp->IsScheduledForDestruction(window)) ++count;
+            }
+            return count;
+        };
+        const std::size_t windows = live();
+        std::string error;
+        try {
+            testing::CTestMainWindow window;
+            window.GetFrame()->Destroy();
+        } catch (const wxutil::CWXError& failure) {
+            error = failure.GetWxMessage().utf8_string();
+        }
+        EXPECT_EQ(live(), windows);
+        return error;
+    }
+
+    wxString jekXrc;
+    wxString partial;
+};
+
+TEST_F(MissingResourceTest, EachMissingWindowIsNamed) {
+    for (const char* name : {"WizardPanel", "NextButton", "HelpButton", "WhatNextPanel",
+                             "PrettyMenuPanel"}) {
+        SCOPED_TRACE(name);
+        LoadWithout(wxString::FromUTF8(name));
+        EXPECT_NE(BuildError().find(name), std::string::npos);
+        wxXmlResource::Get()->Unload(partial);
+        wxRemoveFile(partial);
+        partial.clear();
     }
 }
 
