@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWindows.h"
 #include "bench/GuiBenchMain.h"
 #include "editor/ViewXmlHandler.h"
 #include "formats/FormatsManager.h"
@@ -27,17 +28,11 @@ using namespace jek;
 
 constexpr int formatCount = 500;
 
-std::filesystem::path RunLayout() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
-
 void LoadResources() {
     static bool loaded = false;
     if (loaded) return;
-    wxXmlResource::Get()->InitAllHandlers();
     wxXmlResource::Get()->AddHandler(new CViewXmlHandler());
-    const std::filesystem::path file = RunLayout() / "skins" / "vellumor" / "jek.xrc";
-    if (!wxXmlResource::Get()->Load(wxString::FromUTF8(file.string()))) std::abort();
+    LoadBenchResources();
     loaded = true;
 }
 

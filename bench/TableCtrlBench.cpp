@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "bench/BenchWindows.h"
 #include "bench/GuiBenchMain.h"
 #include "controls/TableCtrl.h"
 #include "editor/View.h"
@@ -59,13 +60,7 @@ tolv::P<CGraphicTableContent> ContentsTable() {
 
 // A shown frame the views live in.
 wxFrame* Frame() {
-    static wxFrame* frame = [] {
-        auto* f = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0));
-        f->SetClientSize(WindowSize);
-        f->Show();
-        return f;
-    }();
-    return frame;
+    return BenchFrame(WindowSize);
 }
 
 void Paint(CView& view) {

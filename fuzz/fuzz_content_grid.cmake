@@ -1,0 +1,1 @@
+target_link_libraries(fuzz_content_grid PRIVATE jek_pages)

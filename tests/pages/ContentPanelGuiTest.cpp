@@ -1,0 +1,355 @@
+// The content page: entering, typing rows, moving and removing them, the type's columns, the
+// imports' guard and the provider's import, and what leaving writes into the project.
+#include <wx/menu.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include "model/GraphicTable.h"
+#include "model/GraphicText.h"
+#include "project/Document.h"
+#include "project/Item.h"
+#include "tests/pages/ContentPageFixture.h"
+
+namespace jek {
+namespace {
+
+using testing::CFixedProvider;
+
+tolv::P<CContentItem> Titled(const wxString& title) {
+    tolv::P<CContentItem> item = CContentItem::NewInstance();
+    item->SetTitle(title);
+    item->SetDuration(75);
+    item->SetPresent(DataTitle, true);
+    item->SetPresent(DataDuration, true);
+    return item;
+}
+
+class ContentPanelGuiTest : public testing::CContentPageTest {
+protected:
+    // The project's content: "Disc", "Sub", audio, the items of those titles.
+    void Fill(std::initializer_list<const char*> titles) {
+        CContent& content = *host.project->GetContent();
+        content.SetTitle(wxS("Disc"));
+        content.SetSubTitle(wxS("Sub"));
+        for (const char* title : titles) content.AddItem(Titled(wxString::FromUTF8(title)));
+    }
+    wxGrid* Grid() { return page->GetGrid(); }
+};
+
+TEST_F(ContentPanelGuiTest, EnteringShowsTheContentAndMarksNothingChanged) {
+    Fill({"One", "Two"});
+    page->Enter(host.project.get());
+    EXPECT_TRUE(host.changedCalls.empty());
+    EXPECT_FALSE(page->IsChanged());
+    EXPECT_FALSE(page->IsTypeChanged());
+    EXPECT_EQ(XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->GetValue(), wxS("Disc"));
+    EXPECT_EQ(XRCCTRL(*page, "SubtitleTextCtrl", wxTextCtrl)->GetValue(), wxS("Sub"));
+    EXPECT_TRUE(XRCCTRL(*page, "AudioRadioButton", wxRadioButton)->GetValue());
+    EXPECT_EQ(page->GetSelectedType(), ContentAudio);
+    EXPECT_EQ(ColumnLabels(), (std::vector<std::string>{"Title", "Duration (Minutes)"}));
+    EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(GridColumn(1), (std::vector<std::string>{"1:15", "1:15"}));
+    EXPECT_EQ(Grid()->GetRowLabelValue(1), wxS("2"));
+    // The grid shows copies: typing reaches the project only on Leave.
+    Grid()->SetCellValue(0, 0, wxS("Edited"));
+    EXPECT_EQ(host.project->GetContent()->GetItem(0)->GetTitle(), wxS("One"));
+    EXPECT_EQ(page->GetHelpTopic(), wxS("jek_content"));
+    ASSERT_NE(page->GetHintLabel(), nullptr);
+    EXPECT_EQ(page->GetHintLabel()->GetName(), wxS("HintLabel"));
+    EXPECT_TRUE(page->CanLeave(host.project.get(), 1, 2));
+    EXPECT_TRUE(page->CanEnter(host.project.get(), 0, 1));
+
+    // Typing into the title afterwards is an edit.
+    XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->SetValue(wxS("Other"));
+    EXPECT_TRUE(page->IsChanged());
+    EXPECT_EQ(host.changedCalls, std::vector<bool>{true});
+}
+
+TEST_F(ContentPanelGuiTest, ANewRowIsTitledAndOpensItsFirstCell) {
+    const struct {
+        const char* radio;
+        std::vector<std::string> row;
+    } cases[] = {
+        {"AudioRadioButton", {"Title 1", "0:00"}},
+        {"VideoRadioButton", {"Title 1", "0:00"}},
+        {"DataRadioButton", {"", "1 KB"}},
+        {"BackupRadioButton", {"Title 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radio);
+        host.project->GetContent()->Clear();
+        page->Enter(host.project.get());
+        PickType(c.radio);
+        Press("NewButton");
+        ASSERT_EQ(Grid()->GetNumberRows(), 1);
+        std::vector<std::string> row;
+        for (int col = 0; col < Grid()->GetNumberCols(); ++col) {
+            row.push_back(Grid()->GetCellValue(0, col).utf8_string());
+        }
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(page->GetTable()->GetRowItem(0)->GetTitle(), wxS("Title 1"));
+        EXPECT_EQ(Grid()->GetGridCursorRow(), 0);
+        EXPECT_EQ(Grid()->GetGridCursorCol(), 0);
+        EXPECT_TRUE(Grid()->IsCellEditControlEnabled());
+        EXPECT_TRUE(page->IsChanged());
+        Grid()->DisableCellEditControl();
+    }
+    // The next row counts on.
+    Press("NewButton");
+    Grid()->DisableCellEditControl();
+    EXPECT_EQ(page->GetTable()->GetRowItem(1)->GetTitle(), wxS("Title 2"));
+}
+
+TEST_F(ContentPanelGuiTest, RemovingRowsMovesTheCursorAndEmptiesTheGrid) {
+    Fill({"A", "B", "C"});
+    page->Enter(host.project.get());
+    Grid()->SetGridCursor(2, 1);
+    Press("RemoveButton");
+    EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Grid()->GetGridCursorRow(), 1);
+    EXPECT_EQ(Grid()->GetGridCursorCol(), 1);
+    EXPECT_TRUE(page->IsChanged());
+
+    Grid()->SetGridCursor(0, 0);
+    Press("RemoveButton");
+    EXPECT_EQ(GridColumn(0), std::vector<std::string>{"B"});
+    EXPECT_EQ(Grid()->GetGridCursorRow(), 0);
+    Press("RemoveButton");
+    EXPECT_EQ(Grid()->GetNumberRows(), 0);
+    for (const char* name : {"RemoveButton", "MoveUpButton", "MoveDownButton"}) {
+        EXPECT_FALSE(Enabled(name)) << name;
+    }
+    // Without rows (and so without a cursor row) the commands do nothing.
+    for (const char* name : {"RemoveButton", "MoveUpButton", "MoveDownButton"}) Press(name);
+    EXPECT_EQ(Grid()->GetNumberRows(), 0);
+    EXPECT_EQ(page->GetTable()->GetNumberRows(), 0);
+}
+
+TEST_F(ContentPanelGuiTest, MoveCommandsAreEnabledWhereTheirRowExists) {
+    Fill({"A", "B", "C"});
+    page->Enter(host.project.get());
+    const struct {
+        int cursor;
+        bool remove, up, down;
+    } cases[] = {{0, true, false, true}, {1, true, true, true}, {2, true, true, false}};
+    for (const auto& c : cases) {
+        Grid()->SetGridCursor(c.cursor, 0);
+        EXPECT_EQ(Enabled("RemoveButton"), c.remove) << c.cursor;
+        EXPECT_EQ(Enabled("MoveUpButton"), c.up) << c.cursor;
+        EXPECT_EQ(Enabled("MoveDownButton"), c.down) << c.cursor;
+    }
+    Grid()->SetGridCursor(0, 1);
+    Press("MoveDownButton");
+    EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(Grid()->GetGridCursorRow(), 1);
+    EXPECT_EQ(Grid()->GetGridCursorCol(), 1);
+    EXPECT_TRUE(page->IsChanged());
+    // The menu entry shares the button's id.
+    wxCommandEvent menu(wxEVT_MENU, wxXmlResource::GetXRCID("MoveDownButton"));
+    page->ProcessWindowEvent(menu);
+    EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"B", "C", "A"}));
+    Press("MoveUpButton");
+    Press("MoveUpButton");
+    EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Grid()->GetGridCursorRow(), 0);
+    // At the top, Move Up does nothing.
+    Press("MoveUpButton");
+    EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"A", "B", "C"}));
+
+    // Only one row: neither move.
+    Press("RemoveButton");
+    Press("RemoveButton");
+    EXPECT_TRUE(Enabled("RemoveButton"));
+    EXPECT_FALSE(Enabled("MoveUpButton"));
+    EXPECT_FALSE(Enabled("MoveDownButton"));
+}
+
+// A design with a text of the disc title and a table of the items: the fill and the content
+// type's columns show in it.
+struct Design {
+    tolv::P<CGraphicText> title;
+    tolv::P<CGraphicTableContent> table;
+    int duration = -1;
+};
+
+Design AddDesign(CProject& project) {
+    Design design;
+    const tolv::P<CItem> item = CItem::NewInstance();
+    design.title = CGraphicText::NewInstance();
+    wxRichTextBuffer buffer;
+    buffer.AddParagraph(wxS("old"));
+    design.title->SetRichTextBuffer(buffer);
+    design.title->SetContentId(wxS("$title"));
+    item->GetGraphicDocument()->Add(design.title);
+    design.table = CGraphicTableContent::NewInstance();
+    item->GetGraphicDocument()->Add(design.table);
+    for (int c = 0; c < design.table->GetColCount(); ++c) {
+        if (design.table->GetCol(c)->GetContentId() == wxS("$item-duration")) design.duration = c;
+    }
+    project.GetDocument(TargetBooklet)->m_items.push_back(item);
+    return design;
+}
+
+TEST_F(ContentPanelGuiTest, ATypeChangeShowsAtOnceAndReachesTheDesignsOnLeave) {
+    Fill({"A", "B"});
+    host.project->GetContent()->GetItem(0)->SetSize(1536);
+    const Design design = AddDesign(*host.project);
+    ASSERT_GE(design.duration, 0);
+    page->Enter(host.project.get());
+
+    PickType("DataRadioButton");
+    EXPECT_EQ(ColumnLabels(), (std::vector<std::string>{"Filename", "Size"}));
+    EXPECT_EQ(GridColumn(1), (std::vector<std::string>{"2 KB", ""}));
+    int horizontal = 0;
+    int vertical = 0;
+    Grid()->GetCellAlignment(0, 1, &horizontal, &vertical);
+    EXPECT_EQ(horizontal, wxALIGN_RIGHT);
+    EXPECT_EQ(vertical, wxALIGN_CENTRE_VERTICAL);
+    Grid()->GetCellAlignment(0, 0, &horizontal, &vertical);
+    EXPECT_EQ(horizontal, wxALIGN_LEFT);
+    EXPECT_TRUE(page->IsTypeChanged());
+    EXPECT_TRUE(page->IsChanged());
+    // The designs stay as they were until the page is left.
+    EXPECT_EQ(design.title->GetRichTextBuffer()->GetText(), wxS("old"));
+    EXPECT_TRUE(design.table->GetCol(design.duration)->IsVisible());
+    EXPECT_EQ(host.project->GetContent()->GetContentType(), ContentAudio);
+
+    XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->SetValue(wxS("New title"));
+    page->Leave(host.project.get());
+    const CContent& content = *host.project->GetContent();
+    EXPECT_EQ(content.GetContentType(), ContentData);
+    EXPECT_EQ(content.GetTitle(), wxS("New title"));
+    EXPECT_EQ(content.GetSubTitle(), wxS("Sub"));
+    ASSERT_EQ(content.GetItemCount(), 2);
+    EXPECT_EQ(content.GetItem(0)->GetSize(), 1536);
+    EXPECT_EQ(design.title->GetRichTextBuffer()->GetText(), wxS("New title"));
+    EXPECT_FALSE(design.table->GetCol(design.duration)->IsVisible());
+    EXPECT_FALSE(page->IsTypeChanged());
+    EXPECT_FALSE(page->IsChanged());
+
+    // Left again without edits: the designs are not filled again.
+    design.title->SetRichTextBuffer(wxRichTextBuffer());
+    page->Enter(host.project.get());
+    page->Leave(host.project.get());
+    EXPECT_EQ(design.title->GetRichTextBuffer()->GetText(), wxString());
+}
+
+TEST_F(ContentPanelGuiTest, AnEmptyGridImportsWithoutAskingAndRowsAskFirst) {
+    page->Enter(host.project.get());
+    XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->SetValue(wxS("typed"));
+    Press("ImportButton");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(host.discPrompts, 1);
+
+    Fill({"A"});
+    page->Enter(host.project.get());
+    const std::vector<bool> before = host.changedCalls;
+    prompts.answers = {wxID_NO};
+    Press(CContentPanel::ImportContentId);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Warning");
+    EXPECT_EQ(prompts.messages[0].text, "If you continue your inputs will be discarded. Continue?");
+    EXPECT_EQ(prompts.messages[0].style & (wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION),
+              wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION);
+    EXPECT_EQ(host.discPrompts, 1);
+    prompts.answers = {wxID_YES};
+    Press("ImportButton");
+    EXPECT_EQ(host.discPrompts, 2);
+    // No disc came: the page is as it was.
+    EXPECT_EQ(GridColumn(0), std::vector<std::string>{"A"});
+    EXPECT_EQ(host.changedCalls, before);
+
+    // Clear asks the same; Yes empties the grid.
+    prompts.answers = {wxID_NO, wxID_YES};
+    Press("ClearButton");
+    EXPECT_EQ(Grid()->GetNumberRows(), 1);
+    Press("ClearButton");
+    EXPECT_EQ(Grid()->GetNumberRows(), 0);
+    EXPECT_TRUE(page->IsChanged());
+}
+
+TEST_F(ContentPanelGuiTest, TheProvidersImportShowsOnlyWithAProvider) {
+    auto* button = XRCCTRL(*page, "ImportLastProjectButton", wxButton);
+    auto* label = XRCCTRL(*page, "ImportLastProjectLabel", wxStaticText);
+    page->Enter(host.project.get());
+    EXPECT_FALSE(button->IsShown());
+    EXPECT_FALSE(label->IsShown());
+
+    CFixedProvider provider;
+    host.provider = &provider;
+    const struct {
+        const wchar_t* name;
+        const char* shown;
+    } cases[] = {{L"Holiday", "Holiday"}, {L"", "Project"}, {nullptr, "Project"}};
+    for (const auto& c : cases) {
+        provider.name = c.name;
+        page->Enter(host.project.get());
+        EXPECT_TRUE(button->IsShown());
+        EXPECT_TRUE(label->IsShown());
+        EXPECT_EQ(button->GetLabel().utf8_string(),
+                  std::string("Import from last burned ") + c.shown);
+        EXPECT_EQ(label->GetLabel().utf8_string(),
+                  std::string("Import titles and content from your last burned ") + c.shown);
+    }
+    EXPECT_TRUE(host.changedCalls.empty());
+
+    Press("ImportLastProjectButton");
+    EXPECT_EQ(XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->GetValue(), wxS("Provided"));
+    EXPECT_EQ(page->GetSelectedType(), ContentData);
+    EXPECT_EQ(ColumnLabels(), (std::vector<std::string>{"Filename", "Size"}));
+    EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(GridColumn(1), (std::vector<std::string>{"4 KB", "4 KB"}));
+    EXPECT_TRUE(page->IsChanged());
+    // Audio was shown: the import changed the type.
+    EXPECT_TRUE(page->IsTypeChanged());
+    EXPECT_FALSE(host.changedCalls.empty());
+}
+
+TEST_F(ContentPanelGuiTest, MenusHoldTheItemAndImportCommands) {
+    wxMenuBar bar;
+    page->CreateMenus(&bar);
+    ASSERT_EQ(bar.GetMenuCount(), 2u);
+    EXPECT_EQ(bar.GetMenuLabelText(0), wxS("Items"));
+    EXPECT_EQ(bar.GetMenuLabelText(1), wxS("Import"));
+    wxMenu* items = bar.GetMenu(0);
+    ASSERT_EQ(items->GetMenuItemCount(), 5u);
+    const struct {
+        const char* name;
+        const char* label;
+        bool picture;
+    } entries[] = {{"NewButton", "New Row", false},
+                   {"RemoveButton", "Remove", false},
+                   {nullptr, "", false},
+                   {"MoveUpButton", "Move Up\tCtrl+Up", true},
+                   {"MoveDownButton", "Move Down\tCtrl+Down", true}};
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const wxMenuItem* entry = items->FindItemByPosition(i);
+        if (!entries[i].name) {
+            EXPECT_TRUE(entry->IsSeparator());
+            continue;
+        }
+        EXPECT_EQ(entry->GetId(), wxXmlResource::GetXRCID(entries[i].name));
+        EXPECT_EQ(entry->GetItemLabel().utf8_string(), entries[i].label);
+        EXPECT_EQ(entry->GetBitmap().IsOk(), entries[i].picture) << entries[i].name;
+    }
+    const wxMenuItem* import = bar.GetMenu(1)->FindItemByPosition(0);
+    EXPECT_EQ(import->GetId(), CContentPanel::ImportContentId);
+    EXPECT_EQ(import->GetItemLabel(), wxS("Import Content"));
+    EXPECT_TRUE(import->GetBitmap().IsOk());
+}
+
+TEST_F(ContentPanelGuiTest, ColumnsShareThePagesWidthByWeight) {
+    Fill({"A"});
+    page->Enter(host.project.get());
+    page->SetSize(wxSize(700, 500));
+    page->ResizeColumns();
+    // (700 * 0.735 = 514, less 30) / 13 = 37 per weight.
+    const int unit = (static_cast<int>(page->GetClientSize().GetWidth() * 0.735) - 30) / 13;
+    EXPECT_EQ(Grid()->GetColSize(0), 10 * unit);
+    EXPECT_EQ(Grid()->GetColSize(1), 3 * unit);
+    EXPECT_EQ(Grid()->GetDefaultRowSize(), 20);
+    EXPECT_EQ(Grid()->GetRowLabelSize(), 20);
+    EXPECT_EQ(Grid()->GetColLabelSize(), 20);
+}
+
+}  // namespace
+}  // namespace jek
