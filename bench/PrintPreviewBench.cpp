@@ -1,8 +1,9 @@
 // The print page's preview of 10 A4 sheets, each with one DVD cover designed with 50 shapes:
 // rebuilding the composition (papers, hot spots, buttons, one document layer per design) and
 // painting it once, beside a plain canvas view of the same size that paints the same designs as
-// document layers, placed the same way, without the composition. Runs on a display; without one
-// it starts itself again under xvfb-run.
+// document layers, placed the same way, without the composition, with and without the masks
+// that clip each design to its place. Runs on a display; without one it starts itself again
+// under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -115,33 +116,59 @@ void BM_PrintPreviewRefreshAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintPreviewRefreshAndPaint)->Unit(benchmark::kMillisecond);
 
-void BM_PlainViewPaintOfTheSameDesigns(benchmark::State& state) {
+// The designs as document layers on their papers, placed as the preview places them; with masks,
+// each layer clipped by its place's background fill as the preview clips it, made anew for
+// every paint as the preview's rebuild makes them.
+void PaintPlainView(benchmark::State& state, bool masked) {
     auto* frame =
         new wxFrame(nullptr, wxID_ANY, wxS("view"), wxDefaultPosition, wxSize(Width, Height));
     auto* view = new CView(frame, wxID_ANY);
     frame->Show();
     const tolv::P<CPrintoutDocument> printout = Printout();
     const tolv::P<CGraphicDocument> papers = CGraphicDocument::NewInstance();
+    std::vector<tolv::P<CGraphicDocument>> designs;
+    std::vector<ttm::CMatrix> offsets;
     for (int i = 0; i < SheetCount; ++i) {
         const tolv::P<CPrintoutItem> place = printout->GetSheet(i)->GetItem(0);
         const tolv::P<CSheetItemFormat> cover = place->GetItemFormat();
-        const ttm::CMatrix offset =
-            ttm::CMatrix::TranslationXY(i * 220.0 + cover->m_leftDistance, cover->m_topDistance);
+        offsets.push_back(
+            ttm::CMatrix::TranslationXY(i * 220.0 + cover->m_leftDistance, cover->m_topDistance));
         const tolv::P<CGraphicDocument> design = CGraphicDocument::NewInstance();
         design->CopyFrom(*place->GetContent()->GetGraphicDocument());
-        design->TransformAll(offset);
-        view->AddDocumentLayer(design, nullptr, 1, false);
+        design->TransformAll(offsets.back());
+        designs.push_back(design);
         const tolv::P<CGraphicDocument> paper = CGraphicDocument::NewInstance();
         printout->GetSheet(i)->GetSheetFormat()->AddPaperGraphic(*paper);
         paper->TransformAll(ttm::CMatrix::TranslationXY(i * 220.0, 0));
         papers->AddAll(*paper);
     }
-    view->SetDocument(papers);
     wxBitmap bitmap(view->GetClientSize());
-    for (auto _ : state) PaintOnce(*view, bitmap);
+    for (auto _ : state) {
+        view->ClearDocument();
+        for (int i = 0; i < SheetCount; ++i) {
+            tolv::P<CGraphicDocumentMask> mask;
+            if (masked) {
+                mask = CGraphicDocumentMask::NewInstance();
+                printout->GetSheet(i)->GetItem(0)->GetItemFormat()->AddBackgroundFill(*mask, 0);
+                mask->TransformAll(offsets[std::size_t(i)]);
+            }
+            view->AddDocumentLayer(designs[std::size_t(i)], mask, 1, false);
+        }
+        view->SetDocument(papers);
+        PaintOnce(*view, bitmap);
+    }
     frame->Destroy();
 }
+
+void BM_PlainViewPaintOfTheSameDesigns(benchmark::State& state) {
+    PaintPlainView(state, false);
+}
 BENCHMARK(BM_PlainViewPaintOfTheSameDesigns)->Unit(benchmark::kMillisecond);
+
+void BM_PlainViewPaintOfTheSameDesignsMasked(benchmark::State& state) {
+    PaintPlainView(state, true);
+}
+BENCHMARK(BM_PlainViewPaintOfTheSameDesignsMasked)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

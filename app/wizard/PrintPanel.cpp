@@ -128,7 +128,8 @@ void CPrintPanel::Leave(CProject* project) {
 }
 
 bool CPrintPanel::IsCutMarksTicked() const {
-    return m_cutMarksBox && m_cutMarksBox->GetValue();
+    // Without the box (its tool bar gone) the flag the project gave stays.
+    return m_cutMarksBox ? m_cutMarksBox->GetValue() : m_cutMarks;
 }
 
 void CPrintPanel::CreateMenus(wxMenuBar* menuBar) {

@@ -47,7 +47,8 @@ public:
     bool CanEnter(CProject* project, int from, int to) override;
     // Remembers the project's cut-mark flag for the tool bar's box.
     void Enter(CProject* project) override;
-    // Stores the box as the project's cut-mark flag and sets its print-coloured flag.
+    // Stores the box (or, without one, the flag entered with) as the project's cut-mark flag and
+    // sets its print-coloured flag.
     void Leave(CProject* project) override;
     // The "&Print" menu with one entry per sheet.
     void CreateMenus(wxMenuBar* menuBar) override;

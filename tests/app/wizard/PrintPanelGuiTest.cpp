@@ -99,6 +99,18 @@ TEST_F(PrintPanelGuiTest, LeaveStoresTheBoxAndAlwaysSetsPrintColoured) {
     }
 }
 
+TEST_F(PrintPanelGuiTest, WithoutItsBoxThePageKeepsTheFlagItEnteredWith) {
+    Design(*host.project, TargetDVDCase, Paper({{ItemDVDCase}}));
+    host.project->m_printCutmarks = true;
+    ASSERT_TRUE(EnterPage());
+    toolBar->ClearTools();
+    ASSERT_EQ(page->GetCutMarksBox(), nullptr);
+    page->PrintSheet(0);
+    page->Leave(host.project.get());
+    EXPECT_EQ(page->printed.cutMarks, std::vector<bool>{true});
+    EXPECT_TRUE(host.project->m_printCutmarks);
+}
+
 TEST_F(PrintPanelGuiTest, ADiscSheetWarnsAndPrintsWithoutCutMarksOnlyAfterOK) {
     const std::string withPrinter =
         "This format was created for direct printing on discs with the Epson R200 printer.\n\n"
