@@ -46,4 +46,10 @@ forbid project '"(editor|controls|printout|app)/' "project/ includes from above 
 # application stands above them.
 forbid project/pages '"app/' "project/pages includes from above it"
 
+# The program's start-up stands above everything: no library includes it.
+for folder in foundation wxutil model editor formats media project controls printout \
+              app/chf app/locale app/inet app/shell app/skin app/wizard app/dialogs; do
+  forbid "$folder" '"app/startup/' "$folder includes the program's start-up"
+done
+
 exit $status
