@@ -18,7 +18,9 @@ std::vector<freedb::ServerEntry> ParseServerList(const wxString& text) {
         if (colon != wxString::npos) {
             host = entry.Left(colon);
             const wxString digits = entry.Mid(colon + 1);
-            if (digits.empty() || !digits.IsNumber() || !digits.ToLong(&port)) continue;
+            const bool allDigits = !digits.empty() && digits.find_first_not_of(wxS("0123456789")) ==
+                                                          wxString::npos;
+            if (!allDigits || digits.length() > 5 || !digits.ToLong(&port)) continue;
         }
         if (host.empty() || port < 1 || port > 65535) continue;
         servers.push_back({FromWxString(host), static_cast<std::int32_t>(port)});

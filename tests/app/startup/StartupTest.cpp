@@ -44,9 +44,11 @@ TEST(StartupTest, TheCommandLineNamesAtMostOneFile) {
         // File names are UTF-8.
         {{"/tmp/K\xc3\xa4se \xe2\x80\x93 Lieder.jekprj"}, "/tmp/K\xc3\xa4se \xe2\x80\x93 Lieder.jekprj"},
         {{"with blank.jekprj"}, "with blank.jekprj"},
-        // A rejected command line (an unknown option, a second file) still names its first file.
-        {{"--bogus", "a.jekprj"}, "a.jekprj"},
+        // A rejected command line (an unknown option, a second file) still names the first file
+        // the toolkit took; it takes none after an option it does not know.
         {{"a.jekprj", "b.jekprj"}, "a.jekprj"},
+        {{"a.jekprj", "--bogus"}, "a.jekprj"},
+        {{"--bogus", "a.jekprj"}, ""},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -83,7 +85,7 @@ TEST(StartupTest, TheServerListNamesHostsAndPorts) {
         {",,a.example:81,", {{"a.example", 81}}},
         {":80,a.example:0,a.example:65536,a.example:x,a.example:,b.example:65535",
          {{"b.example", 65535}}},
-        {"a.example:-5,a.example:+5,a.example:8 0", {}},
+        {"a.example:-5,a.example:+5,a.example:8 0,a.example:0000080", {}},
     };
     for (const Case& c : cases) {
         const std::vector<freedb::ServerEntry> servers = ParseServerList(wxString::FromUTF8(c.text));
