@@ -64,10 +64,29 @@ function(vellumor_check_no_window_libraries target)
   endforeach()
 endfunction()
 
+# Fails the configure when `target` links a library whose name matches `above` (a library of a
+# layer above it).
+function(vellumor_check_not_linked target above)
+  vellumor_link_closure(${target} closure)
+  foreach(entry ${closure})
+    string(REGEX REPLACE " <- .*$" "" item "${entry}")
+    if(item MATCHES "${above}")
+      message(FATAL_ERROR "${target} must not link a layer above it, but links ${entry}")
+    endif()
+  endforeach()
+endfunction()
+
+# The libraries of the application shell and of the project's pages, which stand above the disc
+# subsystem's windows.
+set(VELLUMOR_ABOVE_MEDIA_DIALOGS_REGEX
+    "^jek_(pages|printout|chf|dialogs|inet|locale|shell|skin|wizard)$")
+
 # The libraries below the windows (the locale manager and the internet-services library stay
-# window-free too); the top level calls this once every target is defined.
+# window-free too), and the disc subsystem's windows below the pages and the shell; the top
+# level calls this once every target is defined.
 function(vellumor_check_layers)
   foreach(target jek_wxutil jek_model jek_disc jek_locale jek_inet)
     vellumor_check_no_window_libraries(${target})
   endforeach()
+  vellumor_check_not_linked(jek_media_dialogs "${VELLUMOR_ABOVE_MEDIA_DIALOGS_REGEX}")
 endfunction()

@@ -100,6 +100,7 @@ wxBEGIN_EVENT_TABLE(CEditor, CView)
     EVT_KEY_DOWN(CEditor::OnKeyDown)
     EVT_KEY_UP(CEditor::OnKeyIgnored)
     EVT_CHAR(CEditor::OnKeyIgnored)
+    EVT_MENU(ControlMenuEntryId, CEditor::OnContextControlEntry)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -513,6 +514,12 @@ void CEditor::OnCaptureLost(wxMouseCaptureLostEvent&) {
 }
 
 void CEditor::ShowContextMenu(wxMenu*, const wxPoint&, bool) {}
+
+void CEditor::OnContextControlEntry(wxCommandEvent& /*event*/) {
+    // Held while the page's handlers run, which may rebuild the view's layers.
+    const tolv::P<CGraphicControl> control = m_contextControl;
+    if (control) FireActivate(control->GetIndex(), control.get());
+}
 
 void CEditor::PopupContextMenu(wxMenu& menu, const wxPoint& position) {
     PopupMenu(&menu, position);

@@ -140,6 +140,8 @@ public:
     // Fills the context menu of a right press; the editing commands add their entries here.
     virtual void ShowContextMenu(wxMenu* menu, const wxPoint& position, bool insertSubmenu);
     tolv::P<CGraphicControl> GetContextControl() const { return m_contextControl; }
+    // The context control's entry: fires the activate hub with the control's index.
+    void OnContextControlEntry(wxCommandEvent& event);
 
     // The drag protocol.
     tolv::P<CDragInfos> BuildDragInfos();

@@ -45,6 +45,9 @@ forbid project '"(editor|controls|printout|app)/' "project/ includes from above 
 # The project's pages are windows over the editor, the controls and the project; only the
 # application stands above them.
 forbid project/pages '"app/' "project/pages includes from above it"
+# The disc subsystem's windows stand over the disc layer, the CD-database client and the
+# controls; the project, its pages and the application stand above them.
+forbid media/dialogs '"(formats|printout|project|app)/' "media/dialogs includes from above it"
 
 # The program's start-up stands above everything: no library includes it.
 for folder in foundation wxutil model editor formats media project controls printout \

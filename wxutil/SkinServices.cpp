@@ -83,6 +83,10 @@ wxRichTextStyleSheet* ISkinServices::GetStyleSheet() {
     return nullptr;
 }
 
+const wxBitmap* ISkinServices::GetTargetBitmap(int /*targetType*/) {
+    return nullptr;
+}
+
 const wxBitmap* SkinItemTypeBitmap(int itemType) {
     ISkinServices* skin = GetSkinServices();
     return skin ? skin->GetItemTypeBitmap(itemType) : nullptr;
@@ -96,6 +100,11 @@ wxRichTextAttr SkinNormalStyle() {
 wxRichTextStyleSheet* SkinStyleSheet() {
     ISkinServices* skin = GetSkinServices();
     return skin ? skin->GetStyleSheet() : nullptr;
+}
+
+const wxBitmap* SkinTargetBitmap(int targetType) {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetTargetBitmap(targetType) : nullptr;
 }
 
 }  // namespace jek

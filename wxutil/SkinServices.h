@@ -37,6 +37,9 @@ public:
     virtual wxRichTextAttr GetNormalStyle() const;
     // The skin's rich-text style sheet, or null; none in the base. The skin keeps it.
     virtual wxRichTextStyleSheet* GetStyleSheet();
+    // The small picture of a cover target (TargetType), or null; none in the base. The skin
+    // keeps it.
+    virtual const wxBitmap* GetTargetBitmap(int targetType);
 
 protected:
     ~ISkinServices() = default;
@@ -65,5 +68,6 @@ std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* 
 const wxBitmap* SkinItemTypeBitmap(int itemType);
 wxRichTextAttr SkinNormalStyle();
 wxRichTextStyleSheet* SkinStyleSheet();
+const wxBitmap* SkinTargetBitmap(int targetType);
 
 }  // namespace jek

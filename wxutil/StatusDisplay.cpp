@@ -27,4 +27,12 @@ void CStatusDisplay::SetValue(int value) {
     if (m_display) m_display->SetValue(value);
 }
 
+void CStatusDisplay::SetLabel(const wxString& label) {
+    if (m_display) m_display->SetLabel(label);
+}
+
+void CStatusDisplay::Show(bool show) {
+    if (m_display) m_display->Show(show);
+}
+
 }  // namespace jek

@@ -19,6 +19,10 @@ public:
     // The number of steps of an operation that reports them, and the step that begins.
     virtual void SetRange(int range) = 0;
     virtual void SetValue(int value) = 0;
+    // Replaces the label and lays the window out again.
+    virtual void SetLabel(const wxString& label) = 0;
+    // Hides the window while another one asks the user something, and shows it again.
+    virtual void Show(bool show) = 0;
 };
 
 class IStatusDisplayProvider {
@@ -47,6 +51,8 @@ public:
 
     void SetRange(int range);
     void SetValue(int value);
+    void SetLabel(const wxString& label);
+    void Show(bool show);
     bool IsShown() const { return m_display != nullptr; }
 
 private:

@@ -151,6 +151,10 @@ std::int32_t CSkarnInetManager::StartInfoCheck() {
     return m_library.InfoCheckStartAllAuto(m_infoCheck);
 }
 
+std::int32_t CSkarnInetManager::DoInfoCheckConfig() {
+    return m_library.InfoCheckDoConfig(m_infoCheck, m_window);
+}
+
 tolv::P<tolv::IURI> CSkarnInetManager::GetLink(const wxString& name) const {
     const auto link = m_links.find(name);
     return link != m_links.end() ? link->second : tolv::P<tolv::IURI>();

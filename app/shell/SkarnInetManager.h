@@ -90,6 +90,8 @@ public:
     bool DoUpdateCheck(std::uint32_t flags);
     // Starts the information check's automatic checks: the library's answer, -1 on failure.
     std::int32_t StartInfoCheck();
+    // The information check's settings dialog over the manager's window: the library's answer.
+    std::int32_t DoInfoCheckConfig();
 
     // The link of that page name (one of LinkNames), empty when the library made none; null for
     // another name.

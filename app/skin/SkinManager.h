@@ -52,7 +52,7 @@ public:
     const wxBitmap* GetItemTypeIcon(int itemType);
     const wxBitmap* GetItemTypeBitmap(int itemType) override;
     // The small picture of a TargetType 0 to 5; null for other values.
-    const wxBitmap* GetTargetBitmap(int targetType);
+    const wxBitmap* GetTargetBitmap(int targetType) override;
     // "main.ico", loaded on the first request; invalid when it cannot be read.
     const wxIcon& GetAppIcon();
     // The stock cursor of that id, created on the first request and kept: 0 to 26 are the

@@ -32,6 +32,11 @@ public:
         m_frame->Layout();
     }
     void SetValue(int value) override { m_frame->ProgressBar->SetValue(value); }
+    void SetLabel(const wxString& label) override {
+        m_frame->StatusLabel->SetLabel(label);
+        m_frame->Layout();
+    }
+    void Show(bool show) override { m_frame->Show(show); }
 
 private:
     CStatusFrame* m_frame;

@@ -337,6 +337,12 @@ TEST_F(EditorMouseTest, AReadOnlyViewSelectsNothingYetButtonsAndHotSpotsWork) {
     EXPECT_EQ(editor->popups[0][0].id, 20501);
     EXPECT_EQ(editor->popups[0][0].label, "Open the spine");
     EXPECT_EQ(editor->GetContextControl().get(), hotSpot.get());
+    // Choosing the entry activates the hot spot with its index.
+    wxCommandEvent chosen(wxEVT_MENU, 20501);
+    chosen.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(hubs.Count(7), 2);
+    EXPECT_EQ(hubs.activatedId, 3);
     // Without a label there is no entry, so no menu.
     ClickAt(Window(100, 75), wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(editor->popups.size(), 1u);

@@ -33,6 +33,8 @@ include_cases=(
   "app/inet|Bad.cpp|#include <wx/msgdlg.h>"
   "app/inet|Bad.cpp|#include \"app/shell/ZindarexApp.h\""
   "app/locale|Bad.h|#include <wx/dialog.h>"
+  "media/dialogs|Bad.cpp|#include \"project/pages/ContentPanel.h\""
+  "media/dialogs|Bad.cpp|#include \"app/wizard/StatusFrame.h\""
 )
 for entry in "${include_cases[@]}"; do
   IFS='|' read -r folder file line <<<"$entry"
@@ -96,6 +98,47 @@ CMAKE
   fi
   if [ "$result" != "$expected" ]; then
     fail "the link check gives $result for $links"
+    cat "$project/log"
+  fi
+done
+
+# The disc subsystem's windows link nothing of the shell or the pages, also through another
+# library; the controls and the disc layer are allowed.
+above_cases=(
+  "jek_controls;jek_disc|pass"
+  "jek_shell|fail"
+  "jek_pages|fail"
+  "indirect|fail"
+)
+for entry in "${above_cases[@]}"; do
+  IFS='|' read -r links expected <<<"$entry"
+  project=$scratch/above
+  rm -rf "$project"
+  mkdir -p "$project"
+  cat >"$project/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(AboveCheck NONE)
+include($root/cmake/Layers.cmake)
+foreach(name jek_controls jek_disc jek_shell jek_pages jek_wizard)
+  add_library(\${name} INTERFACE)
+endforeach()
+target_link_libraries(jek_wizard INTERFACE jek_shell)
+add_library(media_dialogs INTERFACE)
+if("$links" STREQUAL "indirect")
+  target_link_libraries(jek_controls INTERFACE \$<LINK_ONLY:jek_wizard>)
+  target_link_libraries(media_dialogs INTERFACE jek_controls)
+else()
+  target_link_libraries(media_dialogs INTERFACE "$links")
+endif()
+vellumor_check_not_linked(media_dialogs "\${VELLUMOR_ABOVE_MEDIA_DIALOGS_REGEX}")
+CMAKE
+  if cmake -S "$project" -B "$project/build" >"$project/log" 2>&1; then
+    result=pass
+  else
+    result=fail
+  fi
+  if [ "$result" != "$expected" ]; then
+    fail "the layer-above check gives $result for $links"
     cat "$project/log"
   fi
 done

@@ -44,6 +44,8 @@ public:
             frame->SetValue(value);
             owner.lastValue = ShownStatusFrame()->ProgressBar->GetValue();
         }
+        void SetLabel(const wxString& label) override { frame->SetLabel(label); }
+        void Show(bool show) override { frame->Show(show); }
         WatchedStatusFrames& owner;
         std::unique_ptr<IStatusDisplay> frame;
     };

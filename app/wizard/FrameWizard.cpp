@@ -1,0 +1,297 @@
+#include "app/wizard/FrameWizard.h"
+
+#include <wx/app.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <array>
+
+#include "app/shell/ZindarexApp.h"
+#include "app/skin/SkinManager.h"
+#include "app/wizard/EditorFrame.h"
+#include "app/wizard/HeaderWindow.h"
+#include "wxutil/MenuHelpers.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+using Menu = CFrameWizard::Menu;
+
+constexpr std::array<CFrameWizard::Command, 19> CommandTable = {{
+    {CFrameWizard::NewId, Menu::File, "jek.CFrameWizard.NewProject", "New project", "Ctrl+N",
+     "16x16_New.png", nullptr},
+    {CFrameWizard::OpenId, Menu::File, "jek.CFrameWizard.OpenProject", "Open project", "Ctrl+O",
+     "16x16_Open.png", nullptr},
+    {CFrameWizard::SaveId, Menu::File, "jek.CFrameWizard.SaveProject", "Save project", "Ctrl+S",
+     "16x16_Save.png", nullptr},
+    {CFrameWizard::SaveAsId, Menu::File, "jek.CFrameWizard.SaveProjectAs", "Save project as", "",
+     "16x16_Save As.png", nullptr},
+    {CFrameWizard::ExitId, Menu::File, "jek.CFrameWizard.ExitProgram", "Exit", "Alt+F4",
+     "16x16_Exit.png", nullptr},
+    {CFrameWizard::ServiceChannelId, Menu::Settings, "jek.CFrameWizard.ServiceChannel",
+     "Service-Channel", "", nullptr, nullptr},
+    {CFrameWizard::LanguageId, Menu::Settings, "jek.CFrameWizard.SelectLanguage", "Language", "",
+     nullptr, nullptr},
+    {CFrameWizard::TellAFriendId, Menu::Internet, "jek.CFrameWizard.TellAFriend",
+     "Recommend Program to a Friend", "", nullptr, "friend"},
+    {CFrameWizard::MyQuoravelId, Menu::Internet, "jek.CFrameWizard.MyQuoravel", "My Quoravel", "",
+     nullptr, "myquoravel"},
+    {CFrameWizard::TodaysOffersId, Menu::Internet, "jek.CFrameWizard.TodaysOffers",
+     "Today's Special Offer", "", nullptr, "advertising"},
+    {CFrameWizard::NewsletterId, Menu::Internet, "jek.CFrameWizard.QUoravelNewsletter",
+     "Quoravel Free Service Letter", "", nullptr, "newsletter"},
+    {CFrameWizard::HomepageId, Menu::Internet, "jek.CFrameWizard.QuoravelHomepage",
+     "Quoravel Homepage", "", nullptr, "homepage"},
+    {CFrameWizard::ProductsId, Menu::Internet, "jek.CFrameWizard.QuoravelProducts",
+     "Quoravel Products", "", nullptr, "products"},
+    {CFrameWizard::SupportId, Menu::Internet, "jek.CFrameWizard.QuoravelSupport",
+     "Quoravel Support", "", nullptr, "support"},
+    {CFrameWizard::OnlineUpdateId, Menu::Internet, "jek.CFrameWizard.OnlineUpdates",
+     "Online Update", "", nullptr, nullptr},
+    {CFrameWizard::HelpId, Menu::Help, "jek.CFrameWizard.HelpMenu", "Contents", "", nullptr,
+     nullptr},
+    {CFrameWizard::ProblemReportId, Menu::Help, "jek.CFrameWizard.SendErrorReport",
+     "Send a Problem Report to Quoravel", "", nullptr, nullptr},
+    {CFrameWizard::AboutId, Menu::Help, "jek.CFrameWizard.About", "About..", "",
+     "16x16_About.png", nullptr},
+    {CFrameWizard::ThemeEditorId, Menu::None, nullptr, nullptr, "", nullptr, nullptr},
+}};
+
+wxButton* FindButton(wxWindow* panel, const char* name) {
+    auto* button = wxDynamicCast(panel->FindWindow(wxXmlResource::GetXRCID(name)), wxButton);
+    if (!button) {
+        throw wxutil::CWXError(
+            wxString::Format(wxS("The resource WizardPanel has no button \"%s\"."), name));
+    }
+    return button;
+}
+
+// Appends the command's item: its translated text, accelerator and picture. A link the
+// installation has no address for is shown disabled.
+wxMenuItem* AppendCommand(wxMenu* menu, int id) {
+    const CFrameWizard::Command* command = CFrameWizard::FindCommand(id);
+    const wxBitmap bitmap = command->bitmap ? SkinToolBitmap(command->bitmap) : wxNullBitmap;
+    wxMenuItem* item =
+        AppendMenuItem(menu, id, TranslateToWx(command->key, command->text),
+                       wxString::FromUTF8(command->accelerator), bitmap.IsOk() ? &bitmap : nullptr);
+    if (command->link) {
+        const tolv::P<CSkarnInetManager> manager = CZindarexApp::GetInstance()->GetInetManager();
+        const tolv::P<tolv::IURI> link =
+            manager ? manager->GetLink(wxString::FromUTF8(command->link)) : tolv::P<tolv::IURI>();
+        item->Enable(link && !link->isEmpty());
+    }
+    return item;
+}
+
+}  // namespace
+
+std::span<const CFrameWizard::Command> CFrameWizard::Commands() { return CommandTable; }
+
+const CFrameWizard::Command* CFrameWizard::FindCommand(int id) {
+    const auto found = std::find_if(CommandTable.begin(), CommandTable.end(),
+                                    [id](const Command& command) { return command.id == id; });
+    return found != CommandTable.end() ? &*found : nullptr;
+}
+
+CFrameWizard::CFrameWizard(int style) : CWindowWizard(style) {
+    m_frame = new CEditorFrame(this);
+    m_liveFrame = m_frame;
+    CSkinManager* skin = CSkinManager::GetInstance().get();
+    m_frame->SetIcon(skin->GetAppIcon());
+    m_frame->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CFrameWizard::OnNotebookPageChanging,
+                  static_cast<CWindowWizard*>(this), NotebookId);
+
+    m_notebook = new wxNotebook(m_frame, NotebookId, wxDefaultPosition, wxSize(100, 100), 0,
+                                wxS("notebook"));
+    m_notebook->Hide();
+    m_notebook->SetImageList(skin->GetImageList());
+
+    auto* rows = new wxFlexGridSizer(5, 1, 0, 0);
+    rows->AddGrowableCol(0);
+    rows->AddGrowableRow(3);
+    m_pageArea = new wxBoxSizer(wxHORIZONTAL);
+    m_header = new CHeaderWindow(m_frame, wxS("panel"));
+    m_toolBar = new wxToolBar(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, wxS("toolbar"));
+    m_toolBar->SetToolBitmapSize(wxSize(16, 16));
+    m_toolBar->SetBackgroundColour(wxColour(226, 222, 205));
+    auto* line = new wxStaticLine(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxLI_HORIZONTAL, wxS("staticLine"));
+
+    m_wizardPanel = wxXmlResource::Get()->LoadPanel(m_frame, wxS("WizardPanel"));
+    if (!m_wizardPanel) throw wxutil::CWXError(wxS("The resource WizardPanel is missing."));
+    m_nextButton = FindButton(m_wizardPanel, "NextButton");
+    m_prevButton = FindButton(m_wizardPanel, "PrevButton");
+    m_quitButton = FindButton(m_wizardPanel, "QuitButton");
+    m_helpButton = FindButton(m_wizardPanel, "HelpButton");
+    const auto hub = [this](wxButton* button, void (CFrameWizard::*handler)(wxCommandEvent&)) {
+        m_buttonHubs.push_back(tolv::P<CButtonEventHub>(
+            new CButtonEventHub(button, HubHandler(handler), this), tolv::adopt));
+    };
+    hub(m_nextButton, &CFrameWizard::OnNextButton);
+    hub(m_prevButton, &CFrameWizard::OnPrevButton);
+    hub(m_quitButton, &CFrameWizard::OnQuitButton);
+    hub(m_helpButton, &CFrameWizard::OnHelpButton);
+
+    rows->Add(m_header, 0, wxEXPAND, 5);
+    rows->Add(m_toolBar, 0, wxEXPAND, 5);
+    m_toolBar->SetMinSize(wxSize(m_toolBar->GetMinSize().GetWidth(), 26));
+    rows->Add(line, 0, wxEXPAND, 5);
+    rows->Add(m_pageArea, 1, wxEXPAND | wxALL, 5);
+    rows->Add(m_wizardPanel, 0, wxEXPAND, 5);
+    m_frame->SetSizer(rows, true);
+}
+
+void CFrameWizard::FinishFrame() {
+    UpdateTitle();
+    AddTargetEntry();
+    m_frame->Layout();
+}
+
+CFrameWizard::~CFrameWizard() {
+    m_buttonHubs.clear();
+    // The frame outlives the wizard only as a window being closed: it relays to no page and
+    // asks no wizard any more.
+    if (m_liveFrame) {
+        m_frame->SetTarget(nullptr);
+        m_frame->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CFrameWizard::OnNotebookPageChanging,
+                        static_cast<CWindowWizard*>(this), NotebookId);
+    }
+}
+
+void CFrameWizard::OnNextButton(wxCommandEvent& /*event*/) {
+    const int next = FindNextPage();
+    if (next < 0 && GetPageCount() >= 2) {
+        Exit();
+        return;
+    }
+    SetPage(next, false);
+}
+
+void CFrameWizard::OnPrevButton(wxCommandEvent& /*event*/) { SetPage(FindPrevPage(), false); }
+
+void CFrameWizard::OnQuitButton(wxCommandEvent& /*event*/) { Exit(); }
+
+void CFrameWizard::OnHelpButton(wxCommandEvent& /*event*/) { Help(); }
+
+void CFrameWizard::UpdateButtons() {
+    CWizardPageInfo* current = GetPageInfo(m_current);
+    if (!current) return;
+    const int next = FindNextPage();
+    const int previous = FindPrevPage();
+    const bool nextWasShown = m_nextButton->IsShown();
+    const bool prevWasShown = m_prevButton->IsShown();
+    m_nextButton->Show(next >= 0);
+    m_prevButton->Show(previous >= 0);
+    if ((!nextWasShown && next >= 0) || (!prevWasShown && previous >= 0)) m_wizardPanel->Layout();
+
+    const auto tooltip = [this](int index) {
+        const CWizardPageInfo* info = GetPageInfo(index);
+        return info ? info->title : wxString();
+    };
+    m_nextButton->SetToolTip(tooltip(next));
+    m_prevButton->SetToolTip(tooltip(previous));
+    m_nextButton->SetLabel(next < 0 && GetPageCount() > 1
+                               ? TranslateToWx("jek.CFrameWizard.Finish", "&Finish")
+                               : TranslateToWx("jek.CFrameWizard.Next", "&Next >>"));
+    m_prevButton->SetLabel(TranslateToWx("jek.CFrameWizard.Prev", "<< &Back"));
+
+    if (auto* hint = wxDynamicCast(current->page->GetHintLabel(), wxStaticText)) {
+        hint->SetLabel(current->hint);
+        hint->Wrap(hint->GetSize().GetWidth());
+        if (wxWindow* parent = hint->GetParent()) parent->Layout();
+    } else if (wxWindow* label = current->page->GetHintLabel()) {
+        label->SetLabel(current->hint);
+        if (wxWindow* parent = label->GetParent()) parent->Layout();
+    }
+    // The band tells where the user is: the entry's title and what to do there.
+    if (m_header) m_header->SetTexts(current->title, current->subtitle);
+}
+
+void CFrameWizard::UpdateTitle() {
+    if (!m_frame) return;
+    wxString title = TranslateToWx("jek.CFrameWizard.FrameLabel", "%APPNAME% [%PROJECTFILE%]");
+    wxString file = m_project->m_path.empty()
+                        ? TranslateToWx("jek.CFrameWizard.unnamed", "unnamed")
+                        : m_project->m_path;
+    if (m_project->IsChanged()) file += TranslateToWx("jek.CFrameWizard.ChangedSign", " *");
+    ReplaceKey(title, wxS("APPNAME"), wxTheApp ? wxTheApp->GetAppName() : wxString());
+    ReplaceKey(title, wxS("PROJECTFILE"), file);
+    m_frame->SetTitle(title);
+}
+
+void CFrameWizard::UpdateSaveMenu() {
+    if (m_saveAsItem) m_saveAsItem->Enable(!m_project->m_path.empty());
+    if (CWizardPage* page = GetCurrentPage()) page->UpdateUI();
+}
+
+void CFrameWizard::CreateMenus() {
+    auto* bar = new wxMenuBar();
+    auto* file = new wxMenu();
+    for (int id : {NewId, OpenId, SaveId}) AppendCommand(file, id);
+    m_saveAsItem = AppendCommand(file, SaveAsId);
+    file->AppendSeparator();
+    AppendCommand(file, ExitId);
+    bar->Append(file, TranslateToWx("jek.CFrameWizard.File", "&File"));
+
+    if (CWizardPage* page = GetCurrentPage()) page->CreateMenus(bar);
+
+    auto* settings = new wxMenu();
+    AppendCommand(settings, ServiceChannelId);
+    AppendCommand(settings, LanguageId);
+    bar->Append(settings, TranslateToWx("jek.CFrameWizard.Settings", "&Settings"));
+
+    auto* internet = new wxMenu();
+    AppendCommand(internet, TellAFriendId);
+    internet->AppendSeparator();
+    for (int id : {MyQuoravelId, TodaysOffersId, NewsletterId, HomepageId, ProductsId, SupportId}) {
+        AppendCommand(internet, id);
+    }
+    internet->AppendSeparator();
+    AppendCommand(internet, OnlineUpdateId);
+    bar->Append(internet, TranslateToWx("jek.CFrameWizard.Internet", "&Internet"));
+
+    auto* help = new wxMenu();
+    AppendCommand(help, HelpId);
+    help->AppendSeparator();
+    AppendCommand(help, ProblemReportId);
+    AppendCommand(help, SupportId);
+    help->AppendSeparator();
+    AppendCommand(help, AboutId);
+    bar->Append(help, TranslateToWx("jek.CFrameWizard.Help", "&?"));
+
+    wxMenuBar* old = m_frame->GetMenuBar();
+    m_frame->SetMenuBar(bar);
+    // The old bar may be the one whose item runs this command: it goes once the command ended.
+    if (old) {
+        if (wxTheApp) {
+            wxTheApp->ScheduleForDestruction(old);
+        } else {
+            delete old;
+        }
+    }
+    UpdateSaveMenu();
+}
+
+void CFrameWizard::AddAccelerators(std::vector<wxAcceleratorEntry>& entries) {
+    entries.emplace_back(wxACCEL_NORMAL, WXK_F1, HelpId);
+}
+
+void CFrameWizard::UpdateAccelerators() {
+    std::vector<wxAcceleratorEntry> entries;
+    AddAccelerators(entries);
+    if (CWizardPage* page = GetCurrentPage()) page->AddAccelerators(entries);
+    if (entries.size() > MaxAccelerators) entries.resize(MaxAccelerators);
+    m_accelerators = entries;
+    m_frame->SetAcceleratorTable(
+        wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+}  // namespace jek

@@ -1,0 +1,232 @@
+#include "app/wizard/WindowWizard.h"
+
+#include "app/wizard/EditorFrame.h"
+#include "model/Enumerations.h"
+#include "project/Document.h"
+#include "project/Item.h"
+#include "wxutil/MenuHelpers.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+// The translated texts of one kind of entry.
+struct EntryTexts {
+    wxString title;
+    wxString hint;
+    wxString subtitle;
+};
+
+EntryTexts TargetTexts() {
+    return {TranslateToWx("jek.CWindowWizard.ChooseTarget", "Choose Target"),
+            TranslateToWx("jek.CWindowWizard.ChooseTargetHint",
+                          "You can design multiple formats or types of covers. Please select "
+                          "which type of cover you want to design, and which paper format you "
+                          "want to use."),
+            TranslateToWx("jek.CWindowWizard.ChooseTargetSubtitle",
+                          "Please choose what you want to design")};
+}
+
+EntryTexts DataTexts() {
+    return {TranslateToWx("jek.CWindowWizard.EnterData", "Enter Data"),
+            TranslateToWx("jek.CWindowWizard.EnterDataHint",
+                          "Enter texts that can automatically be placed into your designs. If "
+                          "you enter this information (title, subtitle, ...) then it can be "
+                          "inserted into your design by the program. You do not have to enter "
+                          "all the data if you think it is not necessary."),
+            TranslateToWx("jek.CWindowWizard.EnterDataSubtitle",
+                          "Enter the title, subtitle and information about the contents")};
+}
+
+EntryTexts PrintTexts() {
+    return {TranslateToWx("jek.CWindowWizard.Print", "Print"),
+            TranslateToWx("jek.CWindowWizard.PrintHint",
+                          "You can print each sheet with the print button above it and choose if "
+                          "you want to print it colored and/or with cutmarks."),
+            TranslateToWx("jek.CWindowWizard.PrintSubtitle", "Print the covers.")};
+}
+
+EntryTexts WhatNextTexts() {
+    return {TranslateToWx("jek.CWindowWizard.WhatNext", "What next?"),
+            TranslateToWx("jek.CWindowWizard.WhatNextHint",
+                          "Please choose how you want to continue your work. You can start a new "
+                          "design, save the current one or load an existing one from a file."),
+            TranslateToWx("jek.CWindowWizard.WhatNextSubtitle", "How do you want to go on?")};
+}
+
+// Sets the flag for the scope, also when a page's call throws.
+class CBusy {
+public:
+    explicit CBusy(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    ~CBusy() { m_flag = m_before; }
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
+
+}  // namespace
+
+CWindowWizard::CWindowWizard(int style) : CWizard(style) {}
+
+CWindowWizard::~CWindowWizard() = default;
+
+void CWindowWizard::AddTargetEntry() {
+    if (!m_targetPage) return;
+    const EntryTexts texts = TargetTexts();
+    AddPage(m_targetPage, m_targetPage, nullptr, -1, texts.title, texts.hint, texts.subtitle);
+}
+
+void CWindowWizard::RebuildPages() {
+    {
+        CBusy busy(m_busy);
+        const bool notebookPlaced = m_pageArea && m_pageArea->GetItem(m_notebook) != nullptr;
+        if (notebookPlaced) m_pageArea->Show(m_notebook, false);
+        if (CWizardPage* page = GetCurrentPage()) page->OnPageHiding();
+        ClearPages();
+        ++m_rebuilds;
+        if (m_notebook) {
+            m_notebook->Hide();
+            m_notebook->DeleteAllPages();
+        }
+
+        AddTargetEntry();
+        if (m_contentPage) {
+            const EntryTexts texts = DataTexts();
+            AddPage(m_contentPage, m_contentPage, nullptr, -1, texts.title, texts.hint,
+                    texts.subtitle);
+        }
+        if (m_printPage) {
+            const EntryTexts texts = PrintTexts();
+            AddPage(m_printPage, m_printPage, nullptr, -1, texts.title, texts.hint,
+                    texts.subtitle);
+        }
+        if (m_whatNextPage) {
+            const EntryTexts texts = WhatNextTexts();
+            AddPage(m_whatNextPage, m_whatNextPage, nullptr, -1, texts.title, texts.hint,
+                    texts.subtitle);
+        }
+        if (notebookPlaced) m_pageArea->Show(m_notebook, true);
+    }
+    LayOutPageArea();
+}
+
+void CWindowWizard::LayOutPageArea() {
+    // The whole frame: a page's tools may have changed the tool bar's height, and the rows
+    // below the page area follow its new size.
+    if (m_frame) {
+        m_frame->Layout();
+    } else if (m_pageArea) {
+        m_pageArea->Layout();
+    }
+}
+
+void CWindowWizard::HideShownWindow(CWizardPageInfo* old) {
+    if (old) old->page->OnPageHiding();
+    wxWindow* shown = m_shownWindow;
+    m_shownWindow = nullptr;
+    shown->Hide();
+    if (m_pageArea) {
+        m_pageArea->Detach(shown);
+        LayOutPageArea();
+    }
+}
+
+void CWindowWizard::ShowEntry(CWizardPageInfo& entry) {
+    m_shownWindow = entry.window;
+    if (m_pageArea) m_pageArea->Add(entry.window, 1, wxEXPAND | wxALL, 5);
+    entry.window->TransferDataToWindow();
+    entry.window->Show();
+    LayOutPageArea();
+    entry.page->OnPageShown();
+}
+
+bool CWindowWizard::SetPage(int index, bool force) {
+    if (index == m_current && !force) return true;
+    const int oldIndex = m_current;
+    const unsigned rebuilds = m_rebuilds;
+    if (!CWizard::SetPage(index, false)) return false;
+
+    CBusy busy(m_busy);
+    CWizardPageInfo* entry = GetPageInfo(m_current);
+    // The old entry while the list is still the one it belongs to; a rebuild has told its page
+    // that it hides already, and may have destroyed it.
+    CWizardPageInfo* old = rebuilds == m_rebuilds ? GetPageInfo(oldIndex) : nullptr;
+    if (oldIndex >= 0) SetActivePanel(nullptr);
+    const bool again = entry && entry == old;
+    if (m_shownWindow && (!entry || entry->window != m_shownWindow || again)) {
+        HideShownWindow(old);
+    }
+    if (entry) {
+        if (!entry->created) {
+            entry->created = true;
+            entry->page->OnFirstShow();
+        }
+        CreateMenus();
+        CreateToolbar();
+        UpdateAccelerators();
+        entry->page->RefreshPage();
+        SetActivePanel(entry->page);
+        UpdateButtons();
+        if (m_shownWindow != entry->window) ShowEntry(*entry);
+        if (entry->notebook && entry->tabIndex >= 0) {
+            entry->notebook->Show();
+            // A tab the user chose is being selected already.
+            if (!m_tabChanging) entry->notebook->ChangeSelection(entry->tabIndex);
+        }
+    } else {
+        UpdateButtons();
+    }
+    UpdateSaveMenu();
+    return true;
+}
+
+void CWindowWizard::OnNotebookPageChanging(wxBookCtrlEvent& event) {
+    if (m_busy) return;
+    const int tab = event.GetSelection();
+    int index = -1;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        const CWizardPageInfo* info = GetPageInfo(i);
+        if (info->notebook && info->tabIndex == tab) {
+            index = i;
+            break;
+        }
+    }
+    bool moved = false;
+    if (index >= 0) {
+        m_tabChanging = true;
+        try {
+            moved = SetPage(index, false);
+        } catch (...) {
+            m_tabChanging = false;
+            event.Veto();
+            throw;
+        }
+        m_tabChanging = false;
+    }
+    if (!moved) event.Veto();
+}
+
+void CWindowWizard::CreateToolbar() {
+    if (!m_toolBar) return;
+    m_toolBar->ClearTools();
+    AddToolWithAccelerator(m_toolBar, 20500,
+                           TranslateToWx("jek.CWindowWizard.NewProject", "New project"),
+                           SkinToolBitmap("16x16_New.png"), wxS("Ctrl+N"));
+    AddToolWithAccelerator(m_toolBar, 20012,
+                           TranslateToWx("jek.CWindowWizard.OpenProject", "Open project"),
+                           SkinToolBitmap("16x16_Open.png"), wxS("Ctrl+O"));
+    if (GetStyle() != 2) {
+        AddToolWithAccelerator(m_toolBar, 20013,
+                               TranslateToWx("jek.CWindowWizard.SaveProject", "Save project"),
+                               SkinToolBitmap("16x16_Save.png"), wxS("Ctrl+S"));
+    }
+    m_toolBar->AddSeparator();
+    if (CWizardPage* page = GetCurrentPage()) page->CreatePageMenu(m_toolBar);
+    if (!m_toolBar->IsShown()) m_toolBar->Show();
+    m_toolBar->Realize();
+}
+
+}  // namespace jek

@@ -1,0 +1,47 @@
+#include "media/dialogs/SelectDriveDialog.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include "wxutil/SkinServices.h"
+#include "wxutil/WXError.h"
+
+namespace jek {
+
+CSelectDriveDialog::CSelectDriveDialog(tolv::P<CFerrok> drives, wxWindow* parent)
+    : m_ferrok(std::move(drives)) {
+    if (!wxXmlResource::Get()->LoadDialog(this, parent, wxS("SelectDriveDialog"))) {
+        throw wxutil::CWXError(wxS("The resource dialog \"SelectDriveDialog\" is missing."));
+    }
+    m_drives = XRCCTRL(*this, "DrivesComboBox", wxComboBox);
+    m_discImage = XRCCTRL(*this, "DiscImageButton", wxBitmapButton);
+    if (!m_drives || !m_discImage) {
+        throw wxutil::CWXError(wxS("The resource dialog \"SelectDriveDialog\" lacks a control."));
+    }
+    if (const wxBitmap* picture = SkinBitmap(wxS("16x16_Disc.png"))) {
+        m_discImage->SetBitmapLabel(*picture);
+    }
+    FillDrives();
+    if (m_drives->GetCount() > 0) m_drives->SetSelection(0);
+}
+
+CSelectDriveDialog::~CSelectDriveDialog() = default;
+
+void CSelectDriveDialog::FillDrives() {
+    m_drives->Clear();
+    if (!m_ferrok) return;
+    // The count is asked before every drive: listing may end early on the layer's error.
+    for (int i = 0; i < m_ferrok->GetDriveCount(); ++i) {
+        const tolv::P<CFerrokDrive> drive = m_ferrok->GetDrive(i);
+        m_drives->Append(drive ? drive->GetDisplayName() : wxString());
+    }
+}
+
+bool CSelectDriveDialog::SelectDrive(int& index) {
+    index = -1;
+    CentreOnParent();
+    if (ShowModal() != wxID_OK) return false;
+    index = m_drives->GetSelection();
+    return true;
+}
+
+}  // namespace jek

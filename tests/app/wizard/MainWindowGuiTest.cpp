@@ -1,0 +1,337 @@
+// The main window: what it shows before and after it is shown, its buttons along the pages, its
+// title, its menus, tools and accelerators on each page, help, and every command reaching its
+// handler once, also through the page that is current.
+#include <wx/menu.h>
+#include <wx/testing.h>
+
+#include <cstdlib>
+#include <map>
+#include <system_error>
+
+#include "app/dialogs/AboutDialog.h"
+#include "app/dialogs/SelectLanguageDialog.h"
+#include "app/shell/LinkLauncher.h"
+#include "app/shell/LogManager.h"
+#include "tests/PlatformPackages.h"
+#include "tests/app/shell/RecordingLauncher.h"
+#include "tests/app/wizard/MainWindowFixture.h"
+
+namespace jek {
+namespace {
+
+using testing::MainWindowFixture;
+
+class MainWindowTest : public MainWindowFixture {
+protected:
+    // The menu bar's menus by title, each as the ids of its items with 0 for a separator.
+    std::vector<std::pair<std::string, std::vector<int>>> MenuIds() const {
+        std::vector<std::pair<std::string, std::vector<int>>> menus;
+        const wxMenuBar* bar = wizard->GetFrame()->GetMenuBar();
+        for (std::size_t i = 0; bar && i < bar->GetMenuCount(); ++i) {
+            std::vector<int> ids;
+            for (const wxMenuItem* item : bar->GetMenu(i)->GetMenuItems()) {
+                ids.push_back(item->IsSeparator() ? 0 : item->GetId());
+            }
+            menus.emplace_back(bar->GetMenuLabel(i).utf8_string(), ids);
+        }
+        return menus;
+    }
+    // Moves forward until the page is current.
+    void NextUntil(CWizardPage* page) {
+        for (int i = 0; i < 20 && wizard->GetCurrentPage() != page; ++i) {
+            Click(wizard->GetNextButton());
+        }
+        ASSERT_EQ(wizard->GetCurrentPage(), page);
+    }
+};
+
+TEST_F(MainWindowTest, BeforeItIsShownOnlyTheTargetEntryExists) {
+    EXPECT_EQ(EntryTitles(), std::vector<std::string>{"Choose Target"});
+    EXPECT_EQ(wizard->GetCurrentIndex(), -1);
+    EXPECT_EQ(wizard->GetFrame()->GetMenuBar(), nullptr);
+    EXPECT_FALSE(wizard->GetFrame()->IsShown());
+    EXPECT_EQ(wizard->GetFrame()->GetTitle(), wxS("Quoravel Vellumor [unnamed]"));
+    for (CWizardPage* page : {wizard->GetTargetPage(), wizard->GetContentPage(),
+                              wizard->GetPrintPage(), wizard->GetWhatNextPage()}) {
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->IsShown());
+        EXPECT_EQ(page->GetParent(), wizard->GetFrame());
+    }
+    wizard->ShowWizard();
+    EXPECT_TRUE(wizard->GetFrame()->IsShown());
+    EXPECT_EQ(wizard->GetCurrentPage(), wizard->GetTargetPage());
+    EXPECT_NE(wizard->GetFrame()->GetMenuBar(), nullptr);
+    EXPECT_EQ(static_cast<CEditorFrame*>(wizard->GetFrame())->GetTarget(), wizard->GetTargetPage());
+}
+
+TEST_F(MainWindowTest, TheButtonsLeadAlongThePages) {
+    UseTarget(4);
+    wizard->ShowWizard();
+    wxButton* next = wizard->GetNextButton();
+    wxButton* back = wizard->GetPrevButton();
+    EXPECT_FALSE(back->IsShown());
+    EXPECT_TRUE(next->IsShown());
+    EXPECT_EQ(next->GetToolTipText(), wxString());
+    EXPECT_EQ(next->GetLabel(), wxS("&Next >>"));
+
+    Click(next);
+    ASSERT_EQ(wizard->GetCurrentPage(), wizard->GetContentPage());
+    EXPECT_EQ(next->GetToolTipText(), wizard->GetPageInfo(2)->title);
+    EXPECT_TRUE(back->IsShown());
+    EXPECT_EQ(back->GetToolTipText(), wxS("Choose Target"));
+    EXPECT_EQ(back->GetLabel(), wxS("<< &Back"));
+
+    NextUntil(wizard->GetWhatNextPage());
+    EXPECT_FALSE(next->IsShown());
+    EXPECT_EQ(next->GetLabel(), wxS("&Finish"));
+    EXPECT_TRUE(back->IsShown());
+    EXPECT_EQ(back->GetToolTipText(), wxS("Print"));
+
+    Click(back);
+    EXPECT_EQ(wizard->GetCurrentPage(), wizard->GetPrintPage());
+    EXPECT_TRUE(next->IsShown());
+    EXPECT_EQ(next->GetToolTipText(), wxS("What next?"));
+}
+
+TEST_F(MainWindowTest, TheTitleNamesTheProjectFileAndItsChanges) {
+    struct Case {
+        const char* path;
+        bool changed;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"", false, "Quoravel Vellumor [unnamed]"},
+        {"", true, "Quoravel Vellumor [unnamed *]"},
+        {"/home/someone/disc.jekprj", false, "Quoravel Vellumor [/home/someone/disc.jekprj]"},
+        {"/home/someone/disc.jekprj", true, "Quoravel Vellumor [/home/someone/disc.jekprj *]"},
+    };
+    for (const Case& c : cases) {
+        Project().m_path = wxString::FromUTF8(c.path);
+        Project().SetChanged(c.changed);
+        wizard->UpdateTitle();
+        EXPECT_EQ(wizard->GetFrame()->GetTitle().utf8_string(), c.title);
+    }
+    // A page's change mark reaches the title at once.
+    Project().SetChanged(false);
+    wizard->SetChanged(true);
+    EXPECT_TRUE(wizard->GetFrame()->GetTitle().EndsWith(wxS(" *]")));
+}
+
+TEST_F(MainWindowTest, SavingAsNeedsAPathAndSavingWithoutOneAsksForAFile) {
+    UseTarget(4);
+    wizard->ShowWizard();
+    ASSERT_NE(wizard->GetSaveAsItem(), nullptr);
+    EXPECT_FALSE(wizard->GetSaveAsItem()->IsEnabled());
+    Command(CFrameWizard::SaveId);
+    ASSERT_EQ(prompts.files.size(), 1u);
+    EXPECT_EQ(prompts.files[0].title, "Save project");
+    EXPECT_TRUE(prompts.files[0].style & wxFD_SAVE);
+
+    Project().m_path = wxS("/home/someone/disc.jekprj");
+    wizard->UpdateSaveMenu();
+    EXPECT_TRUE(wizard->GetSaveAsItem()->IsEnabled());
+}
+
+TEST_F(MainWindowTest, TheMenusAreFileThePagesThenSettingsInternetAndHelp) {
+    const std::vector<int> file = {20500, 20012, 20013, 20014, 0, 20001};
+    const std::vector<int> settings = {22112, 22111};
+    const std::vector<int> internet = {22114, 0, 22115, 22116, 22117, 22118, 22119, 22120, 0, 22121};
+    const std::vector<int> help = {20020, 0, 22122, 22120, 0, 20002};
+    UseTarget(4);
+    wizard->ShowWizard();
+    auto menus = MenuIds();
+    ASSERT_EQ(menus.size(), 5u);
+    EXPECT_EQ(menus[0], std::make_pair(std::string("&File"), file));
+    EXPECT_EQ(menus[1].first, "&Paper formats");
+    EXPECT_EQ(menus[2], std::make_pair(std::string("&Settings"), settings));
+    EXPECT_EQ(menus[3], std::make_pair(std::string("&Internet"), internet));
+    EXPECT_EQ(menus[4], std::make_pair(std::string("&?"), help));
+
+    const wxMenuBar* bar = wizard->GetFrame()->GetMenuBar();
+    struct Item {
+        int id;
+        const char* label;
+        bool picture;
+    };
+    const Item items[] = {{20500, "New project\tCtrl+N", true},
+                          {20012, "Open project\tCtrl+O", true},
+                          {20013, "Save project\tCtrl+S", true},
+                          {20014, "Save project as", true},
+                          {20001, "Exit\tAlt+F4", true},
+                          {22111, "Language", false},
+                          {22121, "Online Update", false},
+                          {20002, "About..", true}};
+    for (const Item& item : items) {
+        const wxMenuItem* found = bar->FindItem(item.id);
+        ASSERT_NE(found, nullptr) << item.id;
+        EXPECT_EQ(found->GetItemLabel().utf8_string(), item.label);
+        EXPECT_EQ(found->GetBitmap().IsOk(), item.picture) << item.id;
+    }
+    // This build ships no addresses: the link entries are there but disabled.
+    EXPECT_FALSE(bar->FindItem(22118)->IsEnabled());
+
+    // The what-next page adds no menu of its own.
+    wizard->RebuildPages();
+    ASSERT_TRUE(wizard->SetPage(wizard->GetPageCount() - 1, false));
+    menus = MenuIds();
+    ASSERT_EQ(menus.size(), 4u);
+    EXPECT_EQ(menus[1].first, "&Settings");
+}
+
+TEST_F(MainWindowTest, F1ShowsTheHelpOfEachPage) {
+    UseTarget(4);
+    wizard->ShowWizard();
+    std::vector<std::string> expected;
+    while (true) {
+        const auto& entries = wizard->GetAccelerators();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries[0].GetKeyCode(), WXK_F1);
+        EXPECT_EQ(entries[0].GetFlags(), wxACCEL_NORMAL);
+        EXPECT_EQ(entries[0].GetCommand(), CFrameWizard::HelpId);
+        Command(CFrameWizard::HelpId);
+        expected.push_back(wizard->GetCurrentPage()->GetHelpTopic().utf8_string());
+        if (wizard->FindNextPage() < 0) break;
+        Click(wizard->GetNextButton());
+    }
+    EXPECT_EQ(wizard->helpTopics, expected);
+    EXPECT_EQ(expected.front(), "jek_target");
+    EXPECT_EQ(expected.back(), "jek_what_next");
+    Click(wizard->GetHelpButton());
+    EXPECT_EQ(wizard->helpTopics.back(), "jek_what_next");
+}
+
+// Counts the wizard's own commands instead of running them.
+class CCountingMainWindow : public testing::CTestMainWindow {
+public:
+    bool NewProject() override { return Count("NewProject"); }
+    bool OpenProjectDialog() override { return Count("OpenProjectDialog"); }
+    bool SaveProject() override { return Count("SaveProject"); }
+    bool SaveProjectAsDialog() override { return Count("SaveProjectAsDialog"); }
+    bool Exit() override { return Count("Exit"); }
+    void Help() override { Count("Help"); }
+
+    std::map<std::string, int> calls;
+
+private:
+    bool Count(const char* name) {
+        ++calls[name];
+        return true;
+    }
+};
+
+// A dialog of that kind shown modally ends at once with the answer.
+template <class T>
+class ExpectDialog : public wxExpectModalBase<T, ExpectDialog<T>> {
+public:
+    explicit ExpectDialog(int answer) : m_answer(answer) {}
+
+protected:
+    int OnInvoked(T* /*dialog*/) const override { return m_answer; }
+
+private:
+    int m_answer;
+};
+
+class MainWindowCommandsTest : public MainWindowTest {
+protected:
+    std::unique_ptr<testing::CTestMainWindow> MakeWizard() override {
+        return std::make_unique<CCountingMainWindow>();
+    }
+    CCountingMainWindow& Counting() { return static_cast<CCountingMainWindow&>(*wizard); }
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        testsupport::LoadPlatformPackages();
+        // The library's link addresses and its two dialogs, recorded.
+        SkarnInetLibrary library = SkarnInetLibrary::Linked();
+        library.MakeLinkTargetURL = [](const char16_t* name, const char16_t*, const char16_t*,
+                                       const char16_t*, const char16_t*, std::int32_t) {
+            const std::u16string address = u"https://example.test/" + std::u16string(name);
+            auto* text = new char16_t[address.size() + 1];
+            std::copy(address.c_str(), address.c_str() + address.size() + 1, text);
+            return text;
+        };
+        library.Free = [](void* text) { delete[] static_cast<char16_t*>(text); };
+        library.InfoCheckDoConfig = [this](skarn::InfoCheck*, wxWindow*) {
+            ++libraryCalls["InfoCheckDoConfig"];
+            return 0;
+        };
+        library.UpdateManagerDoModalCheck = [this](skarn::UpdateManager*, wxWindow*,
+                                                   std::uint32_t) {
+            ++libraryCalls["UpdateManagerDoModalCheck"];
+            return 0;
+        };
+        CZindarexApp& app = *CZindarexApp::GetInstance();
+        app.SetInetManager(CSkarnInetManager::NewInstance(wizard->GetFrame(), tolv::String(),
+                                                          tolv::String("Software\\Test"),
+                                                          tolv::String("en-us"),
+                                                          tolv::String("/tmp/"), library));
+        std::filesystem::create_directories(m_folder);
+        setenv("TMPDIR", m_folder.c_str(), 1);
+        app.SetLogManager(CLogManager::NewInstance(tolv::String((m_folder.string() + "/").c_str())));
+    }
+    void TearDown() override {
+        CZindarexApp& app = *CZindarexApp::GetInstance();
+        app.SetInetManager(nullptr);
+        app.SetLogManager(nullptr);
+        unsetenv("TMPDIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+        MainWindowTest::TearDown();
+        testsupport::UnloadPlatformPackages();
+    }
+
+    // Every command once, as the frame receives it; the dialogs end at once.
+    void RunEveryCommand() {
+        for (const CFrameWizard::Command& command : CFrameWizard::Commands()) {
+            if (command.id == CFrameWizard::LanguageId) {
+                wxTEST_DIALOG(Command(command.id),
+                              ExpectDialog<CSelectLanguageDialog>(wxID_CANCEL));
+            } else if (command.id == CFrameWizard::AboutId) {
+                wxTEST_DIALOG(Command(command.id), ExpectDialog<CAboutDialog>(wxID_OK));
+            } else {
+                Command(command.id);
+            }
+        }
+    }
+
+    std::map<std::string, int> libraryCalls;
+    std::filesystem::path m_folder =
+        std::filesystem::temp_directory_path() / ("mainwindow-commands-" + std::to_string(getpid()));
+};
+
+TEST_F(MainWindowCommandsTest, EveryCommandReachesItsHandlerOnceAlsoWhileAPageIsCurrent) {
+    for (bool pageCurrent : {false, true}) {
+        SCOPED_TRACE(pageCurrent ? "a page is current" : "no page is current");
+        if (pageCurrent) wizard->ShowWizard();
+        Counting().calls.clear();
+        libraryCalls.clear();
+        testing::RecordingLauncher launcher;
+        RunEveryCommand();
+        // Save goes to the save-as dialog while the project has no path.
+        const std::map<std::string, int> calls = {{"NewProject", 1}, {"OpenProjectDialog", 1},
+                                                  {"SaveProjectAsDialog", 2}, {"Exit", 1},
+                                                  {"Help", 1}};
+        EXPECT_EQ(Counting().calls, calls);
+        const std::map<std::string, int> library = {{"InfoCheckDoConfig", 1},
+                                                    {"UpdateManagerDoModalCheck", 1}};
+        EXPECT_EQ(libraryCalls, library);
+        // The seven links, then the problem report's page.
+        std::vector<std::string> links;
+        for (const char* name : {"friend", "myquoravel", "advertising", "newsletter", "homepage",
+                                 "products", "support"}) {
+            links.push_back(std::string("https://example.test/") + name);
+        }
+        ASSERT_EQ(launcher.launched.size(), links.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(launcher.launched.begin(),
+                                           launcher.launched.begin() + 7),
+                  links);
+        EXPECT_EQ(launcher.launched.back().rfind("file://", 0), 0u) << launcher.launched.back();
+        // The update check of type 3 closes nothing.
+        EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(wizard->GetFrame()));
+        EXPECT_TRUE(wizard->GetFrame()->IsShown() == pageCurrent);
+    }
+}
+
+}  // namespace
+}  // namespace jek
