@@ -1,14 +1,20 @@
 // The second phase of the start-up: the windows.
+#include <wx/app.h>
+#include <wx/cmdline.h>
 #include <wx/evtloop.h>
 #include <wx/icon.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
+#include "app/shell/ErrorReport.h"
 #include "app/shell/ZindarexApp.h"
+#include "app/startup/CommandLine.h"
 #include "app/startup/Startup.h"
 #include "app/wizard/SplashFrame.h"
+#include "app/wizard/StandAloneWizard.h"
+#include "foundation/platform/LogManager.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -43,10 +49,41 @@ bool CZindarexApp::Init() {
     if (iconFile.FileExists() && icon->LoadFile(iconFile.GetFullPath(), wxBITMAP_TYPE_ICO))
         SetIcon(std::move(icon));
 
+    auto* wizard = new CStandAloneWizard();
+    SetWizard(wizard, std::unique_ptr<wxEvtHandler>(wizard));
+
+    SetInetManager(CSkarnInetManager::NewInstance(
+        wizard->GetFrame(), FromWxString(ReadInetSettings().edition), FromWxString(m_registryKey),
+        FromWxString(m_language), FromWxString(m_baseFolder.GetFullPath())));
+
+    wxCmdLineParser parser(wxTheApp->argc, wxTheApp->argv);
+    wxTheApp->OnInitCmdLine(parser);
+    const wxString file = FirstParameter(parser);
+    bool opened = false;
+    if (!file.empty() && wxFileName::FileExists(file)) {
+        try {
+            opened = wizard->OpenProject(file);
+        } catch (const tolv::CException& error) {
+            // A project that does not open leaves the start with a new one.
+            LogException(FromWxString(wxS("opening ") + file), error);
+            ShowErrorDialog(error);
+        }
+    }
+    // A new project takes the targets and print flags of the previous run.
+    if (!opened) wizard->NewProject();
+
     splash.reset();
-    // The main window is not part of this build yet.
-    std::fputs("quoravel-vellumor: the main window is not built yet\n", stderr);
-    return false;
+    wizard->ShowWizard();
+
+    // The main loop runs whatever the information check answers; what it answered is logged.
+    if (!m_inetManager->GetInfoCheck()) {
+        tolv::ILogManager::global->info(tolv::String("jek"),
+                                        tolv::String("the information check is not available"));
+    } else if (m_inetManager->StartInfoCheck() == -1) {
+        tolv::ILogManager::global->info(tolv::String("jek"),
+                                        tolv::String("the information check did not start"));
+    }
+    return true;
 }
 
 }  // namespace jek
