@@ -26,8 +26,6 @@ namespace jek {
 
 namespace {
 
-// The id of the context-menu entry a control offers.
-constexpr int ControlMenuEntryId = 20501;
 // The dragged picture is made translucent up to this alpha.
 constexpr int DragImageAlpha = 200;
 // A drag picture larger than this many client areas is not captured; the elements are painted
@@ -100,7 +98,6 @@ wxBEGIN_EVENT_TABLE(CEditor, CView)
     EVT_KEY_DOWN(CEditor::OnKeyDown)
     EVT_KEY_UP(CEditor::OnKeyIgnored)
     EVT_CHAR(CEditor::OnKeyIgnored)
-    EVT_MENU(ControlMenuEntryId, CEditor::OnContextControlEntry)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -149,6 +146,7 @@ void CEditor::Init() {
     SetToolTip(new wxToolTip(wxEmptyString));
     for (tolv::P<CNotifyEventHub>& hub : m_hubs) hub = CNotifyEventHub::NewInstance();
     m_history = COperationHistory::NewInstance();
+    BindMenuCommands();
 }
 
 void CEditor::SetDocument(const tolv::P<CGraphicDocument>& document) {
@@ -175,10 +173,6 @@ bool CEditor::IsDesignerMode() const {
 
 int CEditor::GetDialogMode() const {
     return 0;
-}
-
-tolv::P<COperation> CEditor::EditElement(const tolv::P<CGraphicElement>& /*element*/) {
-    return nullptr;
 }
 
 void CEditor::Fire(Hub hub, int id, void* object) {
@@ -387,7 +381,7 @@ void CEditor::OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) {
         ShowContextMenu(&menu, event.GetPosition(), true);
         if (control && m_selection.empty() && (control->GetFlags() & GraphicContextMenuEntry) &&
             control->GetIndex() >= 0 && !control->GetLabelText().empty()) {
-            AppendTextMenuItem(&menu, ControlMenuEntryId, control->GetLabelText());
+            AppendTextMenuItem(&menu, ContextControlEntryId, control->GetLabelText());
             m_contextControl = control;
         }
         if (menu.GetMenuItemCount() > 0) PopupContextMenu(menu, wxPoint(x, y));
@@ -511,14 +505,6 @@ void CEditor::OnKeyIgnored(wxKeyEvent& event) {
 
 void CEditor::OnCaptureLost(wxMouseCaptureLostEvent&) {
     if (m_dragController) EndDrag(true);
-}
-
-void CEditor::ShowContextMenu(wxMenu*, const wxPoint&, bool) {}
-
-void CEditor::OnContextControlEntry(wxCommandEvent& /*event*/) {
-    // Held while the page's handlers run, which may rebuild the view's layers.
-    const tolv::P<CGraphicControl> control = m_contextControl;
-    if (control) FireActivate(control->GetIndex(), control.get());
 }
 
 void CEditor::PopupContextMenu(wxMenu& menu, const wxPoint& position) {

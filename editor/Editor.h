@@ -21,6 +21,10 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicElement.h"
 #include "model/GraphicHandle.h"
+#include "model/GraphicImage.h"
+#include "model/GraphicTable.h"
+#include "model/GraphicText.h"
+#include "model/GraphicTextCircle.h"
 
 namespace jek {
 
@@ -47,6 +51,9 @@ public:
         HubCount
     };
 
+    // The context menu's entry of the control under the press.
+    static constexpr int ContextControlEntryId = 20501;
+
     // Without a window; Create and then Init make it usable.
     CEditor();
     // A view on the parent with the default position and size, initialised.
@@ -66,8 +73,69 @@ public:
     virtual bool IsDesignerMode() const;
     // Handed to the text and table dialogs; the theme editor answers 1.
     virtual int GetDialogMode() const;
-    // The operation that edits the element through its dialog, or null.
+    // The operation that edits the element through its dialog, or null: for images, texts,
+    // circular texts, tables and tables of contents; null for other kinds or when cancelled.
+    // The operation is built, not performed.
     virtual tolv::P<COperation> EditElement(const tolv::P<CGraphicElement>& element);
+    // "Change Text": the text dialog on a copy of the buffer; null when cancelled or when no
+    // element dialogs are installed.
+    virtual tolv::P<COperation> EditText(const tolv::P<CGraphicText>& text);
+    // "Change Table": the table dialog on a copy of the table; null when cancelled or when no
+    // element dialogs are installed.
+    virtual tolv::P<COperation> EditTable(const tolv::P<CGraphicTable>& table);
+    // "Change Image": a picture file chosen and read; null when cancelled or unreadable.
+    virtual tolv::P<COperation> EditImage(const tolv::P<CGraphicImage>& image);
+    // The document the table editor shows: the background layers' elements, then the design's,
+    // shared, at the design's proportions.
+    tolv::P<CGraphicDocument> CreateTableEditorDocument();
+    // Resizes the first selected image to its bitmap's proportions, inside its current size.
+    void FitToBitmap();
+
+    // The insert commands. Positions are document units; x < 0 or y < 0 means none. Each
+    // returns the new element, or null when nothing was inserted.
+    tolv::P<CGraphicText> AddNewText(const wxString& contentId, double x, double y);
+    tolv::P<CGraphicTextCircle> AddNewTextCircle(const wxString& contentId, double x, double y);
+    // A table of contents for "$items", else a one-cell table.
+    tolv::P<CGraphicTable> AddNewTable(const wxString& contentId, bool select, double x,
+                                       double y);
+    tolv::P<CGraphicImage> AddNewImage(double x, double y);
+    // The first point from (x, y) on, in diagonal steps, on which no element is centred.
+    CDoublePoint FindFreePosition(double x, double y, double step) const;
+    // A text bound to the automatic text field of the menu id, at the insertion point.
+    void AddTextField(int menuId);
+    // Asks for the first selected element's content id. Outside the history.
+    void EditContentId();
+    // Toggles the tag of the arrange control at the index on the selected elements. Outside the
+    // history.
+    void AssignTo(int index);
+    // Toggles "transparent-hit" on the selected elements. Outside the history.
+    void ToggleTransparentHitTest();
+
+    // The clipboard commands on the selection.
+    void CutElement();
+    void Copy();
+    bool CanPaste() const;
+    void Paste();
+    void PasteAndResize();
+    void Duplicate();
+    void DeleteElement();
+    void Clear();
+
+    // The union of the selected elements' bounding rectangles; empty with no selection.
+    CDoubleRect GetSelectionBounds() const;
+    // Turns the selection as a group about its centre, by degrees.
+    void Rotate(double angle);
+    // 0 flips vertically, 1 horizontally, about the selection's centre.
+    void Mirror(int index);
+    void ChangeZOrderSelection(bool front);
+    // Centres or fits the selection into the rectangle (an ArrangeType).
+    void Arrange(int type, double x, double y, double width, double height);
+
+    // The background commands: a copy of the image, a picture file, or none.
+    void UseAsBackground(const tolv::P<CGraphicImage>& image);
+    void ChangeBackground();
+    // Also the window's ClearBackground, which this view never needs: it paints its whole area.
+    void ClearBackground() override;
 
     tolv::P<CNotifyEventHub> GetContentChangedHub() const { return m_hubs[ContentChangedHub]; }
     tolv::P<CNotifyEventHub> GetDocumentChangedHub() const { return m_hubs[DocumentChangedHub]; }
@@ -137,11 +205,13 @@ public:
     // on, so that the frame's menu accelerators still see it.
     void OnKeyDown(wxKeyEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
-    // Fills the context menu of a right press; the editing commands add their entries here.
+    // Appends the editing commands to the menu for a press at the window point; the hosting page
+    // passes (-1, -1) and no Insert submenu. The caller pops the menu up.
     virtual void ShowContextMenu(wxMenu* menu, const wxPoint& position, bool insertSubmenu);
+    // Where the last context menu was opened, in document units.
+    CDoublePoint GetInsertionPoint() const { return m_insertionPoint; }
+    const std::vector<ArrangeEntry>& GetArrangeEntries() const { return m_arrangeEntries; }
     tolv::P<CGraphicControl> GetContextControl() const { return m_contextControl; }
-    // The context control's entry: fires the activate hub with the control's index.
-    void OnContextControlEntry(wxCommandEvent& event);
 
     // The drag protocol.
     tolv::P<CDragInfos> BuildDragInfos();
@@ -184,6 +254,33 @@ private:
     void ShowToolTip(const wxString& text);
     // Key releases and characters have no effect; during a drag they stop here.
     void OnKeyIgnored(wxKeyEvent& event);
+
+    // The menu commands of the context menu.
+    void BindMenuCommands();
+    void AppendArrangeMenu(wxMenu* menu);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnArrangeCommand(wxCommandEvent& event);
+    void OnAddTextField(wxCommandEvent& event);
+    void OnAssignTo(wxCommandEvent& event);
+
+    // Selects the operation's elements after a paste or a duplicate and tells the listeners.
+    void SelectPasted(const COperation& operation);
+    // The selection as a new group document of the same elements.
+    tolv::P<CGraphicDocument> SelectionGroup() const;
+    // Records the selection's removal under the name and empties the selection.
+    void DeleteSelection(const wxString& name);
+    // Records elements as one new-element step and selects them.
+    void InsertPasted(const tolv::P<CGraphicContainer>& pasted, const wxString& name);
+    // Records a new element under the name; true when the history accepted it.
+    bool RecordNewElement(const tolv::P<CGraphicElement>& element, const wxString& name);
+    // The insert steps shared by texts, circular texts and images: the dialog (unless in designer
+    // mode or skipped), the record, the selection and the hubs.
+    bool InsertElement(const tolv::P<CGraphicElement>& element, const wxString& name,
+                       bool withDialog);
+    // Sets a new background image made from the bitmap's size, removing the area images and the
+    // extra element given.
+    void SetBackground(const tolv::P<CGraphicImage>& background, const wxSize& bitmapSize,
+                       const tolv::P<CGraphicElement>& replaced);
 
     void Fire(Hub hub, int id, void* object);
     // Fires modified when the history's answer differs from the one before the step.

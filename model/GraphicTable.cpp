@@ -712,7 +712,8 @@ const CContentColumn contentColumns[] = {
     {20, ContentIdItemSize, "_(Size)"},
 };
 
-// A new skin buffer holding the text, bold begun before it was inserted when asked.
+}  // namespace
+
 std::unique_ptr<wxRichTextBuffer> NewCellText(const wxString& text, bool bold) {
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
     if (buffer->GetChildCount() == 0) buffer->AddParagraph(wxString());
@@ -723,8 +724,6 @@ std::unique_ptr<wxRichTextBuffer> NewCellText(const wxString& text, bool bold) {
     if (bold) buffer->EndBold();
     return buffer;
 }
-
-}  // namespace
 
 CGraphicTableContent::CGraphicTableContent() {
     Init(int(std::size(contentColumns)), 2);

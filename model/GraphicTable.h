@@ -274,4 +274,7 @@ protected:
     ~CGraphicTableContent() override = default;
 };
 
+// A new buffer of the skin's style holding the text, in bold when asked.
+std::unique_ptr<wxRichTextBuffer> NewCellText(const wxString& text, bool bold);
+
 }  // namespace jek

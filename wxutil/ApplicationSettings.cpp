@@ -8,14 +8,14 @@
 namespace jek {
 
 namespace {
-std::atomic<const IApplicationSettings*> installedSettings{nullptr};
+std::atomic<IApplicationSettings*> installedSettings{nullptr};
 }
 
-void SetApplicationSettings(const IApplicationSettings* settings) {
+void SetApplicationSettings(IApplicationSettings* settings) {
     installedSettings.store(settings);
 }
 
-const IApplicationSettings* GetApplicationSettings() {
+IApplicationSettings* GetApplicationSettings() {
     return installedSettings.load();
 }
 
@@ -26,6 +26,12 @@ std::int32_t IApplicationSettings::GetDefaultPaper() const {
 wxPrintPaperDatabase* IApplicationSettings::GetPaperDatabase() const {
     return nullptr;
 }
+
+wxFileName IApplicationSettings::GetDefaultPath(std::int32_t) const {
+    return wxFileName();
+}
+
+void IApplicationSettings::SetDefaultPath(std::int32_t, const wxFileName&) {}
 
 std::int32_t DefaultPaperId() {
     const IApplicationSettings* settings = GetApplicationSettings();

@@ -3,6 +3,8 @@
 // it is created and takes itself out when it goes.
 #pragma once
 
+#include <wx/filename.h>
+
 #include <cstdint>
 
 class wxPrintPaperDatabase;
@@ -19,6 +21,11 @@ public:
     virtual std::int32_t GetDefaultPaper() const;
     // The papers offered for a sheet, or null for the toolkit's own database.
     virtual wxPrintPaperDatabase* GetPaperDatabase() const;
+    // The folder a file dialog of that kind (LoadMode) starts in, remembered between runs; empty
+    // unless the application knows one.
+    virtual wxFileName GetDefaultPath(std::int32_t mode) const;
+    // Remembers the folder for that kind of file dialog; the base forgets it.
+    virtual void SetDefaultPath(std::int32_t mode, const wxFileName& folder);
 
 protected:
     ~IApplicationSettings() = default;
@@ -26,8 +33,8 @@ protected:
 
 // Installs the settings the model reads from now on; null removes them (the model then shows
 // millimetres).
-void SetApplicationSettings(const IApplicationSettings* settings);
-const IApplicationSettings* GetApplicationSettings();
+void SetApplicationSettings(IApplicationSettings* settings);
+IApplicationSettings* GetApplicationSettings();
 
 // The installed settings' default paper, A4 without settings.
 std::int32_t DefaultPaperId();

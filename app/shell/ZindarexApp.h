@@ -81,9 +81,9 @@ public:
 
     // The folder a file dialog of that kind (LoadMode) starts in: the configuration value of
     // the mode's name in "/default-pathes"; empty when there is none.
-    wxFileName GetDefaultPath(std::int32_t mode) const;
+    wxFileName GetDefaultPath(std::int32_t mode) const override;
     // Remembers the folder's full path under the same value.
-    void SetDefaultPath(std::int32_t mode, const wxFileName& folder);
+    void SetDefaultPath(std::int32_t mode, const wxFileName& folder) override;
 
     // Chooses the help book of the language ("zindarex-<language>.htb" in the lang folder, else
     // "zindarex-en-us.htb") and opens it in a new help controller.

@@ -21,6 +21,7 @@
 #include "app/startup/ServerList.h"
 #include "app/startup/WxApp.h"
 #include "app/wizard/StatusFrameDisplay.h"
+#include "controls/ElementDialogsInstall.h"
 #include "formats/FormatsManager.h"
 #include "foundation/platform/LogManager.h"
 #include "foundation/platform/Package.h"
@@ -175,6 +176,7 @@ bool CZindarexApp::InitBasics() {
 
     // The program's own answers to what the layers below ask of it.
     InstallStatusFrames();
+    InstallElementDialogs();
     InstallKeyStateHook();
     CSkinManager::GetInstance();
 

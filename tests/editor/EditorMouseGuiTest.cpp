@@ -297,7 +297,9 @@ TEST_F(EditorMouseTest, ARightPressSelectsAloneWithoutTheHubAndPopsNoEmptyMenu) 
     ClickAt(Window(14, 14), wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(Selection(), std::vector<CGraphicElement*>{first.get()});
     EXPECT_EQ(hubs.Count(3), 0);
-    EXPECT_TRUE(editor->popups.empty());
+    // The editing commands fill the menu that pops up.
+    ASSERT_EQ(editor->popups.size(), 1u);
+    EXPECT_FALSE(editor->popups[0].empty());
     // On a selected element of several the selection stays.
     editor->AddToSelection(second, true);
     ClickAt(Window(64, 64), wxMOUSE_BTN_RIGHT);

@@ -32,7 +32,7 @@ public:
 
 private:
     std::int32_t m_unit;
-    const IApplicationSettings* m_previous;
+    IApplicationSettings* m_previous;
 };
 
 // Makes a translation table the process-wide one while it lives.

@@ -1,0 +1,180 @@
+// The editing view's clipboard commands, duplicate, delete and clear.
+#include <wx/clipbrd.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include "editor/Editor.h"
+#include "editor/OperationClearElement.h"
+#include "editor/OperationDeleteElement.h"
+#include "editor/OperationNewElement.h"
+#include "model/Clipboard.h"
+#include "model/DataObjectGraphicDocument.h"
+#include "model/Matrix.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+// Pasted elements from another document land here, stepping on when taken.
+constexpr double PasteStart = 35;
+constexpr double PasteStep = 10;
+
+CDoublePoint BoxCentre(const CDoubleRect& box) {
+    return {box.x + box.width / 2, box.y + box.height / 2};
+}
+
+bool Contains(const CDoubleRect& box, const CDoublePoint& point) {
+    return point.x >= box.x && point.x < box.x + box.width && point.y >= box.y &&
+           point.y < box.y + box.height;
+}
+
+}  // namespace
+
+tolv::P<CGraphicDocument> CEditor::SelectionGroup() const {
+    const tolv::P<CGraphicDocument> group = CGraphicDocument::NewInstance();
+    for (const tolv::P<CGraphicElement>& element : m_selection) group->Add(element);
+    return group;
+}
+
+void CEditor::SelectPasted(const COperation& operation) {
+    ClearSelection(false);
+    for (std::int32_t i = 0; i < operation.GetElementCount(); ++i) {
+        AddToSelection(operation.GetElement(i), false);
+    }
+    RebuildHandles();
+    FireElementsChanged();
+    FireSelectionChanged();
+    Refresh(false);
+}
+
+void CEditor::InsertPasted(const tolv::P<CGraphicContainer>& pasted, const wxString& name) {
+    const tolv::P<COperationNewElement> operation =
+        COperationNewElement::NewInstance(GetDocument(), name);
+    for (std::int32_t i = 0; i < pasted->GetCount(); ++i) operation->AddElement(pasted->GetElement(i));
+    // The group lets go of its elements before they join the document.
+    pasted->DetachAll();
+    if (RunOperation(operation)) SelectPasted(*operation);
+}
+
+void CEditor::Copy() {
+    if (m_selection.empty()) return;
+    const tolv::P<CGraphicDocument> group = SelectionGroup();
+    CClipboard::GetInstance().Copy(*group);
+    group->DetachAll();
+}
+
+void CEditor::CutElement() {
+    if (m_selection.empty() || !GetDocument()) return;
+    const tolv::P<CGraphicDocument> group = SelectionGroup();
+    const bool copied = CClipboard::GetInstance().Copy(*group);
+    group->DetachAll();
+    // Elements that did not reach the clipboard stay: a cut must not lose them.
+    if (!copied) return;
+    DeleteSelection(TranslateToWx("jek.CEditor.CutElement", "Cut Element"));
+}
+
+void CEditor::DeleteSelection(const wxString& name) {
+    const tolv::P<COperationDeleteElement> operation =
+        COperationDeleteElement::NewInstance(GetDocument(), name);
+    AddSelectionToOperation(*operation);
+    if (!RunOperation(operation)) return;
+    ClearSelection(true);
+    FireElementsChanged();
+}
+
+bool CEditor::CanPaste() const {
+    if (wxTheClipboard->Open()) {
+        const bool bitmap = wxTheClipboard->IsSupported(wxDF_BITMAP);
+        wxTheClipboard->Close();
+        if (bitmap) return true;
+    }
+    const CClipboard& clipboard = CClipboard::GetInstance();
+    return clipboard.HasText() || clipboard.HasGraphicDocument();
+}
+
+void CEditor::Paste() {
+    const tolv::P<CGraphicDocument> document = GetDocument();
+    if (!document || !CanPaste()) return;
+    const wxString name = TranslateToWx("jek.CEditor.Paste", "Paste from clipboard");
+    const CClipboard& clipboard = CClipboard::GetInstance();
+    if (clipboard.HasGraphicDocument()) {
+        // A document that cannot be read records nothing.
+        const tolv::P<CGraphicDocument> pasted = clipboard.PasteGraphicDocument();
+        if (!pasted || pasted->GetCount() == 0) return;
+        const CDoublePoint c = BoxCentre(pasted->GetBoundingBox());
+        if (!Contains(document->GetContentBox(), c)) {
+            const CDoublePoint p = FindFreePosition(PasteStart, PasteStart, PasteStep);
+            pasted->TransformAll(ttm::CMatrix::TranslationXY(p.x - c.x, p.y - c.y));
+        }
+        InsertPasted(pasted, name);
+        return;
+    }
+    // Both places are found before either element is in the document, so they share one.
+    const CDoublePoint free = FindFreePosition(PasteStart, PasteStart, PasteStep);
+    const tolv::P<CGraphicDocument> pasted = CGraphicDocument::NewInstance();
+    if (clipboard.HasBitmap()) {
+        const wxBitmap bitmap = clipboard.GetBitmap();
+        if (bitmap.IsOk()) {
+            const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
+            image->SetSize({50, 50});
+            image->SetCenter(free);
+            image->SetBitmap(bitmap);
+            image->KeepAspectRatio();
+            pasted->Add(image);
+        }
+    }
+    if (clipboard.HasText()) {
+        const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+        text->SetSize({50, 50});
+        text->SetCenter(free);
+        const std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
+        buffer->InsertTextWithUndo(0, clipboard.GetText(), nullptr);
+        text->SetRichTextBuffer(*buffer);
+        pasted->Add(text);
+    }
+    if (pasted->GetCount() == 0) return;
+    InsertPasted(pasted, name);
+}
+
+void CEditor::PasteAndResize() {
+    const tolv::P<CGraphicDocument> document = GetDocument();
+    const CClipboard& clipboard = CClipboard::GetInstance();
+    if (!document || !clipboard.HasGraphicDocument()) return;
+    const tolv::P<CGraphicDocument> pasted = clipboard.PasteGraphicDocument();
+    if (!pasted || pasted->GetCount() == 0) return;
+    const CDoubleRect box = document->GetContentBox();
+    pasted->FitInto(box.x, box.y, box.width, box.height);
+    InsertPasted(pasted, TranslateToWx("jek.CEditor.PasteAndResize", "Paste from clipboard and resize"));
+}
+
+void CEditor::Duplicate() {
+    if (m_selection.empty() || !GetDocument()) return;
+    const tolv::P<CGraphicDocument> group = SelectionGroup();
+    CDataObjectGraphicDocument data;
+    data.SetDocument(*group);
+    group->DetachAll();
+    const tolv::P<CGraphicDocument> copies = CGraphicDocument::NewInstance();
+    if (!data.GetDocument(*copies) || copies->GetCount() == 0) return;
+    const CDoublePoint c = BoxCentre(copies->GetBoundingBox());
+    const CDoublePoint p = FindFreePosition(c.x + 10, c.y + 10, 10);
+    copies->TransformAll(ttm::CMatrix::TranslationXY(p.x - c.x, p.y - c.y));
+    InsertPasted(copies, TranslateToWx("jek.CEditor.Duplicate", "Duplicate"));
+}
+
+void CEditor::DeleteElement() {
+    if (!GetDocument()) return;
+    DeleteSelection(TranslateToWx("jek.CEditor.DelteElement", "Delete Element"));
+}
+
+void CEditor::Clear() {
+    if (!GetDocument()) return;
+    const tolv::P<COperationClearElement> operation = COperationClearElement::NewInstance(
+        GetDocument(), TranslateToWx("jek.CEditor.Clear", "Clear"));
+    AddSelectionToOperation(*operation);
+    if (!RunOperation(operation)) return;
+    FireContentChanged();
+    UpdateHandles();
+}
+
+}  // namespace jek

@@ -1,0 +1,27 @@
+// What the editing view's command groups share: the picture file dialog with its remembered
+// folder, the reading of the chosen file, and the recording of a step.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+#include <cstdint>
+
+class wxWindow;
+
+namespace jek {
+
+// The wildcard of the picture file dialogs: the valid formats under the translated text of the
+// key, then all files. GTK matches patterns by letter case, so each comes in capitals too.
+wxString PictureWildcard(const char* key, const char* text);
+
+// Asks for a picture file to open, starting in the folder remembered for the load mode; on OK
+// lets the view repaint behind the closed dialog, remembers the chosen folder and answers true.
+bool AskPictureFile(wxWindow* parent, const wxString& title, const wxString& wildcard,
+                    std::int32_t loadMode, wxString& path);
+
+// The chosen file's picture scaled to fit maxSide (0 keeps its size); the null bitmap, after an
+// error box naming the file, when it cannot be read.
+wxBitmap ReadChosenPicture(wxWindow* parent, const wxString& path, int maxSide);
+
+}  // namespace jek

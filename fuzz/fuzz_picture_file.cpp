@@ -1,0 +1,69 @@
+// Any bytes as the picture file the user chose: the reader either refuses them (a null picture)
+// or gives a picture with pixels, within the limits a package holds and scaled down to fit
+// 3000 pixels a side, as an element's picture is.
+
+#include <unistd.h>
+#include <wx/debug.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz/FuzzCheck.h"
+#include "model/EncodedImage.h"
+#include "model/PictureFile.h"
+
+namespace {
+
+using namespace jek;
+
+constexpr std::size_t maximumInput = 256 * 1024;
+constexpr int maxSide = 3000;
+// Pictures the reader would decode are decoded only when small: big ones are slow, not more
+// interesting. Those it refuses unread still come through.
+constexpr std::int64_t fuzzSide = 4096;
+constexpr std::int64_t fuzzPixels = std::int64_t{1} << 20;
+
+constexpr fuzzcheck::Checker check("picture file");
+
+wxString chosenFile;
+
+void AbortOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                   const wxString& msg) {
+    std::fprintf(stderr, "toolkit assertion %s:%d %s: %s %s\n", file.utf8_str().data(), line,
+                 func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    if (!wxInitialize(*argc, *argv)) std::exit(1);
+    wxSetAssertHandler(AbortOnAssert);
+    chosenFile = wxFileName::CreateTempFileName(wxS("fuzz-picture-file"));
+    std::atexit([] { wxRemoveFile(chosenFile); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > maximumInput) return 0;
+    if (ClaimsTooMuch(data, size, fuzzSide, fuzzPixels) && !ClaimsTooMuch(data, size)) return 0;
+    {
+        wxLogNull quiet;
+        wxFile file(chosenFile, wxFile::write);
+        check(file.IsOpened(), "the chosen file is written");
+        check(file.Write(data, size) == size, "all bytes written");
+    }
+    const wxImage picture = LoadPictureFile(chosenFile, maxSide);
+    if (!picture.IsOk()) return 0;
+    check(picture.GetWidth() > 0 && picture.GetHeight() > 0, "a read picture has pixels");
+    check(picture.GetWidth() <= maxSide && picture.GetHeight() <= maxSide, "scaled to fit");
+    check(!ClaimsTooMuch(data, size), "only what a package may hold is decoded");
+    return 0;
+}
