@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,35 @@ void AnswerBox(const ProgramWorld& world, const std::string& display, const std:
               0);
 }
 
+// The frame's title once it shows ("Quoravel Vellumor [<project>]"); its window id in `window`.
+std::string FrameTitle(const ProgramWorld& world, const std::string& display, std::string& window,
+                       int which = 0) {
+    const auto environment = world.Environment(display);
+    std::string windows;
+    EXPECT_EQ(testsupport::RunTool({"/usr/bin/timeout", "120", "xdotool", "search", "--sync",
+                                    "--onlyvisible", "--name", "^Quoravel Vellumor \\["},
+                                   environment, &windows, world.Path("")),
+              0)
+        << "no frame came";
+    std::vector<std::string> ids;
+    std::istringstream lines(windows);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) ids.push_back(line);
+    if (static_cast<int>(ids.size()) <= which) return std::string();
+    window = ids[which];
+    std::string title;
+    testsupport::RunTool({"xdotool", "getwindowname", window}, environment, &title, world.Path(""));
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+// Quits through the frame's Exit command (Alt+F4).
+void Quit(const ProgramWorld& world, const std::string& display, const std::string& window) {
+    EXPECT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},
+                                   world.Environment(display), nullptr, world.Path("")),
+              0);
+}
+
 TEST(StartupGuiTest, WithoutADisplayALineOnTheStandardErrorAndExitCode1) {
     ProgramWorld world;
     const std::string output = world.Path("output.txt");
@@ -123,7 +153,10 @@ TEST(StartupGuiTest, DamagedSettingsAreSetAsideWholeAndLogged) {
     testsupport::Xvfb display;
     const std::string output = world.Path("output.txt");
     ChildProcess program(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()), output);
-    program.Wait();
+    std::string window;
+    EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [unnamed]");
+    Quit(world, display.Display(), window);
+    EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
     std::vector<std::string> aside;
     for (const auto& entry : fs::directory_iterator(world.Config() + "/Quoravel")) {
         const std::string name = entry.path().filename();
@@ -133,6 +166,141 @@ TEST(StartupGuiTest, DamagedSettingsAreSetAsideWholeAndLogged) {
     EXPECT_EQ(ReadFile(aside.front()), damaged);
     const std::string log = ReadFile(world.UserFolder() + "/log.txt");
     EXPECT_NE(log.find("registry.xml is damaged"), std::string::npos) << log;
+}
+
+TEST(StartupGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGivesExitCode0) {
+    const std::string project = VELLUMOR_SOURCE_DIR "/tests/fixtures/projects/small.jekprj";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no argument", {}, false},
+        {"an existing project", {"@project"}, true},
+        {"a missing file", {"@missing"}, false},
+        {"the switch alone", {"--open"}, false},
+        {"a project under a name that is not ASCII", {"@unicode"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramWorld world;
+        const std::string unicode = world.Path("K\xc3\xa4se \xe2\x80\x93 Lieder.jekprj");
+        fs::copy_file(project, world.Path("small.jekprj"));
+        fs::copy_file(project, unicode);
+        std::vector<std::string> arguments;
+        std::string opened = "unnamed";
+        for (const std::string& argument : c.arguments) {
+            if (argument == "@project") {
+                arguments.push_back(world.Path("small.jekprj"));
+            } else if (argument == "@missing") {
+                arguments.push_back(world.Path("missing.jekprj"));
+            } else if (argument == "@unicode") {
+                arguments.push_back(unicode);
+            } else {
+                arguments.push_back(argument);
+            }
+        }
+        if (c.opens) opened = arguments.back();
+        testsupport::Xvfb display;
+        const std::string output = world.Path("output.txt");
+        ChildProcess program(VELLUMOR_PROGRAM, arguments, world.Environment(display.Display()),
+                             output);
+        std::string window;
+        EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [" + opened + "]");
+        Quit(world, display.Display(), window);
+        EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+    }
+}
+
+TEST(StartupGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
+    ProgramWorld world;
+    const std::string project = world.Path("damaged.jekprj");
+    { std::ofstream(project, std::ios::binary) << "PK not a package"; }
+    testsupport::Xvfb display;
+    const std::string output = world.Path("output.txt");
+    ChildProcess program(VELLUMOR_PROGRAM, {project}, world.Environment(display.Display()), output);
+    AnswerBox(world, display.Display(), "Error", "Return");
+    std::string window;
+    EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [unnamed]");
+    Quit(world, display.Display(), window);
+    EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+    const std::string log = ReadFile(world.UserFolder() + "/log.txt");
+    EXPECT_NE(log.find("Exception during 'opening " + project + "'"), std::string::npos) << log;
+}
+
+TEST(StartupGuiTest, ASecondInstanceStartsAndLogsApart) {
+    ProgramWorld world;
+    testsupport::Xvfb display;
+    ChildProcess first(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()),
+                       world.Path("first.txt"));
+    std::string firstWindow;
+    FrameTitle(world, display.Display(), firstWindow);
+    ChildProcess second(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()),
+                        world.Path("second.txt"));
+    // The second frame is the one that is not the first.
+    const auto environment = world.Environment(display.Display());
+    ASSERT_EQ(testsupport::RunTool({"/usr/bin/timeout", "120", "sh", "-c",
+                                    "until [ $(xdotool search --onlyvisible --name "
+                                    "'^Quoravel Vellumor \\[' | wc -l) -ge 2 ]; do sleep 0.2; done"},
+                                   environment, nullptr, world.Path("")),
+              0);
+    std::string secondWindow;
+    for (int which = 0; which < 2; ++which) {
+        std::string window;
+        FrameTitle(world, display.Display(), window, which);
+        if (window != firstWindow) secondWindow = window;
+    }
+    ASSERT_NE(secondWindow, firstWindow);
+    const std::vector<std::string> logs = world.Logs();
+    ASSERT_EQ(logs.size(), 2u);
+    Quit(world, display.Display(), secondWindow);
+    EXPECT_EQ(second.Wait(), 0) << ReadFile(world.Path("second.txt"));
+    Quit(world, display.Display(), firstWindow);
+    EXPECT_EQ(first.Wait(), 0) << ReadFile(world.Path("first.txt"));
+    // Each wrote its own log whole: both begin with the header.
+    for (const std::string& name : logs)
+        EXPECT_NE(ReadFile(world.UserFolder() + "/" + name).find("Quoravel Vellumor 1.01"),
+                  std::string::npos)
+            << name;
+}
+
+TEST(StartupGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
+    // Opening a damaged project through the File menu's Open: the open fails with an error that
+    // no command catches.
+    ProgramWorld world;
+    const std::string project = world.Path("damaged.jekprj");
+    { std::ofstream(project, std::ios::binary) << "PK not a package"; }
+    testsupport::Xvfb display;
+    const auto environment = world.Environment(display.Display());
+    const std::string output = world.Path("output.txt");
+    ChildProcess program(VELLUMOR_PROGRAM, {}, environment, output);
+    std::string window;
+    FrameTitle(world, display.Display(), window);
+    ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+o"},
+                                   environment, nullptr, world.Path("")),
+              0);
+    std::string chooser;
+    ASSERT_EQ(testsupport::RunTool({"/usr/bin/timeout", "60", "xdotool", "search", "--sync",
+                                    "--onlyvisible", "--name", "^Open project$"},
+                                   environment, &chooser, world.Path("")),
+              0);
+    chooser = chooser.substr(0, chooser.find('\n'));
+    // The chooser's location field takes the path.
+    ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", "ctrl+l",
+                                    "type", "--delay", "20", project},
+                                   environment, nullptr, world.Path("")),
+              0);
+    ASSERT_EQ(testsupport::RunTool({"xdotool", "key", "Return"}, environment, nullptr,
+                                   world.Path("")),
+              0);
+    AnswerBox(world, display.Display(), "Error", "Return");
+    // The loop went on: the frame answers its Exit command.
+    EXPECT_TRUE(program.Running());
+    Quit(world, display.Display(), window);
+    EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+    const std::string log = ReadFile(world.UserFolder() + "/log.txt");
+    EXPECT_NE(log.find("Exception during 'main loop'"), std::string::npos) << log;
 }
 
 // The first phase inside this process: everything it starts is there afterwards.
