@@ -62,7 +62,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        const int failed = posix_spawn(&m_pid, program.c_str(), &actions, nullptr,
+        const int failed = posix_spawnp(&m_pid, program.c_str(), &actions, nullptr,
                                        argvPointers.data(), envPointers.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(failed, 0) << "cannot start " << program;
