@@ -49,4 +49,10 @@ forbid project/pages '"app/' "project/pages includes from above it"
 # controls; the project, its pages and the application stand above them.
 forbid media/dialogs '"(formats|printout|project|app)/' "media/dialogs includes from above it"
 
+# The program's start-up stands above everything: no library includes it.
+for folder in foundation wxutil model editor formats media project controls printout \
+              app/chf app/locale app/inet app/shell app/skin app/wizard app/dialogs; do
+  forbid "$folder" '"app/startup/' "$folder includes the program's start-up"
+done
+
 exit $status

@@ -7,18 +7,10 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_ROOT=${VELLUMOR_BUILD_ROOT:-$ROOT/build}
 
-# The program's target and executable name (build/release/bin/$PROGRAM); empty while the
-# program has no start-up.
-PROGRAM=""
+# The program's target and executable name (build/release/bin/$PROGRAM).
+PROGRAM=quoravel-vellumor
 
 bash "$ROOT/scripts/install-deps.sh"
-
-if [[ -z $PROGRAM ]]; then
-  bash "$ROOT/scripts/build.sh" release
-  echo "run.sh: the build succeeded, but the program cannot start yet:" \
-       "its start-up and windows are not built yet (only the libraries below them)."
-  exit 0
-fi
 
 bash "$ROOT/scripts/build.sh" release --target "$PROGRAM"
 exec "$BUILD_ROOT/release/bin/$PROGRAM" "$@"

@@ -21,10 +21,20 @@ wxString CStandardPaths::GetUserDataDir() const {
     return UserDataFolder();
 }
 
-wxString CStandardPaths::GetLocalizedResourcesDir(const wxString& lang, ResourceCat) const {
-    wxFileName folder(GetExecutablePath());
+wxFileName ProgramBaseFolder(const wxString& executablePath) {
+    wxFileName folder(executablePath);
     folder.SetFullName(wxEmptyString);
     if (folder.GetDirCount() > 0) folder.RemoveLastDir();
+    wxFileName skins = folder;
+    skins.AppendDir(wxS("skins"));
+    if (skins.DirExists()) return folder;
+    folder.AppendDir(wxS("share"));
+    folder.AppendDir(wxS("quoravel-vellumor"));
+    return folder;
+}
+
+wxString CStandardPaths::GetLocalizedResourcesDir(const wxString& lang, ResourceCat) const {
+    wxFileName folder = ProgramBaseFolder(GetExecutablePath());
     folder.AppendDir(wxS("lang"));
     folder.AppendDir(lang);
     return folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);

@@ -6,6 +6,7 @@
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
+#include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
@@ -20,8 +21,10 @@
 #include "app/shell/StandardPaths.h"
 #include "app/shell/UserLocale.h"
 #include "editor/EditorXmlHandler.h"
+#include "editor/PrintPreview.h"
 #include "editor/ViewXmlHandler.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/platform/Package.h"
 #include "model/Enumerations.h"
 #include "wxutil/WxString.h"
 
@@ -66,12 +69,16 @@ CZindarexApp::CZindarexApp() : DefaultPaper(UserDefaultPaper()), m_registryKey(R
 
 CZindarexApp::~CZindarexApp() {
     if (GetApplicationSettings() == this) SetApplicationSettings(nullptr);
+    if (m_initialised && tolv::IPackageManager::global) {
+        tolv::IPackageManager::global->unloadAll();
+        tolv::IPackageManager::global = nullptr;
+    }
+    ReleaseWindows();
+    // The configuration, the log manager and the internet-services manager go with the members.
 }
 
 void CZindarexApp::SetupFolders(const wxString& executablePath) {
-    m_baseFolder = wxFileName(executablePath);
-    m_baseFolder.SetFullName(wxEmptyString);
-    if (m_baseFolder.GetDirCount() > 0) m_baseFolder.RemoveLastDir();
+    m_baseFolder = wxutil::ProgramBaseFolder(executablePath);
     m_miscFolder = SubFolder(m_baseFolder, wxS("misc"));
     m_userFolder = wxFileName::DirName(wxutil::UserDataFolder());
     m_skinFolder = SubFolder(SubFolder(m_baseFolder, wxS("skins")), wxS("vellumor"));
@@ -79,6 +86,29 @@ void CZindarexApp::SetupFolders(const wxString& executablePath) {
     m_langFolder = SubFolder(m_baseFolder, wxS("lang"));
     m_dataFolder = SubFolder(m_baseFolder, wxS("data"));
     m_themesFolder = SubFolder(m_baseFolder, wxS("themes"));
+}
+
+bool CZindarexApp::CreateUserFolder() const {
+    if (m_userFolder.DirExists()) return true;
+    return wxFileName::Mkdir(m_userFolder.GetPath(), 0700, wxPATH_MKDIR_FULL);
+}
+
+void CZindarexApp::SetWizard(CWizard* wizard, std::unique_ptr<wxEvtHandler> owner) {
+    m_wizardOwner = std::move(owner);
+    m_wizard = wizard;
+}
+
+void CZindarexApp::SetIcon(std::unique_ptr<wxIcon> icon) {
+    m_icon = std::move(icon);
+}
+
+void CZindarexApp::ReleaseWindows() {
+    m_wizard = nullptr;
+    m_wizardOwner.reset();
+    m_help.reset();
+    m_helpLoaded = false;
+    m_icon.reset();
+    m_paperDatabase.reset();
 }
 
 void CZindarexApp::SetConfig(wxConfigBase* config) {
@@ -151,6 +181,7 @@ void CZindarexApp::AddResourceHandlers() {
         wxXmlResource::Get()->InitAllHandlers();
         wxXmlResource::Get()->AddHandler(new CViewXmlHandler());
         wxXmlResource::Get()->AddHandler(new CEditorXmlHandler());
+        wxXmlResource::Get()->AddHandler(new CPrintPreviewXmlHandler());
         return true;
     }();
     (void)added;

@@ -3,6 +3,7 @@
 // the log manager, and offers the small services the whole program uses.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/filename.h>
 
 #include <cstdint>
@@ -14,10 +15,14 @@
 #include "wxutil/ApplicationSettings.h"
 
 class wxConfigBase;
+class wxEvtHandler;
 class wxHtmlHelpController;
+class wxIcon;
 class wxPrintPaperDatabase;
 
 namespace jek {
+
+class CWizard;
 
 class CZindarexApp : public tolv::CObject, public IApplicationSettings {
 public:
@@ -39,9 +44,13 @@ public:
     std::int32_t GetDefaultPaper() const override { return DefaultPaper; }
 
     // The folders, from the program file's path: the base folder is the parent of the program's
-    // folder; the others lie below it, but the user folder, which is the user's data folder of
-    // the program. Every folder name ends with the separator.
+    // folder when that holds "skins" (the build tree), else "share/quoravel-vellumor" below that
+    // parent (the installed tree); the others lie below it, but the user folder, which is the
+    // user's data folder of the program. Every folder name ends with the separator.
     void SetupFolders(const wxString& executablePath);
+    // Makes the user folder with every missing parent, private to the user (0700); true when it
+    // exists afterwards.
+    bool CreateUserFolder() const;
     wxFileName GetBaseFolder() const { return m_baseFolder; }
     wxFileName GetMiscFolder() const { return m_miscFolder; }
     wxFileName GetSkinFolder() const { return m_skinFolder; }
@@ -88,12 +97,37 @@ public:
     wxPrintPaperDatabase* GetPaperDatabase() const override;
 
     // The toolkit's image and resource handlers and the program's own resource classes
-    // ("CView"), added once per process; start-up calls it before LoadXrc.
+    // ("CView", "CEditor", "CPrintPreview"), added once per process; start-up calls it before
+    // LoadXrc.
     static void AddResourceHandlers();
 
     // Loads "jek.xrc" of the skin folder into the toolkit's XML resources. When that fails, a
     // message box says so and the program goes on without them; answers whether it loaded.
     bool LoadXrc();
+
+    // Start-up, first phase, without windows: the configuration, the foundation's packages, the
+    // measurement system, the language files, the help, the user folder and the log, the paper
+    // formats, the resource handlers, the themes, the program's own services of the layers below
+    // and the CD-database servers, then the windows' resources. False only when the resources do
+    // not load (the windows cannot be built). Errors travel as exceptions.
+    bool InitBasics();
+    // The whole start-up: the first phase, then the windows: the splash, the main window, the
+    // internet services, the project named on the command line or a new one; false when the
+    // first phase failed. Both are defined with the program's start-up, which alone calls them.
+    bool Init();
+    // Set when the first phase begins: the foundation's packages are unloaded at destruction.
+    bool IsInitialised() const { return m_initialised; }
+
+    // The main window's wizard; null until start-up made it. The application owns it.
+    CWizard* GetWizard() const { return m_wizard; }
+    // `owner` is the wizard itself (a toolkit event handler), handed over.
+    void SetWizard(CWizard* wizard, std::unique_ptr<wxEvtHandler> owner);
+    // The program icon, the skin's "main.ico"; null until start-up loaded it.
+    const wxIcon* GetIcon() const { return m_icon.get(); }
+    void SetIcon(std::unique_ptr<wxIcon> icon);
+    // Deletes what belongs to the toolkit's windows and drawing: the wizard, the help, the icon
+    // and the paper database. Runs before the toolkit is cleaned up, which they must not outlive.
+    void ReleaseWindows();
 
     tolv::P<CLogManager> GetLogManager() const { return m_logManager; }
     void SetLogManager(tolv::P<CLogManager> logManager) { m_logManager = std::move(logManager); }
@@ -133,6 +167,10 @@ private:
     std::int32_t m_measurementSystem = 0;
     tolv::P<CLogManager> m_logManager;
     tolv::P<CSkarnInetManager> m_inetManager;
+    CWizard* m_wizard = nullptr;
+    std::unique_ptr<wxEvtHandler> m_wizardOwner;
+    std::unique_ptr<wxIcon> m_icon;
+    bool m_initialised = false;
 };
 
 }  // namespace jek

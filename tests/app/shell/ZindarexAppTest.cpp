@@ -2,8 +2,13 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +21,7 @@
 #include "app/shell/ZindarexApp.h"
 #include "model/Enumerations.h"
 #include "model/ValueText.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/model/TestSupport.h"
 
 namespace jek {
@@ -147,34 +153,86 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-TEST_F(ZindarexAppTest, FoldersLieBesideTheProgramsFolder) {
+TEST_F(ZindarexAppTest, FoldersLieBesideTheProgramsFolderOrInItsShareFolder) {
+    // The build tree has "skins" beside bin/; the installed tree keeps the program's files in
+    // <prefix>/share/quoravel-vellumor/.
+    testsupport::TemporaryFolder built("built");
+    testsupport::TemporaryFolder installed("installed");
+    std::filesystem::create_directories(built.path("skins"));
+    std::filesystem::create_directories(installed.path("share/quoravel-vellumor/skins"));
     ScopedEnvironment environment;
     environment.Set("XDG_DATA_HOME", "/home/user/data");
-    app->SetupFolders(wxS("/opt/quoravel-vellumor/bin/vellumor"));
-    struct Case {
-        wxFileName folder;
-        const char* path;
+    struct Tree {
+        std::string program;
+        std::string base;
     };
-    const Case cases[] = {{app->GetBaseFolder(), "/opt/quoravel-vellumor/"},
-                          {app->GetSkinFolder(), "/opt/quoravel-vellumor/skins/vellumor/"},
-                          {app->GetLangFolder(), "/opt/quoravel-vellumor/lang/"},
-                          {app->GetDataFolder(), "/opt/quoravel-vellumor/data/"},
-                          {app->GetImagesFolder(), "/opt/quoravel-vellumor/images/"},
-                          {app->GetThemesFolder(), "/opt/quoravel-vellumor/themes/"},
-                          {app->GetMiscFolder(), "/opt/quoravel-vellumor/misc/"},
-                          {app->GetUserFolder(), "/home/user/data/Quoravel Vellumor/"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(Utf8(c.folder.GetFullPath()), c.path);
-        EXPECT_TRUE(c.folder.GetFullName().empty()) << c.path;
+    const Tree trees[] = {{built.path("bin/vellumor"), built.path() + "/"},
+                          {installed.path("bin/vellumor"),
+                           installed.path("share/quoravel-vellumor/")}};
+    for (const Tree& tree : trees) {
+        app->SetupFolders(wxString::FromUTF8(tree.program));
+        struct Case {
+            wxFileName folder;
+            std::string path;
+        };
+        const Case cases[] = {{app->GetBaseFolder(), tree.base},
+                              {app->GetSkinFolder(), tree.base + "skins/vellumor/"},
+                              {app->GetLangFolder(), tree.base + "lang/"},
+                              {app->GetDataFolder(), tree.base + "data/"},
+                              {app->GetImagesFolder(), tree.base + "images/"},
+                              {app->GetThemesFolder(), tree.base + "themes/"},
+                              {app->GetMiscFolder(), tree.base + "misc/"},
+                              {app->GetUserFolder(), "/home/user/data/Quoravel Vellumor/"}};
+        for (const Case& c : cases) {
+            EXPECT_EQ(Utf8(c.folder.GetFullPath()), c.path);
+            EXPECT_TRUE(c.folder.GetFullName().empty()) << c.path;
+        }
     }
+    // Neither "skins" beside bin/ nor anything else: the installed tree's places, which the
+    // start-up then reports missing.
+    app->SetupFolders(wxS("/nonexistent/bin/vellumor"));
+    EXPECT_EQ(Utf8(app->GetSkinFolder().GetFullPath()),
+              "/nonexistent/share/quoravel-vellumor/skins/vellumor/");
     EXPECT_EQ(Utf8(app->GetRegistryKey()), "Software\\Quoravel\\Quoravel Vellumor");
 
-    // The toolkit's own catalogues are looked for below the lang folder.
+    // The toolkit's own catalogues are looked for below the lang folder of the build tree the
+    // tests run in.
     wxutil::CStandardPaths paths;
     const std::string executable = Utf8(paths.GetExecutablePath());
     const std::string base = executable.substr(0, executable.rfind('/'));
     EXPECT_EQ(Utf8(paths.GetLocalizedResourcesDir(wxS("de"))),
               base.substr(0, base.rfind('/') + 1) + "lang/de/");
+}
+
+TEST_F(ZindarexAppTest, UserFolderIsMadeWithItsParentsPrivateToTheUser) {
+    testsupport::TemporaryFolder home("home");
+    ScopedEnvironment environment;
+    // Missing levels above the program's own folder are made too.
+    environment.Set("XDG_DATA_HOME", home.path("a/b").c_str());
+    wxutil::CStandardPaths paths;
+    app->SetupFolders(paths.GetExecutablePath());
+    const std::string folder = home.path("a/b/Quoravel Vellumor");
+    EXPECT_EQ(Utf8(app->GetUserFolder().GetFullPath()), folder + "/");
+    const mode_t oldMask = umask(0);
+    const bool made = app->CreateUserFolder();
+    umask(oldMask);
+    ASSERT_TRUE(made);
+    for (const std::string& level : {home.path("a"), home.path("a/b"), folder}) {
+        struct stat info {};
+        ASSERT_EQ(stat(level.c_str(), &info), 0) << level;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << level;
+    }
+    // An existing folder is kept as it is.
+    chmod(folder.c_str(), 0750);
+    EXPECT_TRUE(app->CreateUserFolder());
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0750u);
+    // A folder that cannot be made (a file stands in the way) answers false.
+    { std::ofstream(home.path("file")) << "x"; }
+    environment.Set("XDG_DATA_HOME", home.path("file/c").c_str());
+    app->SetupFolders(paths.GetExecutablePath());
+    EXPECT_FALSE(app->CreateUserFolder());
 }
 
 TEST_F(ZindarexAppTest, TheUserFolderFollowsXdgDataHome) {

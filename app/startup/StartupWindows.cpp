@@ -1,0 +1,89 @@
+// The second phase of the start-up: the windows.
+#include <wx/app.h>
+#include <wx/cmdline.h>
+#include <wx/evtloop.h>
+#include <wx/icon.h>
+
+#include <chrono>
+#include <memory>
+
+#include "app/shell/ErrorReport.h"
+#include "app/shell/ZindarexApp.h"
+#include "app/startup/CommandLine.h"
+#include "app/startup/Startup.h"
+#include "app/wizard/SplashFrame.h"
+#include "app/wizard/StandAloneWizard.h"
+#include "foundation/platform/LogManager.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+// Runs a loop of its own for the splash until the time has passed; it ends at the deadline even
+// when no event comes, as on a quiet display.
+void RunSplashLoop(std::chrono::milliseconds duration) {
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        loop.DispatchTimeout(static_cast<unsigned long>(left.count()));
+    }
+}
+
+}  // namespace
+
+bool CZindarexApp::Init() {
+    if (!InitBasics()) return false;
+    auto splash = std::make_unique<CSplashFrame>();
+    splash->Centre(wxBOTH);
+    splash->Layout();
+    splash->Show();
+    RunSplashLoop(SplashTime);
+
+    const wxFileName iconFile(m_skinFolder.GetPath(), wxS("main.ico"));
+    auto icon = std::make_unique<wxIcon>();
+    if (iconFile.FileExists() && icon->LoadFile(iconFile.GetFullPath(), wxBITMAP_TYPE_ICO))
+        SetIcon(std::move(icon));
+
+    auto* wizard = new CStandAloneWizard();
+    SetWizard(wizard, std::unique_ptr<wxEvtHandler>(wizard));
+
+    SetInetManager(CSkarnInetManager::NewInstance(
+        wizard->GetFrame(), FromWxString(ReadInetSettings().edition), FromWxString(m_registryKey),
+        FromWxString(m_language), FromWxString(m_baseFolder.GetFullPath())));
+
+    wxCmdLineParser parser(wxTheApp->argc, wxTheApp->argv);
+    wxTheApp->OnInitCmdLine(parser);
+    const wxString file = FirstParameter(parser);
+    bool opened = false;
+    if (!file.empty() && wxFileName::FileExists(file)) {
+        try {
+            opened = wizard->OpenProject(file);
+        } catch (const tolv::CException& error) {
+            // A project that does not open leaves the start with a new one.
+            LogException(FromWxString(wxS("opening ") + file), error);
+            ShowErrorDialog(error);
+        }
+    }
+    // A new project takes the targets and print flags of the previous run.
+    if (!opened) wizard->NewProject();
+
+    splash.reset();
+    wizard->ShowWizard();
+
+    // The main loop runs whatever the information check answers; what it answered is logged.
+    if (!m_inetManager->GetInfoCheck()) {
+        tolv::ILogManager::global->info(tolv::String("jek"),
+                                        tolv::String("the information check is not available"));
+    } else if (m_inetManager->StartInfoCheck() == -1) {
+        tolv::ILogManager::global->info(tolv::String("jek"),
+                                        tolv::String("the information check did not start"));
+    }
+    return true;
+}
+
+}  // namespace jek

@@ -1,0 +1,190 @@
+// Runs the program (or a tool) as a process of its own, the way a user starts it: its own
+// environment (a temporary home and XDG folders, a display of its own), its standard error kept
+// in a file, its exit code awaited. A display of its own is an Xvfb server started for the test.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+// The environment of this process with the changes; an empty value removes the variable.
+inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text(*entry);
+        const std::string name = text.substr(0, text.find('='));
+        if (changes.count(name) == 0) result.push_back(text);
+    }
+    for (const auto& [name, value] : changes)
+        if (!value.empty()) result.push_back(name + "=" + value);
+    return result;
+}
+
+class ChildProcess {
+public:
+    // Starts the program with the arguments in the folder, its standard output and error going
+    // to the file `output`.
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& environment, const std::string& output,
+                 const std::string& folder = std::string()) {
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argvPointers;
+        for (std::string& a : argv) argvPointers.push_back(a.data());
+        argvPointers.push_back(nullptr);
+        std::vector<std::string> env = EnvironmentWith(environment);
+        std::vector<char*> envPointers;
+        for (std::string& e : env) envPointers.push_back(e.data());
+        envPointers.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        const int failed = posix_spawnp(&m_pid, program.c_str(), &actions, nullptr,
+                                       argvPointers.data(), envPointers.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(failed, 0) << "cannot start " << program;
+        if (failed) m_pid = -1;
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() {
+        if (m_pid > 0 && !m_ended) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // The exit code; -1 when it was killed by a signal, and when it had not ended within the
+    // limit (then it is killed and the test fails: the limit only keeps a hanging program from
+    // hanging the suite).
+    int Wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
+        if (m_pid <= 0) return -1;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int status = 0;
+            const pid_t done = waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_ended = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the process did not end";
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+                m_ended = true;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    bool Running() {
+        if (m_pid <= 0 || m_ended) return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_ended = true;
+            return false;
+        }
+        return true;
+    }
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_ended = false;
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a tool to its end; its exit code, its output in `output` (standard output and error).
+inline int RunTool(const std::vector<std::string>& command,
+                   const std::map<std::string, std::string>& environment, std::string* output,
+                   const std::string& scratch) {
+    const std::string file = scratch + "/tool-output.txt";
+    std::vector<std::string> arguments(command.begin() + 1, command.end());
+    ChildProcess tool(command.front(), arguments, environment, file);
+    const int code = tool.Wait();
+    if (output) *output = ReadFile(file);
+    return code;
+}
+
+// An X server of the test's own, on a display number it chose itself.
+class Xvfb {
+public:
+    Xvfb() {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        const std::string fd = std::to_string(pipeEnds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                              "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int failed = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr,
+                                        const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        if (failed) {
+            close(pipeEnds[0]);
+            m_pid = -1;
+            ADD_FAILURE() << "cannot start Xvfb";
+            return;
+        }
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        pollfd wait{pipeEnds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, 30000) == 1 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(pipeEnds[0]);
+        EXPECT_FALSE(number.empty()) << "Xvfb named no display";
+        if (!number.empty()) m_display = ":" + number;
+    }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+    ~Xvfb() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    const std::string& Display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,362 @@
+// The program started as a user starts it, each case in a process of its own with its own home,
+// XDG folders and display; and the first phase of the start-up run inside the test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/stdpaths.h>
+#include <wx/xrc/xmlres.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/AppIdentity.h"
+#include "app/shell/LogManager.h"
+#include "app/shell/ZindarexApp.h"
+#include "app/locale/LocaleManager.h"
+#include "formats/FormatsManager.h"
+#include "foundation/platform/Package.h"
+#include "foundation/platform/SettingsStore.h"
+#include "foundation/platform/win32/KeyboardManager.h"
+#include "media/freedb/ServerSettings.h"
+#include "project/Theme.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/app/startup/ProgramRun.h"
+#include "wxutil/RegistryConfig.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/StatusDisplay.h"
+
+namespace jek {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ChildProcess;
+using testsupport::ReadFile;
+
+// A user's world of the program's own: home, settings and data folders in a temporary folder.
+class ProgramWorld {
+public:
+    ProgramWorld() {
+        fs::create_directories(Config());
+        fs::create_directories(Home());
+    }
+    std::string Home() const { return m_folder.path("home"); }
+    std::string Config() const { return m_folder.path("config"); }
+    std::string Data() const { return m_folder.path("data"); }
+    std::string UserFolder() const { return Data() + "/Quoravel Vellumor"; }
+    std::string Settings() const { return Config() + "/Quoravel/registry.xml"; }
+    std::string Path(const std::string& name) const { return m_folder.path(name); }
+
+    std::map<std::string, std::string> Environment(const std::string& display) const {
+        return {{"HOME", Home()},
+                {"XDG_CONFIG_HOME", Config()},
+                {"XDG_DATA_HOME", Data()},
+                {"XDG_CACHE_HOME", m_folder.path("cache")},
+                {"DISPLAY", display},
+                {"WAYLAND_DISPLAY", ""},
+                {"NO_AT_BRIDGE", "1"},
+                {"GDK_BACKEND", ""}};
+    }
+    // The log files of the user folder, by name.
+    std::vector<std::string> Logs() const {
+        std::vector<std::string> logs;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(UserFolder(), ignored)) {
+            const std::string name = entry.path().filename();
+            if (name.rfind("log", 0) == 0) logs.push_back(name);
+        }
+        return logs;
+    }
+
+private:
+    testsupport::TemporaryFolder m_folder{"startup"};
+};
+
+// Answers the message box of that title with the key, as a user at the keyboard would.
+void AnswerBox(const ProgramWorld& world, const std::string& display, const std::string& title,
+               const std::string& key) {
+    const auto environment = world.Environment(display);
+    std::string windows;
+    ASSERT_EQ(testsupport::RunTool({"/usr/bin/timeout", "60", "xdotool", "search", "--sync",
+                                    "--onlyvisible", "--name", "^" + title + "$"},
+                                   environment, &windows, world.Path("")),
+              0)
+        << "no window \"" << title << "\" came";
+    const std::string window = windows.substr(0, windows.find('\n'));
+    ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", key},
+                                   environment, nullptr, world.Path("")),
+              0);
+}
+
+// The frame's title once it shows ("Quoravel Vellumor [<project>]"); its window id in `window`.
+std::string FrameTitle(const ProgramWorld& world, const std::string& display, std::string& window,
+                       int which = 0) {
+    const auto environment = world.Environment(display);
+    std::string windows;
+    EXPECT_EQ(testsupport::RunTool({"/usr/bin/timeout", "120", "xdotool", "search", "--sync",
+                                    "--onlyvisible", "--name", "^Quoravel Vellumor \\["},
+                                   environment, &windows, world.Path("")),
+              0)
+        << "no frame came";
+    std::vector<std::string> ids;
+    std::istringstream lines(windows);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) ids.push_back(line);
+    if (static_cast<int>(ids.size()) <= which) return std::string();
+    window = ids[which];
+    std::string title;
+    testsupport::RunTool({"xdotool", "getwindowname", window}, environment, &title, world.Path(""));
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+// Quits through the frame's Exit command (Alt+F4).
+void Quit(const ProgramWorld& world, const std::string& display, const std::string& window) {
+    EXPECT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},
+                                   world.Environment(display), nullptr, world.Path("")),
+              0);
+}
+
+TEST(StartupGuiTest, WithoutADisplayALineOnTheStandardErrorAndExitCode1) {
+    ProgramWorld world;
+    const std::string output = world.Path("output.txt");
+    ChildProcess program(VELLUMOR_PROGRAM, {}, world.Environment(""), output);
+    EXPECT_EQ(program.Wait(), 1);
+    EXPECT_NE(ReadFile(output).find("quoravel-vellumor: cannot open the display"), std::string::npos)
+        << ReadFile(output);
+}
+
+TEST(StartupGuiTest, WithoutTheSkinTheBoxShowsAndTheProgramEndsWithExitCode1) {
+    // The program where nothing of its own stands beside it or below share/: it looks for its
+    // files in the installed tree's place, which is empty.
+    ProgramWorld world;
+    fs::create_directories(world.Path("bare/bin"));
+    const std::string program = world.Path("bare/bin/quoravel-vellumor");
+    fs::copy_file(VELLUMOR_PROGRAM, program);
+    testsupport::Xvfb display;
+    const std::string output = world.Path("output.txt");
+    ChildProcess run(program, {}, world.Environment(display.Display()), output);
+    AnswerBox(world, display.Display(), "Error", "Return");
+    EXPECT_EQ(run.Wait(), 1) << ReadFile(output);
+    // The log was open by then, private to the user like its folder.
+    EXPECT_TRUE(fs::exists(world.UserFolder() + "/log.txt"));
+    EXPECT_EQ(fs::status(world.UserFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST(StartupGuiTest, DamagedSettingsAreSetAsideWholeAndLogged) {
+    ProgramWorld world;
+    fs::create_directories(world.Config() + "/Quoravel");
+    const std::string damaged = "<registry><key name=\"Software\"><value \x01 not closed";
+    { std::ofstream(world.Settings(), std::ios::binary) << damaged; }
+    testsupport::Xvfb display;
+    const std::string output = world.Path("output.txt");
+    ChildProcess program(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()), output);
+    std::string window;
+    EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [unnamed]");
+    Quit(world, display.Display(), window);
+    EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+    std::vector<std::string> aside;
+    for (const auto& entry : fs::directory_iterator(world.Config() + "/Quoravel")) {
+        const std::string name = entry.path().filename();
+        if (name.rfind("registry.xml.corrupt-", 0) == 0) aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u) << ReadFile(output);
+    EXPECT_EQ(ReadFile(aside.front()), damaged);
+    const std::string log = ReadFile(world.UserFolder() + "/log.txt");
+    EXPECT_NE(log.find("registry.xml is damaged"), std::string::npos) << log;
+}
+
+TEST(StartupGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGivesExitCode0) {
+    const std::string project = VELLUMOR_SOURCE_DIR "/tests/fixtures/projects/small.jekprj";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no argument", {}, false},
+        {"an existing project", {"@project"}, true},
+        {"a missing file", {"@missing"}, false},
+        {"the switch alone", {"--open"}, false},
+        {"a project under a name that is not ASCII", {"@unicode"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramWorld world;
+        const std::string unicode = world.Path("K\xc3\xa4se \xe2\x80\x93 Lieder.jekprj");
+        fs::copy_file(project, world.Path("small.jekprj"));
+        fs::copy_file(project, unicode);
+        std::vector<std::string> arguments;
+        std::string opened = "unnamed";
+        for (const std::string& argument : c.arguments) {
+            if (argument == "@project") {
+                arguments.push_back(world.Path("small.jekprj"));
+            } else if (argument == "@missing") {
+                arguments.push_back(world.Path("missing.jekprj"));
+            } else if (argument == "@unicode") {
+                arguments.push_back(unicode);
+            } else {
+                arguments.push_back(argument);
+            }
+        }
+        if (c.opens) opened = arguments.back();
+        testsupport::Xvfb display;
+        const std::string output = world.Path("output.txt");
+        ChildProcess program(VELLUMOR_PROGRAM, arguments, world.Environment(display.Display()),
+                             output);
+        std::string window;
+        EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [" + opened + "]");
+        Quit(world, display.Display(), window);
+        EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+    }
+}
+
+TEST(StartupGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
+    ProgramWorld world;
+    const std::string project = world.Path("damaged.jekprj");
+    { std::ofstream(project, std::ios::binary) << "PK not a package"; }
+    testsupport::Xvfb display;
+    const std::string output = world.Path("output.txt");
+    ChildProcess program(VELLUMOR_PROGRAM, {project}, world.Environment(display.Display()), output);
+    AnswerBox(world, display.Display(), "Error", "Return");
+    std::string window;
+    EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [unnamed]");
+    Quit(world, display.Display(), window);
+    EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+    const std::string log = ReadFile(world.UserFolder() + "/log.txt");
+    EXPECT_NE(log.find("Exception during 'opening " + project + "'"), std::string::npos) << log;
+}
+
+TEST(StartupGuiTest, ASecondInstanceStartsAndLogsApart) {
+    ProgramWorld world;
+    testsupport::Xvfb display;
+    ChildProcess first(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()),
+                       world.Path("first.txt"));
+    std::string firstWindow;
+    FrameTitle(world, display.Display(), firstWindow);
+    ChildProcess second(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()),
+                        world.Path("second.txt"));
+    // The second frame is the one that is not the first.
+    const auto environment = world.Environment(display.Display());
+    ASSERT_EQ(testsupport::RunTool({"/usr/bin/timeout", "120", "sh", "-c",
+                                    "until [ $(xdotool search --onlyvisible --name "
+                                    "'^Quoravel Vellumor \\[' | wc -l) -ge 2 ]; do sleep 0.2; done"},
+                                   environment, nullptr, world.Path("")),
+              0);
+    std::string secondWindow;
+    for (int which = 0; which < 2; ++which) {
+        std::string window;
+        FrameTitle(world, display.Display(), window, which);
+        if (window != firstWindow) secondWindow = window;
+    }
+    ASSERT_NE(secondWindow, firstWindow);
+    const std::vector<std::string> logs = world.Logs();
+    ASSERT_EQ(logs.size(), 2u);
+    Quit(world, display.Display(), secondWindow);
+    EXPECT_EQ(second.Wait(), 0) << ReadFile(world.Path("second.txt"));
+    Quit(world, display.Display(), firstWindow);
+    EXPECT_EQ(first.Wait(), 0) << ReadFile(world.Path("first.txt"));
+    // Each wrote its own log whole: both begin with the header.
+    for (const std::string& name : logs)
+        EXPECT_NE(ReadFile(world.UserFolder() + "/" + name).find("Quoravel Vellumor 1.01"),
+                  std::string::npos)
+            << name;
+}
+
+TEST(StartupGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
+    // Opening a damaged project through the File menu's Open: the open fails with an error that
+    // no command catches.
+    ProgramWorld world;
+    const std::string project = world.Path("damaged.jekprj");
+    { std::ofstream(project, std::ios::binary) << "PK not a package"; }
+    testsupport::Xvfb display;
+    const auto environment = world.Environment(display.Display());
+    const std::string output = world.Path("output.txt");
+    ChildProcess program(VELLUMOR_PROGRAM, {}, environment, output);
+    std::string window;
+    FrameTitle(world, display.Display(), window);
+    ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", "ctrl+o"},
+                                   environment, nullptr, world.Path("")),
+              0);
+    std::string chooser;
+    ASSERT_EQ(testsupport::RunTool({"/usr/bin/timeout", "60", "xdotool", "search", "--sync",
+                                    "--onlyvisible", "--name", "^Open project$"},
+                                   environment, &chooser, world.Path("")),
+              0);
+    chooser = chooser.substr(0, chooser.find('\n'));
+    // The chooser's location field takes the path.
+    ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", "ctrl+l",
+                                    "type", "--delay", "20", project},
+                                   environment, nullptr, world.Path("")),
+              0);
+    ASSERT_EQ(testsupport::RunTool({"xdotool", "key", "Return"}, environment, nullptr,
+                                   world.Path("")),
+              0);
+    AnswerBox(world, display.Display(), "Error", "Return");
+    // The loop went on: the frame answers its Exit command.
+    EXPECT_TRUE(program.Running());
+    Quit(world, display.Display(), window);
+    EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+    const std::string log = ReadFile(world.UserFolder() + "/log.txt");
+    EXPECT_NE(log.find("Exception during 'main loop'"), std::string::npos) << log;
+}
+
+// The first phase inside this process: everything it starts is there afterwards.
+TEST(StartupPhaseOneGuiTest, StartsEveryServiceWithoutWindows) {
+    ProgramWorld world;
+    for (const auto& [name, value] : world.Environment(""))
+        if (name.rfind("XDG_", 0) == 0) setenv(name.c_str(), value.c_str(), 1);
+    {
+        // The servers as a user's settings hold them.
+        CRegistryConfig settings(
+            tolv::settings::KeyStore::forRoot(tolv::settings::KeyStore::Root::CurrentUser), nullptr,
+            RegistryKey);
+        ASSERT_TRUE(settings.Write(wxS("/freedb/servers"), wxS("127.0.0.1:8880,cddb.example.org")));
+    }
+    ASSERT_TRUE(fs::exists(world.Settings()));
+    CZindarexApp& app = *CZindarexApp::GetInstance();
+    app.SetupFolders(wxStandardPaths::Get().GetExecutablePath());
+    ASSERT_TRUE(app.InitBasics());
+
+    EXPECT_TRUE(app.IsInitialised());
+    ASSERT_NE(app.GetConfig(), nullptr);
+    // The settings were read from the user's store.
+    EXPECT_EQ(app.GetConfig()->Read(wxS("/freedb/servers"), wxString()),
+              wxS("127.0.0.1:8880,cddb.example.org"));
+    const std::vector<freedb::ServerEntry> servers = freedb::getServers();
+    ASSERT_EQ(servers.size(), 2u);
+    EXPECT_EQ(tolv::toStdString(servers[0].host), "127.0.0.1");
+    EXPECT_EQ(servers[0].port, 8880);
+    EXPECT_EQ(tolv::toStdString(servers[1].host), "cddb.example.org");
+    EXPECT_EQ(servers[1].port, 80);
+    EXPECT_FALSE(app.GetLanguage().empty());
+
+    // The foundation's four packages, loaded in order.
+    ASSERT_TRUE(tolv::IPackageManager::global);
+    for (const char* name : {"tolv", "tolv::win32", "tolv::net", "tolv::net::win32"}) {
+        const tolv::P<tolv::IPackage> package =
+            tolv::IPackageManager::global->findPackage(tolv::String(name));
+        ASSERT_TRUE(package) << name;
+        EXPECT_TRUE(package->isLoaded()) << name;
+    }
+    // The help book of the build tree; the user folder, private; the log in it.
+    EXPECT_EQ(app.GetHelpFile().GetFullName(), wxS("zindarex-en-us.htb"));
+    EXPECT_TRUE(app.GetHelpFile().FileExists());
+    EXPECT_EQ(fs::status(world.UserFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+    ASSERT_TRUE(app.GetLogManager());
+    EXPECT_NE(ReadFile(world.UserFolder() + "/log.txt").find("Quoravel Vellumor"), std::string::npos);
+    // The standard paper formats, the shipped themes, the windows' resources.
+    EXPECT_GT(CFormatsManager::GetInstance()->GetFormatCount(), 0);
+    EXPECT_EQ(CThemeManager::GetInstance().GetThemeCount(), 3u);
+    EXPECT_NE(wxXmlResource::Get()->GetResourceNode(wxS("WizardPanel")), nullptr);
+    // The program's answers to the layers below.
+    EXPECT_NE(GetSkinServices(), nullptr);
+    EXPECT_NE(GetStatusDisplayProvider(), nullptr);
+    EXPECT_NE(tolv::win32::setKeyStateHook(nullptr), nullptr);
+    app.ReleaseWindows();
+}
+
+}  // namespace
+}  // namespace jek
