@@ -295,7 +295,9 @@ TEST_F(ProblemReportTest, TheProgramsReportTakesItsFactsFromTheApplication) {
     config.Write(wxS("/problem-report-address"), wxS("https://reports.example/"));
 
     const tolv::P<CProblemReport> report = CProblemReport::NewForApplication(*app);
-    EXPECT_EQ(report->GetTemplatePath(), wxS("/opt/vellumor/misc/problemreport.html"));
+    // An installed program (no skins beside bin/) keeps its files in share/quoravel-vellumor.
+    EXPECT_EQ(report->GetTemplatePath(),
+              wxS("/opt/vellumor/share/quoravel-vellumor/misc/problemreport.html"));
     const ProblemReportFacts& facts = report->GetFacts();
     EXPECT_EQ(facts.product, "0001");
     EXPECT_EQ(facts.version, "1.01");

@@ -31,7 +31,11 @@ using testing::ExpectMessageBox;
 // A folder of the test's own with a program path inside, removed afterwards.
 class ProgramFolder {
 public:
-    ProgramFolder() : m_path(m_folder.path()) { fs::create_directories(m_path / "lang"); }
+    // Laid out as a build tree: the skins beside bin/ make this folder the program's base.
+    ProgramFolder() : m_path(m_folder.path()) {
+        fs::create_directories(m_path / "lang");
+        fs::create_directories(m_path / "skins");
+    }
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
 
