@@ -115,6 +115,7 @@ CFrameWizard::CFrameWizard(int style) : CWindowWizard(style) {
 void CFrameWizard::BuildWindows() {
     CSkinManager* skin = CSkinManager::GetInstance().get();
     m_frame->SetIcon(skin->GetAppIcon());
+    m_frame->Bind(wxEVT_SIZE, &CFrameWizard::OnFrameSize, this);
     m_frame->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CFrameWizard::OnNotebookPageChanging,
                   static_cast<CWindowWizard*>(this), NotebookId);
 
@@ -173,6 +174,7 @@ CFrameWizard::~CFrameWizard() {
         m_frame->SetTarget(nullptr);
         m_frame->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CFrameWizard::OnNotebookPageChanging,
                         static_cast<CWindowWizard*>(this), NotebookId);
+        m_frame->Unbind(wxEVT_SIZE, &CFrameWizard::OnFrameSize, this);
     }
 }
 
@@ -213,16 +215,51 @@ void CFrameWizard::UpdateButtons() {
                                : TranslateToWx("jek.CFrameWizard.Next", "&Next >>"));
     m_prevButton->SetLabel(TranslateToWx("jek.CFrameWizard.Prev", "<< &Back"));
 
-    if (auto* hint = wxDynamicCast(current->page->GetHintLabel(), wxStaticText)) {
-        hint->SetLabel(current->hint);
-        hint->Wrap(hint->GetSize().GetWidth());
-        if (wxWindow* parent = hint->GetParent()) parent->Layout();
+    if (wxDynamicCast(current->page->GetHintLabel(), wxStaticText)) {
+        m_wrappedWidth = -1;
+        WrapHint();
     } else if (wxWindow* label = current->page->GetHintLabel()) {
         label->SetLabel(current->hint);
         if (wxWindow* parent = label->GetParent()) parent->Layout();
     }
     // The band tells where the user is: the entry's title and what to do there.
     if (m_header) m_header->SetTexts(current->title, current->subtitle);
+}
+
+
+void CFrameWizard::WrapHint() {
+    const CWizardPageInfo* current = GetPageInfo(m_current);
+    if (!current) return;
+    auto* hint = wxDynamicCast(current->page->GetHintLabel(), wxStaticText);
+    wxWindow* parent = hint ? hint->GetParent() : nullptr;
+    if (!parent) return;
+    // A GTK label does not wrap by itself: the hint is broken into lines for the page's width
+    // less the label's borders, anew whenever that width changes, so a long hint neither runs
+    // off the page nor makes the window wider.
+    int borders = 0;
+    if (wxSizer* sizer = hint->GetContainingSizer()) {
+        if (const wxSizerItem* item = sizer->GetItem(hint)) {
+            if (item->GetFlag() & wxLEFT) borders += item->GetBorder();
+            if (item->GetFlag() & wxRIGHT) borders += item->GetBorder();
+        }
+    }
+    const int width = std::max(parent->GetClientSize().GetWidth() - borders, 50);
+    if (current->hint == m_wrappedHint && width == m_wrappedWidth) return;
+    m_wrappedHint = current->hint;
+    m_wrappedWidth = width;
+    hint->SetLabel(current->hint);
+    hint->Wrap(width);
+    parent->Layout();
+    KeepPageWhole();
+}
+
+void CFrameWizard::OnFrameSize(wxSizeEvent& event) {
+    event.Skip();
+    // The frame's layout first, which gives the page its new width; the toolkit's own layout
+    // that follows changes nothing more.
+    if (!m_frame->GetSizer()) return;
+    m_frame->Layout();
+    WrapHint();
 }
 
 void CFrameWizard::UpdateTitle() {

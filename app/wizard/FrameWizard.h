@@ -104,6 +104,10 @@ protected:
     void OnPrevButton(wxCommandEvent& event);
     void OnQuitButton(wxCommandEvent& event);
     void OnHelpButton(wxCommandEvent& event);
+    // Breaks the current page's hint into lines for the page's width.
+    void WrapHint();
+    void OnFrameSize(wxSizeEvent& event);
+    void PageAreaLaidOut() override { WrapHint(); }
 
 private:
     // The frame's windows, rows and button connections.
@@ -119,6 +123,9 @@ private:
     std::vector<wxAcceleratorEntry> m_accelerators;
     // The frame may be closed and gone before the wizard ends.
     wxWeakRef<wxFrame> m_liveFrame;
+    // The hint text and width the hint label was last wrapped for.
+    wxString m_wrappedHint;
+    int m_wrappedWidth = -1;
 };
 
 }  // namespace jek

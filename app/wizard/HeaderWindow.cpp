@@ -41,6 +41,20 @@ void CHeaderWindow::OnEraseBackground(wxEraseEvent& event) {
     event.Skip();
 }
 
+wxFont CHeaderWindow::SubtitleFont(wxDC& dc, const wxString& text, int width) {
+    // 24 points where the text fits; a longer text (the desktop's fonts run wider than the ones
+    // the band was drawn for) gets smaller, down to 10 points, rather than running off the edge.
+    constexpr int Largest = 24;
+    constexpr int Smallest = 10;
+    wxFont font(Largest, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
+                wxS("Arial"));
+    for (int points = Largest;; --points) {
+        font.SetPointSize(points);
+        dc.SetFont(font);
+        if (points == Smallest || dc.GetTextExtent(text).GetWidth() <= width) return font;
+    }
+}
+
 void CHeaderWindow::Draw(wxDC& dc) {
     const int fixedWidth = WidthOf(m_fixed);
     const int space = GetClientSize().GetWidth() - fixedWidth;
@@ -60,8 +74,7 @@ void CHeaderWindow::Draw(wxDC& dc) {
         dc.DrawText(m_title, 10, 44);
     }
     if (!m_subtitle.empty()) {
-        dc.SetFont(wxFont(24, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
-                          wxS("Arial")));
+        dc.SetFont(SubtitleFont(dc, m_subtitle, space - 20));
         dc.SetTextForeground(wxColour(128, 128, 128));
         dc.DrawText(m_subtitle, fixedWidth + 11, 5);
         dc.SetTextForeground(*wxBLACK);

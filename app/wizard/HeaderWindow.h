@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/font.h>
 
 #include <memory>
 
@@ -22,6 +23,9 @@ public:
 
     // The background made for the present width by the last paint, or null before the first.
     const wxBitmap* GetStretchedBackground() const { return m_stretched.get(); }
+
+    // The subtitle's bold font: 24 points, or smaller (not below 10) until the text fits the width.
+    static wxFont SubtitleFont(wxDC& dc, const wxString& text, int width);
 
 private:
     void OnEraseBackground(wxEraseEvent& event);

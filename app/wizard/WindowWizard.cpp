@@ -1,5 +1,9 @@
 #include "app/wizard/WindowWizard.h"
 
+#include <wx/display.h>
+
+#include <algorithm>
+
 #include "app/wizard/EditorFrame.h"
 #include "model/Enumerations.h"
 #include "project/Document.h"
@@ -135,10 +139,28 @@ void CWindowWizard::LayOutPageArea() {
     // The whole frame: a page's tools may have changed the tool bar's height, and the rows
     // below the page area follow its new size.
     if (m_frame) {
+        KeepPageWhole();
         m_frame->Layout();
     } else if (m_pageArea) {
         m_pageArea->Layout();
     }
+    PageAreaLaidOut();
+}
+
+void CWindowWizard::KeepPageWhole() {
+    // The frame's smallest size was chosen for other fonts and widgets; where the desktop's make
+    // a page taller, the frame grows (up to the screen's work area) instead of squeezing the
+    // buttons below the page to nothing.
+    wxSizer* sizer = m_frame ? m_frame->GetSizer() : nullptr;
+    if (!sizer) return;
+    int needed = m_frame->ClientToWindowSize(sizer->GetMinSize()).GetHeight();
+    const int display = wxDisplay(m_frame).GetClientArea().GetHeight();
+    if (display > 0) needed = std::min(needed, display);
+    const wxSize min = m_frame->GetMinSize();
+    if (needed <= min.GetHeight()) return;
+    m_frame->SetMinSize(wxSize(min.GetWidth(), needed));
+    const wxSize size = m_frame->GetSize();
+    if (size.GetHeight() < needed) m_frame->SetSize(wxSize(size.GetWidth(), needed));
 }
 
 void CWindowWizard::HideShownWindow(CWizardPageInfo* old) {

@@ -69,11 +69,17 @@ protected:
     CWizardPage* m_whatNextPage = nullptr;
     bool m_busy = false;
 
+    // Grows the frame to the height its rows need (never past the screen's work area).
+    void KeepPageWhole();
+    // Called when the page area has been laid out anew: the page has its final size.
+    virtual void PageAreaLaidOut() {}
+
 private:
     // Appends one design page for the item of that target as a tab and its entry.
     void AddDesignEntry(int target, const tolv::P<CItem>& item);
     // Lays the page area out again with the rows around it.
     void LayOutPageArea();
+
     // Takes the shown window out of the page area, telling the old entry's page first.
     void HideShownWindow(CWizardPageInfo* old);
     // Puts the entry's window into the page area and shows it.

@@ -97,6 +97,35 @@ TEST_F(MainWindowTest, TheButtonsLeadAlongThePages) {
     EXPECT_EQ(next->GetToolTipText(), wxS("What next?"));
 }
 
+// The desktop's fonts and widgets are larger than the ones the frame's smallest size was chosen
+// for: every page keeps its buttons whole below it, and the hint breaks into lines within the
+// page instead of running past its edge.
+TEST_F(MainWindowTest, EveryPageFitsAboveWholeButtonsAndItsHintWithinThePage) {
+    UseTarget(4);
+    wizard->ShowWizard();
+    wxFrame* frame = wizard->GetFrame();
+    frame->SetSize(frame->GetMinSize());
+    testing::FlushEvents();
+    wxButton* quit = wizard->GetQuitButton();
+    for (int pages = 0; pages < 20; ++pages) {
+        SCOPED_TRACE(wizard->GetPageInfo(wizard->GetCurrentIndex())->title.utf8_string());
+        testing::FlushEvents();
+        const int bottom = frame->GetClientSize().GetHeight();
+        EXPECT_GE(quit->GetSize().GetHeight(), quit->GetBestSize().GetHeight());
+        EXPECT_LE(frame->ScreenToClient(quit->GetScreenRect().GetBottomRight()).y, bottom);
+        wxWindow* page = wizard->GetCurrentPage();
+        if (wxWindow* hint = wizard->GetCurrentPage()->GetHintLabel()) {
+            EXPECT_FALSE(hint->GetLabel().empty());
+            EXPECT_LE(hint->GetPosition().x + hint->GetSize().GetWidth(),
+                      page->GetClientSize().GetWidth());
+            // The page's content starts below the hint: no line of it is hidden.
+            EXPECT_GE(hint->GetSize().GetHeight(), hint->GetBestSize().GetHeight());
+        }
+        if (wizard->GetCurrentPage() == wizard->GetWhatNextPage()) break;
+        Click(wizard->GetNextButton());
+    }
+}
+
 TEST_F(MainWindowTest, TheTitleNamesTheProjectFileAndItsChanges) {
     struct Case {
         const char* path;

@@ -103,6 +103,28 @@ TEST_F(WizardWindowsTest, TheHeaderBandStretchesItsBackgroundAndReusesIt) {
     frame->Destroy();
 }
 
+TEST_F(WizardWindowsTest, TheBandsSubtitleShrinksOnlyToFitItsWidth) {
+    wxBitmap bitmap(10, 10, 24);
+    wxMemoryDC dc(bitmap);
+    const wxString shortText = wxS("Print");
+    const wxString longText = wxS("Enter the title, subtitle and information about the contents");
+    // A text that fits keeps the band's 24 points.
+    EXPECT_EQ(CHeaderWindow::SubtitleFont(dc, shortText, 500).GetPointSize(), 24);
+    // A longer one gets the largest size at which it fits.
+    const wxFont fitted = CHeaderWindow::SubtitleFont(dc, longText, 500);
+    EXPECT_LT(fitted.GetPointSize(), 24);
+    EXPECT_GE(fitted.GetPointSize(), 10);
+    dc.SetFont(fitted);
+    EXPECT_LE(dc.GetTextExtent(longText).GetWidth(), 500);
+    wxFont larger = fitted;
+    larger.SetPointSize(fitted.GetPointSize() + 1);
+    dc.SetFont(larger);
+    EXPECT_GT(dc.GetTextExtent(longText).GetWidth(), 500);
+    // No smaller than 10 points, even where nothing fits.
+    EXPECT_EQ(CHeaderWindow::SubtitleFont(dc, longText, 20).GetPointSize(), 10);
+    EXPECT_EQ(CHeaderWindow::SubtitleFont(dc, longText, -5).GetPointSize(), 10);
+}
+
 TEST_F(WizardWindowsTest, TheStatusFrameShowsItsGaugeOnlyWhenAsked) {
     for (bool progress : {false, true}) {
         auto* status = new CStatusFrame(nullptr, progress);
