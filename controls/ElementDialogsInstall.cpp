@@ -1,5 +1,6 @@
 #include "controls/ElementDialogsInstall.h"
 
+#include <wx/frame.h>
 #include <wx/weakref.h>
 
 #include "controls/EditTableDialog.h"
