@@ -12,6 +12,7 @@
 #include "app/skin/SkinManager.h"
 #include "app/wizard/EditorFrame.h"
 #include "app/wizard/HeaderWindow.h"
+#include "controls/ResourceControls.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/SkinServices.h"
@@ -63,15 +64,6 @@ constexpr std::array<CFrameWizard::Command, 19> CommandTable = {{
      "16x16_About.png", nullptr},
     {CFrameWizard::ThemeEditorId, Menu::None, nullptr, nullptr, "", nullptr, nullptr},
 }};
-
-wxButton* FindButton(wxWindow* panel, const char* name) {
-    auto* button = wxDynamicCast(panel->FindWindow(wxXmlResource::GetXRCID(name)), wxButton);
-    if (!button) {
-        throw wxutil::CWXError(
-            wxString::Format(wxS("The resource WizardPanel has no button \"%s\"."), name));
-    }
-    return button;
-}
 
 // Appends the command's item: its translated text, accelerator and picture. A link the
 // installation has no address for is shown disabled.
@@ -134,10 +126,10 @@ void CFrameWizard::BuildWindows() {
 
     m_wizardPanel = wxXmlResource::Get()->LoadPanel(m_frame, wxS("WizardPanel"));
     if (!m_wizardPanel) throw wxutil::CWXError(wxS("The resource WizardPanel is missing."));
-    m_nextButton = FindButton(m_wizardPanel, "NextButton");
-    m_prevButton = FindButton(m_wizardPanel, "PrevButton");
-    m_quitButton = FindButton(m_wizardPanel, "QuitButton");
-    m_helpButton = FindButton(m_wizardPanel, "HelpButton");
+    m_nextButton = FindControl<wxButton>(m_wizardPanel, "NextButton");
+    m_prevButton = FindControl<wxButton>(m_wizardPanel, "PrevButton");
+    m_quitButton = FindControl<wxButton>(m_wizardPanel, "QuitButton");
+    m_helpButton = FindControl<wxButton>(m_wizardPanel, "HelpButton");
     const auto hub = [this](wxButton* button, void (CFrameWizard::*handler)(wxCommandEvent&)) {
         m_buttonHubs.push_back(tolv::P<CButtonEventHub>(
             new CButtonEventHub(button, HubHandler(handler), this), tolv::adopt));

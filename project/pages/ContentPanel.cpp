@@ -2,6 +2,7 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include "controls/ResourceControls.h"
 #include "foundation/platform/LogManager.h"
 #include "media/dialogs/FreeDB.h"
 #include "media/disc/Ferrok.h"
@@ -19,16 +20,6 @@
 namespace jek {
 
 namespace {
-
-template <typename T>
-T* FindNamed(wxWindow* page, const char* name) {
-    T* control = wxDynamicCast(page->FindWindow(wxXmlResource::GetXRCID(name)), T);
-    if (!control) {
-        throw wxutil::CWXError(wxString::Format(
-            wxS("The resource panel \"ContentPanel\" has no control \"%s\"."), name));
-    }
-    return control;
-}
 
 // The share of the width a column of that field gets.
 int ColumnWeight(DataType field) {
@@ -68,20 +59,20 @@ CContentPanel::CContentPanel(wxWindow* parent) {
     if (!wxXmlResource::Get()->LoadPanel(this, parent, wxS("ContentPanel"))) {
         throw wxutil::CWXError(wxS("The resource panel \"ContentPanel\" is missing."));
     }
-    m_titleText = FindNamed<wxTextCtrl>(this, "TitleTextCtrl");
-    m_subtitleText = FindNamed<wxTextCtrl>(this, "SubtitleTextCtrl");
-    m_audioRadio = FindNamed<wxRadioButton>(this, "AudioRadioButton");
-    m_dataRadio = FindNamed<wxRadioButton>(this, "DataRadioButton");
-    m_videoRadio = FindNamed<wxRadioButton>(this, "VideoRadioButton");
-    m_backupRadio = FindNamed<wxRadioButton>(this, "BackupRadioButton");
-    m_newButton = FindNamed<wxButton>(this, "NewButton");
-    m_moveUpButton = FindNamed<wxButton>(this, "MoveUpButton");
-    m_moveDownButton = FindNamed<wxButton>(this, "MoveDownButton");
-    m_removeButton = FindNamed<wxButton>(this, "RemoveButton");
-    m_importButton = FindNamed<wxButton>(this, "ImportButton");
-    m_importLastProjectButton = FindNamed<wxButton>(this, "ImportLastProjectButton");
-    m_importLastProjectLabel = FindNamed<wxStaticText>(this, "ImportLastProjectLabel");
-    m_grid = FindNamed<wxGrid>(this, "ItemsGrid");
+    m_titleText = FindControl<wxTextCtrl>(this, "TitleTextCtrl");
+    m_subtitleText = FindControl<wxTextCtrl>(this, "SubtitleTextCtrl");
+    m_audioRadio = FindControl<wxRadioButton>(this, "AudioRadioButton");
+    m_dataRadio = FindControl<wxRadioButton>(this, "DataRadioButton");
+    m_videoRadio = FindControl<wxRadioButton>(this, "VideoRadioButton");
+    m_backupRadio = FindControl<wxRadioButton>(this, "BackupRadioButton");
+    m_newButton = FindControl<wxButton>(this, "NewButton");
+    m_moveUpButton = FindControl<wxButton>(this, "MoveUpButton");
+    m_moveDownButton = FindControl<wxButton>(this, "MoveDownButton");
+    m_removeButton = FindControl<wxButton>(this, "RemoveButton");
+    m_importButton = FindControl<wxButton>(this, "ImportButton");
+    m_importLastProjectButton = FindControl<wxButton>(this, "ImportLastProjectButton");
+    m_importLastProjectLabel = FindControl<wxStaticText>(this, "ImportLastProjectLabel");
+    m_grid = FindControl<wxGrid>(this, "ItemsGrid");
     m_importLastProjectButton->Hide();
 
     m_grid->SetDefaultRowSize(20, false);
