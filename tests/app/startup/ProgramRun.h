@@ -82,14 +82,10 @@ public:
     // hanging the suite).
     int Wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
         if (m_pid <= 0) return -1;
+        if (m_ended) return m_code;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
-            int status = 0;
-            const pid_t done = waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid) {
-                m_ended = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
+            if (!Running()) return m_code;
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the process did not end";
                 kill(m_pid, SIGKILL);
@@ -105,6 +101,7 @@ public:
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_ended = true;
+            m_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             return false;
         }
         return true;
@@ -114,6 +111,8 @@ public:
 private:
     pid_t m_pid = -1;
     bool m_ended = false;
+    // The exit code once it ended; -1 when a signal ended it.
+    int m_code = -1;
 };
 
 inline std::string ReadFile(const std::string& path) {

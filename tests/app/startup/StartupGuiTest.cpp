@@ -113,10 +113,19 @@ std::string FrameTitle(const ProgramWorld& world, const std::string& display, st
 }
 
 // Quits through the frame's Exit command (Alt+F4).
-void Quit(const ProgramWorld& world, const std::string& display, const std::string& window) {
-    EXPECT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},
-                                   world.Environment(display), nullptr, world.Path("")),
-              0);
+// Alt+F4 to the frame. A key that arrives while the frame is still settling (mapped, not yet
+// taking keys) can be lost, so it is sent again, a few times at most, while the program runs.
+void Quit(const ProgramWorld& world, const std::string& display, const std::string& window,
+          ChildProcess& program) {
+    for (int attempt = 0; attempt < 5 && program.Running(); ++attempt) {
+        EXPECT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key",
+                                        "alt+F4"},
+                                       world.Environment(display), nullptr, world.Path("")),
+                  0);
+        for (int i = 0; i < 100 && program.Running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
 }
 
 TEST(StartupGuiTest, WithoutADisplayALineOnTheStandardErrorAndExitCode1) {
@@ -155,7 +164,7 @@ TEST(StartupGuiTest, DamagedSettingsAreSetAsideWholeAndLogged) {
     ChildProcess program(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()), output);
     std::string window;
     EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [unnamed]");
-    Quit(world, display.Display(), window);
+    Quit(world, display.Display(), window, program);
     EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
     std::vector<std::string> aside;
     for (const auto& entry : fs::directory_iterator(world.Config() + "/Quoravel")) {
@@ -208,7 +217,7 @@ TEST(StartupGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGivesExitC
                              output);
         std::string window;
         EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [" + opened + "]");
-        Quit(world, display.Display(), window);
+        Quit(world, display.Display(), window, program);
         EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
     }
 }
@@ -223,7 +232,7 @@ TEST(StartupGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
     AnswerBox(world, display.Display(), "Error", "Return");
     std::string window;
     EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [unnamed]");
-    Quit(world, display.Display(), window);
+    Quit(world, display.Display(), window, program);
     EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
     const std::string log = ReadFile(world.UserFolder() + "/log.txt");
     EXPECT_NE(log.find("Exception during 'opening " + project + "'"), std::string::npos) << log;
@@ -254,9 +263,9 @@ TEST(StartupGuiTest, ASecondInstanceStartsAndLogsApart) {
     ASSERT_NE(secondWindow, firstWindow);
     const std::vector<std::string> logs = world.Logs();
     ASSERT_EQ(logs.size(), 2u);
-    Quit(world, display.Display(), secondWindow);
+    Quit(world, display.Display(), secondWindow, second);
     EXPECT_EQ(second.Wait(), 0) << ReadFile(world.Path("second.txt"));
-    Quit(world, display.Display(), firstWindow);
+    Quit(world, display.Display(), firstWindow, first);
     EXPECT_EQ(first.Wait(), 0) << ReadFile(world.Path("first.txt"));
     // Each wrote its own log whole: both begin with the header.
     for (const std::string& name : logs)
@@ -297,7 +306,7 @@ TEST(StartupGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
     AnswerBox(world, display.Display(), "Error", "Return");
     // The loop went on: the frame answers its Exit command.
     EXPECT_TRUE(program.Running());
-    Quit(world, display.Display(), window);
+    Quit(world, display.Display(), window, program);
     EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
     const std::string log = ReadFile(world.UserFolder() + "/log.txt");
     EXPECT_NE(log.find("Exception during 'main loop'"), std::string::npos) << log;
