@@ -177,6 +177,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(image->GetEncoded() == Bytes(entry, entry + entrySize), "the kept bytes are the entry's");
+    const wxSize claimed = image->GetPictureSize();
+    check(claimed.GetWidth() > 0 && claimed.GetHeight() > 0, "a kept picture has a size");
+    if (!image->GetBitmap()) {
+        // Bytes whose header reads but whose pixels do not decode draw nothing.
+        image->SetSize({8, 6});
+        CDrawContext context;
+        context.deviceRect = {0, 0, 16, 12};
+        check(!image->IsTransparentAt(2, 2, context), "no pixels, no transparency");
+        return 0;
+    }
     CheckRoundTrip(*image);
     CheckPicture(*image);
     return 0;

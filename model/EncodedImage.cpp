@@ -5,6 +5,8 @@
 #include <wx/imagpng.h>
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace jek {
 
@@ -39,27 +41,40 @@ bool IsStartOfFrame(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-// The claim of the first start-of-frame segment; false when none comes before the scan. Markers
-// are found as the JPEG decoder finds them: bytes that are no marker are skipped, as are fill
-// bytes and stuffed zeros, so garbage cannot hide a frame from this check that the decoder then
-// reads.
-bool JpegTooLarge(const std::uint8_t* data, std::size_t size, const Limits& limits) {
+// The width and height the first start-of-frame segment claims; none when no frame comes before
+// the scan. Markers are found as the JPEG decoder finds them: bytes that are no marker are
+// skipped, as are fill bytes and stuffed zeros, so garbage cannot hide a frame from the checks
+// that the decoder then reads.
+std::optional<std::pair<std::int64_t, std::int64_t>> JpegFrameSize(const std::uint8_t* data,
+                                                                   std::size_t size) {
     std::size_t at = 2;
     for (;;) {
         while (at < size && data[at] != 0xFF) ++at;
         while (at < size && data[at] == 0xFF) ++at;
-        if (at >= size) return false;
+        if (at >= size) return std::nullopt;
         const std::uint8_t marker = data[at++];
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
-        if (marker == 0xD9 || marker == 0xDA || at + 2 > size) return false;
+        if (marker == 0xD9 || marker == 0xDA || at + 2 > size) return std::nullopt;
         const std::size_t length = BigEndian16(data + at);
         if (IsStartOfFrame(marker)) {
-            if (length < 7 || at + 7 > size) return false;
-            return limits.TooMany(BigEndian16(data + at + 5), BigEndian16(data + at + 3));
+            if (length < 7 || at + 7 > size) return std::nullopt;
+            return std::make_pair(std::int64_t{BigEndian16(data + at + 5)},
+                                  std::int64_t{BigEndian16(data + at + 3)});
         }
         // A length below two skips nothing but itself, as the decoder does with such a segment.
         at += length < 2 ? 2 : length;
     }
+}
+
+// The sides a BMP's header claims: the old core header keeps 16-bit sides, every later one
+// 32-bit ones. None when the header is too short to hold them.
+std::optional<std::pair<std::int64_t, std::int64_t>> BmpSize(const std::uint8_t* data,
+                                                             std::size_t size) {
+    if (size < 26) return std::nullopt;
+    if (LittleEndian32(data + 14) == 12)
+        return std::make_pair(std::int64_t{data[18] | data[19] << 8},
+                              std::int64_t{data[20] | data[21] << 8});
+    return std::make_pair(LittleEndian32(data + 18), LittleEndian32(data + 22));
 }
 
 // Whether a chunk before IEND runs past the end of the data. A file that simply stops between
@@ -99,27 +114,47 @@ bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size, std::int64_t maxS
             if (PngChunkOverruns(data, size)) return true;
             if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
             return limits.TooMany(BigEndian32(data + 16), BigEndian32(data + 20));
-        case EncodedImageKind::Jpeg:
-            return JpegTooLarge(data, size, limits);
+        case EncodedImageKind::Jpeg: {
+            const auto frame = JpegFrameSize(data, size);
+            return frame && limits.TooMany(frame->first, frame->second);
+        }
         case EncodedImageKind::Bmp: {
-            if (size < 26) return false;
-            // The old core header keeps 16-bit sides, every later one 32-bit ones.
-            std::int64_t width, height;
-            if (LittleEndian32(data + 14) == 12) {
-                width = data[18] | data[19] << 8;
-                height = data[20] | data[21] << 8;
-            } else {
-                width = LittleEndian32(data + 18);
-                height = LittleEndian32(data + 22);
-            }
+            const auto sides = BmpSize(data, size);
+            if (!sides) return false;
             // Only the height may be negative (rows stored top-down); the toolkit's decoder
             // asserts on an image it cannot make rather than failing quietly.
-            return width < 1 || height == 0 || limits.TooMany(width, height);
+            return sides->first < 1 || sides->second == 0 ||
+                   limits.TooMany(sides->first, sides->second);
         }
         case EncodedImageKind::Unknown:
             break;
     }
     return false;
+}
+
+std::optional<wxSize> ClaimedSize(const std::uint8_t* data, std::size_t size) {
+    std::optional<std::pair<std::int64_t, std::int64_t>> sides;
+    switch (DetectImageKind(data, size)) {
+        case EncodedImageKind::Png:
+            if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0)
+                sides = std::make_pair(std::int64_t{BigEndian32(data + 16)},
+                                       std::int64_t{BigEndian32(data + 20)});
+            break;
+        case EncodedImageKind::Jpeg:
+            sides = JpegFrameSize(data, size);
+            break;
+        case EncodedImageKind::Bmp:
+            sides = BmpSize(data, size);
+            // Rows stored top-down give a negative height.
+            if (sides) sides->second = sides->second < 0 ? -sides->second : sides->second;
+            break;
+        case EncodedImageKind::Unknown:
+            break;
+    }
+    if (!sides || sides->first < 1 || sides->second < 1 || sides->first > MaxImageSide ||
+        sides->second > MaxImageSide)
+        return std::nullopt;
+    return wxSize(int(sides->first), int(sides->second));
 }
 
 void EnsureImageHandler(wxBitmapType type) {

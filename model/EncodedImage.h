@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace jek {
 
@@ -27,6 +28,10 @@ inline constexpr std::int64_t MaxImagePixels = std::int64_t{1} << 27;
 // refuses what it cannot read.
 bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size, std::int64_t maxSide = MaxImageSide,
                    std::int64_t maxPixels = MaxImagePixels);
+
+// The pixel size the header claims, without decoding: none when the header cannot be read or
+// claims no picture (a side below one or above MaxImageSide).
+std::optional<wxSize> ClaimedSize(const std::uint8_t* data, std::size_t size);
 
 // Adds the toolkit's PNG or JPEG handler when the program has not added it yet.
 void EnsureImageHandler(wxBitmapType type);

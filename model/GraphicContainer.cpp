@@ -9,6 +9,7 @@
 #include "model/Enumerations.h"
 #include "model/GraphicControl.h"
 #include "model/GraphicElement.h"
+#include "model/GraphicImage.h"
 #include "model/GraphicShape.h"
 #include "model/MatrixStack.h"
 #include "model/TypedFind.h"
@@ -85,6 +86,13 @@ void CGraphicContainer::Clear() {
 }
 
 void CGraphicContainer::Paint(const CDrawContext& context) {
+    // The pictures this paint will decode are queued together first, so that a few threads
+    // decode them while the elements before them paint.
+    for (const tolv::P<CGraphicBase>& entry : m_entries) {
+        if (!entry->GetFlag(FlagVisible)) continue;
+        if (const auto* image = dynamic_cast<const CGraphicImage*>(entry.get()))
+            image->StartDecoding(context);
+    }
     for (const tolv::P<CGraphicBase>& entry : m_entries) {
         if (entry->GetFlag(FlagVisible)) entry->Paint(context);
     }

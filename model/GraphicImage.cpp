@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "model/DrawHelpers.h"
+#include "model/EncodedImage.h"
+#include "model/PictureFile.h"
 #include "model/TypedFind.h"
 #include "model/ValueText.h"
 #include "model/ZipCatalogue.h"
@@ -117,9 +119,76 @@ void CGraphicImage::SetBitmap(const wxBitmap& bitmap) {
 }
 
 void CGraphicImage::SetBitmap(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded) {
+    if (!bitmap.IsOk() && !encoded.empty()) {
+        SetEncoded(std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded)));
+        return;
+    }
+    DropPicture();
     m_bitmap = std::make_unique<wxBitmap>(bitmap);
-    m_encoded = std::move(encoded);
+    if (!encoded.empty())
+        m_encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded));
     ClearRenderCache();
+}
+
+bool CGraphicImage::SetEncoded(Bytes encoded) {
+    DropPicture();
+    ClearRenderCache();
+    if (!encoded || encoded->empty()) return false;
+    const std::uint8_t* data = encoded->data();
+    const std::size_t size = encoded->size();
+    if (DetectImageKind(data, size) == EncodedImageKind::Unknown || ClaimsTooMuch(data, size))
+        return false;
+    std::optional<wxSize> claimed = ClaimedSize(data, size);
+    if (!claimed) {
+        // Its size is only known once decoded: the whole picture is kept for screens.
+        const wxImage whole = DecodePictureScaled(data, size, 1);
+        if (!whole.IsOk()) return false;
+        claimed = whole.GetSize();
+        m_kept = whole;
+    }
+    m_encoded = std::move(encoded);
+    m_pictureSize = *claimed;
+    return true;
+}
+
+void CGraphicImage::DropPicture() {
+    m_bitmap.reset();
+    m_encoded.reset();
+    m_pictureSize = wxSize();
+    m_kept = wxImage();
+    m_decoding.reset();
+    m_undecodable = false;
+}
+
+const wxBitmap* CGraphicImage::GetBitmap() const {
+    if (!m_bitmap && m_encoded && !m_undecodable) {
+        const wxImage whole = DecodePictureScaled(m_encoded->data(), m_encoded->size(), 1);
+        if (whole.IsOk()) {
+            m_bitmap = std::make_unique<wxBitmap>(whole);
+            m_pictureSize = whole.GetSize();
+            // Screens render from the whole picture from now on.
+            m_kept = wxImage();
+            m_decoding.reset();
+        } else {
+            m_undecodable = true;
+        }
+    }
+    return m_bitmap.get();
+}
+
+const std::vector<std::uint8_t>& CGraphicImage::GetEncoded() const {
+    static const std::vector<std::uint8_t> none;
+    return m_encoded ? *m_encoded : none;
+}
+
+wxSize CGraphicImage::GetPictureSize() const {
+    if (m_bitmap && m_bitmap->IsOk()) return m_bitmap->GetSize();
+    return m_encoded ? m_pictureSize : wxSize();
+}
+
+bool CGraphicImage::HasPixels() const {
+    if (m_bitmap) return m_bitmap->IsOk();
+    return m_encoded && !m_undecodable;
 }
 
 void CGraphicImage::ClearRenderCache() {
@@ -128,23 +197,103 @@ void CGraphicImage::ClearRenderCache() {
 }
 
 void CGraphicImage::KeepAspectRatio() {
-    if (!m_bitmap || !m_bitmap->IsOk()) return;
-    const double w = m_bitmap->GetWidth();
-    const double h = m_bitmap->GetHeight();
+    if (!HasPixels()) return;
+    const double w = GetPictureSize().GetWidth();
+    const double h = GetPictureSize().GetHeight();
     if (w <= 0 || h <= 0) return;
     const CDoubleSize size = GetSize();
     const double f = std::min(size.width / w, size.height / h);
     SetSize({w * f, h * f});
 }
 
-wxImage CGraphicImage::Turned() const {
-    wxImage image = m_bitmap->ConvertToImage();
+namespace {
+
+// The quarter turns of the rotation, negative for turns the other way.
+int QuarterTurns(double rotation) {
+    if (!(std::abs(rotation) > 0.001)) return 0;
+    return int(std::trunc(rotation)) / 90;
+}
+
+// A box wholly outside the context's device rectangle shows nothing: its picture is not decoded
+// for it. A context without a device rectangle shows everything.
+bool OutsideView(const CDoubleRect& box, const CDrawContext& context) {
+    const CDoubleRect& view = context.deviceRect;
+    return view.width >= 1 && view.height >= 1 &&
+           (box.x >= view.x + view.width || box.y >= view.y + view.height ||
+            box.x + box.width <= view.x || box.y + box.height <= view.y);
+}
+
+bool Covers(const wxSize& kept, const wxSize& needed) {
+    return kept.GetWidth() >= needed.GetWidth() && kept.GetHeight() >= needed.GetHeight();
+}
+
+}  // namespace
+
+wxImage CGraphicImage::Turned(const wxImage& source) const {
+    wxImage image = source;
     const double rotation = GetRotation();
-    if (std::abs(rotation) > 0.001) {
-        const int quarters = int(std::trunc(rotation)) / 90;
-        for (int i = 0; i < std::abs(quarters); ++i) image = image.Rotate90(rotation >= 0);
-    }
+    const int quarters = QuarterTurns(rotation);
+    for (int i = 0; i < std::abs(quarters); ++i) image = image.Rotate90(rotation >= 0);
     return image;
+}
+
+wxSize CGraphicImage::Unturned(const CDoubleRect& box) const {
+    const int width = int(std::min(box.width, double(INT_MAX)));
+    const int height = int(std::min(box.height, double(INT_MAX)));
+    return QuarterTurns(GetRotation()) % 2 ? wxSize(height, width) : wxSize(width, height);
+}
+
+double CGraphicImage::KeptScale(const wxSize& needed) const {
+    const wxSize whole = GetPictureSize();
+    if (whole.GetWidth() <= 0 || whole.GetHeight() <= 0) return 1;
+    const double scale = std::max(2.0 * needed.GetWidth() / whole.GetWidth(),
+                                  2.0 * needed.GetHeight() / whole.GetHeight());
+    return std::min(1.0, scale);
+}
+
+wxImage CGraphicImage::Kept(const wxSize& needed) const {
+    const wxSize whole = GetPictureSize();
+    const wxSize wanted(std::min(needed.GetWidth(), whole.GetWidth()),
+                        std::min(needed.GetHeight(), whole.GetHeight()));
+    if (m_kept.IsOk() && Covers(m_kept.GetSize(), wanted)) return m_kept;
+    const auto scaled = [&whole](double scale) {
+        return wxSize(std::max(1, int(std::lround(whole.GetWidth() * scale))),
+                      std::max(1, int(std::lround(whole.GetHeight() * scale))));
+    };
+    if (m_decoding && !Covers(scaled(m_decoding->GetScale()), wanted)) m_decoding.reset();
+    const wxImage decoded =
+        m_decoding ? m_decoding->Take()
+                   : DecodePictureScaled(m_encoded->data(), m_encoded->size(), KeptScale(needed));
+    m_decoding.reset();
+    if (!decoded.IsOk()) {
+        m_undecodable = true;
+        m_kept = wxImage();
+        return decoded;
+    }
+    m_kept = decoded;
+    return m_kept;
+}
+
+wxImage CGraphicImage::Source(const CDoubleRect& box, bool print) const {
+    if (m_bitmap) return m_bitmap->IsOk() ? m_bitmap->ConvertToImage() : wxImage();
+    if (!m_encoded || m_undecodable) return wxImage();
+    if (!print) return Kept(Unturned(box));
+    const wxImage whole = DecodePictureScaled(m_encoded->data(), m_encoded->size(), 1);
+    if (!whole.IsOk()) m_undecodable = true;
+    return whole;
+}
+
+void CGraphicImage::StartDecoding(const CDrawContext& context) const {
+    if (context.mode == 4 || m_bitmap || !m_encoded || m_undecodable) return;
+    const CDoubleRect box = DeviceBox(context);
+    if (OutsideView(box, context) || !(box.width >= 1 && box.height >= 1)) return;
+    const wxSize needed = Unturned(box);
+    const wxSize whole = GetPictureSize();
+    const wxSize wanted(std::min(needed.GetWidth(), whole.GetWidth()),
+                        std::min(needed.GetHeight(), whole.GetHeight()));
+    if (m_kept.IsOk() && Covers(m_kept.GetSize(), wanted)) return;
+    if (m_decoding && m_decoding->GetScale() >= KeptScale(needed)) return;
+    m_decoding = CPictureDecoding::Start(m_encoded, KeptScale(needed));
 }
 
 wxPoint CGraphicImage::Mirrored(int u, int v, int width, int height) const {
@@ -153,8 +302,9 @@ wxPoint CGraphicImage::Mirrored(int u, int v, int width, int height) const {
     return {u, v};
 }
 
-wxImage CGraphicImage::RenderPart(const wxRect& part, int width, int height) const {
-    const wxImage source = Turned();
+wxImage CGraphicImage::RenderPart(const wxImage& picture, const wxRect& part, int width,
+                                  int height) const {
+    const wxImage source = Turned(picture);
     wxImage image(part.width, part.height, false);
     if (source.HasAlpha()) image.InitAlpha();
     for (int v = 0; v < part.height; ++v) {
@@ -182,13 +332,19 @@ std::optional<wxRect> CGraphicImage::VisiblePart(const CDoubleRect& box,
     return wxRect(int(left - box.x), int(top - box.y), int(right - left), int(bottom - top));
 }
 
-const wxBitmap& CGraphicImage::Render(const void* owner, bool flag, int width, int height) const {
-    wxImage image = ScaleBilinear(Turned(), width, height);
+wxImage CGraphicImage::RenderImage(const wxImage& source, int width, int height) const {
+    wxImage image = ScaleBilinear(Turned(source), width, height);
     if (!IsColoured()) image = image.ConvertToGreyscale(0.299, 0.587, 0.114);
     if (GetFlag(FlagMirrorX)) image = image.Mirror(false);
     if (GetFlag(FlagMirrorY)) image = image.Mirror(true);
+    return image;
+}
+
+const wxBitmap& CGraphicImage::Render(const void* owner, bool flag, int width, int height) const {
+    const wxImage source = Source({0, 0, double(width), double(height)}, false);
     std::unique_ptr<wxBitmap>& slot = m_cache.Entry(owner, flag);
-    slot = std::make_unique<wxBitmap>(image);
+    slot = source.IsOk() ? std::make_unique<wxBitmap>(RenderImage(source, width, height))
+                         : std::make_unique<wxBitmap>();
     m_parts.erase({owner, flag});
     return *slot;
 }
@@ -229,24 +385,42 @@ void CGraphicImage::Paint(const CDrawContext& context) {
     wxDC& dc = *context.dc;
     const CDoubleRect box = DeviceBox(context);
     const std::optional<wxRect> part = VisiblePart(box, context);
-    if (m_bitmap && m_bitmap->IsOk() && part) {
+    // The printout's renderings, at the printer's resolution, are made for one sheet and let go.
+    const bool print = context.mode == 4;
+    const bool shown = HasPixels() && !OutsideView(box, context);
+    if (shown && part) {
         if (!part->IsEmpty() && box.width <= INT_MAX && box.height <= INT_MAX) {
             const int width = int(box.width);
             const int height = int(box.height);
             const auto key =
                 std::make_pair(static_cast<const void*>(context.view), context.flag != 0);
-            std::unique_ptr<wxBitmap>& slot = m_cache.Entry(key.first, key.second);
             const auto kept = m_parts.find(key);
-            if (!slot || kept == m_parts.end() || kept->second.first != *part ||
+            const wxBitmap* slot = m_cache.Find(key.first, key.second);
+            std::unique_ptr<wxBitmap> made;
+            if (print || !slot || kept == m_parts.end() || kept->second.first != *part ||
                 kept->second.second != wxSize(width, height)) {
-                slot = std::make_unique<wxBitmap>(RenderPart(*part, width, height));
-                m_parts[key] = {*part, wxSize(width, height)};
+                const wxImage source = Source(box, print);
+                if (source.IsOk())
+                    made = std::make_unique<wxBitmap>(RenderPart(source, *part, width, height));
+                slot = made.get();
+                if (!print) {
+                    m_cache.Entry(key.first, key.second) = std::move(made);
+                    m_parts[key] = {*part, wxSize(width, height)};
+                }
             }
-            dc.DrawBitmap(*slot, int(box.x) + part->x, int(box.y) + part->y, true);
+            if (slot && slot->IsOk())
+                dc.DrawBitmap(*slot, int(box.x) + part->x, int(box.y) + part->y, true);
         }
-    } else if (m_bitmap && m_bitmap->IsOk() && Renderable(box)) {
-        const wxBitmap& rendering = RenderingFor(context.view, context.flag != 0, box);
-        dc.DrawBitmap(rendering, int(box.x), int(box.y), true);
+    } else if (shown && Renderable(box)) {
+        if (print) {
+            const wxImage source = Source(box, true);
+            if (source.IsOk())
+                dc.DrawBitmap(wxBitmap(RenderImage(source, int(box.width), int(box.height))),
+                              int(box.x), int(box.y), true);
+        } else {
+            const wxBitmap& rendering = RenderingFor(context.view, context.flag != 0, box);
+            if (rendering.IsOk()) dc.DrawBitmap(rendering, int(box.x), int(box.y), true);
+        }
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     if (context.mode != 1 && context.mode != 2) return;
@@ -270,14 +444,14 @@ void CGraphicImage::Paint(const CDrawContext& context) {
 }
 
 bool CGraphicImage::IsEmpty() const {
-    return !m_bitmap;
+    return !m_bitmap && !m_encoded;
 }
 
 wxString CGraphicImage::GetHint() const {
     const wxString& hint = GetOwnHint();
     if (!hint.empty()) return hint;
     if (!(GetFlags() & GraphicEditable)) return wxString();
-    if (!m_bitmap) {
+    if (IsEmpty()) {
         return TranslateToWx(tolv::String("jek.CGraphicImage.DoubleClickToLoadImage"),
                              tolv::String("Double click to load an image"));
     }
@@ -295,7 +469,7 @@ wxString CGraphicImage::GetHint() const {
 }
 
 bool CGraphicImage::IsTransparentAt(double x, double y, const CDrawContext& context) const {
-    if (!m_bitmap || !m_bitmap->IsOk()) return false;
+    if (!HasPixels()) return false;
     const CDoubleRect box = DeviceBox(context);
     if (!(box.width >= 1 && box.height >= 1 && box.width <= INT_MAX && box.height <= INT_MAX))
         return false;
@@ -305,7 +479,9 @@ bool CGraphicImage::IsTransparentAt(double x, double y, const CDrawContext& cont
     const bool inside = px >= 0 && py >= 0 && px < box.width && py < box.height;
     if (VisiblePart(box, context) || !Renderable(box)) {
         // Too large to render whole: the pixel the full rendering would show, from the source.
-        const wxImage source = Turned();
+        const wxImage picture = Source(box, false);
+        if (!picture.IsOk()) return false;
+        const wxImage source = Turned(picture);
         if (!source.HasAlpha()) return false;
         if (!inside) return true;
         const wxPoint p = Mirrored(int(px), int(py), int(box.width), int(box.height));
@@ -314,7 +490,9 @@ bool CGraphicImage::IsTransparentAt(double x, double y, const CDrawContext& cont
                    BilinearTap(p.y, int(box.height), source.GetHeight()));
         return sample.alpha < opaqueAlpha;
     }
-    const wxImage image = RenderingFor(context.view, false, box).ConvertToImage();
+    const wxBitmap& rendering = RenderingFor(context.view, false, box);
+    if (!rendering.IsOk()) return false;
+    const wxImage image = rendering.ConvertToImage();
     if (!image.HasAlpha()) return false;
     int alpha = 0;
     if (inside) alpha = image.GetAlpha(int(px), int(py));
@@ -339,28 +517,41 @@ void CGraphicImage::SetColoured(bool coloured) {
 void CGraphicImage::CopyFrom(const CGraphicBase& source) {
     CGraphicElement::CopyFrom(source);
     const auto* other = queryObject<CGraphicImage>(&source, true);
-    if (other && other != this && other->m_bitmap) SetBitmap(*other->m_bitmap, other->m_encoded);
+    if (!other || other == this || other->IsEmpty()) return;
+    DropPicture();
+    if (other->m_bitmap) m_bitmap = std::make_unique<wxBitmap>(*other->m_bitmap);
+    m_encoded = other->m_encoded;
+    m_pictureSize = other->m_pictureSize;
+    m_kept = other->m_kept;
+    m_undecodable = other->m_undecodable;
+    ClearRenderCache();
 }
 
 void CGraphicImage::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                           CZipResources* resources) const {
     CGraphicElement::ToXml(node, stream, resources);
-    if (!m_bitmap || !resources) return;
-    if (m_encoded.empty())
+    if (IsEmpty() || !resources) return;
+    if (!m_encoded || m_encoded->empty()) {
         resources->AddBitmap(*m_bitmap, node, attachmentName);
-    else
-        resources->AddBitmap(*m_bitmap, node, attachmentName, m_encoded);
+        return;
+    }
+    // The store keeps PNG bytes, and JPEG bytes unless it keeps every picture lossless; only
+    // other bytes need the decoded picture, which it encodes anew.
+    const EncodedImageKind kind = DetectImageKind(m_encoded->data(), m_encoded->size());
+    const bool asTheyAre = kind == EncodedImageKind::Png ||
+                           (kind == EncodedImageKind::Jpeg && !resources->GetAllImagesAsPng());
+    const wxBitmap* bitmap = asTheyAre ? nullptr : GetBitmap();
+    if (!asTheyAre && !bitmap) return;
+    resources->AddBitmap(bitmap ? *bitmap : wxNullBitmap, node, attachmentName, *m_encoded);
 }
 
 void CGraphicImage::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
                             CZipCatalogue* catalogue) {
     CGraphicElement::FromXml(node, stream, catalogue);
-    m_bitmap.reset();
-    m_encoded.clear();
+    DropPicture();
     ClearRenderCache();
     if (catalogue && !catalogue->LogMissingAttachment(node, attachmentName))
-        m_bitmap = catalogue->LoadBitmap(node, attachmentName, &m_encoded);
-    if (!m_bitmap) m_encoded.clear();
+        SetEncoded(catalogue->ReadPicture(node, attachmentName));
 }
 
 GraphicType CGraphicImage::GetType() const {
@@ -368,8 +559,7 @@ GraphicType CGraphicImage::GetType() const {
 }
 
 void CGraphicImage::ClearContent() {
-    m_bitmap.reset();
-    m_encoded.clear();
+    DropPicture();
     ClearRenderCache();
 }
 

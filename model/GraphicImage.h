@@ -1,9 +1,17 @@
 // A picture stretched over the element's rectangle. The loaded bitmap never changes; what is
 // drawn is a rendering at the exact device size, turned in quarter turns, greyed and mirrored as
 // the element asks, kept per view so that repaints at an unchanged size only copy it.
+//
+// A picture read from a package keeps only its bytes (shared by every element naming the entry)
+// and the size its header claims until it is first needed. Screens then get a picture decoded
+// from the bytes and kept at twice the size they show it at (at most its own size), made again,
+// larger, when a view shows it larger than that; the views of a design queue the decoding of
+// their pictures together, so that a few threads decode them at once. The printout decodes the
+// bytes at full size for each sheet and keeps neither that picture nor its rendering.
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/image.h>
 
 #include <cstdint>
 #include <map>
@@ -13,6 +21,7 @@
 #include <vector>
 
 #include "model/GraphicElement.h"
+#include "model/PictureFile.h"
 #include "model/ResourceBuffer.h"
 
 namespace jek {
@@ -24,13 +33,29 @@ public:
     // A copy of the bitmap over the rectangle; listeners are told of the size, then the centre.
     CGraphicImage(const wxBitmap& bitmap, double left, double top, double width, double height);
 
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
     // A copy of the bitmap; the bytes it was decoded from, if any were kept, are dropped.
     void SetBitmap(const wxBitmap& bitmap);
     // A copy of the bitmap with the PNG or JPEG bytes it was decoded from, saved as they are.
+    // Without a bitmap (a null one) the picture is the bytes', as SetEncoded gives it.
     void SetBitmap(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded);
-    // Null while the element is empty.
-    const wxBitmap* GetBitmap() const { return m_bitmap.get(); }
-    const std::vector<std::uint8_t>& GetEncoded() const { return m_encoded; }
+    // The picture of the PNG, JPEG or BMP bytes, saved as they are and decoded when first
+    // needed. Bytes of another kind, or that claim too large a picture, leave the element empty
+    // (false); a header that gives no size is decoded at once.
+    bool SetEncoded(Bytes encoded);
+    // The picture at its full size, decoded from the bytes at the first call and kept from then
+    // on; null while the element is empty or when its bytes do not decode.
+    const wxBitmap* GetBitmap() const;
+    const std::vector<std::uint8_t>& GetEncoded() const;
+    // The picture's size in pixels, from its header when it has not been decoded; 0 x 0 while
+    // the element is empty.
+    wxSize GetPictureSize() const;
+    // The size of the picture kept for screens; 0 x 0 while none is kept.
+    wxSize GetKeptSize() const { return m_kept.IsOk() ? m_kept.GetSize() : wxSize(); }
+    // Queues the decoding that painting in the context will need, when the context is a
+    // screen's, the element lies in its device rectangle and the kept picture is too small.
+    void StartDecoding(const CDrawContext& context) const;
     void ClearRenderCache();
     std::size_t GetRenderCacheCount() const { return m_cache.GetCount(); }
     // The owner's kept rendering for the flag, or null.
@@ -72,20 +97,44 @@ private:
     CDoubleRect DeviceBox(const CDrawContext& context) const;
     // The owner's rendering at the box's size, made when missing or of another size.
     const wxBitmap& RenderingFor(const void* owner, bool flag, const CDoubleRect& box) const;
-    // The bitmap turned by the element's quarter turns.
-    wxImage Turned() const;
+    // The picture painting at the box's size uses: the given bitmap, or for the printout the
+    // bytes decoded whole, or the picture kept for screens; the null image when there is none.
+    wxImage Source(const CDoubleRect& box, bool print) const;
+    // The kept picture, decoded again when it is smaller than needed (or than the picture, on
+    // either side).
+    wxImage Kept(const wxSize& needed) const;
+    // The scale at which the bytes are decoded for showing the picture at needed: twice that,
+    // at most the picture's own size.
+    double KeptScale(const wxSize& needed) const;
+    // The box's size in the picture's orientation, before the quarter turns.
+    wxSize Unturned(const CDoubleRect& box) const;
+    bool HasPixels() const;
+    // Forgets the picture, its bytes and what was decoded from them.
+    void DropPicture();
+    // The source turned by the element's quarter turns.
+    wxImage Turned(const wxImage& source) const;
+    // The source scaled to width x height, turned, greyed and mirrored.
+    wxImage RenderImage(const wxImage& source, int width, int height) const;
     // Where a width x height rendering samples the turned picture for (u, v), after the mirrors.
     wxPoint Mirrored(int u, int v, int width, int height) const;
     // Only the part (in the box's pixels) of a width x height rendering, sampled from the turned
     // picture as the full rendering would be.
-    wxImage RenderPart(const wxRect& part, int width, int height) const;
+    wxImage RenderPart(const wxImage& source, const wxRect& part, int width, int height) const;
     // The part of the box inside the context's device rectangle, in the box's pixels, when the
     // box is too large to render whole (more than four times the device rectangle's pixels);
     // nothing when the whole box is rendered.
     static std::optional<wxRect> VisiblePart(const CDoubleRect& box, const CDrawContext& context);
 
-    std::unique_ptr<wxBitmap> m_bitmap;
-    std::vector<std::uint8_t> m_encoded;
+    // Given, or decoded whole when asked for.
+    mutable std::unique_ptr<wxBitmap> m_bitmap;
+    Bytes m_encoded;
+    // From the header until the picture is decoded whole.
+    mutable wxSize m_pictureSize;
+    // Decoded from the bytes for screens; shared with copies of the element, never changed.
+    mutable wxImage m_kept;
+    mutable std::shared_ptr<CPictureDecoding> m_decoding;
+    // Bytes that did not decode are not tried again.
+    mutable bool m_undecodable = false;
     // Filled by painting and by hit tests alike.
     mutable TResourceBuffer<wxBitmap, bool> m_cache;
     // Which part of the box each cached partial rendering covers, with the box's size.

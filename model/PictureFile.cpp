@@ -4,7 +4,13 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <wx/module.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <thread>
 
 #include "model/EncodedImage.h"
 #include "model/Geometry.h"
@@ -29,7 +35,12 @@ wxBitmapType TypeOf(EncodedImageKind kind) {
 
 }  // namespace
 
-wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
+namespace {
+
+std::atomic<std::uint64_t> decodedPictures{0};
+
+// The picture of the bytes at its own size, checked before and after decoding.
+wxImage DecodeWhole(const std::uint8_t* data, std::size_t size) {
     if (!data || size == 0 || size > MaxPictureFileBytes) return wxImage();
     const wxBitmapType type = TypeOf(DetectImageKind(data, size));
     if (type == wxBITMAP_TYPE_INVALID || ClaimsTooMuch(data, size)) return wxImage();
@@ -37,6 +48,7 @@ wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
     wxLogNull quiet;
     wxMemoryInputStream in(data, size);
     wxImage image;
+    decodedPictures.fetch_add(1, std::memory_order_relaxed);
     if (!image.LoadFile(in, type) || !image.IsOk()) return wxImage();
     // A decoder may give a size other than the header claimed: the limits hold for the result.
     const std::int64_t width = image.GetWidth();
@@ -45,6 +57,16 @@ wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
         width * height > MaxImagePixels) {
         return wxImage();
     }
+    return image;
+}
+
+}  // namespace
+
+wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
+    wxImage image = DecodeWhole(data, size);
+    if (!image.IsOk()) return image;
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
     if (maxSide > 0 && (width > maxSide || height > maxSide)) {
         const CDoubleSize fitted =
             ScaleToFit({double(width), double(height)}, {double(maxSide), double(maxSide)});
@@ -53,6 +75,20 @@ wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
         image.Rescale(newWidth, newHeight, wxIMAGE_QUALITY_HIGH);
     }
     return image;
+}
+
+wxImage DecodePictureScaled(const std::uint8_t* data, std::size_t size, double scale) {
+    wxImage image = DecodeWhole(data, size);
+    if (!image.IsOk() || !(scale < 1)) return image;
+    const int width = std::max(1, int(std::lround(image.GetWidth() * scale)));
+    const int height = std::max(1, int(std::lround(image.GetHeight() * scale)));
+    if (width < image.GetWidth() || height < image.GetHeight())
+        image.Rescale(width, height, wxIMAGE_QUALITY_HIGH);
+    return image;
+}
+
+std::uint64_t DecodedPictureCount() {
+    return decodedPictures.load(std::memory_order_relaxed);
 }
 
 wxImage LoadPictureFile(const wxString& path, int maxSide) {
@@ -66,6 +102,128 @@ wxImage LoadPictureFile(const wxString& path, int maxSide) {
         return wxImage();
     }
     return DecodePicture(bytes.data(), bytes.size(), maxSide);
+}
+
+namespace {
+
+// The workers: started as decodings are queued, up to the limit, each ending when it finds the
+// queue empty.
+class CDecodingPool {
+public:
+    ~CDecodingPool() { Stop(); }
+
+    void Push(const std::shared_ptr<CPictureDecoding>& decoding) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(decoding);
+        if (m_running == 0) JoinEnded();
+        if (m_running < Limit() && std::size_t(m_running) < m_queue.size()) {
+            ++m_running;
+            m_threads.emplace_back([this] { Work(); });
+        }
+    }
+
+    void Stop() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_queue.clear();
+        m_idle.wait(lock, [this] { return m_running == 0; });
+        JoinEnded();
+    }
+
+private:
+    static int Limit() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return std::clamp(int(cores), 1, 4);
+    }
+
+    // Every worker has left its loop: the threads only remain to be joined.
+    void JoinEnded() {
+        for (std::thread& thread : m_threads) thread.join();
+        m_threads.clear();
+    }
+
+    void Work() {
+        for (;;) {
+            std::weak_ptr<CPictureDecoding> next;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_queue.empty()) {
+                    --m_running;
+                    m_idle.notify_all();
+                    return;
+                }
+                next = m_queue.front();
+                m_queue.pop_front();
+            }
+            // An element gone before its turn leaves nothing to decode.
+            if (const std::shared_ptr<CPictureDecoding> decoding = next.lock()) decoding->Run();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_idle;
+    std::deque<std::weak_ptr<CPictureDecoding>> m_queue;
+    std::vector<std::thread> m_threads;
+    int m_running = 0;
+};
+
+CDecodingPool& Pool() {
+    static CDecodingPool pool;
+    return pool;
+}
+
+// The workers end before the toolkit removes the image handlers they decode with.
+class CPictureDecodingModule : public wxModule {
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override { CPictureDecoding::StopAll(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(CPictureDecodingModule);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPictureDecodingModule, wxModule);
+
+}  // namespace
+
+std::shared_ptr<CPictureDecoding> CPictureDecoding::Start(Bytes bytes, double scale) {
+    // The handler list is only read once the workers run.
+    EnsureImageHandler(wxBITMAP_TYPE_PNG);
+    EnsureImageHandler(wxBITMAP_TYPE_JPEG);
+    auto decoding = std::make_shared<CPictureDecoding>(std::move(bytes), scale);
+    Pool().Push(decoding);
+    return decoding;
+}
+
+bool CPictureDecoding::Run() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_begun) return false;
+        m_begun = true;
+    }
+    wxImage decoded = m_bytes ? DecodePictureScaled(m_bytes->data(), m_bytes->size(), m_scale)
+                              : wxImage();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_image = decoded;
+    // The pixels' only owner is now this object, whichever thread takes them.
+    decoded = wxImage();
+    m_finished = true;
+    m_done.notify_all();
+    return true;
+}
+
+wxImage CPictureDecoding::Take() {
+    if (!Run()) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_finished; });
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    wxImage image = m_image;
+    m_image = wxImage();
+    return image;
+}
+
+void CPictureDecoding::StopAll() {
+    Pool().Stop();
 }
 
 }  // namespace jek

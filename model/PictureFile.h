@@ -1,13 +1,19 @@
 // Reads a picture file the user chose (an element's image, a background, a thumbnail): the file
 // is read once, its bytes pass the same check as the pictures of a package, and only then are
 // they decoded, so a small file that claims a gigantic picture never allocates one.
+//
+// Pictures kept as their bytes are decoded through the same check, on the thread that needs them
+// or ahead of need by a few worker threads (CPictureDecoding).
 #pragma once
 
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace jek {
@@ -21,8 +27,48 @@ inline constexpr std::size_t MaxPictureFileBytes = std::size_t{256} << 20;
 // decode.
 wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide);
 
+// The same, scaled by the factor when it is below one (each side rounded, at least one pixel;
+// averaged over the pixels each new one covers).
+wxImage DecodePictureScaled(const std::uint8_t* data, std::size_t size, double scale);
+
+// How many pictures DecodePicture and DecodePictureScaled have decoded in this process, on any
+// thread: what tells that a picture never needed was never decoded.
+std::uint64_t DecodedPictureCount();
+
 // The same for the file's bytes; the null image also when it cannot be read or is larger than
 // MaxPictureFileBytes.
 wxImage LoadPictureFile(const wxString& path, int maxSide);
+
+// One picture's bytes decoded by DecodePictureScaled ahead of need, on one of a few worker threads
+// shared by the process (at most four, fewer on a machine with fewer cores). The bytes are shared,
+// never changed; the image is handed over whole, so that no pixels are shared between threads.
+class CPictureDecoding {
+public:
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    // Queues the decoding; the workers take the oldest first. Call from the main thread.
+    static std::shared_ptr<CPictureDecoding> Start(Bytes bytes, double scale);
+    // The picture (the null image when it does not decode): decoded on the calling thread when no
+    // worker has begun it, otherwise waited for. Once only.
+    wxImage Take();
+    double GetScale() const { return m_scale; }
+    // Waits for the decodings that workers have begun and drops those still queued; the workers
+    // end. Decoding may start again afterwards. Called before the toolkit's image handlers go.
+    static void StopAll();
+
+    CPictureDecoding(Bytes bytes, double scale) : m_bytes(std::move(bytes)), m_scale(scale) {}
+    // Runs the decoding unless someone has begun it; true when this call ran it.
+    bool Run();
+
+private:
+
+    const Bytes m_bytes;
+    const double m_scale;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_begun = false;
+    bool m_finished = false;
+    wxImage m_image;
+};
 
 }  // namespace jek

@@ -9,6 +9,7 @@
 
 #include "foundation/platform/LogManager.h"
 #include "model/EncodedImage.h"
+#include "model/PictureFile.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/XmlHelpers.h"
 #include "wxutil/SkinServices.h"
@@ -172,25 +173,52 @@ bool CZipCatalogue::LogMissingAttachment(const wxXmlNode* node, const wxString& 
     return true;
 }
 
+namespace {
+
+// The picture type an entry's name gives by its extension ("png", "jpg", "bmp" in any letter
+// case); wxBITMAP_TYPE_INVALID (and a log line) for another.
+wxBitmapType PictureTypeOf(const wxString& name) {
+    const wxString extension = name.AfterLast('.').Lower();
+    if (extension == wxS("png")) return wxBITMAP_TYPE_PNG;
+    if (extension == wxS("jpg")) return wxBITMAP_TYPE_JPEG;
+    if (extension == wxS("bmp")) return wxBITMAP_TYPE_BMP;
+    LogUnreadable(name, "not a picture");
+    return wxBITMAP_TYPE_INVALID;
+}
+
+}  // namespace
+
 std::unique_ptr<wxBitmap> CZipCatalogue::LoadBitmap(const wxXmlNode* node,
                                                     const wxString& childName,
                                                     std::vector<std::uint8_t>* encoded) {
     const wxXmlNode* child = FindXmlChild(node, childName);
     if (!child) return nullptr;
     const wxString name = child->GetAttribute(wxS("name"), wxEmptyString);
-    const wxString extension = name.AfterLast('.').Lower();
-    wxBitmapType type;
-    if (extension == wxS("png")) {
-        type = wxBITMAP_TYPE_PNG;
-    } else if (extension == wxS("jpg")) {
-        type = wxBITMAP_TYPE_JPEG;
-    } else if (extension == wxS("bmp")) {
-        type = wxBITMAP_TYPE_BMP;
-    } else {
-        LogUnreadable(name, "not a picture");
+    const wxBitmapType type = PictureTypeOf(name);
+    if (type == wxBITMAP_TYPE_INVALID) return nullptr;
+    return LoadImage(name, type, encoded);
+}
+
+CZipCatalogue::Bytes CZipCatalogue::ReadPicture(const wxXmlNode* node, const wxString& childName) {
+    const wxXmlNode* child = FindXmlChild(node, childName);
+    if (!child) return nullptr;
+    const wxString name = child->GetAttribute(wxS("name"), wxEmptyString);
+    if (PictureTypeOf(name) == wxBITMAP_TYPE_INVALID) return nullptr;
+    Bytes bytes = ReadEntry(name, MaxImageBytes);
+    if (!bytes) return nullptr;
+    if (ClaimsTooMuch(bytes->data(), bytes->size())) {
+        LogUnreadable(name, "picture too large or malformed");
         return nullptr;
     }
-    return LoadImage(name, type, encoded);
+    // Bytes of no picture kind, or whose header gives no size, are tried now (the rare header
+    // without a size is decoded again by its element); only a sized header waits for its pixels.
+    if (DetectImageKind(bytes->data(), bytes->size()) == EncodedImageKind::Unknown ||
+        (!ClaimedSize(bytes->data(), bytes->size()) &&
+         !DecodePicture(bytes->data(), bytes->size(), 0).IsOk())) {
+        LogUnreadable(name, "cannot be decoded");
+        return nullptr;
+    }
+    return bytes;
 }
 
 void CZipCatalogue::CopyEncoded(const wxString& name, std::vector<std::uint8_t>* encoded) {

@@ -58,6 +58,11 @@ public:
     // in any letter case), or null. When encoded is given it receives the entry's bytes.
     std::unique_ptr<wxBitmap> LoadBitmap(const wxXmlNode* node, const wxString& childName,
                                          std::vector<std::uint8_t>* encoded = nullptr);
+    // The bytes of the picture entry the child names (by the name's extension, as LoadBitmap),
+    // shared with every other reader of the entry, for decoding when the picture is first
+    // needed; null when the entry is missing, damaged, of another kind or claims too large a
+    // picture (with a log line).
+    Bytes ReadPicture(const wxXmlNode* node, const wxString& childName);
     // A new bitmap at the screen's depth decoded from the entry, or null.
     std::unique_ptr<wxBitmap> LoadImage(const wxString& name, wxBitmapType type,
                                         std::vector<std::uint8_t>* encoded = nullptr);

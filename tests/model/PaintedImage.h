@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "model/DrawContext.h"
@@ -33,6 +34,24 @@ wxImage PaintOnWhite(Graphic& graphic, double scale, int width, int height) {
         graphic.Paint(context);
     }
     return bitmap.ConvertToImage();
+}
+
+// A photo-like picture: soft rings of colour (ringWidth pixels a radian) over a gradient, with
+// vertical stripes stripe levels brighter in green, three pixels of every seven.
+inline wxImage RingsPhoto(int width, int height, double ringWidth = 3, int stripe = 0) {
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double dx = x - width * 0.4;
+            const double dy = y - height * 0.6;
+            const double ring = 0.5 + 0.5 * std::cos(std::sqrt(dx * dx + dy * dy) / ringWidth);
+            image.SetRGB(x, y, static_cast<unsigned char>(40 + 180 * ring),
+                         static_cast<unsigned char>(60 + 150.0 * y / height +
+                                                    (x % 7 < 3 ? stripe : 0)),
+                         static_cast<unsigned char>(200 - 120.0 * x / width));
+        }
+    }
+    return image;
 }
 
 struct CBox {

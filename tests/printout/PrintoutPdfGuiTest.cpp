@@ -26,8 +26,10 @@
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/GraphicTextCircle.h"
+#include "model/PictureFile.h"
 #include "printout/Printout.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/model/EncodedPicture.h"
 #include "tests/model/PaintedImage.h"
 #include "tests/printout/PrintoutFixtures.h"
 #include "tests/support/PictureDifference.h"
@@ -421,20 +423,8 @@ wxRichTextAttr Run(const wxColour& colour, bool bold = false, bool italic = fals
     return style;
 }
 
-// A photo-like picture: soft rings of colour over a gradient.
 wxBitmap Photo(int width, int height) {
-    wxImage image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double dx = x - width * 0.4;
-            const double dy = y - height * 0.6;
-            const double ring = 0.5 + 0.5 * std::cos(std::sqrt(dx * dx + dy * dy) / 3.0);
-            image.SetRGB(x, y, static_cast<unsigned char>(40 + 180 * ring),
-                         static_cast<unsigned char>(60 + 150.0 * y / height),
-                         static_cast<unsigned char>(200 - 120.0 * x / width));
-        }
-    }
-    return wxBitmap(image);
+    return wxBitmap(testing::RingsPhoto(width, height));
 }
 
 tolv::P<CGraphicText> TextAt(std::unique_ptr<wxRichTextBuffer> buffer, double cx, double cy,
@@ -562,6 +552,70 @@ void ExpectLikeGolden(const wxImage& drawn, const std::string& name) {
     const testing::CPictureDifference difference = testing::ComparePictures(golden, drawn);
     EXPECT_LE(difference.large, pixels / 2000) << name;
     EXPECT_LE(difference.slight, pixels / 100) << name;
+}
+
+// Two photographs as a package keeps them, JPEG bytes, on a jewel case front.
+struct CKeptPhotos {
+    std::vector<std::uint8_t> large = testing::Encoded(Photo(900, 600).ConvertToImage(),
+                                                       wxBITMAP_TYPE_JPEG);
+    std::vector<std::uint8_t> small = testing::Encoded(Photo(240, 160).ConvertToImage(),
+                                                       wxBITMAP_TYPE_JPEG);
+};
+
+TEST(PrintoutPdfGuiTest, PicturesKeptAsBytesPrintLikeTheDecodedPictures) {
+    // The same design twice: once holding the pictures decoded whole (as opening a project did),
+    // once their bytes (as it does now). On paper they give the same pixels, also after a screen
+    // has kept smaller pictures; the sheet decodes each picture once, whole, and keeps neither it
+    // nor its rendering.
+    const CKeptPhotos photos;
+    const Placement placement{ItemJewelCaseFront, false, 10, 10, 120, 120, 0};
+    struct Picture {
+        const std::vector<std::uint8_t>* bytes;
+        double left, top, width, height, rotation;
+    };
+    const Picture pictures[] = {{&photos.large, 10, 30, 100, 66, 0},
+                                {&photos.small, 30, 5, 40, 60, 90}};
+    tolv::P<CItem> decodedItem;
+    tolv::P<CItem> keptItem;
+    const tolv::P<CPrintoutSheet> decodedSheet = OneItemSheet(placement, &decodedItem, true);
+    const tolv::P<CPrintoutSheet> keptSheet = OneItemSheet(placement, &keptItem, true);
+    std::vector<tolv::P<CGraphicImage>> kept;
+    for (const Picture& p : pictures) {
+        const wxImage whole = DecodePicture(p.bytes->data(), p.bytes->size(), 0);
+        ASSERT_TRUE(whole.IsOk());
+        const auto decoded =
+            tolv::newObject<CGraphicImage>(wxBitmap(whole), p.left, p.top, p.width, p.height);
+        const auto fromBytes = CGraphicImage::NewInstance();
+        ASSERT_TRUE(fromBytes->SetEncoded(std::make_shared<const std::vector<std::uint8_t>>(
+            *p.bytes)));
+        fromBytes->SetSize({p.width, p.height});
+        fromBytes->SetCenter({p.left + p.width / 2, p.top + p.height / 2});
+        decoded->SetRotation(p.rotation);
+        fromBytes->SetRotation(p.rotation);
+        decodedItem->GetGraphicDocument()->Add(decoded);
+        keptItem->GetGraphicDocument()->Add(fromBytes);
+        kept.push_back(fromBytes);
+    }
+    const wxImage expected = OnPaper(decodedSheet, placement);
+
+    OnScreen(*keptItem->GetGraphicDocument(), placement);
+    const wxSize keptLarge = kept[0]->GetKeptSize();
+    EXPECT_LT(keptLarge.GetWidth(), 900) << "the screen keeps a smaller picture";
+    EXPECT_GT(keptLarge.GetWidth(), 0);
+    const std::size_t renderings = kept[0]->GetRenderCacheCount();
+
+    const std::uint64_t before = DecodedPictureCount();
+    const wxImage printed = OnPaper(keptSheet, placement);
+    EXPECT_EQ(DecodedPictureCount() - before, 2u) << "each picture decoded once for the sheet";
+    EXPECT_EQ(kept[0]->GetKeptSize(), keptLarge);
+    EXPECT_EQ(kept[0]->GetRenderCacheCount(), renderings) << "no rendering kept for paper";
+
+    ASSERT_TRUE(expected.IsOk());
+    ASSERT_EQ(printed.GetSize(), expected.GetSize());
+    EXPECT_GT(InkBox(expected).right, 0) << "the photographs are printed";
+    const testing::CPictureDifference difference = testing::ComparePictures(expected, printed);
+    EXPECT_EQ(difference.large, 0);
+    EXPECT_EQ(difference.slight, 0);
 }
 
 class SampleDesignGoldenTest : public ::testing::TestWithParam<CSampleDesign> {};
