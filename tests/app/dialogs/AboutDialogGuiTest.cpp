@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/hyperlink.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -113,6 +114,18 @@ TEST_F(AboutDialogTest, TheProgramLineWrapsWithinTheDialogUnderItsLargeFont) {
         SCOPED_TRACE(line.utf8_string());
         EXPECT_LE(program.GetPosition().x + dc.GetTextExtent(line).x, client);
     }
+}
+
+// The shown dialog has room for all its rows: the OK button keeps its own height inside the
+// client area (it was squeezed to a sliver at the bottom edge).
+TEST_F(AboutDialogTest, TheShownDialogHasRoomForTheOkButton) {
+    Make();
+    dialog->Show();
+    testing::FlushEvents();
+    const wxWindow& ok = Find<wxWindow>("OKButton");
+    EXPECT_GE(ok.GetSize().y, ok.GetBestSize().y);
+    EXPECT_LE(ok.GetRect().GetBottom(), dialog->GetClientSize().y);
+    EXPECT_GE(dialog->GetClientSize().y, dialog->GetSizer()->GetMinSize().y);
 }
 
 TEST_F(AboutDialogTest, OkEndsTheDialog) {
