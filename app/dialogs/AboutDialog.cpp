@@ -71,6 +71,8 @@ CAboutDialog::CAboutDialog(wxWindow* parent) {
     if (wxWindow* homeLink = FindWindow(XRCID("QuoravelHyperlink"))) homeLink->Show(!home.empty());
 
     Bind(wxEVT_BUTTON, &CAboutDialog::OnOk, this, XRCID("OKButton"));
+    // Return closes the box: with the focus on the first link it opened the browser instead.
+    if (wxWindow* ok = FindWindow(XRCID("OKButton"))) ok->SetFocus();
     FitHeight();
     // The wrapped lines are measured again once the labels are realised on the screen, and can
     // then need more height than they did here (the OK button was squeezed to a sliver).

@@ -126,6 +126,8 @@ TEST_F(AboutDialogTest, TheShownDialogHasRoomForTheOkButton) {
     EXPECT_GE(ok.GetSize().y, ok.GetBestSize().y);
     EXPECT_LE(ok.GetRect().GetBottom(), dialog->GetClientSize().y);
     EXPECT_GE(dialog->GetClientSize().y, dialog->GetSizer()->GetMinSize().y);
+    // Return reaches the OK button, not the first link.
+    EXPECT_EQ(wxWindow::FindFocus(), &ok);
 }
 
 TEST_F(AboutDialogTest, OkEndsTheDialog) {
