@@ -85,7 +85,7 @@ TEST_F(AboutDialogTest, TheControlsShowTheProgramTheNoticeAndTheCredits) {
     }
     const wxBitmap header = Find<wxStaticBitmap>("HeaderBitmap").GetBitmap();
     ASSERT_TRUE(header.IsOk());
-    EXPECT_EQ(header.GetSize(), wxSize(520, 60));
+    EXPECT_EQ(header.GetSize(), wxSize(660, 60));
     // Without a home page the maker's link is hidden.
     EXPECT_FALSE(Find<wxHyperlinkCtrl>("QuoravelHyperlink").IsShown());
 }
