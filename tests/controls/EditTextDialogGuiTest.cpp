@@ -78,13 +78,13 @@ protected:
         return *editor;
     }
 
-    // Runs Edit with the action queued; an editor still open after five seconds is ended with
-    // Cancel.
+    // Runs Edit with the action queued; an editor still open after twenty seconds is ended with
+    // Cancel (a loaded machine can take seconds for a few simulated keys).
     bool EditWith(int mode, wxRichTextBuffer& buffer, const std::function<void()>& action,
                   const wxRect& cell = wxRect()) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { editor->EndModal(5101); });
-        watchdog.StartOnce(5000);
+        watchdog.StartOnce(20000);
         editor->CallAfter([action] {
             testing::FlushEvents();
             action();
@@ -271,14 +271,29 @@ TEST_F(EditTextDialogTest, TypingIntoAnEmptyTextKeepsTheLettersInOrder) {
         wxRichTextBuffer buffer;
         if (c.withParagraph) buffer.AddParagraph(wxString());
         const bool confirmed = EditWith(0, buffer, [&] {
-            // A click into the empty area first, as a user starts typing.
+            // A click into the empty area first, as a user starts typing; each step waits for
+            // its event, as a loaded machine can deliver them late.
             CRichTextCtrl* text = editor->GetTextCtrl();
+            EXPECT_TRUE(testing::WaitFor([&] { return text->IsShownOnScreen(); })) << c.name;
+            bool released = false;
+            const auto onRelease = [&](wxMouseEvent& event) {
+                released = true;
+                event.Skip();
+            };
+            text->Bind(wxEVT_LEFT_UP, onRelease);
             sim.MouseMove(text->ClientToScreen(wxPoint(text->GetClientSize().x / 2,
                                                       text->GetClientSize().y / 2)));
             testing::FlushEvents();
             sim.MouseClick();
-            testing::FlushEvents();
-            for (const int key : {'A', 'b', 'c'}) Key(key, key == 'A' ? wxMOD_SHIFT : wxMOD_NONE);
+            EXPECT_TRUE(testing::WaitFor([&] { return released; })) << c.name;
+            text->Unbind(wxEVT_LEFT_UP, onRelease);
+            std::size_t typed = 0;
+            for (const int key : {'A', 'b', 'c'}) {
+                Key(key, key == 'A' ? wxMOD_SHIFT : wxMOD_NONE);
+                ++typed;
+                EXPECT_TRUE(testing::WaitFor([&] { return text->GetValue().length() == typed; }))
+                    << c.name;
+            }
             Key(WXK_RETURN, wxMOD_CONTROL);
         });
         EXPECT_TRUE(confirmed) << c.name;
