@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -43,6 +44,8 @@ inline bool AddPair(const char* ours, Function, const char* peer, Function) {
 struct Times {
     std::vector<double> cpu;
     std::vector<double> real;
+    // Only the median of this many repetitions arrived.
+    std::int64_t medianOf = 0;
 };
 
 inline double Min(std::vector<double> values) {
@@ -55,6 +58,11 @@ inline double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+inline std::string Count(const Times& times) {
+    return times.medianOf ? "medians of " + std::to_string(times.medianOf)
+                          : "n=" + std::to_string(times.cpu.size());
+}
+
 // The console table as usual, keeping the times of every repetition on the side.
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -63,10 +71,14 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) {
-                continue;
-            }
+            if (run.error_occurred || run.iterations == 0) continue;
+            // With --benchmark_report_aggregates_only only the aggregates arrive: their median
+            // then stands for every repetition.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
             Times& times = m_times[run.run_name.function_name][run.run_name.args];
+            if (median && !times.cpu.empty()) continue;
+            if (median) times.medianOf = run.repetitions;
             const auto iterations = static_cast<double>(run.iterations);
             times.cpu.push_back(run.cpu_accumulated_time / iterations);
             times.real.push_back(run.real_accumulated_time / iterations);
@@ -89,18 +101,18 @@ public:
                 }
                 if (!peerTimes) continue;
                 if (first) {
-                    std::printf("\nRatios, ours / peer (min and median of %zu repetition(s)):\n",
-                                times.cpu.size());
+                    std::printf("\nRatios, ours / peer (min and median of the repetitions):\n");
                     first = false;
                 }
                 const std::string name = args.empty() ? pair.ours : pair.ours + "/" + args;
                 std::printf("  %-44s / %-36s cpu %6.2fx (median %6.2fx)  real %6.2fx "
-                            "(median %6.2fx)\n",
+                            "(median %6.2fx)  %s\n",
                             name.c_str(), pair.peer.c_str(),
                             Min(times.cpu) / Min(peerTimes->cpu),
                             Median(times.cpu) / Median(peerTimes->cpu),
                             Min(times.real) / Min(peerTimes->real),
-                            Median(times.real) / Median(peerTimes->real));
+                            Median(times.real) / Median(peerTimes->real),
+                            Count(times).c_str());
             }
         }
         std::fflush(stdout);

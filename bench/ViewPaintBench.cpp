@@ -58,8 +58,8 @@ struct Item {
 };
 
 // The design: elements spread over a 500 x 280 mm page, 200 of them unless told (the kinds in
-// the same shares).
-std::vector<Item> Design(int total) {
+// the same shares); only those of one kind when told.
+std::vector<Item> Design(int total, int onlyKind = -1) {
     std::vector<Item> items;
     auto add = [&](Kind kind, int count, double w, double h) {
         for (int i = 0; i < count; ++i) {
@@ -77,6 +77,9 @@ std::vector<Item> Design(int total) {
     add(Kind::Circle, share(40), 25, 25);
     add(Kind::Line, share(30), 50, 10);
     add(Kind::Table, share(10), 80, 60);
+    if (onlyKind >= 0) {
+        std::erase_if(items, [onlyKind](const Item& item) { return int(item.kind) != onlyKind; });
+    }
     return items;
 }
 
@@ -144,7 +147,8 @@ tolv::P<CGraphicElement> Element(const Item& item, std::size_t index, const wxBi
 
 // The view showing the design, and the bitmap it repaints into.
 struct ViewFixture {
-    explicit ViewFixture(int total) : picture(Picture()), target(Width, Height), items(Design(total)) {
+    ViewFixture(int total, int onlyKind)
+        : picture(Picture()), target(Width, Height), items(Design(total, onlyKind)) {
         tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
         document->SetContentBox({0, 0, 500, 280});
         for (std::size_t i = 0; i < items.size(); ++i) document->Add(Element(items[i], i, picture));
@@ -170,19 +174,19 @@ struct ViewFixture {
 };
 
 // BENCH_VIEW_PNG=<folder> writes what each side painted, to compare them by eye.
-void WriteForComparison(const wxImage& image, const char* name) {
+void WriteForComparison(const wxBitmap& bitmap, const char* name) {
     if (const char* folder = std::getenv("BENCH_VIEW_PNG")) {
-        image.SaveFile(wxString::FromUTF8(folder) + wxS("/") + wxString::FromUTF8(name),
+        bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(folder) + wxS("/") + wxString::FromUTF8(name),
                        wxBITMAP_TYPE_PNG);
     }
 }
 
-void RepaintView(benchmark::State& state, int total) {
-    ViewFixture fixture(total);
+void RepaintView(benchmark::State& state, int total, int onlyKind = -1) {
+    ViewFixture fixture(total, onlyKind);
     for (auto _ : state) fixture.Paint();
     state.counters["scale"] = fixture.view->GetViewMatrix()(0, 0);
     state.SetItemsProcessed(state.iterations() * std::int64_t(fixture.items.size()));
-    WriteForComparison(fixture.target.ConvertToImage(), "view.png");
+    WriteForComparison(fixture.target, "view.png");
 }
 
 void BM_ViewFullRepaint(benchmark::State& state) {
@@ -216,8 +220,8 @@ constexpr double TableWidth = 150;
 // size per picture element.
 class CPlainDesign {
 public:
-    explicit CPlainDesign(int total)
-        : m_items(Design(total)),
+    CPlainDesign(int total, int onlyKind)
+        : m_items(Design(total, onlyKind)),
           m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height)),
           m_font(pango_font_description_from_string("Liberation Sans 10")),
           m_cellFont(pango_font_description_from_string("Sans 10")),
@@ -400,8 +404,8 @@ private:
     std::vector<int> m_rowOffsets;
 };
 
-void PlainDraw(benchmark::State& state, int total) {
-    const CPlainDesign design(total);
+void PlainDraw(benchmark::State& state, int total, int onlyKind = -1) {
+    const CPlainDesign design(total, onlyKind);
     for (auto _ : state) design.Draw();
     state.SetItemsProcessed(state.iterations() * std::int64_t(design.Size()));
     design.WriteForComparison();
@@ -418,6 +422,20 @@ void BM_PlainCairoDrawScaling(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCairoDrawScaling)->Arg(50)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCH_RATIO(BM_ViewRepaintScaling, BM_PlainCairoDrawScaling);
+
+// Where the time goes: the 200-element design's elements of one kind alone, on both sides
+// (0 texts, 1 pictures, 2 rectangles, 3 circles, 4 lines, 5 tables of contents); the background
+// is painted with each.
+void BM_ViewRepaintOneKind(benchmark::State& state) {
+    RepaintView(state, 200, int(state.range(0)));
+}
+BENCHMARK(BM_ViewRepaintOneKind)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_PlainCairoDrawOneKind(benchmark::State& state) {
+    PlainDraw(state, 200, int(state.range(0)));
+}
+BENCHMARK(BM_PlainCairoDrawOneKind)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCH_RATIO(BM_ViewRepaintOneKind, BM_PlainCairoDrawOneKind);
 
 }  // namespace
 
