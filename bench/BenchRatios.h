@@ -48,6 +48,13 @@ struct Times {
     std::int64_t medianOf = 0;
 };
 
+// Arguments in their natural order: 50 before 1000.
+struct ArgsOrder {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+};
+
 inline double Min(std::vector<double> values) {
     return *std::min_element(values.begin(), values.end());
 }
@@ -119,7 +126,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::map<std::string, Times>> m_times;
+    std::map<std::string, std::map<std::string, Times, ArgsOrder>> m_times;
 };
 
 }  // namespace benchratios

@@ -145,6 +145,7 @@ BENCHMARK(RawRead)->BLOCK_SIZES;
 // The same file, block size and system calls on each side.
 BENCH_RATIO(DiskStreamRead, RawRead);
 BENCHMARK(IfstreamRead)->BLOCK_SIZES;
+// Bounds, not peers: the standard streams buffer, which the disk streams leave to the caller.
 BENCH_RATIO(DiskStreamRead, IfstreamRead);
 BENCHMARK(DiskStreamWrite)->BLOCK_SIZES;
 BENCHMARK(RawWrite)->BLOCK_SIZES;

@@ -104,6 +104,7 @@ void BM_PlainCairoSurfacePaint(benchmark::State& state) {
     cairo_surface_destroy(source);
 }
 BENCHMARK(BM_PlainCairoSurfacePaint)->Unit(benchmark::kMillisecond);
+// The same pixels from a kept picture of the same size onto a target of the same size.
 BENCH_RATIO(BM_CachedImageRepaint, BM_PlainCairoSurfacePaint);
 
 constexpr int TextCount = 20;
@@ -221,6 +222,7 @@ void BM_PlainPangoLayouts(benchmark::State& state) {
     for (auto _ : state) texts.Draw();
 }
 BENCHMARK(BM_PlainPangoLayouts)->Unit(benchmark::kMillisecond);
+// Not the fair pair: these layouts are made afresh at every paint, the element keeps its own.
 BENCH_RATIO(BM_LaidOutTextsRepaint, BM_PlainPangoLayouts);
 
 void BM_PlainPangoLayoutsPrepared(benchmark::State& state) {
@@ -229,6 +231,7 @@ void BM_PlainPangoLayoutsPrepared(benchmark::State& state) {
     for (auto _ : state) texts.Draw();
 }
 BENCHMARK(BM_PlainPangoLayoutsPrepared)->Unit(benchmark::kMillisecond);
+// The fair pair: the same strings, widths and clips, layouts kept on both sides.
 BENCH_RATIO(BM_LaidOutTextsRepaint, BM_PlainPangoLayoutsPrepared);
 
 }  // namespace

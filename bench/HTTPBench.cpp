@@ -105,9 +105,9 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_DecodeIdentity)->Arg(65536)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeChunked)->Arg(65536)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Arg(65536)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCH_RATIO(BM_DecodeChunked, BM_Memcpy);
 // The bound: copying the same body in the same steps.
 BENCH_RATIO(BM_DecodeIdentity, BM_Memcpy);
+BENCH_RATIO(BM_DecodeChunked, BM_Memcpy);
 
 }  // namespace
 

@@ -164,6 +164,7 @@ void BM_PlainViewPaintOfTheSameDesigns(benchmark::State& state) {
     PaintPlainView(state, false);
 }
 BENCHMARK(BM_PlainViewPaintOfTheSameDesigns)->Unit(benchmark::kMillisecond);
+// A bound: the same designs without the masks the preview draws.
 BENCH_RATIO(BM_PrintPreviewRefreshAndPaint, BM_PlainViewPaintOfTheSameDesigns);
 
 void BM_PlainViewPaintOfTheSameDesignsMasked(benchmark::State& state) {

@@ -68,6 +68,7 @@ void BM_FprintfBuffered(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FprintfBuffered);
+// A bound, not a peer: the same lines kept in a buffer, which the log does not do.
 BENCH_RATIO(BM_TextFileLog, BM_FprintfBuffered);
 
 // Each line handed to the system at once, as the log does.

@@ -141,6 +141,7 @@ void BM_ProcessorAdds(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * addCount);
 }
 BENCHMARK(BM_ProcessorAdds)->Unit(benchmark::kMillisecond);
+// The same moves and the same number of kept entries on each side.
 BENCH_RATIO(BM_HistoryAdds, BM_ProcessorAdds);
 
 // Scaling: the cost of a step stays flat from 1,000 to 100,000 kept steps (items/s alike),
