@@ -3,7 +3,7 @@
 // and the ratio of their times (ours / peer; above 1 is slower than the peer) follows the table,
 // as the minimum and the median over the repetitions (--benchmark_repetitions). Run with
 // interleaved repetitions (--benchmark_enable_random_interleaving=true) so both sides see the same
-// machine.
+// machine. The console format only: json and csv output stay as the library writes them.
 //
 // Instances pair by their arguments (BM_A/200 with BM_B/200); a peer with a single instance
 // stands beside every instance of ours.
@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -136,9 +138,31 @@ private:
     [[maybe_unused]] static const bool ours##_beside_##peer =                         \
         ::benchratios::AddPair(#ours, &ours, #peer, &peer)
 
+namespace benchratios {
+
+// Whether the run reports to the console: --benchmark_format (or BENCHMARK_FORMAT) may ask for
+// json or csv, which the library then writes as usual, without the ratios. Read from the process's
+// own command line, as benchmark::Initialize has taken the flag out of argv.
+inline bool ConsoleFormat() {
+    std::string format;
+    if (const char* variable = std::getenv("BENCHMARK_FORMAT")) format = variable;
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string flag = "--benchmark_format=";
+    for (std::string argument; std::getline(in, argument, '\0');) {
+        if (argument.rfind(flag, 0) == 0) format = argument.substr(flag.size());
+    }
+    return format.empty() || format == "console";
+}
+
+}  // namespace benchratios
+
 // Runs the benchmarks the command line selects (benchmark::Initialize has read it), then prints
 // the ratios of the named pairs.
 inline void RunBenchmarksAndRatios() {
+    if (!benchratios::ConsoleFormat()) {
+        benchmark::RunSpecifiedBenchmarks();
+        return;
+    }
     benchratios::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
