@@ -82,6 +82,8 @@ void BM_EncodePicturesAsPngOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodePicturesAsPngOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A share, not a peer: the PNG encoding of the same pictures that the copy also does.
+BENCH_RATIO(BM_CopyPage, BM_EncodePicturesAsPngOnly);
 
 }  // namespace
 

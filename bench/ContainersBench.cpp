@@ -1,7 +1,8 @@
 // The container templates beside the standard library doing the same work: TSimpleHashTable
 // beside std::unordered_map (int, string and UTF-16 string keys) and TSimpleArray, which grows by
 // ten slots at a time, beside std::vector. Sizes run from the short lists the library keeps to
-// large ones, where the fixed growth step shows. main() comes from benchmark::benchmark_main.
+// large ones, where the fixed growth step shows. Each pair is the same operations on the same
+// keys or values on both sides.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/core/SimpleArray.h"
 #include "foundation/core/SimpleHashTable.h"
 
@@ -119,8 +121,10 @@ void HashLookupString_Std(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The same lookups with UTF-16 keys beside std::unordered_map keyed by std::u16string, each
-// looked up with another object than the one stored.
+// Lookups as a caller with UTF-16 text at hand makes them: the key is made from the text for each
+// lookup, on both sides, so neither gains from a key object that keeps its hash between lookups
+// (the foundation's strings may; std::u16string does not). Why the pair is fair: the same texts
+// and stored keys, one key made from the same code units and one lookup per text on each side.
 std::vector<std::u16string> utf16Keys(std::int64_t count) {
     std::vector<std::u16string> keys;
     for (const std::string& key : textKeys(count)) keys.emplace_back(key.begin(), key.end());
@@ -128,19 +132,31 @@ std::vector<std::u16string> utf16Keys(std::int64_t count) {
 }
 
 void HashLookupUTF16String_Tolv(benchmark::State& state) {
-    lookUpStrings(state, utf16Keys(state.range(0)), [](const std::u16string& key) {
-        return tolv::makeUTF16String(key.c_str(), static_cast<int>(key.size()));
-    });
+    TSimpleHashTable<String, int> table;
+    for (const std::u16string& key : utf16Keys(state.range(0))) {
+        table.set(tolv::makeUTF16String(key.data(), static_cast<int>(key.size())), 1);
+    }
+    const auto texts = utf16Keys(state.range(0));
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        int value = 0;
+        for (const std::u16string& text : texts) {
+            const String key = tolv::makeUTF16String(text.data(), static_cast<int>(text.size()));
+            sum += table.get(key, value) ? value : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void HashLookupUTF16String_Std(benchmark::State& state) {
-    const auto stored = utf16Keys(state.range(0));
     std::unordered_map<std::u16string, int> table;
-    for (const std::u16string& key : stored) table[key] = 1;
-    const auto keys = utf16Keys(state.range(0));
+    for (const std::u16string& key : utf16Keys(state.range(0))) table[key] = 1;
+    const auto texts = utf16Keys(state.range(0));
     for (auto _ : state) {
         std::int64_t sum = 0;
-        for (const std::u16string& key : keys) {
+        for (const std::u16string& text : texts) {
+            const std::u16string key(text.data(), text.size());
             auto found = table.find(key);
             sum += found != table.end() ? found->second : 0;
         }
@@ -256,3 +272,16 @@ BENCHMARK(ArrayIndex_Tolv)->Arg(100)->Arg(10000);
 BENCHMARK(ArrayIndex_Std)->Arg(100)->Arg(10000);
 BENCHMARK(ArrayIterate_Tolv)->Arg(100)->Arg(10000);
 BENCHMARK(ArrayIterate_Std)->Arg(100)->Arg(10000);
+
+BENCH_RATIO(HashInsertInt_Tolv, HashInsertInt_Std);
+BENCH_RATIO(HashLookupInt_Tolv, HashLookupInt_Std);
+BENCH_RATIO(HashLookupString_Tolv, HashLookupString_Std);
+BENCH_RATIO(HashLookupUTF16String_Tolv, HashLookupUTF16String_Std);
+BENCH_RATIO(HashIterate_Tolv, HashIterate_Std);
+BENCH_RATIO(ArrayAppend_Tolv, ArrayAppend_Std);
+BENCH_RATIO(ArrayIndex_Tolv, ArrayIndex_Std);
+BENCH_RATIO(ArrayIterate_Tolv, ArrayIterate_Std);
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

@@ -103,6 +103,8 @@ void BM_StringGridShowsTheSameTexts(benchmark::State& state) {
     grid->Destroy();
 }
 BENCHMARK(BM_StringGridShowsTheSameTexts)->Unit(benchmark::kMillisecond)->MinTime(3);
+// The same texts in a grid of the same size, laid out and painted once on each side.
+BENCH_RATIO(BM_ContentPageShowsDataContent, BM_StringGridShowsTheSameTexts);
 
 // Answers the query after two seconds of silence with "no match".
 void AnswerLate(int fd) {

@@ -93,6 +93,8 @@ void BM_PlainListCtrl(benchmark::State& state) {
     frame->Destroy();
 }
 BENCHMARK(BM_PlainListCtrl)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same 500 rows, texts and images in a report list on each side.
+BENCH_RATIO(BM_RefreshElementList, BM_PlainListCtrl);
 
 void BM_OpenShippedThemeInTheEditor(benchmark::State& state) {
     if (!LoadResources()) {

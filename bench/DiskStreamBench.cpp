@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/core/Mutex.h"
 #include "foundation/core/URI.h"
 #include "foundation/platform/StreamFactory.h"
@@ -141,10 +142,17 @@ void OfstreamWrite(benchmark::State& state) {
 #define BLOCK_SIZES Arg(1)->Arg(4096)->Arg(65536)
 BENCHMARK(DiskStreamRead)->BLOCK_SIZES;
 BENCHMARK(RawRead)->BLOCK_SIZES;
+// The same file, block size and system calls on each side.
+BENCH_RATIO(DiskStreamRead, RawRead);
 BENCHMARK(IfstreamRead)->BLOCK_SIZES;
+// Bounds, not peers: the standard streams buffer, which the disk streams leave to the caller.
+BENCH_RATIO(DiskStreamRead, IfstreamRead);
 BENCHMARK(DiskStreamWrite)->BLOCK_SIZES;
 BENCHMARK(RawWrite)->BLOCK_SIZES;
+// The same file, block size and system calls on each side.
+BENCH_RATIO(DiskStreamWrite, RawWrite);
 BENCHMARK(OfstreamWrite)->BLOCK_SIZES;
+BENCH_RATIO(DiskStreamWrite, OfstreamWrite);
 
 }  // namespace
 
@@ -152,7 +160,7 @@ int main(int argc, char** argv) {
     tolv::IMutexFactory::global = tolv::newObject<tolv::win32::CMutexFactory>();
     makeFiles();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RunBenchmarksAndRatios();
     benchmark::Shutdown();
     std::filesystem::remove_all(folder);
     tolv::IMutexFactory::global = nullptr;

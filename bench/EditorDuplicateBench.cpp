@@ -113,6 +113,8 @@ void BM_ClipboardFormatWriteRead100(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClipboardFormatWriteRead100)->Unit(benchmark::kMillisecond);
+// A share, not a peer: the copy through the clipboard format that the command also makes.
+BENCH_RATIO(BM_Duplicate100, BM_ClipboardFormatWriteRead100);
 
 }  // namespace
 

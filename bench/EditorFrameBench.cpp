@@ -65,6 +65,8 @@ void BM_UpdateUIOnPlainFrame(benchmark::State& state) {
     frame->Destroy();
 }
 BENCHMARK(BM_UpdateUIOnPlainFrame)->Unit(benchmark::kMillisecond);
+// The same requests to a frame of the same size; only the relay differs.
+BENCH_RATIO(BM_UpdateUIThroughEditorFrame, BM_UpdateUIOnPlainFrame);
 
 }  // namespace
 

@@ -47,6 +47,8 @@ void BM_PlainGCDCBitmap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainGCDCBitmap)->Unit(benchmark::kMillisecond);
+// The same picture at the same place through the same graphics context.
+BENCH_RATIO(BM_MaskModeBitmap, BM_PlainGCDCBitmap);
 
 }  // namespace
 

@@ -3,7 +3,12 @@
 // - a 3000 x 2000 picture whose rendering the element keeps, against painting a Cairo image
 //   surface of that size onto another;
 // - 20 laid-out texts, against the same strings drawn as Pango layouts wrapped at the same
-//   widths (made afresh each time, and made once beforehand).
+//   widths, clipped to the same boxes.
+// Why the pairs are fair: each element keeps what it worked out at its first paint (the picture's
+// rendering at its painted size, the text's layout), so its peer keeps the same before it is
+// timed: a Cairo surface of the picture's size, and Pango layouts made once beforehand
+// (BM_PlainPangoLayoutsPrepared, the fair pair for the texts). The layouts made afresh at every
+// paint (BM_PlainPangoLayouts) show what a text would cost if it kept nothing.
 // Without a display the program starts itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -99,6 +104,8 @@ void BM_PlainCairoSurfacePaint(benchmark::State& state) {
     cairo_surface_destroy(source);
 }
 BENCHMARK(BM_PlainCairoSurfacePaint)->Unit(benchmark::kMillisecond);
+// The same pixels from a kept picture of the same size onto a target of the same size.
+BENCH_RATIO(BM_CachedImageRepaint, BM_PlainCairoSurfacePaint);
 
 constexpr int TextCount = 20;
 constexpr int CanvasWidth = 1200;
@@ -215,6 +222,8 @@ void BM_PlainPangoLayouts(benchmark::State& state) {
     for (auto _ : state) texts.Draw();
 }
 BENCHMARK(BM_PlainPangoLayouts)->Unit(benchmark::kMillisecond);
+// Not the fair pair: these layouts are made afresh at every paint, the element keeps its own.
+BENCH_RATIO(BM_LaidOutTextsRepaint, BM_PlainPangoLayouts);
 
 void BM_PlainPangoLayoutsPrepared(benchmark::State& state) {
     CPlainTexts texts;
@@ -222,6 +231,8 @@ void BM_PlainPangoLayoutsPrepared(benchmark::State& state) {
     for (auto _ : state) texts.Draw();
 }
 BENCHMARK(BM_PlainPangoLayoutsPrepared)->Unit(benchmark::kMillisecond);
+// The fair pair: the same strings, widths and clips, layouts kept on both sides.
+BENCH_RATIO(BM_LaidOutTextsRepaint, BM_PlainPangoLayoutsPrepared);
 
 }  // namespace
 

@@ -101,6 +101,8 @@ void BM_PlainListFillAndSort(benchmark::State& state) {
     frame->Destroy();
 }
 BENCHMARK(BM_PlainListFillAndSort)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same 500 names filled and sorted; the dialog also paints its first preview.
+BENCH_RATIO(BM_OpenFormatsDialog, BM_PlainListFillAndSort);
 
 // Runs the timing loop on the measures page of the second of two DVD cases, inside the editor's
 // modal loop; keystroke types into the left-distance field, otherwise the previews are painted
@@ -152,6 +154,8 @@ void BM_MeasuresPaintOnly(benchmark::State& state) {
     RunOnMeasuresPage(state, false);
 }
 BENCHMARK(BM_MeasuresPaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A share, not a peer: painting the two previews the keystroke also rebuilds.
+BENCH_RATIO(BM_MeasuresKeystroke, BM_MeasuresPaintOnly);
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchRatios.h"
 #include "formats/FormatsManager.h"
 
 namespace {
@@ -143,11 +144,16 @@ void BM_SaveFormatsToolkitPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFormats)->Arg(13)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveFormatsToolkitPeer)->Arg(13)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Equal tree, bytes and durability steps (see above).
+BENCH_RATIO(BM_SaveFormats, BM_SaveFormatsToolkitPeer);
 
 BENCHMARK(BM_LoadStandardFormats)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadStandardXmlAlone)->Unit(benchmark::kMicrosecond);
+// Shares, not peers: the toolkit's load of the same file that the manager also does.
+BENCH_RATIO(BM_LoadStandardFormats, BM_LoadStandardXmlAlone);
 BENCHMARK(BM_Load500UserFormats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load500UserXmlAlone)->Unit(benchmark::kMillisecond);
+BENCH_RATIO(BM_Load500UserFormats, BM_Load500UserXmlAlone);
 
 }  // namespace
 
@@ -155,7 +161,7 @@ int main(int argc, char** argv) {
     wxInitializer toolkit;
     UserFile() = MakeUserFile();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RunBenchmarksAndRatios();
     benchmark::Shutdown();
     std::remove(UserFile().fn_str());
     return 0;

@@ -1,13 +1,14 @@
 // One CD-database lookup (a query, then the read of a 99-track entry) against a server on
 // 127.0.0.1, through the client's retriever with its name resolution, connections and stepwise
 // HTTP exchange, beside libcurl posting the same two bodies to the same server in the same run.
-// The server is a plain POSIX one on a thread of its own. main() comes from benchmark_main.
+// The server is a plain POSIX one on a thread of its own.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <glib.h>
 
 #include <string>
 
+#include "bench/BenchRatios.h"
 #include "media/freedb/FreeDBInfoRetriever.h"
 #include "media/freedb/ServerSettings.h"
 #include "tests/foundation/platform/net/LoopbackServer.h"
@@ -124,5 +125,11 @@ void BM_LookupWithCurl(benchmark::State& state) {
 
 BENCHMARK(BM_LookupThroughRetriever)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LookupWithCurl)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// The same two requests and answers from the same server on each side.
+BENCH_RATIO(BM_LookupThroughRetriever, BM_LookupWithCurl);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

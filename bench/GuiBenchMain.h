@@ -2,7 +2,7 @@
 // toolkit's base started for the run. RunGuiBenchmarks, for a program that paints: without a
 // display it runs itself again under xvfb-run (on a screen of the given geometry, "-screen 0
 // WxHxD", when one is named); with one, it starts the toolkit with a GUI application object and the
-// image handlers and runs the registered benchmarks.
+// image handlers and runs the registered benchmarks. Both print the ratios of the named pairs.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,12 +14,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchRatios.h"
+
 inline int RunToolkitBenchmarks(int argc, char** argv) {
     wxInitializer toolkit;
     if (!toolkit.IsOk()) return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RunBenchmarksAndRatios();
     benchmark::Shutdown();
     return 0;
 }
@@ -41,7 +43,7 @@ inline int RunGuiBenchmarks(int argc, char** argv, const char* screen = nullptr)
     if (!wxEntryStart(argc, argv)) return 1;
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
-    benchmark::RunSpecifiedBenchmarks();
+    RunBenchmarksAndRatios();
     benchmark::Shutdown();
     wxEntryCleanup();
     return 0;

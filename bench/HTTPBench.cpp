@@ -2,7 +2,6 @@
 // a 1 MB chunked body (16 KiB chunks), read through a stream that offers 64 KiB
 // or 1 byte per read while the caller asks for as much. Beside them a plain
 // memcpy of the same body in the same steps, the bound for the large steps.
-// main() comes from benchmark::benchmark_main.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/platform/net/HTTPResponse.h"
 #include "tests/foundation/platform/ScriptedStream.h"
 
@@ -105,5 +105,12 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_DecodeIdentity)->Arg(65536)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeChunked)->Arg(65536)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Arg(65536)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The bound: copying the same body in the same steps.
+BENCH_RATIO(BM_DecodeIdentity, BM_Memcpy);
+BENCH_RATIO(BM_DecodeChunked, BM_Memcpy);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "app/chf/CountedString.h"
 #include "app/locale/LocaleManager.h"
 #include "app/locale/MessageCatalog.h"
@@ -84,13 +85,15 @@ void BM_ToolkitMoCatalog5000Texts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ToolkitMoCatalog5000Texts)->Unit(benchmark::kMillisecond);
+// The same 5,000 texts read from a file and made ready for lookup on each side.
+BENCH_RATIO(BM_SetLanguage5000Keys, BM_ToolkitMoCatalog5000Texts);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     wxInitializer toolkit(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RunBenchmarksAndRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/platform/System.h"
 #include "media/id3tag/MP3FileTag.h"
 #include "tests/PlatformPackages.h"
@@ -133,6 +134,8 @@ void BM_TagLibTitle(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * FileCount);
 }
 BENCHMARK(BM_TagLibTitle)->Unit(benchmark::kMillisecond);
+// The same files and the same tag read on each side.
+BENCH_RATIO(BM_MP3FileTagTitle, BM_TagLibTitle);
 
 }  // namespace
 
@@ -141,7 +144,7 @@ int main(int argc, char** argv) {
     corpus.make();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RunBenchmarksAndRatios();
     benchmark::Shutdown();
     corpus.remove();
     testsupport::UnloadPlatformPackages();

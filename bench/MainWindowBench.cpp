@@ -121,6 +121,8 @@ void BM_DesignPagesAlone(benchmark::State& state) {
     ProcessPendingEvents();
 }
 BENCHMARK(BM_DesignPagesAlone)->Unit(benchmark::kMillisecond);
+// A share, not a peer: the same design pages made alone.
+BENCH_RATIO(BM_NextFromTheDataPage, BM_DesignPagesAlone);
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 // "dns:localhost", connect through the connection manager, write the request with CHTTPRequest,
 // read the reply with CHTTPResponse in non-blocking steps), beside libcurl fetching the same URL
 // from the same server in the same run. The server is a plain POSIX one on a thread of its own.
-// main() comes from benchmark::benchmark_main.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -11,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/core/URI.h"
 #include "foundation/platform/net/Connection.h"
 #include "foundation/platform/net/HTTPRequest.h"
@@ -136,5 +136,11 @@ void BM_FetchWithCurl(benchmark::State& state) {
 
 BENCHMARK(BM_FetchThroughStack)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FetchWithCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same URL and body from the same server on each side.
+BENCH_RATIO(BM_FetchThroughStack, BM_FetchWithCurl);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

@@ -1,7 +1,7 @@
 // Number text beside the standard library: integer and double parsing and formatting with
 // tolv's functions, std::from_chars/std::to_chars and the C library (strtol/strtod, snprintf).
 // tolv's results are heap strings; "to_chars_wstring" adds building an owned wide string to
-// to_chars, the same work tolv's formatting does. main() comes from benchmark::benchmark_main.
+// to_chars, the same work tolv's formatting does.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/core/NumberText.h"
 
 namespace {
@@ -189,18 +190,30 @@ void BM_FormatDouble_snprintf(benchmark::State& state) {
 BENCHMARK(BM_ParseInt_tolv)->ArgName("wide")->Arg(0)->Arg(1);
 BENCHMARK(BM_ParseInt_from_chars);
 BENCHMARK(BM_ParseInt_from_chars_on_string);
+// The same texts read from owned strings on each side.
+BENCH_RATIO(BM_ParseInt_tolv, BM_ParseInt_from_chars_on_string);
 BENCHMARK(BM_ParseInt_strtol);
 BENCHMARK(BM_FormatInt_tolv);
 BENCHMARK(BM_FormatInt_to_chars);
 BENCHMARK(BM_FormatInt_to_chars_wstring);
+// The same numbers made into owned wide strings on each side.
+BENCH_RATIO(BM_FormatInt_tolv, BM_FormatInt_to_chars_wstring);
 BENCHMARK(BM_FormatInt_snprintf);
 BENCHMARK(BM_ParseDouble_tolv)->ArgName("wide")->Arg(0)->Arg(1);
 BENCHMARK(BM_ParseDouble_from_chars);
 BENCHMARK(BM_ParseDouble_from_chars_on_string);
+// The same texts read from owned strings on each side.
+BENCH_RATIO(BM_ParseDouble_tolv, BM_ParseDouble_from_chars_on_string);
 BENCHMARK(BM_ParseDouble_strtod);
 BENCHMARK(BM_FormatDouble_tolv);
 BENCHMARK(BM_FormatDouble_to_chars);
 BENCHMARK(BM_FormatDouble_to_chars_wstring);
+// The same numbers made into owned wide strings on each side.
+BENCH_RATIO(BM_FormatDouble_tolv, BM_FormatDouble_to_chars_wstring);
 BENCHMARK(BM_FormatDouble_snprintf);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

@@ -164,11 +164,15 @@ void BM_PlainViewPaintOfTheSameDesigns(benchmark::State& state) {
     PaintPlainView(state, false);
 }
 BENCHMARK(BM_PlainViewPaintOfTheSameDesigns)->Unit(benchmark::kMillisecond);
+// A bound: the same designs without the masks the preview draws.
+BENCH_RATIO(BM_PrintPreviewRefreshAndPaint, BM_PlainViewPaintOfTheSameDesigns);
 
 void BM_PlainViewPaintOfTheSameDesignsMasked(benchmark::State& state) {
     PaintPlainView(state, true);
 }
 BENCHMARK(BM_PlainViewPaintOfTheSameDesignsMasked)->Unit(benchmark::kMillisecond);
+// The same designs painted masked at the same places; the preview also rebuilds its composition.
+BENCH_RATIO(BM_PrintPreviewRefreshAndPaint, BM_PlainViewPaintOfTheSameDesignsMasked);
 
 }  // namespace
 

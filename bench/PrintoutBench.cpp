@@ -162,6 +162,8 @@ void BM_PlainCairoToPdf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainCairoToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The same shapes, pixel sizes, masks and pages into the same kind of PDF on each side.
+BENCH_RATIO(BM_PrintoutToPdf, BM_PlainCairoToPdf);
 
 }  // namespace
 

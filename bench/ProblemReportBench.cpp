@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "app/dialogs/ProblemReportPage.h"
 
 namespace {
@@ -144,5 +145,11 @@ void BM_PlainStringPage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.size()));
 }
 BENCHMARK(BM_PlainStringPage)->Unit(benchmark::kMillisecond);
+// The same log escaped into the same template on each side.
+BENCH_RATIO(BM_ProblemReportPage, BM_PlainStringPage);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

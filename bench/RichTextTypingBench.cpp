@@ -87,6 +87,8 @@ void BM_PlainRichTextTyping(benchmark::State& state) { BM_Typing<wxRichTextCtrl>
 
 BENCHMARK(BM_EditorControlTyping)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PlainRichTextTyping)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// The same keys into the same text, font and control size on each side.
+BENCH_RATIO(BM_EditorControlTyping, BM_PlainRichTextTyping);
 
 }  // namespace
 

@@ -67,6 +67,8 @@ void BM_LoadSkinPngsWithWxImage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadSkinPngsWithWxImage)->Unit(benchmark::kMillisecond);
+// A share, not a peer: loading the same PNG files alone.
+BENCH_RATIO(BM_SkinCreationAndHeaderPaint, BM_LoadSkinPngsWithWxImage);
 
 // A label never drawn before: measured, shrunk as needed, drawn twice and masked.
 void BM_StyledTextCold(benchmark::State& state) {
@@ -94,6 +96,8 @@ void BM_PlainGCDCText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainGCDCText)->Unit(benchmark::kMicrosecond);
+// The same text drawn once into the same kind of context.
+BENCH_RATIO(BM_StyledTextCold, BM_PlainGCDCText);
 
 }  // namespace
 

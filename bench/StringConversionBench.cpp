@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/core/String.h"
 
 namespace {
@@ -149,13 +150,24 @@ void IcuCountUTF8(benchmark::State& state) {
 // Argument 0: ASCII-heavy text; 1: mixed scripts and planes.
 BENCHMARK(OursUTF8ToUTF16)->Arg(0)->Arg(1);
 BENCHMARK(IconvUTF8ToUTF16)->Arg(0)->Arg(1);
+// The same bytes converted into owned strings on each side.
+BENCH_RATIO(OursUTF8ToUTF16, IconvUTF8ToUTF16);
 BENCHMARK(IcuUTF8ToUTF16)->Arg(0)->Arg(1);
+BENCH_RATIO(OursUTF8ToUTF16, IcuUTF8ToUTF16);
 BENCHMARK(OursUTF16ToUTF8)->Arg(0)->Arg(1);
 BENCHMARK(IconvUTF16ToUTF8)->Arg(0)->Arg(1);
+BENCH_RATIO(OursUTF16ToUTF8, IconvUTF16ToUTF8);
 BENCHMARK(IcuUTF16ToUTF8)->Arg(0)->Arg(1);
+BENCH_RATIO(OursUTF16ToUTF8, IcuUTF16ToUTF8);
 BENCHMARK(OursUTF8ToWide)->Arg(0)->Arg(1);
 BENCHMARK(IconvUTF8ToWide)->Arg(0)->Arg(1);
+BENCH_RATIO(OursUTF8ToWide, IconvUTF8ToWide);
 BENCHMARK(OursCountUTF8)->Arg(0)->Arg(1);
 BENCHMARK(IcuCountUTF8)->Arg(0)->Arg(1);
+BENCH_RATIO(OursCountUTF8, IcuCountUTF8);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

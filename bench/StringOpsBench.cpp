@@ -4,7 +4,6 @@
 // about 1 KB and 1 MB of mixed text (English words with some accented, Greek and Cyrillic ones).
 // The String handle itself is moved and copied beside std::shared_ptr, the standard library's
 // counted handle, doing the same.
-// main() comes from benchmark::benchmark_main.
 #include <benchmark/benchmark.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/core/StringKinds.h"
 #include "foundation/core/UnicodeTables.h"
 
@@ -204,13 +204,26 @@ void sized(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_EqualsIgnoreCase)->Apply(sized);
 BENCHMARK(BM_IcuStrCaseCompare)->Apply(sized);
+// The same UTF-16 text on each side.
+BENCH_RATIO(BM_EqualsIgnoreCase, BM_IcuStrCaseCompare);
 BENCHMARK(BM_ToLowerCase)->Apply(sized);
 BENCHMARK(BM_IcuStrToLower)->Apply(sized);
+// The same UTF-16 text into a new buffer on each side.
+BENCH_RATIO(BM_ToLowerCase, BM_IcuStrToLower);
 BENCHMARK(BM_Find)->Apply(sized);
 BENCHMARK(BM_StringViewFind)->Apply(sized);
+// The same bytes searched on each side.
+BENCH_RATIO(BM_Find, BM_StringViewFind);
 BENCHMARK(BM_StringMove);
 BENCHMARK(BM_SharedPtrMove);
+// A counted handle moved or copied on each side.
+BENCH_RATIO(BM_StringMove, BM_SharedPtrMove);
 BENCHMARK(BM_StringCopy);
 BENCHMARK(BM_SharedPtrCopy);
+BENCH_RATIO(BM_StringCopy, BM_SharedPtrCopy);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

@@ -99,6 +99,8 @@ void BM_PlainViewLayoutAndPaint(benchmark::State& state) {
     view->Destroy();
 }
 BENCHMARK(BM_PlainViewLayoutAndPaint)->Unit(benchmark::kMillisecond)->MinTime(3);
+// The same table laid out and painted once; the editor also copies it in.
+BENCH_RATIO(BM_OpenTableEditor, BM_PlainViewLayoutAndPaint);
 
 void BM_MoveCurrentCell(benchmark::State& state) {
     const tolv::P<CGraphicTableContent> table = ContentsTable();

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "bench/BenchRatios.h"
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/TextFileLog.h"
 #include "foundation/platform/os/File.h"
@@ -67,6 +68,8 @@ void BM_FprintfBuffered(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FprintfBuffered);
+// A bound, not a peer: the same lines kept in a buffer, which the log does not do.
+BENCH_RATIO(BM_TextFileLog, BM_FprintfBuffered);
 
 // Each line handed to the system at once, as the log does.
 void BM_FprintfFlushedEachLine(benchmark::State& state) {
@@ -80,6 +83,8 @@ void BM_FprintfFlushedEachLine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FprintfFlushedEachLine);
+// The same lines, each handed to the system before the next.
+BENCH_RATIO(BM_TextFileLog, BM_FprintfFlushedEachLine);
 
 // What a flush per line that forces the disk would cost.
 void BM_WriteAndFsyncEachLine(benchmark::State& state) {
@@ -105,3 +110,7 @@ void BM_WriteAndFsyncEachLine(benchmark::State& state) {
 BENCHMARK(BM_WriteAndFsyncEachLine)->Iterations(2000);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

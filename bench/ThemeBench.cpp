@@ -104,6 +104,8 @@ void BM_ZipEntriesAndThumbnailsOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ZipEntriesAndThumbnailsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same entries read and thumbnails decoded on each side.
+BENCH_RATIO(BM_ManagerLoad, BM_ZipEntriesAndThumbnailsOnly);
 
 const char* const standardFile = VELLUMOR_SOURCE_DIR "/resources/data/formats.xml";
 
@@ -165,6 +167,8 @@ void BM_FilteredLoadsOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FilteredLoadsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A share, not a peer: the package reads the change also makes.
+BENCH_RATIO(BM_ChangeThemeOfProject, BM_FilteredLoadsOnly);
 
 }  // namespace
 

@@ -3,12 +3,18 @@
 // name, extension and folder; g_uri_parse is measured both keeping components escaped
 // (G_URI_FLAGS_ENCODED) and decoding them (G_URI_FLAGS_NONE).
 // GLib's side is built when URIBench.cmake links GLib and defines VELLUMOR_HAVE_GLIB.
+//
+// The ratios printed are of the pairs doing the same work: parsing and reading every component
+// (a parse alone is no pair: here a component's string is made when it is first asked for, GLib
+// makes them all while parsing), forming the text of a parsed URI, and decoding one escaped path.
+// Resolving is no pair either: GLib's call parses the base as well and forms the resolved text.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/core/URI.h"
 #include "foundation/core/URIEscaping.h"
 
@@ -144,6 +150,25 @@ void BM_GlibParseAll(benchmark::State& state) {
 }
 BENCHMARK(BM_GlibParseAll);
 
+// Parses decoding and reads the components BM_ParseURIAllAndRead reads, through GUri's getters.
+void BM_GlibParseAllAndRead(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const char* text : Texts) {
+            GUri* uri = g_uri_parse(text, G_URI_FLAGS_NONE, nullptr);
+            for (const char* component : {g_uri_get_scheme(uri), g_uri_get_userinfo(uri),
+                                          g_uri_get_host(uri), g_uri_get_path(uri),
+                                          g_uri_get_query(uri), g_uri_get_fragment(uri)}) {
+                benchmark::DoNotOptimize(component);
+            }
+            benchmark::DoNotOptimize(g_uri_get_port(uri));
+            g_uri_unref(uri);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * TextCount);
+}
+BENCHMARK(BM_GlibParseAllAndRead);
+BENCH_RATIO(BM_ParseURIAllAndRead, BM_GlibParseAllAndRead);
+
 void BM_GlibToString(benchmark::State& state) {
     std::vector<GUri*> uris;
     for (const char* text : Texts) uris.push_back(g_uri_parse(text, G_URI_FLAGS_ENCODED, nullptr));
@@ -158,6 +183,7 @@ void BM_GlibToString(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(uris.size()));
 }
 BENCHMARK(BM_GlibToString);
+BENCH_RATIO(BM_URIToString, BM_GlibToString);
 
 void BM_GlibResolve(benchmark::State& state) {
     for (auto _ : state) {
@@ -178,7 +204,12 @@ void BM_GlibUnescape(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GlibUnescape);
+BENCH_RATIO(BM_PercentDecode, BM_GlibUnescape);
 
 #endif
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

@@ -141,6 +141,8 @@ void BM_ProcessorAdds(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * addCount);
 }
 BENCHMARK(BM_ProcessorAdds)->Unit(benchmark::kMillisecond);
+// The same moves and the same number of kept entries on each side.
+BENCH_RATIO(BM_HistoryAdds, BM_ProcessorAdds);
 
 // Scaling: the cost of a step stays flat from 1,000 to 100,000 kept steps (items/s alike),
 // beside the toolkit's processor adding as many.
@@ -175,6 +177,7 @@ void BM_ProcessorAddsScaling(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_ProcessorAddsScaling)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCH_RATIO(BM_HistoryAddsScaling, BM_ProcessorAddsScaling);
 
 void BM_HistoryUndos(benchmark::State& state) {
     const Design design;
@@ -211,6 +214,7 @@ void BM_ProcessorUndos(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * keptCount);
 }
 BENCHMARK(BM_ProcessorUndos)->Unit(benchmark::kMillisecond);
+BENCH_RATIO(BM_HistoryUndos, BM_ProcessorUndos);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 // Category and case lookups of the Unicode character tables beside ICU's
-// u_charType, u_tolower and u_toupper, over four mixes of code points. main() comes from
-// benchmark::benchmark_main.
+// u_charType, u_tolower and u_toupper, over four mixes of code points.
 #include <benchmark/benchmark.h>
 #include <unicode/uchar.h>
 
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "foundation/core/UnicodeTables.h"
 
 namespace {
@@ -85,11 +85,20 @@ void mixes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Category_tolv)->Apply(mixes);
 BENCHMARK(BM_Category_icu)->Apply(mixes);
+// The same code points looked up on each side.
+BENCH_RATIO(BM_Category_tolv, BM_Category_icu);
 BENCHMARK(BM_ToLower_tolv)->Apply(mixes);
 BENCHMARK(BM_ToLower_icu)->Apply(mixes);
+BENCH_RATIO(BM_ToLower_tolv, BM_ToLower_icu);
 BENCHMARK(BM_ToUpper_tolv)->Apply(mixes);
 BENCHMARK(BM_ToUpper_icu)->Apply(mixes);
+BENCH_RATIO(BM_ToUpper_tolv, BM_ToUpper_icu);
 BENCHMARK(BM_FoldEqual_tolv)->Apply(mixes);
 BENCHMARK(BM_FoldEqual_icu)->Apply(mixes);
+BENCH_RATIO(BM_FoldEqual_tolv, BM_FoldEqual_icu);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunPlainBenchmarks(argc, argv);
+}

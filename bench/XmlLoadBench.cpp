@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 
+#include "bench/BenchRatios.h"
 #include "model/XmlLoad.h"
 
 namespace {
@@ -96,8 +97,12 @@ BENCHMARK(BM_LoadAttribute)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_LoadLines)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadElements)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolkitLoadAttribute)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+// The same bytes into a document tree on each side.
+BENCH_RATIO(BM_LoadAttribute, BM_ToolkitLoadAttribute);
 BENCHMARK(BM_ToolkitLoadLines)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCH_RATIO(BM_LoadLines, BM_ToolkitLoadLines);
 BENCHMARK(BM_ToolkitLoadElements)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCH_RATIO(BM_LoadElements, BM_ToolkitLoadElements);
 BENCHMARK(BM_RefuseMillionNested)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseHundredThousandAttributes)->Unit(benchmark::kMillisecond);
 
@@ -108,7 +113,7 @@ int main(int argc, char** argv) {
     wxLogNull quiet;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RunBenchmarksAndRatios();
     benchmark::Shutdown();
     return 0;
 }
