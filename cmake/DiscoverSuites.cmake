@@ -33,17 +33,31 @@ else()
 endif()
 
 # A suite's line is its name and a dot, perhaps followed by a comment on its type parameter; the
-# cases follow indented.
+# cases follow indented. Each test's cost is its number of cases, the window suites' weighing four
+# times a headless case: without the timings of an earlier run (a fresh clone, as CI's), CTest
+# starts the costliest tests first, so that no long suite starts last while the other cores idle.
 string(REPLACE "\n" ";" lines "${listing}")
+set(suites)
 foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( |$)")
     set(suite "${CMAKE_MATCH_1}")
-    add_test("${suite}" ${VELLUMOR_EMULATOR} "${VELLUMOR_PROGRAM}" "--gtest_filter=${suite}.*")
-    set_tests_properties("${suite}" PROPERTIES LABELS "${VELLUMOR_LABEL}"
-                         ENVIRONMENT "${VELLUMOR_ENVIRONMENT}"
-                         WORKING_DIRECTORY "${VELLUMOR_DIRECTORY}")
-    if(VELLUMOR_RESOURCES)
-      set_tests_properties("${suite}" PROPERTIES RESOURCE_GROUPS "${VELLUMOR_RESOURCES}")
-    endif()
+    list(APPEND suites "${suite}")
+    set(cases_${suite} 0)
+  elseif(line MATCHES "^  [A-Za-z0-9_/]" AND suites)
+    math(EXPR cases_${suite} "${cases_${suite}} + 1")
+  endif()
+endforeach()
+foreach(suite IN LISTS suites)
+  set(cost ${cases_${suite}})
+  if(VELLUMOR_LABEL STREQUAL "gui")
+    math(EXPR cost "${cost} * 4")
+  endif()
+  add_test("${suite}" ${VELLUMOR_EMULATOR} "${VELLUMOR_PROGRAM}" "--gtest_filter=${suite}.*")
+  set_tests_properties("${suite}" PROPERTIES LABELS "${VELLUMOR_LABEL}"
+                       ENVIRONMENT "${VELLUMOR_ENVIRONMENT}"
+                       WORKING_DIRECTORY "${VELLUMOR_DIRECTORY}"
+                       COST ${cost})
+  if(VELLUMOR_RESOURCES)
+    set_tests_properties("${suite}" PROPERTIES RESOURCE_GROUPS "${VELLUMOR_RESOURCES}")
   endif()
 endforeach()

@@ -19,14 +19,20 @@ export CCACHE_NOHASHDIR=1
 # Without these, ccache declines every compile that uses a precompiled header (clang's carry no
 # timestamp, see cmake/Toolchain.cmake, so the header's contents decide).
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# On a miss, ccache takes the headers from the compiler's dependency file (Ninja asks for one)
+# instead of running the preprocessor first: a cold build (as CI's) compiles each file once.
+export CCACHE_DEPEND=1
 
 compiler=()
 case $kind in
   test)
     # One compile serves the tests and the fuzz targets: only clang has libFuzzer, and its
-    # coverage instrumentation costs the tests little.
+    # coverage instrumentation costs the tests little. Debug information is line tables only:
+    # the sanitizers' reports and a debugger's backtrace keep file and line, while the types and
+    # variables of full debug information made the objects larger and the links slower.
     compiler=(CC=clang CXX=clang++)
     options=(-DCMAKE_BUILD_TYPE=Debug -DVELLUMOR_SANITIZE=address,undefined
+             -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
              -DVELLUMOR_TESTS=ON -DVELLUMOR_BENCH=ON -DVELLUMOR_FUZZ=ON) ;;
   release)
     options=(-DCMAKE_BUILD_TYPE=Release -DVELLUMOR_SANITIZE=
