@@ -41,6 +41,7 @@ TEST_F(InstallLayoutTest, PutsTheProgramItsFilesAndTheDesktopEntriesInPlace) {
         "share/quoravel-vellumor/skins/vellumor/Splash.png",
         "share/quoravel-vellumor/data/formats.xml",
         "share/quoravel-vellumor/lang/zindarex-en-us.htb",
+        "share/quoravel-vellumor/lang/zindarex-en-us.SkarnLang",
         "share/quoravel-vellumor/themes/neutral.jektheme",
         "share/quoravel-vellumor/themes/music.jektheme",
         "share/quoravel-vellumor/themes/movie.jektheme",
