@@ -253,13 +253,14 @@ inline std::string FrameTitle(const ProgramWorld& world, const std::string& disp
 
 // Quits through the frame's Exit command: Alt+F4 to the frame. A key that arrives while the
 // frame is still settling (mapped, not yet taking keys) can be lost, so it is sent again, a few
-// times at most, while the program runs.
+// times at most, while the program runs. Only the first must reach the frame: a key sent again
+// can find it gone while a slow program is still ending (the caller checks the exit code).
 inline void Quit(const ProgramWorld& world, const std::string& display, const std::string& window,
                  ChildProcess& program) {
     for (int attempt = 0; attempt < 5 && program.Running(); ++attempt) {
-        EXPECT_EQ(RunTool({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},
-                          world.Environment(display), nullptr, world.Path("")),
-                  0);
+        const int sent = RunTool({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},
+                                 world.Environment(display), nullptr, world.Path(""));
+        if (attempt == 0) EXPECT_EQ(sent, 0);
         for (int i = 0; i < 100 && program.Running(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
