@@ -1,5 +1,5 @@
-// The program installed into a temporary prefix: where its files land, and that the desktop's
-// tools accept its entries.
+// The program installed into a temporary prefix: where its files land, that the desktop's tools
+// accept its entries, and that the installed program starts on its own files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ChildProcess;
 using testsupport::ReadFile;
 using testsupport::RunTool;
 
@@ -40,6 +41,7 @@ TEST_F(InstallLayoutTest, PutsTheProgramItsFilesAndTheDesktopEntriesInPlace) {
         "share/quoravel-vellumor/skins/vellumor/Splash.png",
         "share/quoravel-vellumor/data/formats.xml",
         "share/quoravel-vellumor/lang/zindarex-en-us.htb",
+        "share/quoravel-vellumor/lang/zindarex-en-us.SkarnLang",
         "share/quoravel-vellumor/themes/neutral.jektheme",
         "share/quoravel-vellumor/themes/music.jektheme",
         "share/quoravel-vellumor/themes/movie.jektheme",
@@ -121,6 +123,27 @@ TEST_F(InstallLayoutTest, AProjectFileGetsTheProgramsType) {
                   std::string::npos)
             << c.name << ": " << output;
     }
+}
+
+TEST_F(InstallLayoutTest, TheInstalledProgramShowsItsFrameAndQuitGivesExitCode0) {
+    // Started from the prefix, in a folder outside the build tree: nothing but the prefix's share/
+    // holds the skin, so a frame that shows was built from the installed files.
+    testsupport::ProgramWorld world;
+    testsupport::Xvfb display;
+    const std::string output = world.Path("output.txt");
+    ChildProcess program(Installed("bin/quoravel-vellumor"), {}, world.Environment(display.Display()),
+                         output, world.Path(""));
+    std::string window;
+    EXPECT_EQ(testsupport::FrameTitle(world, display.Display(), window),
+              "Quoravel Vellumor [unnamed]");
+    // No file of the build tree is mapped into it, as a library found through a build path would be.
+    const std::string maps = ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps");
+    EXPECT_FALSE(maps.empty());
+    EXPECT_EQ(maps.find(VELLUMOR_BINARY_DIR "/"), std::string::npos) << maps;
+    testsupport::Quit(world, display.Display(), window, program);
+    EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+    // The start went through the installed files: the log opened in the world's user folder.
+    EXPECT_NE(ReadFile(world.UserFolder() + "/log.txt").find("Quoravel Vellumor"), std::string::npos);
 }
 
 }  // namespace

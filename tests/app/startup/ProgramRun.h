@@ -1,6 +1,7 @@
 // Runs the program (or a tool) as a process of its own, the way a user starts it: its own
 // environment (a temporary home and XDG folders, a display of its own), its standard error kept
-// in a file, its exit code awaited. A display of its own is an Xvfb server started for the test.
+// in a file, its exit code awaited. A display of its own is an Xvfb server started for the test;
+// the program's frame is found and closed through xdotool, as a user's keyboard would.
 #pragma once
 
 #include <fcntl.h>
@@ -14,12 +15,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -185,5 +189,82 @@ private:
     pid_t m_pid = -1;
     std::string m_display;
 };
+
+// A user's world of the program's own: home, settings and data folders in a temporary folder.
+class ProgramWorld {
+public:
+    ProgramWorld() {
+        std::filesystem::create_directories(Config());
+        std::filesystem::create_directories(Home());
+    }
+    std::string Home() const { return m_folder.path("home"); }
+    std::string Config() const { return m_folder.path("config"); }
+    std::string Data() const { return m_folder.path("data"); }
+    std::string UserFolder() const { return Data() + "/Quoravel Vellumor"; }
+    std::string Settings() const { return Config() + "/Quoravel/registry.xml"; }
+    std::string Path(const std::string& name) const { return m_folder.path(name); }
+
+    std::map<std::string, std::string> Environment(const std::string& display) const {
+        return {{"HOME", Home()},
+                {"XDG_CONFIG_HOME", Config()},
+                {"XDG_DATA_HOME", Data()},
+                {"XDG_CACHE_HOME", m_folder.path("cache")},
+                {"DISPLAY", display},
+                {"WAYLAND_DISPLAY", ""},
+                {"NO_AT_BRIDGE", "1"},
+                {"GDK_BACKEND", ""}};
+    }
+    // The log files of the user folder, by name.
+    std::vector<std::string> Logs() const {
+        std::vector<std::string> logs;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(UserFolder(), ignored)) {
+            const std::string name = entry.path().filename();
+            if (name.rfind("log", 0) == 0) logs.push_back(name);
+        }
+        return logs;
+    }
+
+private:
+    TemporaryFolder m_folder{"startup"};
+};
+
+// The frame's title once it shows ("Quoravel Vellumor [<project>]"); its window id in `window`.
+inline std::string FrameTitle(const ProgramWorld& world, const std::string& display,
+                              std::string& window, int which = 0) {
+    const auto environment = world.Environment(display);
+    std::string windows;
+    EXPECT_EQ(RunTool({"/usr/bin/timeout", "120", "xdotool", "search", "--sync", "--onlyvisible",
+                       "--name", "^Quoravel Vellumor \\["},
+                      environment, &windows, world.Path("")),
+              0)
+        << "no frame came";
+    std::vector<std::string> ids;
+    std::istringstream lines(windows);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) ids.push_back(line);
+    if (static_cast<int>(ids.size()) <= which) return std::string();
+    window = ids[which];
+    std::string title;
+    RunTool({"xdotool", "getwindowname", window}, environment, &title, world.Path(""));
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+// Quits through the frame's Exit command: Alt+F4 to the frame. A key that arrives while the
+// frame is still settling (mapped, not yet taking keys) can be lost, so it is sent again, a few
+// times at most, while the program runs. Only the first must reach the frame: a key sent again
+// can find it gone while a slow program is still ending (the caller checks the exit code).
+inline void Quit(const ProgramWorld& world, const std::string& display, const std::string& window,
+                 ChildProcess& program) {
+    for (int attempt = 0; attempt < 5 && program.Running(); ++attempt) {
+        const int sent = RunTool({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},
+                                 world.Environment(display), nullptr, world.Path(""));
+        if (attempt == 0) EXPECT_EQ(sent, 0);
+        for (int i = 0; i < 100 && program.Running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+}
 
 }  // namespace testsupport
