@@ -8,7 +8,9 @@
 // the formats manager starting with a hostile formats.xml and a project package whose project.xml
 // is hostile; each ends in a refusal or a load, and should in well under 2 s.
 // BM_SharedTextPackageLoad loads texts that all name one large rich-text document of a package and
-// counts how far the load raises the peak resident memory (peak_MiB).
+// counts how far the load raises the peak resident memory (peak_MiB). Memory a run frees stays with
+// the process and serves the next run, so only a process's first run measures it: run one case per
+// process (--benchmark_filter) without repetitions.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <wx/init.h>

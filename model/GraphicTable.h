@@ -140,6 +140,8 @@ public:
         // until one changes it: this gives the cell a buffer of its own first, to change; a
         // change asks the table for a new layout (InvalidateLayout).
         wxRichTextBuffer* GetText() const { return m_text.Edit(); }
+        // The text for reading, shared or not; null when the cell has none.
+        const wxRichTextBuffer* ReadText() const { return m_text.Get(); }
         // Takes the buffer over; null leaves the cell without text. Marks the layout.
         void SetText(std::unique_ptr<wxRichTextBuffer> text);
         virtual void ClearText();

@@ -263,6 +263,8 @@ TEST(SharedRichText, CellsOfOneEntryLayOutForTheirOwnWidthAndChangeAlone) {
     const CSharedPackage package(path, *Styled(longText), {45}, {25, 70, 25});
     CLoaded loaded(path, package);
     CGraphicTable& table = *loaded.table;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(table.GetCell(0, c)->ReadText(), loaded.texts[0]->GetRichTextBuffer());
     // The same table with texts of its own in its cells.
     const tolv::P<CGraphicTable> own = PlacedTable({25, 70, 25});
     for (int c = 0; c < 3; ++c) own->GetCell(0, c)->SetText(Styled(longText));
