@@ -2,7 +2,9 @@
 // cell buffers out alone with the rich-text engine and measures the same strings at the same widths
 // with plain Pango: what the table adds to the rich-text layout, and what that costs over the text
 // engine underneath. The table is painted with a height of 0, so that no cell is drawn and the
-// paint is its layout alone.
+// paint is its layout alone. The Pango side makes its layouts anew each time; the table's first
+// layout (nothing measured before) is the like-for-like pair, the layout again what a change of
+// column widths costs.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 #include <wx/bitmap.h>
@@ -16,6 +18,7 @@
 #include "bench/GuiBenchMain.h"
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
+#include "model/TextExtentCache.h"
 
 namespace {
 
@@ -64,7 +67,10 @@ tolv::P<CGraphicTableContent> ContentsTable() {
     return table;
 }
 
-void BM_TableOfContentsLayout(benchmark::State& state) {
+// A layout again, as after a change of column widths: the texts' measurements are kept for the
+// process (TextExtentCache.h), so this one measures nothing anew. With `cold` every layout starts
+// without them, as the first layout of texts never measured does.
+void TableOfContentsLayout(benchmark::State& state, bool cold) {
     tolv::P<CGraphicTableContent> table = ContentsTable();
     wxBitmap bitmap(800, 600, 24);
     wxMemoryDC dc(bitmap);
@@ -73,13 +79,21 @@ void BM_TableOfContentsLayout(benchmark::State& state) {
     context.matrix = ttm::CMatrix::Scale(PixelsPerMm, PixelsPerMm);
     context.deviceRect = {0, 0, 800, 600};
     for (auto _ : state) {
+        if (cold) CTextExtentCache::Get().Clear();
         table->InvalidateLayout();
         table->Paint(context);
         benchmark::DoNotOptimize(table->GetLaidOutHeight());
     }
     state.counters["cells"] = Rows * Cols;
 }
+void BM_TableOfContentsLayout(benchmark::State& state) {
+    TableOfContentsLayout(state, false);
+}
+void BM_TableOfContentsFirstLayout(benchmark::State& state) {
+    TableOfContentsLayout(state, true);
+}
 BENCHMARK(BM_TableOfContentsLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableOfContentsFirstLayout)->Unit(benchmark::kMillisecond);
 
 void BM_PlainPangoMeasure(benchmark::State& state) {
     tolv::P<CGraphicTableContent> table = ContentsTable();

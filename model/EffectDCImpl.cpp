@@ -87,7 +87,9 @@ void CEffectDCImpl::SetMaskMode(bool on) {
 
 void CEffectDCImpl::SetFontFilter(bool on) {
     m_fontFilter = on;
-    if (on) m_lastFontDescription = m_font.IsOk() ? m_font.GetNativeFontInfoDesc() : wxString();
+    if (!on) return;
+    m_lastFontDescription = m_font.IsOk() ? m_font.GetNativeFontInfoDesc() : wxString();
+    m_lastFilteredFont = m_font;
 }
 
 void CEffectDCImpl::InheritFrom(CEffectDCImpl& source) {
@@ -106,7 +108,9 @@ void CEffectDCImpl::InheritFrom(CEffectDCImpl& source) {
 
 void CEffectDCImpl::SetFont(const wxFont& font) {
     if (m_fontFilter) {
+        if (font.IsOk() && font.GetRefData() == m_lastFilteredFont.GetRefData()) return;
         const wxString description = font.IsOk() ? font.GetNativeFontInfoDesc() : wxString();
+        m_lastFilteredFont = font;
         if (description == m_lastFontDescription) return;
         m_lastFontDescription = description;
     }
@@ -126,10 +130,24 @@ void CEffectDCImpl::DoGetTextExtent(const wxString& text, wxCoord* width, wxCoor
         wxGCDCImpl::DoGetTextExtent(text, width, height, descent, externalLeading, font);
         return;
     }
+    const STextExtent extent =
+        CTextExtentCache::Get().Find(text, measured, ExtentSetting(*gc), [&] {
+            STextExtent fresh;
+            wxGCDCImpl::DoGetTextExtent(text, &fresh.width, &fresh.height, &fresh.descent,
+                                        &fresh.externalLeading, font);
+            return fresh;
+        });
+    if (width) *width = extent.width;
+    if (height) *height = extent.height;
+    if (descent) *descent = extent.descent;
+    if (externalLeading) *externalLeading = extent.externalLeading;
+}
+
+STextExtentSetting CEffectDCImpl::ExtentSetting(wxGraphicsContext& gc) const {
     if (!m_extentSetting) {
         // The surface does not change under a context; its font options (hinting) decide sizes.
         STextExtentSetting setting;
-        if (auto* cr = static_cast<cairo_t*>(gc->GetNativeContext())) {
+        if (auto* cr = static_cast<cairo_t*>(gc.GetNativeContext())) {
             cairo_font_options_t* options = cairo_font_options_create();
             cairo_surface_get_font_options(cairo_get_target(cr), options);
             setting.fontOptions = cairo_font_options_hash(options);
@@ -140,19 +158,26 @@ void CEffectDCImpl::DoGetTextExtent(const wxString& text, wxCoord* width, wxCoor
     STextExtentSetting setting = *m_extentSetting;
     double dx = 0;
     double dy = 0;
-    gc->GetTransform().Get(&setting.scale[0], &setting.scale[1], &setting.scale[2],
-                           &setting.scale[3], &dx, &dy);
-    const STextExtent extent =
-        CTextExtentCache::Get().Find(text, measured, setting, [&] {
-            STextExtent fresh;
-            wxGCDCImpl::DoGetTextExtent(text, &fresh.width, &fresh.height, &fresh.descent,
-                                        &fresh.externalLeading, font);
-            return fresh;
+    gc.GetTransform().Get(&setting.scale[0], &setting.scale[1], &setting.scale[2],
+                          &setting.scale[3], &dx, &dy);
+    return setting;
+}
+
+bool CEffectDCImpl::DoGetPartialTextExtents(const wxString& text, wxArrayInt& widths) const {
+    wxGraphicsContext* gc = GetGraphicsContext();
+    if (!gc || !m_font.IsOk()) return wxGCDCImpl::DoGetPartialTextExtents(text, widths);
+    const std::vector<int> kept =
+        CTextExtentCache::Get().FindPartial(text, m_font, ExtentSetting(*gc), [&] {
+            wxArrayInt fresh;
+            if (!wxGCDCImpl::DoGetPartialTextExtents(text, fresh)) return std::vector<int>();
+            return std::vector<int>(fresh.begin(), fresh.end());
         });
-    if (width) *width = extent.width;
-    if (height) *height = extent.height;
-    if (descent) *descent = extent.descent;
-    if (externalLeading) *externalLeading = extent.externalLeading;
+    // One width per character, or the measurement failed (then it is not answered from here).
+    if (kept.size() != text.length()) return wxGCDCImpl::DoGetPartialTextExtents(text, widths);
+    widths.clear();
+    widths.reserve(kept.size());
+    for (const int width : kept) widths.push_back(width);
+    return true;
 }
 
 void CEffectDCImpl::SetPen(const wxPen& pen) {

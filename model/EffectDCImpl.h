@@ -77,6 +77,8 @@ public:
     void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
                          wxCoord* descent = nullptr, wxCoord* externalLeading = nullptr,
                          const wxFont* font = nullptr) const override;
+    // The same for the widths rich text lays its runs out by.
+    bool DoGetPartialTextExtents(const wxString& text, wxArrayInt& widths) const override;
 
     // Other contexts copy from this one (Blit) through its Cairo context or its pixels.
     void* GetCairoContext() const override;
@@ -100,8 +102,14 @@ private:
     SCircleRun m_circle;
     wxPoint2DDouble m_circleCentre{0, 0};
     wxString m_lastFontDescription;
+    // The font whose description that is: the same font object again has the same description,
+    // which is then not made again (rich text sets its font for every run it draws). Kept, so
+    // that its data is not reused for another font.
+    wxFont m_lastFilteredFont;
     // The measuring conditions of this context's surface, found at the first measurement.
     mutable std::optional<STextExtentSetting> m_extentSetting;
+    // What a measurement on the graphics context holds for: its surface and its transform now.
+    STextExtentSetting ExtentSetting(wxGraphicsContext& gc) const;
 };
 
 }  // namespace jek

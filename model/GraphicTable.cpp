@@ -160,12 +160,12 @@ CGraphicTable::CCell::CCell(CGraphicTable* table) : CTableObject(table) {}
 CGraphicTable::CCell::~CCell() = default;
 
 void CGraphicTable::CCell::SetText(std::unique_ptr<wxRichTextBuffer> text) {
-    m_text = std::move(text);
+    m_text = CSharedRichText(std::move(text));
     MarkLayoutDirty();
 }
 
 void CGraphicTable::CCell::ClearText() {
-    m_text.reset();
+    m_text.Reset();
 }
 
 void CGraphicTable::CCell::SetMargin(double margin) {
@@ -183,10 +183,8 @@ void CGraphicTable::CCell::Assign(const CCell& other) {
     m_contentId = other.m_contentId;
     m_verticalAlign = other.m_verticalAlign;
     MarkLayoutDirty();
-    if (other.m_text && &other != this) {
-        m_text = NewSkinRichTextBuffer(other.m_text.get());
-        m_text->Invalidate(wxRICHTEXT_ALL);
-    }
+    if (other.m_text && &other != this)
+        m_text = CSharedRichText(NewSkinRichTextBuffer(other.m_text.Get()));
 }
 
 // ---- the table
@@ -306,7 +304,7 @@ void CGraphicTable::InvalidateLayout() {
     m_layoutDirty = true;
     for (const auto& cells : m_cells) {
         for (const tolv::P<CCell>& cell : cells) {
-            if (cell->m_text) cell->m_text->Invalidate(wxRICHTEXT_ALL);
+            cell->m_text.Forget();
         }
     }
 }
@@ -431,7 +429,7 @@ void CGraphicTable::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
             for (const tolv::P<CCell>& cell : list) {
                 wxXmlNode* child = AddXmlChild(cells, xmlCell);
                 if (cell->m_text && resources)
-                    resources->AddRichText(child, attachmentName, *cell->m_text);
+                    resources->AddRichText(child, attachmentName, *cell->m_text.Get());
                 SetXmlAttrDouble(child, xmlMargin, cell->m_margin);
                 if (!cell->m_contentId.empty())
                     SetXmlAttrText(child, xmlContentId, cell->m_contentId);
@@ -485,7 +483,7 @@ void CGraphicTable::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
         if (child->GetAttribute(xmlContentId, &text)) cell.m_contentId = text;
         cell.m_verticalAlign = VerticalAlignFromXml(child->GetAttribute(xmlVerticalAlign));
         if (catalogue && !catalogue->LogMissingAttachment(child, attachmentName))
-            cell.m_text = catalogue->LoadRichText(child, attachmentName);
+            cell.m_text = catalogue->LoadSharedRichText(child, attachmentName);
     });
 }
 
@@ -521,9 +519,16 @@ void CGraphicTable::Layout(CEffectDC& dc, const wxSize& ppi) {
             CCell& cell = *m_cells[r][c];
             if (!cell.m_text) continue;
             const double m = cell.m_margin;
-            LayOutRichText(*cell.m_text, dc, TruncPixels((col.m_layoutWidth - 2 * m) * ppmmX),
-                           TruncPixels((h - 2 * m) * ppmmY));
-            const double t = cell.m_text->GetCachedSize().y / ppmmY;
+            cell.m_fitRect =
+                wxRect(0, 0, std::max(TruncPixels((col.m_layoutWidth - 2 * m) * ppmmX), 1),
+                       TruncPixels((h - 2 * m) * ppmmY));
+            // A buffer of the cell's own may have been changed through GetText; a shared one
+            // cannot have been, and is laid out once for every cell of the same width.
+            cell.m_text.LayOut(dc, cell.m_fitRect, ppi, !cell.m_text.IsShared());
+            // Read at once: a cell sharing the buffer may lay it out for another width.
+            const wxSize laidOut = cell.m_text.Laid().GetCachedSize();
+            cell.m_textSize = {double(laidOut.x), double(laidOut.y)};
+            const double t = laidOut.y / ppmmY;
             if (t > h) h = t + 2 * m;
         }
         h = std::max(h, minimumRowHeight);
@@ -547,10 +552,6 @@ void CGraphicTable::Layout(CEffectDC& dc, const wxSize& ppi) {
             // highlighted too.
             cell.m_layoutRect = {0, 0, double(TruncPixels(cell.m_innerWidth * ppmmX)),
                                  double(TruncPixels(cell.m_innerHeight * ppmmY))};
-            if (cell.m_text) {
-                const wxSize laidOut = cell.m_text->GetCachedSize();
-                cell.m_textSize = {double(laidOut.x), double(laidOut.y)};
-            }
             x0 = col.GetX();
         }
         y0 = m_rows[r]->GetY();
@@ -663,6 +664,12 @@ void CGraphicTable::PaintCells(CEffectDC& dc, const CDrawContext& context,
                 !RectsIntersect(device, context.deviceRect))
                 continue;
             const CDoubleRect& l = cell.m_layoutRect;
+            if (cell.m_text && !cell.m_text.IsLaidOutFor(cell.m_fitRect, m_layoutPpi)) {
+                // Another cell or text laid the shared buffer out since; the layout is made
+                // under the identity transform, as the table's own.
+                gc.SetTransform(gc.CreateMatrix());
+                cell.m_text.LayOut(dc, cell.m_fitRect, m_layoutPpi, false);
+            }
             wxGraphicsMatrix matrix = gc.CreateMatrix();
             matrix.Translate(device.x + device.width / 2, device.y + device.height / 2);
             matrix.Scale(sx, sy);
@@ -683,14 +690,15 @@ void CGraphicTable::PaintCells(CEffectDC& dc, const CDrawContext& context,
                                  TruncPixels(l.height));
             }
             if (cell.m_text) {
-                wxRichTextDrawingContext drawing(cell.m_text.get());
+                wxRichTextBuffer& text = cell.m_text.Laid();
+                wxRichTextDrawingContext drawing(&text);
                 wxRichTextSelection selection;
-                selection.Set(wxRichTextRange(-2, -2), cell.m_text.get());
+                selection.Set(wxRichTextRange(-2, -2), &text);
                 const wxRect area(
                     0, 0, std::max(TruncPixels(l.width), TruncPixels(cell.m_textSize.width)),
                     std::max(TruncPixels(l.height), TruncPixels(cell.m_textSize.height)));
-                cell.m_text->Draw(dc, drawing, cell.m_text->GetOwnRange(), selection, area, 0,
-                                  wxRICHTEXT_DRAW_IGNORE_CACHE);
+                text.Draw(dc, drawing, text.GetOwnRange(), selection, area, 0,
+                          wxRICHTEXT_DRAW_IGNORE_CACHE);
             }
         }
     }

@@ -15,6 +15,7 @@
 
 #include "foundation/core/Object.h"
 #include "model/GraphicElement.h"
+#include "model/SharedRichText.h"
 
 class wxDC;
 class wxRichTextBuffer;
@@ -135,8 +136,12 @@ public:
     class CCell : public CTableObject {
     public:
         explicit CCell(CGraphicTable* table);
-        // Null when the cell has no text.
-        wxRichTextBuffer* GetText() const { return m_text.get(); }
+        // Null when the cell has no text. Cells loaded from one package entry share a buffer
+        // until one changes it: this gives the cell a buffer of its own first, to change; a
+        // change asks the table for a new layout (InvalidateLayout).
+        wxRichTextBuffer* GetText() const { return m_text.Edit(); }
+        // The text for reading, shared or not; null when the cell has none.
+        const wxRichTextBuffer* ReadText() const { return m_text.Get(); }
         // Takes the buffer over; null leaves the cell without text. Marks the layout.
         void SetText(std::unique_ptr<wxRichTextBuffer> text);
         virtual void ClearText();
@@ -166,7 +171,9 @@ public:
 
     private:
         friend class CGraphicTable;
-        std::unique_ptr<wxRichTextBuffer> m_text;
+        mutable CSharedRichText m_text;
+        // Where the last layout laid the text out, in pixels.
+        wxRect m_fitRect;
         double m_innerWidth = 0;
         double m_innerHeight = 0;
         CDoubleRect m_layoutRect;

@@ -64,8 +64,9 @@ wxString CGraphicText::NameOfText(const wxString& text) {
 }
 
 void CGraphicText::SetRichTextBuffer(const wxRichTextBuffer& buffer) {
-    m_buffer = NewSkinRichTextBuffer(&buffer);
-    SetName(NameOfText(m_buffer->GetTextForRange(m_buffer->GetOwnRange())));
+    m_text = CSharedRichText(NewSkinRichTextBuffer(&buffer));
+    const wxRichTextBuffer& own = *m_text.Get();
+    SetName(NameOfText(own.GetTextForRange(own.GetOwnRange())));
     m_needsLayout = true;
 }
 
@@ -75,11 +76,11 @@ void CGraphicText::SetSize(const CDoubleSize& size) {
 
 void CGraphicText::StoreAndNotifySize(const CDoubleSize& size) {
     CGraphicElement::SetSize(size);
-    if (m_buffer) m_needsLayout = true;
+    if (m_text) m_needsLayout = true;
 }
 
 bool CGraphicText::IsEmpty() const {
-    return !m_buffer;
+    return !m_text;
 }
 
 wxSize TextLayoutPpi(const wxDC& dc) {
@@ -89,12 +90,16 @@ wxSize TextLayoutPpi(const wxDC& dc) {
     return ppi;
 }
 
+namespace {
+
+wxRect RichTextLayoutRect(int width, int height) {
+    return {0, 0, std::max(width, 1), height};
+}
+
+}  // namespace
+
 void LayOutRichText(wxRichTextBuffer& buffer, wxDC& dc, int width, int height) {
-    wxRichTextDrawingContext drawing(&buffer);
-    const wxRect rect(0, 0, std::max(width, 1), height);
-    buffer.Invalidate(wxRICHTEXT_ALL);
-    buffer.SetMargins(0);
-    buffer.Layout(dc, drawing, rect, rect, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    FitRichText(buffer, dc, RichTextLayoutRect(width, height));
 }
 
 wxSize CGraphicText::DevicePpi(const wxDC& dc) {
@@ -111,6 +116,16 @@ bool CGraphicText::TakeLayoutRequest(int width, int height, const wxSize& ppi) {
     return true;
 }
 
+bool CGraphicText::LayOutText(wxDC& dc, const wxRect& rect, int width, int height,
+                              const wxSize& ppi) {
+    // A shared buffer's text never changed in place (a change makes the element a buffer of its
+    // own): the elements of one size that share it lay it out once between them.
+    const bool forced = m_needsLayout && !m_text.IsShared();
+    const bool requested = TakeLayoutRequest(width, height, ppi);
+    m_text.LayOut(dc, rect, ppi, forced);
+    return requested;
+}
+
 CDoubleRect CGraphicText::DeviceRect(const CDrawContext& context) const {
     const CDoublePoint topLeft = GetTopLeft();
     const CDoubleSize size = GetSize();
@@ -124,7 +139,7 @@ void CGraphicText::Paint(const CDrawContext& context) {
     if (!context.dc) return;
     wxDC& dc = *context.dc;
     const CDoubleRect rect = DeviceRect(context);
-    if (m_buffer) {
+    if (m_text) {
         const wxSize ppi = DevicePpi(dc);
         const double dx = ppi.x / millimetresPerInch;
         const double dy = ppi.y / millimetresPerInch;
@@ -141,14 +156,13 @@ void CGraphicText::Paint(const CDrawContext& context) {
             gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
             gc->SetInterpolationQuality(wxINTERPOLATION_GOOD);
             UseLinearTextMetrics(*gc);
-            wxRichTextDrawingContext drawing(m_buffer.get());
+            wxRichTextBuffer& buffer = m_text.Laid();
+            wxRichTextDrawingContext drawing(&buffer);
             // Cairo hints text metrics in device space: the layout is made under the identity
             // transform so that it breaks lines the same way at every zoom.
             gc->SetTransform(gc->CreateMatrix());
-            if (TakeLayoutRequest(width, height, ppi)) {
-                LayOutRichText(*m_buffer, *effect, width, height);
-                m_overflow = std::trunc(m_buffer->GetCachedSize().y / dy) > size.height;
-            }
+            if (LayOutText(*effect, RichTextLayoutRect(width, height), width, height, ppi))
+                m_overflow = std::trunc(buffer.GetCachedSize().y / dy) > size.height;
             wxGraphicsMatrix matrix = CentredMatrix(*gc, context, rect, dx, dy);
             const double rotation = GetRotation();
             if (std::abs(rotation) > 0.001) matrix.Rotate(rotation * M_PI / 180.0);
@@ -156,8 +170,8 @@ void CGraphicText::Paint(const CDrawContext& context) {
             gc->SetTransform(matrix);
             gc->Clip(0, 0, width, height);
             wxRichTextSelection selection;
-            m_buffer->Draw(*effect, drawing, m_buffer->GetOwnRange(), selection,
-                           wxRect(0, 0, width, height), 0, 0);
+            buffer.Draw(*effect, drawing, buffer.GetOwnRange(), selection,
+                        wxRect(0, 0, width, height), 0, 0);
             gc->ResetClip();
             effect->SetUserScale(1, 1);
         }
@@ -218,23 +232,23 @@ wxString CGraphicText::GetHint() const {
 void CGraphicText::CopyFrom(const CGraphicBase& source) {
     CGraphicElement::CopyFrom(source);
     if (const auto* other = queryObject<CGraphicText>(&source, true)) {
-        if (other->m_buffer && other != this) SetRichTextBuffer(*other->m_buffer);
+        if (other->m_text && other != this) SetRichTextBuffer(*other->m_text.Get());
     }
 }
 
 void CGraphicText::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                          CZipResources* resources) const {
     CGraphicElement::ToXml(node, stream, resources);
-    if (m_buffer && resources) resources->AddRichText(node, attachmentName, *m_buffer);
+    if (m_text && resources) resources->AddRichText(node, attachmentName, *m_text.Get());
 }
 
 void CGraphicText::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
                            CZipCatalogue* catalogue) {
     CGraphicElement::FromXml(node, stream, catalogue);
-    m_buffer.reset();
+    m_text.Reset();
     m_overflow = false;
     if (catalogue && !catalogue->LogMissingAttachment(node, attachmentName))
-        m_buffer = catalogue->LoadRichText(node, attachmentName);
+        m_text = catalogue->LoadSharedRichText(node, attachmentName);
     m_needsLayout = true;
 }
 
@@ -243,7 +257,7 @@ GraphicType CGraphicText::GetType() const {
 }
 
 void CGraphicText::ClearContent() {
-    m_buffer.reset();
+    m_text.Reset();
     m_overflow = false;
     SetName(wxString());
 }

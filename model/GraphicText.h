@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "model/GraphicElement.h"
+#include "model/SharedRichText.h"
 
 class wxDC;
 class wxRichTextBuffer;
@@ -26,8 +27,9 @@ public:
     // Keeps a copy made with the skin's normal style and names the element after its plain text,
     // every line break turned into one blank. Tells no listener: the editing operations do.
     void SetRichTextBuffer(const wxRichTextBuffer& buffer);
-    // Null while the element is empty.
-    const wxRichTextBuffer* GetRichTextBuffer() const { return m_buffer.get(); }
+    // Null while the element is empty. Other elements may show the same buffer (those that name
+    // one package entry): a change goes through SetRichTextBuffer, never through this one.
+    const wxRichTextBuffer* GetRichTextBuffer() const { return m_text.Get(); }
     // Whether the last layout was taller than the element.
     bool IsOverflowing() const { return m_overflow; }
     // Whether the next paint lays the buffer out again.
@@ -72,14 +74,19 @@ protected:
     // Whether the buffer must be laid out again for a paint at that layout size and resolution;
     // true at most once per change.
     bool TakeLayoutRequest(int width, int height, const wxSize& ppi);
-    wxRichTextBuffer* Buffer() { return m_buffer.get(); }
+    // Makes sure the buffer is laid out in rect for a paint at that layout size and resolution:
+    // a buffer shared with an element of another size is laid out again. True when this
+    // element's layout changed (its text, size or resolution did), the overflow to be measured
+    // again.
+    bool LayOutText(wxDC& dc, const wxRect& rect, int width, int height, const wxSize& ppi);
+    const CSharedRichText& Text() const { return m_text; }
     void SetOverflow(bool overflow) { m_overflow = overflow; }
 
     // The device context's resolution; a resolution of 0 or less counts as 96 dots per inch.
     static wxSize DevicePpi(const wxDC& dc);
 
 private:
-    std::unique_ptr<wxRichTextBuffer> m_buffer;
+    CSharedRichText m_text;
     bool m_overflow = false;
     bool m_needsLayout = false;
     // What the last layout was made for: a paint at another size or resolution lays out again.

@@ -37,7 +37,8 @@ void CGraphicTextCircle::Paint(const CDrawContext& context) {
     if (!context.dc) return;
     wxDC& dc = *context.dc;
     const CDoubleRect rect = DeviceRect(context);
-    if (wxRichTextBuffer* buffer = Buffer()) {
+    if (Text()) {
+        wxRichTextBuffer* buffer = &Text().Laid();
         const wxSize ppi = DevicePpi(dc);
         const double dx = ppi.x / millimetresPerInch;
         const double dy = ppi.y / millimetresPerInch;
@@ -50,20 +51,14 @@ void CGraphicTextCircle::Paint(const CDrawContext& context) {
             UseLinearTextMetrics(*gc);
             wxRichTextDrawingContext drawing(buffer);
             gc->SetTransform(gc->CreateMatrix());
-            if (TakeLayoutRequest(int(w), int(w), ppi)) {
-                buffer->Invalidate(wxRICHTEXT_ALL);
-                buffer->SetMargins(0);
-                const wxRect extent(0, 0, layoutExtent, layoutExtent);
-                buffer->Layout(*effect, drawing, extent, extent,
-                               wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
-            }
+            const wxRect extent(0, 0, layoutExtent, layoutExtent);
+            LayOutText(*effect, extent, int(w), int(w), ppi);
             gc->SetTransform(CentredMatrix(*gc, context, rect, dx, dy));
             effect->SetCircleMode(true);
             effect->SetCircleCentre(0, 0);
             effect->SetCircleAngle((GetRotation() - 90) * radiansPerDegree);
             effect->SetCircleRadius(double(int(w) / 2));
             wxRichTextSelection selection;
-            const wxRect extent(0, 0, layoutExtent, layoutExtent);
             buffer->Draw(*effect, drawing, buffer->GetOwnRange(), selection, extent, 0, 0);
             effect->SetUserScale(1, 1);
         }

@@ -23,8 +23,8 @@ std::size_t CTextExtentCache::SHash::operator()(const SKeyView& key) const {
 }
 
 void CTextExtentCache::Clear() {
-    m_current.clear();
-    m_previous.clear();
+    m_extents.Clear();
+    m_partials.Clear();
     m_fonts.clear();
     m_descriptions.clear();
 }
@@ -46,25 +46,6 @@ int CTextExtentCache::FontId(const wxFont& font) {
         m_descriptions.emplace(font.GetNativeFontInfoDesc(), int(m_descriptions.size())).first;
     m_fonts.emplace(font.GetRefData(), std::make_pair(font, description->second));
     return description->second;
-}
-
-const STextExtent* CTextExtentCache::Lookup(const SKeyView& key) {
-    if (const auto found = m_current.find(key); found != m_current.end()) return &found->second;
-    const auto old = m_previous.find(key);
-    if (old == m_previous.end()) return nullptr;
-    // Still in use: it moves into the newer generation.
-    const STextExtent extent = old->second;
-    m_previous.erase(old);
-    Store(key, extent);
-    return &m_current.find(key)->second;
-}
-
-void CTextExtentCache::Store(const SKeyView& key, const STextExtent& extent) {
-    if (m_current.size() >= GenerationSize) {
-        m_previous = std::move(m_current);
-        m_current = Map();
-    }
-    m_current.emplace(SKey{std::wstring(key.text), key.font, key.setting}, extent);
 }
 
 }  // namespace jek

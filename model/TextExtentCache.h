@@ -17,6 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace jek {
 
@@ -50,11 +51,14 @@ public:
     template <class Measure>
     STextExtent Find(const wxString& text, const wxFont& font, const STextExtentSetting& setting,
                      Measure&& measure) {
-        const SKeyView key{std::wstring_view(text.wc_str(), text.length()), FontId(font), setting};
-        if (const STextExtent* found = Lookup(key)) return *found;
-        const STextExtent extent = measure();
-        Store(key, extent);
-        return extent;
+        return m_extents.Find(KeyOf(text, font, setting), measure);
+    }
+    // The same for the widths of the text's first 1, 2, ... characters (what wxDC's
+    // GetPartialTextExtents answers), which rich text asks for every run it lays out.
+    template <class Measure>
+    std::vector<int> FindPartial(const wxString& text, const wxFont& font,
+                                 const STextExtentSetting& setting, Measure&& measure) {
+        return m_partials.Find(KeyOf(text, font, setting), measure);
     }
 
     // Forgets every measurement and font.
@@ -62,7 +66,8 @@ public:
     // Forgets everything when the C library's locale differs from the one last seen. Asked when a
     // drawing context is made rather than at every measurement.
     void DropIfLocaleChanged();
-    std::size_t GetSize() const { return m_current.size() + m_previous.size(); }
+    // Measurements kept, of both kinds.
+    std::size_t GetSize() const { return m_extents.GetSize() + m_partials.GetSize(); }
 
 private:
     struct SKey {
@@ -93,14 +98,54 @@ private:
             return x.font == y.font && x.setting == y.setting && x.text == y.text;
         }
     };
-    using Map = std::unordered_map<SKey, STextExtent, SHash, SEqual>;
+    // Measurements of one kind in two generations.
+    template <class Value>
+    class TKept {
+    public:
+        template <class Measure>
+        Value Find(const SKeyView& key, Measure& measure) {
+            if (const Value* found = Lookup(key)) return *found;
+            Value value = measure();
+            Store(key, value);
+            return value;
+        }
+        void Clear() {
+            m_current.clear();
+            m_previous.clear();
+        }
+        std::size_t GetSize() const { return m_current.size() + m_previous.size(); }
 
+    private:
+        using Map = std::unordered_map<SKey, Value, SHash, SEqual>;
+        const Value* Lookup(const SKeyView& key) {
+            if (const auto found = m_current.find(key); found != m_current.end())
+                return &found->second;
+            const auto old = m_previous.find(key);
+            if (old == m_previous.end()) return nullptr;
+            // Still in use: it moves into the newer generation.
+            Value value = std::move(old->second);
+            m_previous.erase(old);
+            Store(key, value);
+            return &m_current.find(key)->second;
+        }
+        void Store(const SKeyView& key, const Value& value) {
+            if (m_current.size() >= GenerationSize) {
+                m_previous = std::move(m_current);
+                m_current = Map();
+            }
+            m_current.emplace(SKey{std::wstring(key.text), key.font, key.setting}, value);
+        }
+        Map m_current;
+        Map m_previous;
+    };
+
+    SKeyView KeyOf(const wxString& text, const wxFont& font, const STextExtentSetting& setting) {
+        return {std::wstring_view(text.wc_str(), text.length()), FontId(font), setting};
+    }
     int FontId(const wxFont& font);
-    const STextExtent* Lookup(const SKeyView& key);
-    void Store(const SKeyView& key, const STextExtent& extent);
 
-    Map m_current;
-    Map m_previous;
+    TKept<STextExtent> m_extents;
+    TKept<std::vector<int>> m_partials;
     // A font object's description is made once: the font is kept, so its data is not reused for
     // another font while it is known here.
     std::unordered_map<const void*, std::pair<wxFont, int>> m_fonts;

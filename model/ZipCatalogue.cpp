@@ -150,11 +150,33 @@ CZipCatalogue::Bytes CZipCatalogue::ReadFromStream(const wxString& name, const w
     return bytes;
 }
 
+wxString CZipCatalogue::NamedEntry(const wxXmlNode* node, const wxString& childName) {
+    const wxXmlNode* child = FindXmlChild(node, childName);
+    return child ? child->GetAttribute(wxS("name"), wxEmptyString) : wxString();
+}
+
 std::unique_ptr<wxRichTextBuffer> CZipCatalogue::LoadRichText(const wxXmlNode* node,
                                                               const wxString& childName) {
-    const wxXmlNode* child = FindXmlChild(node, childName);
-    if (!child) return nullptr;
-    const Bytes bytes = ReadEntry(child->GetAttribute(wxS("name"), wxEmptyString), MaxXmlBytes);
+    return ParseRichText(NamedEntry(node, childName));
+}
+
+CSharedRichText CZipCatalogue::LoadSharedRichText(const wxXmlNode* node,
+                                                  const wxString& childName) {
+    const wxString name = NamedEntry(node, childName);
+    const wxString key = NormalizeName(name);
+    if (key.empty()) return {};
+    const auto known = m_texts.find(key);
+    if (known != m_texts.end()) {
+        if (CSharedRichText text = known->second.Lock()) return text;
+    }
+    CSharedRichText text(ParseRichText(name));
+    if (text) m_texts[key] = text.Watch();
+    return text;
+}
+
+std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& name) {
+    if (name.empty()) return nullptr;
+    const Bytes bytes = ReadEntry(name, MaxXmlBytes);
     if (!bytes) return nullptr;
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
     wxMemoryInputStream in(bytes->data(), bytes->size());

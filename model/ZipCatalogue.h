@@ -4,10 +4,10 @@
 // anything is made of it; what fails is a null answer and a line in the log, and the entries
 // read after it are read as if it had never been.
 //
-// An entry is read once per load however many elements name it: its bytes, and the picture
-// decoded from them, are shared (bitmaps share their pixels; a rich text is a buffer of each
-// element's own, which it edits). The bytes the load unpacks count towards the package's total;
-// past it the load stops with an error naming the package.
+// An entry is read once per load however many elements name it: its bytes, and the picture or
+// rich text made from them, are shared (bitmaps share their pixels; elements share one rich-text
+// buffer until one of them changes its text, see SharedRichText.h). The bytes the load unpacks
+// count towards the package's total; past it the load stops with an error naming the package.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/core/Object.h"
+#include "model/SharedRichText.h"
 #include "model/XmlLoad.h"
 #include "model/ZipStore.h"
 
@@ -52,6 +53,9 @@ public:
     // document still gives a buffer, empty or partly filled.
     std::unique_ptr<wxRichTextBuffer> LoadRichText(const wxXmlNode* node,
                                                    const wxString& childName);
+    // The same text as a buffer shared with every holder loaded from the same entry while one
+    // of them still holds it; empty where LoadRichText gives null.
+    CSharedRichText LoadSharedRichText(const wxXmlNode* node, const wxString& childName);
     // When the child names an entry the archive does not hold: one log line naming it, and true.
     bool LogMissingAttachment(const wxXmlNode* node, const wxString& childName);
     // A new bitmap from the entry the child names, by the name's extension ("png", "jpg", "bmp"
@@ -97,6 +101,9 @@ private:
     void CopyEncoded(const wxString& name, std::vector<std::uint8_t>* encoded);
     std::optional<wxImage> Decode(const wxString& name, wxBitmapType type,
                                   std::vector<std::uint8_t>* encoded);
+    // The normalised name of the entry the child names, or empty.
+    static wxString NamedEntry(const wxXmlNode* node, const wxString& childName);
+    std::unique_ptr<wxRichTextBuffer> ParseRichText(const wxString& name);
 
     wxZipInputStream* m_stream;
     wxString m_source;
@@ -106,6 +113,7 @@ private:
     std::map<wxString, Bytes> m_read;
     std::map<std::pair<wxString, int>, wxImage> m_images;
     std::map<std::pair<wxString, int>, wxBitmap> m_bitmaps;
+    std::map<wxString, CSharedRichText::CWatch> m_texts;
     std::uint64_t m_totalLimit = MaxPackageBytes;
     std::uint64_t m_total = 0;
 };

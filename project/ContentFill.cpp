@@ -214,8 +214,12 @@ bool TranslateMarkedElement(CGraphicElement& element) {
             CGraphicTable* table = objectCast<CGraphicTable>(&element);
             for (int r = 0; r < table->GetRowCount(); ++r) {
                 for (int c = 0; c < table->GetColCount(); ++c) {
-                    wxRichTextBuffer* buffer = table->GetCell(r, c)->GetText();
-                    if (!buffer || !TranslateMarkedBuffer(*buffer)) continue;
+                    // Read first: asking to change a text gives a shared one a copy of its own.
+                    const CGraphicTable::CCell& cell = *table->GetCell(r, c);
+                    if (!cell.ReadText() || !cell.ReadText()->GetText().Contains(wxS("_(")))
+                        continue;
+                    wxRichTextBuffer* buffer = cell.GetText();
+                    if (!TranslateMarkedBuffer(*buffer)) continue;
                     buffer->Invalidate(wxRICHTEXT_ALL);
                     table->InvalidateLayout();
                     any = true;

@@ -347,7 +347,8 @@ TEST(EffectDCTest, TextExtentsAreThePlainContextsForEachFontAndTransform) {
 
 // The measurements outlive the context that made them: a later context (the next repaint)
 // answers from them, and every answer is what a fresh plain context measures, for 20 fonts at
-// 3 scales; a change of locale forgets them.
+// 3 scales; a change of locale forgets them. Extents and the widths rich text lays its runs out
+// by (partial extents) alike.
 TEST(EffectDCTest, KeptMeasurementsAreFreshOnesAcrossRepaintsAndALocaleChange) {
     std::vector<wxFont> fonts;
     for (const wxString family : {wxS("Liberation Sans"), wxS("Liberation Serif"),
@@ -397,9 +398,18 @@ TEST(EffectDCTest, KeptMeasurementsAreFreshOnesAcrossRepaintsAndALocaleChange) {
                     const bool same = w[0] == w[1] && h[0] == h[1] && descent[0] == descent[1] &&
                                       leading[0] == leading[1];
                     mismatches += !same;
-                    EXPECT_TRUE(same) << when << ": " << font.GetNativeFontInfoDesc() << " at "
-                                      << scale << ": " << w[0] << "x" << h[0] << " against "
-                                      << w[1] << "x" << h[1];
+                    EXPECT_TRUE(same)
+                        << when << ": " << font.GetNativeFontInfoDesc() << " at " << scale << ": "
+                        << w[0] << "x" << h[0] << " against " << w[1] << "x" << h[1];
+                    wxArrayInt partial[2];
+                    EXPECT_TRUE(effect.GetPartialTextExtents(text, partial[0]));
+                    EXPECT_TRUE(fresh.GetPartialTextExtents(text, partial[1]));
+                    const bool samePartial =
+                        std::vector<int>(partial[0].begin(), partial[0].end()) ==
+                        std::vector<int>(partial[1].begin(), partial[1].end());
+                    mismatches += !samePartial;
+                    EXPECT_TRUE(samePartial) << when << ": partial extents, "
+                                             << font.GetNativeFontInfoDesc() << " at " << scale;
                 }
             }
         }
@@ -410,7 +420,8 @@ TEST(EffectDCTest, KeptMeasurementsAreFreshOnesAcrossRepaintsAndALocaleChange) {
     cache.Clear();
     EXPECT_EQ(paint("first"), 0);
     const std::size_t kept = cache.GetSize();
-    EXPECT_EQ(kept, fonts.size() * std::size(texts) * std::size(scales));
+    // An extent and the partial widths per text, font and scale.
+    EXPECT_EQ(kept, 2 * fonts.size() * std::size(texts) * std::size(scales));
     // The next repaint measures nothing anew.
     EXPECT_EQ(paint("again"), 0);
     EXPECT_EQ(cache.GetSize(), kept);

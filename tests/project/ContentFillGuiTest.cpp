@@ -2,6 +2,9 @@
 // their first character, the columns by content type, and the translation markers.
 #include <gtest/gtest.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
 
 #include <cstring>
 #include <string>
@@ -9,9 +12,12 @@
 
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
+#include "model/ZipCatalogue.h"
+#include "model/ZipResources.h"
 #include "project/Content.h"
 #include "project/ContentFill.h"
 #include "project/Item.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/model/CapturedLog.h"
 
 namespace jek {
@@ -184,6 +190,52 @@ TEST(ContentFillGuiTest, TranslationMarkers) {
     const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
     EXPECT_TRUE(TranslateMarkedElement(*table));
     EXPECT_EQ(table->GetCell(0, 1)->GetText()->GetText(), wxS("Title"));
+}
+
+// Cells loaded from one package entry share its buffer: a translation without markers leaves them
+// sharing it, one with markers gives every cell its translated text.
+TEST(ContentFillGuiTest, TranslatingSharedCellsCopiesOnlyWhatItChanges) {
+    for (const wxString& stored : {wxString(wxS("no markers")), wxString(wxS("_(Title)"))}) {
+        testsupport::TemporaryFolder folder;
+        const std::string path = folder.path("cells.zip");
+        wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
+        {
+            const tolv::P<CGraphicTable> written = CGraphicTable::NewInstance();
+            written->Init(2, 1);
+            for (int c = 0; c < 2; ++c) written->GetCell(0, c)->SetText(BufferOf(stored));
+            wxFileOutputStream file(path);
+            wxZipOutputStream zip(file, -1, wxConvUTF8);
+            const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
+            written->ToXml(&node, &zip, resources.get());
+            ASSERT_TRUE(zip.Close());
+        }
+        // Both cells name the first cell's entry.
+        for (wxXmlNode* list = node.GetChildren(); list; list = list->GetNext()) {
+            if (list->GetName() != wxS("cells")) continue;
+            for (wxXmlNode* cell = list->GetChildren(); cell; cell = cell->GetNext()) {
+                for (wxXmlNode* child = cell->GetChildren(); child; child = child->GetNext()) {
+                    if (child->HasAttribute(wxS("name"))) {
+                        child->DeleteAttribute(wxS("name"));
+                        child->AddAttribute(wxS("name"), wxS("text0.xml"));
+                    }
+                }
+            }
+        }
+        wxFileInputStream file(path);
+        wxZipInputStream zip(file, wxConvUTF8);
+        const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+        const tolv::P<CGraphicTable> table = CGraphicTable::NewInstance();
+        table->FromXml(&node, &zip, catalogue.get());
+        const CGraphicTable::CCell& first = *table->GetCell(0, 0);
+        const CGraphicTable::CCell& second = *table->GetCell(0, 1);
+        ASSERT_TRUE(first.ReadText());
+        EXPECT_EQ(first.ReadText(), second.ReadText());
+        const bool marked = stored.Contains(wxS("_("));
+        EXPECT_EQ(TranslateMarkedElement(*table), marked);
+        EXPECT_EQ(first.ReadText() == second.ReadText(), !marked);
+        EXPECT_EQ(first.ReadText()->GetText(), marked ? wxS("Title") : stored);
+        EXPECT_EQ(second.ReadText()->GetText(), marked ? wxS("Title") : stored);
+    }
 }
 
 // A paragraph holds texts and pictures side by side: the texts around a picture are translated

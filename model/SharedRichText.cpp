@@ -1,0 +1,92 @@
+#include "model/SharedRichText.h"
+
+#include <wx/richtext/richtextbuffer.h>
+
+#include <atomic>
+#include <utility>
+
+#include "wxutil/SkinServices.h"
+
+namespace jek {
+
+namespace {
+
+std::atomic<std::uint64_t> layouts{0};
+
+}  // namespace
+
+struct CSharedRichText::SShare {
+    std::unique_ptr<wxRichTextBuffer> buffer;
+    bool laidOut = false;
+    wxRect rect;
+    wxSize ppi;
+};
+
+CSharedRichText::CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer) {
+    if (!buffer) return;
+    m_share = std::make_shared<SShare>();
+    m_share->buffer = std::move(buffer);
+}
+
+const wxRichTextBuffer* CSharedRichText::Get() const {
+    return m_share ? m_share->buffer.get() : nullptr;
+}
+
+wxRichTextBuffer* CSharedRichText::Edit() {
+    if (!m_share) return nullptr;
+    if (m_share.use_count() > 1) {
+        auto own = std::make_shared<SShare>();
+        own->buffer = NewSkinRichTextBuffer(m_share->buffer.get());
+        m_share = std::move(own);
+    }
+    return m_share->buffer.get();
+}
+
+bool CSharedRichText::LayOut(wxDC& dc, const wxRect& rect, const wxSize& ppi, bool force) {
+    if (!m_share) return false;
+    SShare& share = *m_share;
+    if (!force && IsLaidOutFor(rect, ppi)) return false;
+    FitRichText(*share.buffer, dc, rect);
+    share.laidOut = true;
+    share.rect = rect;
+    share.ppi = ppi;
+    return true;
+}
+
+bool CSharedRichText::IsLaidOutFor(const wxRect& rect, const wxSize& ppi) const {
+    return m_share && m_share->laidOut && m_share->rect == rect && m_share->ppi == ppi;
+}
+
+void CSharedRichText::Forget() {
+    if (m_share) m_share->laidOut = false;
+}
+
+CSharedRichText::CWatch CSharedRichText::Watch() const {
+    CWatch watch;
+    watch.m_share = m_share;
+    return watch;
+}
+
+CSharedRichText CSharedRichText::CWatch::Lock() const {
+    CSharedRichText text;
+    text.m_share = m_share.lock();
+    return text;
+}
+
+wxRichTextBuffer& CSharedRichText::Laid() const {
+    return *m_share->buffer;
+}
+
+void FitRichText(wxRichTextBuffer& buffer, wxDC& dc, const wxRect& rect) {
+    wxRichTextDrawingContext drawing(&buffer);
+    buffer.Invalidate(wxRICHTEXT_ALL);
+    buffer.SetMargins(0);
+    buffer.Layout(dc, drawing, rect, rect, wxRICHTEXT_FIXED_WIDTH | wxRICHTEXT_VARIABLE_HEIGHT);
+    layouts.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t RichTextLayoutCount() {
+    return layouts.load(std::memory_order_relaxed);
+}
+
+}  // namespace jek

@@ -1,0 +1,75 @@
+// A rich text that elements share until one of them changes it. The elements of a package that
+// name one entry hold one buffer, where a large text would otherwise be held once per element;
+// whoever changes a text asks for it through Edit, which first gives that holder a copy of its
+// own when others hold it too, so one element's change never shows in another.
+//
+// The layout lives in the buffer. The share remembers what it was last laid out for: holders of
+// one size lay it out once, and a holder of another size lays the same buffer out again before it
+// measures or draws, trading that time for the memory of a copy.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include <cstdint>
+#include <memory>
+
+class wxDC;
+class wxRichTextBuffer;
+
+namespace jek {
+
+class CSharedRichText {
+    struct SShare;
+
+public:
+    CSharedRichText() = default;
+    // Takes the buffer over; null makes an empty holder.
+    explicit CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer);
+
+    explicit operator bool() const { return m_share != nullptr; }
+    // For reading; null when empty.
+    const wxRichTextBuffer* Get() const;
+    // For changing: a copy of this holder's own first when others hold the same buffer (made
+    // with the skin's style, as every element's buffer is). Null when empty. Whoever changes the
+    // text asks for a new layout (Forget, or its element's own way).
+    wxRichTextBuffer* Edit();
+    void Reset() { m_share.reset(); }
+    // Whether another holder holds the same buffer.
+    bool IsShared() const { return m_share && m_share.use_count() > 1; }
+
+    // Lays the buffer out in rect (FitRichText's way) at that resolution unless its last layout
+    // was for the same rectangle and resolution; force lays it out in any case. True when it laid
+    // it out. Nothing happens when empty.
+    bool LayOut(wxDC& dc, const wxRect& rect, const wxSize& ppi, bool force);
+    // Whether the last layout was for that rectangle and resolution.
+    bool IsLaidOutFor(const wxRect& rect, const wxSize& ppi) const;
+    // The next LayOut lays the buffer out whatever it was laid out for.
+    void Forget();
+    // The buffer to draw, as laid out by the last LayOut: drawing changes no text. Only when
+    // not empty.
+    wxRichTextBuffer& Laid() const;
+
+    // A reference that does not keep the buffer: a package load hands one buffer to every
+    // element that names its entry, and lets it go with the last of them.
+    class CWatch {
+    public:
+        // The holder of the buffer while some holder still has it, else an empty one.
+        CSharedRichText Lock() const;
+
+    private:
+        friend class CSharedRichText;
+        std::weak_ptr<SShare> m_share;
+    };
+    CWatch Watch() const;
+
+private:
+    std::shared_ptr<SShare> m_share;
+};
+
+// Lays the whole buffer out in rect, without margins, at the rectangle's fixed width and a
+// height that grows with the text; counted.
+void FitRichText(wxRichTextBuffer& buffer, wxDC& dc, const wxRect& rect);
+// How many rich-text layouts this process has made: a paint that changes nothing makes none.
+std::uint64_t RichTextLayoutCount();
+
+}  // namespace jek
