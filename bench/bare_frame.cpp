@@ -4,8 +4,8 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-namespace {
-
+// Outside an unnamed namespace: the application macro defines wxGetApp() for it, which would
+// otherwise be an unused function of this file alone.
 class BareFrameApp : public wxApp {
 public:
     bool OnInit() override {
@@ -24,7 +24,5 @@ public:
         return true;
     }
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP(BareFrameApp);
