@@ -26,6 +26,10 @@ bool CRichTextCtrl::SetBuffer(const wxRichTextBuffer& source) {
     buffer.Clear();
     buffer.SetScale(1.0);
     buffer.Copy(source);
+    // A new element's text has no paragraph at all. The control needs one to type into: without
+    // it, a click into the empty control put the caret past the end, and the first letter typed
+    // ended up behind the others.
+    if (buffer.GetChildCount() == 0) buffer.AddParagraph(wxString());
     buffer.Invalidate(wxRICHTEXT_ALL);
 
     DiscardEdits();

@@ -1,6 +1,7 @@
 #include "app/dialogs/AboutDialog.h"
 
 #include <wx/hyperlink.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
@@ -70,9 +71,22 @@ CAboutDialog::CAboutDialog(wxWindow* parent) {
     if (wxWindow* homeLink = FindWindow(XRCID("QuoravelHyperlink"))) homeLink->Show(!home.empty());
 
     Bind(wxEVT_BUTTON, &CAboutDialog::OnOk, this, XRCID("OKButton"));
+    // Return closes the box: with the focus on the first link it opened the browser instead.
+    if (wxWindow* ok = FindWindow(XRCID("OKButton"))) ok->SetFocus();
+    FitHeight();
+    // The wrapped lines are measured again once the labels are realised on the screen, and can
+    // then need more height than they did here (the OK button was squeezed to a sliver).
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) FitHeight();
+    });
+}
+
+void CAboutDialog::FitHeight() {
+    const int needed = GetSizer()->GetMinSize().y;
+    SetMinClientSize(wxSize(-1, needed));
+    SetClientSize(wxSize(GetClientSize().x, std::max(GetClientSize().y, needed)));
     Layout();
-    // The wrapped lines may need more height than the resource gave.
-    SetSize(wxSize(Width, std::max(GetSize().y, GetBestSize().y)));
 }
 
 void CAboutDialog::OnOk(wxCommandEvent&) {

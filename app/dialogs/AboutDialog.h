@@ -17,6 +17,8 @@ public:
 
 private:
     void OnOk(wxCommandEvent& event);
+    // Gives the client area at least the height the rows need.
+    void FitHeight();
 };
 
 }  // namespace jek

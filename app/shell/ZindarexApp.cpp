@@ -6,6 +6,8 @@
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/htmlfilt.h>
+#include <wx/html/htmlwin.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
@@ -47,6 +49,27 @@ wxFileName SubFolder(const wxFileName& base, const wxString& name) {
     folder.AppendDir(name);
     return folder;
 }
+
+// The desktop's MIME database gives "*.htm" both text/html and application/xhtml+xml, and the
+// toolkit's lookup takes the second, which its HTML window reads as plain text: the help showed
+// its pages as source. This filter reads such pages as HTML (the help pages are UTF-8).
+class CXhtmlFilter : public wxHtmlFilter {
+public:
+    bool CanRead(const wxFSFile& file) const override {
+        return file.GetMimeType().Lower() == wxS("application/xhtml+xml");
+    }
+    wxString ReadFile(const wxFSFile& file) const override {
+        wxInputStream* stream = file.GetStream();
+        if (!stream) return wxString();
+        std::string bytes;
+        char buffer[4096];
+        while (stream->Read(buffer, sizeof buffer).LastRead() > 0)
+            bytes.append(buffer, stream->LastRead());
+        const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+        return text.empty() && !bytes.empty() ? wxString(bytes.data(), wxConvISO8859_1, bytes.size())
+                                              : text;
+    }
+};
 
 }  // namespace
 
@@ -153,6 +176,7 @@ void CZindarexApp::InitHelp() {
     // Help books are zip archives, read through the toolkit's zip file system.
     static const bool zipHandlerAdded = [] {
         wxFileSystem::AddHandler(new wxZipFSHandler());
+        wxHtmlWindow::AddFilter(new CXhtmlFilter());
         return true;
     }();
     (void)zipHandlerAdded;

@@ -6,11 +6,19 @@
 
 namespace jek {
 
+// The toolkit's own icon view arranges auto-arranged icons in columns that run off to the right
+// behind a horizontal scroll bar: in the narrow side panel only the first thumbnail showed whole.
+// Aligned to the top it stacks them in one column that scrolls vertically, as the list is meant
+// to.
 CThemeList::CThemeList(wxWindow* parent)
     : wxListView(parent, WindowId, wxDefaultPosition, wxDefaultSize,
-                 wxLC_ICON | wxLC_AUTOARRANGE | wxVSCROLL, wxDefaultValidator, wxS("listCtrl")) {
+                 wxLC_ICON | wxLC_AUTOARRANGE | wxLC_ALIGN_TOP | wxVSCROLL, wxDefaultValidator,
+                 wxS("listCtrl")) {
     CThemeManager& manager = CThemeManager::GetInstance();
     SetImageList(manager.GetImageList(), wxIMAGE_LIST_NORMAL);
+    // The toolkit's icon view gives each row at least this spacing in height above its label;
+    // its default leaves a gap as high as a thumbnail between picture and name.
+    SetItemSpacing(CTheme::ThumbnailHeight + 8);
     const long rows = static_cast<long>(manager.GetThemeCount());
     for (long row = 0; row < rows; ++row) {
         InsertItem(row, OnGetItemText(row, 0), OnGetItemImage(row));

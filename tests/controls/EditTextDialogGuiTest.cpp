@@ -260,6 +260,32 @@ TEST_F(EditTextDialogTest, EscCtrlEnterAndAltSEndTheEditWithOrWithoutMenuBar) {
     }
 }
 
+// Typing into a new, empty text keeps the letters in order: the first one typed went to the end.
+TEST_F(EditTextDialogTest, TypingIntoAnEmptyTextKeepsTheLettersInOrder) {
+    struct Case {
+        const char* name;
+        bool withParagraph;
+    };
+    for (const Case c : {Case{"no paragraph", false}, Case{"one empty paragraph", true}}) {
+        Make(true);
+        wxRichTextBuffer buffer;
+        if (c.withParagraph) buffer.AddParagraph(wxString());
+        const bool confirmed = EditWith(0, buffer, [&] {
+            // A click into the empty area first, as a user starts typing.
+            CRichTextCtrl* text = editor->GetTextCtrl();
+            sim.MouseMove(text->ClientToScreen(wxPoint(text->GetClientSize().x / 2,
+                                                      text->GetClientSize().y / 2)));
+            testing::FlushEvents();
+            sim.MouseClick();
+            testing::FlushEvents();
+            for (const int key : {'A', 'b', 'c'}) Key(key, key == 'A' ? wxMOD_SHIFT : wxMOD_NONE);
+            Key(WXK_RETURN, wxMOD_CONTROL);
+        });
+        EXPECT_TRUE(confirmed) << c.name;
+        EXPECT_EQ(buffer.GetText(), wxS("Abc")) << c.name;
+    }
+}
+
 TEST_F(EditTextDialogTest, CtrlASelectsAllAndCtrlBIUToggleOnlyWithTheMenuBar) {
     struct Case {
         int key;

@@ -96,6 +96,31 @@ TEST_F(ThemeListGuiTest, SelectThemeIgnoresCaseAndScrollsToTheRow) {
     EXPECT_EQ(list->FindRow(*CTheme::NewInstance(wxS("GAMMA"))), 24);
 }
 
+// The design page's side panel is narrow: every thumbnail stays in one column that scrolls down,
+// with its name just below it, never a column pushed off to the right.
+TEST_F(ThemeListGuiTest, ThumbnailsStackInOneColumnWithTheirNamesBelow) {
+    frame->SetClientSize(250, 260);
+    list->SetSize(frame->GetClientSize());
+    list->Arrange();
+    const int width = list->GetClientSize().GetWidth();
+    const int lineHeight = list->GetCharHeight();
+    wxRect previous;
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        wxRect whole, icon;
+        ASSERT_TRUE(list->GetItemRect(row, whole, wxLIST_RECT_BOUNDS));
+        ASSERT_TRUE(list->GetItemRect(row, icon, wxLIST_RECT_ICON));
+        EXPECT_LE(whole.GetRight(), width) << "row " << row;
+        if (row > 0) {
+            EXPECT_EQ(whole.x, previous.x) << "row " << row;
+            EXPECT_GE(whole.y, previous.GetBottom()) << "row " << row;
+        }
+        // The picture, then one line of name: no room for a second picture's height between.
+        EXPECT_GE(whole.height, CTheme::ThumbnailHeight + lineHeight) << "row " << row;
+        EXPECT_LE(whole.height, CTheme::ThumbnailHeight + 3 * lineHeight) << "row " << row;
+        previous = whole;
+    }
+}
+
 // ---- the theme change
 
 std::string StateOf(CItem& item) {

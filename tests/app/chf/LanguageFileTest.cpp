@@ -67,6 +67,21 @@ TEST_F(LanguageFileTest, ReadsTheHeaderAndTheTable) {
     EXPECT_EQ(entry->value, 0);
 }
 
+// The language file the program ships reads as the program's own US English with no
+// translations, so the language dialog lists it and start-up selects it.
+TEST_F(LanguageFileTest, TheShippedEnglishFileReadsAsTheProgramsOwnLanguage) {
+    const wxString path = wxString::FromUTF8(VELLUMOR_BINARY_DIR "/lang/zindarex-en-us.SkarnLang");
+    CLanguageFile file;
+    wxutil::ReadLanguageFile(path, file);
+    EXPECT_EQ(file.tagText, u"en-us");
+    EXPECT_EQ(file.applicationId, u"Zindarex");
+    EXPECT_EQ(file.table.GetCount(), 0u);
+    const wxutil::CLanguageInfo info(path);
+    EXPECT_EQ(info.GetLanguageName(), wxS("English"));
+    EXPECT_EQ(info.GetNativeLanguageName(), wxS("English"));
+    EXPECT_EQ(info.GetNativeCountryName(), wxS("United States"));
+}
+
 TEST_F(LanguageFileTest, RejectsOtherTypesAndCutHeaders) {
     const std::string good = Bytes(LanguageFile());
     CLanguageFile file;

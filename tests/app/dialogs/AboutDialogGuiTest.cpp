@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/hyperlink.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -84,7 +85,7 @@ TEST_F(AboutDialogTest, TheControlsShowTheProgramTheNoticeAndTheCredits) {
     }
     const wxBitmap header = Find<wxStaticBitmap>("HeaderBitmap").GetBitmap();
     ASSERT_TRUE(header.IsOk());
-    EXPECT_EQ(header.GetSize(), wxSize(520, 60));
+    EXPECT_EQ(header.GetSize(), wxSize(660, 60));
     // Without a home page the maker's link is hidden.
     EXPECT_FALSE(Find<wxHyperlinkCtrl>("QuoravelHyperlink").IsShown());
 }
@@ -113,6 +114,20 @@ TEST_F(AboutDialogTest, TheProgramLineWrapsWithinTheDialogUnderItsLargeFont) {
         SCOPED_TRACE(line.utf8_string());
         EXPECT_LE(program.GetPosition().x + dc.GetTextExtent(line).x, client);
     }
+}
+
+// The shown dialog has room for all its rows: the OK button keeps its own height inside the
+// client area (it was squeezed to a sliver at the bottom edge).
+TEST_F(AboutDialogTest, TheShownDialogHasRoomForTheOkButton) {
+    Make();
+    dialog->Show();
+    testing::FlushEvents();
+    const wxWindow& ok = Find<wxWindow>("OKButton");
+    EXPECT_GE(ok.GetSize().y, ok.GetBestSize().y);
+    EXPECT_LE(ok.GetRect().GetBottom(), dialog->GetClientSize().y);
+    EXPECT_GE(dialog->GetClientSize().y, dialog->GetSizer()->GetMinSize().y);
+    // Return reaches the OK button, not the first link.
+    EXPECT_EQ(wxWindow::FindFocus(), &ok);
 }
 
 TEST_F(AboutDialogTest, OkEndsTheDialog) {

@@ -69,12 +69,15 @@ private:
     fs::path m_path;
 };
 
-// The page the help window shows, or empty when none is open.
-wxString OpenedHelpPage() {
+// The page the help window shows, or empty when none is open; its text as shown in `text`.
+wxString OpenedHelpPage(wxString* text = nullptr) {
     wxString opened;
     std::function<void(wxWindow*)> search = [&](wxWindow* window) {
         if (auto* html = dynamic_cast<wxHtmlWindow*>(window)) {
-            if (!html->GetOpenedPage().empty()) opened = html->GetOpenedPage();
+            if (!html->GetOpenedPage().empty()) {
+                opened = html->GetOpenedPage();
+                if (text) *text = html->ToText();
+            }
         }
         for (wxWindow* child : window->GetChildren()) search(child);
     };
@@ -102,7 +105,10 @@ TEST(ShellTest, HelpTopicsArePagesOfTheLanguagesHelpBook) {
     app->InitHelp();
     EXPECT_EQ(app->GetHelpFile().GetFullName(), wxS("zindarex-de-de.htb"));
     app->ShowHelpTopic(wxS("print-page"));
-    EXPECT_TRUE(OpenedHelpPage().EndsWith(wxS("print_page.htm"))) << OpenedHelpPage();
+    wxString shown;
+    EXPECT_TRUE(OpenedHelpPage(&shown).EndsWith(wxS("print_page.htm"))) << OpenedHelpPage();
+    // Rendered, not shown as its source (the desktop's MIME database calls "*.htm" XHTML too).
+    EXPECT_EQ(shown.Trim().Trim(false), wxS("Printing"));
     for (wxWindow* window : wxTopLevelWindows) window->Hide();
 
     // A language without a book falls back to English; without any book nothing shows.
