@@ -197,6 +197,8 @@ void CPrintoutPrinter::Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks
                                  static_cast<int>(std::lround(sheetFormat->m_height))));
     }
     data.SetColour(true);
+    // The printout is printed whole: without this the dialog offers a page range from page 0.
+    job.GetDialogData().SetAllPages(true);
     if (!job.ShowDialog()) return;
 
     // The printer prints every page once; the copies are packed onto the sheets instead.

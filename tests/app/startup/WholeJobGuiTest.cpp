@@ -8,6 +8,7 @@
 // backends) only when it starts.
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
