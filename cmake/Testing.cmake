@@ -1,6 +1,7 @@
 # Test helper: every test folder states its suites and their labels in one call.
 #   vellumor_test_folder(<prefix> DEPENDS <libraries...> [TOOLKIT]
-#                        [UNIT <suites...>] [NET <suites...>] [GUI <suites...>])
+#                        [UNIT <suites...>] [NET <suites...>] [GUI <suites...>]
+#                        [NET_GUI <suites...>])
 # Each label's suites become one GoogleTest program, <prefix>_<label>_tests in <build>/tests, and
 # CTest runs every suite as a process of its own, so a crash stays local to its suite and
 # `ctest -R <Suite>` selects a suite as before.
@@ -11,6 +12,7 @@
 #         out by CTest as the resource "display", else a server of its own), so simulated input
 #         never lands on another test's window when CTest runs jobs in parallel; it finds the
 #         skin rendered into the build tree, as the program does
+#   NET_GUI  both: labelled net and gui, run as GUI suites
 # The headless suites get GoogleTest's own main, or with TOOLKIT the toolkit's base main
 # (tests/support/ToolkitTestMain.cpp); GUI suites get tests/support/GuiTestMain.cpp. Every *Test.cpp
 # below the folder (less the subfolders with a CMakeLists.txt of their own) must be listed: a suite
@@ -80,7 +82,9 @@ function(_vellumor_test_program target label main)
   add_executable(${target} ${ARGN})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE vellumor_test_flags)
-  if(label STREQUAL "gui")
+  # A program of more than one label (net_gui) gives its tests each of them.
+  string(REPLACE "_" ";" labels "${label}")
+  if("gui" IN_LIST labels)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:vellumor_test_main_gui>)
     target_link_libraries(${target} PRIVATE vellumor_wx)
     vellumor_use_precompiled(${target} vellumor_test_gui_pch)
@@ -110,7 +114,7 @@ function(_vellumor_test_program target label main)
   file(GENERATE OUTPUT "${include_file}" CONTENT "\
 set(VELLUMOR_PROGRAM \"$<TARGET_FILE:${target}>\")
 set(VELLUMOR_LISTING \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt\")
-set(VELLUMOR_LABEL \"${label}\")
+set(VELLUMOR_LABEL \"${labels}\")
 set(VELLUMOR_EMULATOR \"${emulator}\")
 set(VELLUMOR_LSAN_OPTIONS \"${VELLUMOR_LSAN_OPTIONS}\")
 set(VELLUMOR_ENVIRONMENT \"${environment}\")
@@ -122,7 +126,7 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/DiscoverSuites.cmake\")
 endfunction()
 
 function(vellumor_test_folder prefix)
-  cmake_parse_arguments(ARG "TOOLKIT" "" "DEPENDS;UNIT;NET;GUI" ${ARGN})
+  cmake_parse_arguments(ARG "TOOLKIT" "" "DEPENDS;UNIT;NET;GUI;NET_GUI" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vellumor_test_folder(${prefix}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -133,7 +137,7 @@ function(vellumor_test_folder prefix)
   endif()
 
   set(listed)
-  foreach(label UNIT NET GUI)
+  foreach(label UNIT NET GUI NET_GUI)
     if(NOT ARG_${label})
       continue()
     endif()
@@ -165,7 +169,7 @@ function(vellumor_test_folder prefix)
     endforeach()
     if(NOT elsewhere AND NOT src IN_LIST listed)
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
-      message(FATAL_ERROR "${rel} is in no test program: list it under UNIT, NET or GUI in "
+      message(FATAL_ERROR "${rel} is in no test program: list it under UNIT, NET, GUI or NET_GUI in "
                           "${CMAKE_CURRENT_LIST_FILE}")
     endif()
   endforeach()

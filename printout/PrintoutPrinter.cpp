@@ -1,8 +1,11 @@
 #include "printout/PrintoutPrinter.h"
 
+#include <gtk/gtk.h>
+#include <wx/gtk/print.h>
 #include <wx/print.h>
 
 #include <cmath>
+#include <string>
 
 #include "printout/Printout.h"
 #include "wxutil/WXError.h"
@@ -12,23 +15,153 @@ namespace jek {
 
 namespace {
 
+// The system print dialog's Print: the settings it chose are taken, and the operation stops
+// before it prints anything.
+extern "C" void StopAtBeginPrint(GtkPrintOperation* operation, GtkPrintContext* context,
+                                 gpointer accepted) {
+    *static_cast<bool*>(accepted) = true;
+    // The paper and orientation chosen in the dialog travel with the settings.
+    GtkPageSetup* page = gtk_print_context_get_page_setup(context);
+    GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation);
+    if (page && settings) {
+        gtk_print_settings_set_paper_size(settings, gtk_page_setup_get_paper_size(page));
+        gtk_print_settings_set_orientation(settings, gtk_page_setup_get_orientation(page));
+    }
+    gtk_print_operation_cancel(operation);
+}
+
+// The paper and orientation of the settings, as a page setup of the caller's.
+GtkPageSetup* NewPageSetup(GtkPrintSettings* settings) {
+    GtkPageSetup* page = gtk_page_setup_new();
+    gtk_page_setup_set_orientation(page, gtk_print_settings_get_orientation(settings));
+    if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
+        gtk_page_setup_set_paper_size_and_default_margins(page, paper);
+        gtk_paper_size_free(paper);
+    }
+    return page;
+}
+
+// The PDF file the dialog's file printer was given; empty for any other printer. The system's
+// printing finds no file printer by its name without the dialog, so such a print is written
+// straight to the file.
+std::string PdfFileOf(GtkPrintSettings* settings) {
+    const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+    const gchar* format = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT);
+    if (!uri || (format && std::string(format) != "pdf")) return std::string();
+    gchar* path = g_filename_from_uri(uri, nullptr, nullptr);
+    std::string file = path ? path : "";
+    g_free(path);
+    return file;
+}
+
+// What the export's signals draw with.
+struct ExportRun {
+    wxGtkPrinter* printer;
+    wxPrintout* printout;
+};
+
+extern "C" void ExportBeginPrint(GtkPrintOperation* operation, GtkPrintContext* context,
+                                 gpointer run) {
+    auto* r = static_cast<ExportRun*>(run);
+    r->printer->BeginPrint(r->printout, operation, context);
+}
+
+extern "C" void ExportDrawPage(GtkPrintOperation* operation, GtkPrintContext* context, gint page,
+                               gpointer run) {
+    auto* r = static_cast<ExportRun*>(run);
+    r->printer->DrawPage(r->printout, operation, context, page);
+}
+
+extern "C" void ExportEndPrint(GtkPrintOperation*, GtkPrintContext*, gpointer run) {
+    static_cast<ExportRun*>(run)->printout->OnEndPrinting();
+}
+
 class CToolkitPrintJob : public IPrintJob {
 public:
     wxPrintDialogData& GetDialogData() override { return m_printer.GetPrintDialogData(); }
 
+    // The toolkit's own dialog-only print (wxPrinter::PrintDialog) ends the system dialog's
+    // Print as a cancel: nothing is printed and the printer and file chosen in it are lost. The
+    // dialog runs here on a print operation of its own, which stops where printing would begin;
+    // the settings it chose (printer, file, copies, paper) are what Print uses.
     bool ShowDialog() override {
+        wxPrintData& data = m_printer.GetPrintDialogData().GetPrintData();
+        data.ConvertToNative();
+        auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+        if (!native) return ShowToolkitDialog();
+        GtkPrintSettings* settings = native->GetPrintConfig();
+        if (m_printer.GetPrintDialogData().GetAllPages())
+            gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
+        GtkPrintOperation* operation = gtk_print_operation_new();
+        gtk_print_operation_set_print_settings(operation, settings);
+        // The paper and orientation preset from the sheet.
+        GtkPageSetup* page = NewPageSetup(settings);
+        gtk_print_operation_set_default_page_setup(operation, page);
+        g_object_unref(page);
+        bool accepted = false;
+        g_signal_connect(operation, "begin-print", G_CALLBACK(StopAtBeginPrint), &accepted);
+        GError* error = nullptr;
+        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, nullptr, &error);
+        if (error) g_error_free(error);
+        if (accepted) {
+            native->SetPrintConfig(gtk_print_operation_get_print_settings(operation));
+            data.ConvertFromNative();
+        }
+        g_object_unref(operation);
+        return accepted;
+    }
+
+    Result Print(wxPrintout& printout) override {
+        wxPrintData& data = m_printer.GetPrintDialogData().GetPrintData();
+        data.ConvertToNative();
+        if (auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData())) {
+            GtkPrintSettings* settings = native->GetPrintConfig();
+            if (gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI)) {
+                const std::string file = PdfFileOf(settings);
+                // A file in another format than PDF cannot be written without the dialog.
+                return file.empty() ? Result::Failed : Export(printout, settings, file);
+            }
+        }
+        if (m_printer.Print(nullptr, &printout, false)) return Result::Printed;
+        return wxPrinter::GetLastError() == wxPRINTER_ERROR ? Result::Failed : Result::Cancelled;
+    }
+
+private:
+    // Writes the printout into the PDF file, drawn as for a printer.
+    Result Export(wxPrintout& printout, GtkPrintSettings* settings, const std::string& file) {
+        wxGtkPrinter printer(&m_printer.GetPrintDialogData());
+        ExportRun run{&printer, &printout};
+        GtkPrintOperation* operation = gtk_print_operation_new();
+        gtk_print_operation_set_print_settings(operation, settings);
+        GtkPageSetup* page = NewPageSetup(settings);
+        gtk_print_operation_set_default_page_setup(operation, page);
+        g_object_unref(page);
+        gtk_print_operation_set_export_filename(operation, file.c_str());
+        g_signal_connect(operation, "begin-print", G_CALLBACK(ExportBeginPrint), &run);
+        g_signal_connect(operation, "draw-page", G_CALLBACK(ExportDrawPage), &run);
+        g_signal_connect(operation, "end-print", G_CALLBACK(ExportEndPrint), &run);
+        GError* error = nullptr;
+        const GtkPrintOperationResult result =
+            gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, &error);
+        g_object_unref(operation);
+        // The toolkit's printer leaves the device context it drew with to the printout.
+        delete printout.GetDC();
+        printout.SetDC(nullptr);
+        if (error) {
+            g_error_free(error);
+            return Result::Failed;
+        }
+        if (result == GTK_PRINT_OPERATION_RESULT_ERROR) return Result::Failed;
+        return result == GTK_PRINT_OPERATION_RESULT_CANCEL ? Result::Cancelled : Result::Printed;
+    }
+
+    bool ShowToolkitDialog() {
         wxDC* dc = m_printer.PrintDialog(nullptr);
         if (!dc) return false;
         delete dc;
         return true;
     }
 
-    Result Print(wxPrintout& printout) override {
-        if (m_printer.Print(nullptr, &printout, false)) return Result::Printed;
-        return wxPrinter::GetLastError() == wxPRINTER_ERROR ? Result::Failed : Result::Cancelled;
-    }
-
-private:
     wxPrinter m_printer;
 };
 
@@ -64,6 +197,8 @@ void CPrintoutPrinter::Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks
                                  static_cast<int>(std::lround(sheetFormat->m_height))));
     }
     data.SetColour(true);
+    // The printout is printed whole: without this the dialog offers a page range from page 0.
+    job.GetDialogData().SetAllPages(true);
     if (!job.ShowDialog()) return;
 
     // The printer prints every page once; the copies are packed onto the sheets instead.

@@ -23,6 +23,7 @@ public:
 
     bool ShowDialog() override {
         shownData = m_data.GetPrintData();
+        shownAllPages = m_data.GetAllPages();
         m_data.GetPrintData().SetNoCopies(chosenCopies);
         return !cancelDialog;
     }
@@ -44,6 +45,7 @@ public:
     Result result = Result::Printed;
 
     wxPrintData shownData;
+    bool shownAllPages = false;
     bool printed = false;
     int printedCopies = 0;
     bool cutMarks = false;
@@ -76,6 +78,8 @@ TEST(PrintoutPrinterTest, OneCopyPrintsTheSheetItself) {
     EXPECT_TRUE(job.cutMarks);
     EXPECT_EQ(job.title, "Title");
     EXPECT_EQ(job.printedCopies, 1);
+    // The dialog offers the whole printout, not a range.
+    EXPECT_TRUE(job.shownAllPages);
 }
 
 TEST(PrintoutPrinterTest, CopiesArePackedAndThePrinterPrintsOnce) {

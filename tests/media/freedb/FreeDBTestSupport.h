@@ -98,10 +98,12 @@ inline std::string httpReply(const std::string& body, const std::string& status 
 }
 
 // A server of the protocol on 127.0.0.1 that answers its connections, one after the other,
-// with the scripted replies in order, and keeps the request bodies it received.
+// with the scripted replies in order, and keeps the request bodies it received. It waits for the
+// next connection as long as the idle limit.
 class ScriptedServer {
 public:
-    explicit ScriptedServer(std::vector<std::string> replies)
+    explicit ScriptedServer(std::vector<std::string> replies,
+                            int idleLimitMs = tolv::testing::WaitLimitMs)
         : m_replies(std::move(replies)),
           m_server(
               [this](int fd) {
@@ -116,7 +118,7 @@ public:
                   }
                   tolv::testing::sendAll(fd, reply);
               },
-              static_cast<int>(m_replies.size())) {}
+              static_cast<int>(m_replies.size()), idleLimitMs) {}
 
     std::uint16_t port() const { return m_server.port(); }
     ServerEntry entry() const { return {"127.0.0.1", port()}; }

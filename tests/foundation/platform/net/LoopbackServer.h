@@ -122,13 +122,15 @@ inline std::string receiveRequest(int fd) {
 
 // Serves up to `connections` clients, one after the other, each with the handler, which gets
 // the client's handle (closed after the handler returns). Stops after the last one, when no
-// client comes within the limit, or when destroyed.
+// client comes within the idle limit, or when destroyed. A server that waits for a whole program
+// to come to its question takes a longer idle limit.
 class LoopbackServer {
 public:
     using Handler = std::function<void(int fd)>;
 
-    explicit LoopbackServer(Handler handler, int connections = 1)
-        : m_handler(std::move(handler)), m_thread([this, connections] { serve(connections); }) {}
+    explicit LoopbackServer(Handler handler, int connections = 1, int idleLimitMs = WaitLimitMs)
+        : m_handler(std::move(handler)),
+          m_thread([this, connections, idleLimitMs] { serve(connections, idleLimitMs); }) {}
     ~LoopbackServer() {
         m_stop = true;
         m_thread.join();
@@ -139,10 +141,10 @@ public:
     std::uint16_t port() const { return m_listener.port(); }
 
 private:
-    void serve(int connections) {
+    void serve(int connections, int idleLimitMs) {
         // Short accept waits, so that the destructor never waits long for the thread.
         constexpr int Step = 20;
-        for (int served = 0, waited = 0; served < connections && !m_stop && waited < WaitLimitMs;) {
+        for (int served = 0, waited = 0; served < connections && !m_stop && waited < idleLimitMs;) {
             const int fd = m_listener.accept(Step);
             if (fd < 0) {
                 waited += Step;
