@@ -229,15 +229,32 @@ private:
     TemporaryFolder m_folder{"startup"};
 };
 
+// Waits up to `seconds` for visible windows whose name matches the pattern; their ids, a line
+// each, in `windows`. xdotool ends at once with an X error when a window it looks at goes away
+// meanwhile (a message box or the splash closing), so a failed search is started again until the
+// time is up. Answers whether windows came.
+inline bool SearchWindows(const ProgramWorld& world, const std::string& display,
+                          const std::string& pattern, int seconds, std::string& windows) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        windows.clear();
+        if (RunTool({"/usr/bin/timeout", std::to_string(left.count()), "xdotool", "search",
+                     "--sync", "--onlyvisible", "--name", pattern},
+                    world.Environment(display), &windows, world.Path("")) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
 // The frame's title once it shows ("Quoravel Vellumor [<project>]"); its window id in `window`.
 inline std::string FrameTitle(const ProgramWorld& world, const std::string& display,
                               std::string& window, int which = 0) {
     const auto environment = world.Environment(display);
     std::string windows;
-    EXPECT_EQ(RunTool({"/usr/bin/timeout", "120", "xdotool", "search", "--sync", "--onlyvisible",
-                       "--name", "^Quoravel Vellumor \\["},
-                      environment, &windows, world.Path("")),
-              0)
+    EXPECT_TRUE(SearchWindows(world, display, "^Quoravel Vellumor \\[", 120, windows))
         << "no frame came";
     std::vector<std::string> ids;
     std::istringstream lines(windows);

@@ -43,10 +43,7 @@ void AnswerBox(const ProgramWorld& world, const std::string& display, const std:
                const std::string& key) {
     const auto environment = world.Environment(display);
     std::string windows;
-    ASSERT_EQ(testsupport::RunTool({"/usr/bin/timeout", "60", "xdotool", "search", "--sync",
-                                    "--onlyvisible", "--name", "^" + title + "$"},
-                                   environment, &windows, world.Path("")),
-              0)
+    ASSERT_TRUE(testsupport::SearchWindows(world, display, "^" + title + "$", 60, windows))
         << "no window \"" << title << "\" came";
     const std::string window = windows.substr(0, windows.find('\n'));
     ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", key},
@@ -216,10 +213,7 @@ TEST(StartupGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
                                    environment, nullptr, world.Path("")),
               0);
     std::string chooser;
-    ASSERT_EQ(testsupport::RunTool({"/usr/bin/timeout", "60", "xdotool", "search", "--sync",
-                                    "--onlyvisible", "--name", "^Open project$"},
-                                   environment, &chooser, world.Path("")),
-              0);
+    ASSERT_TRUE(testsupport::SearchWindows(world, display.Display(), "^Open project$", 60, chooser));
     chooser = chooser.substr(0, chooser.find('\n'));
     // The chooser's location field takes the path.
     ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", "ctrl+l",
