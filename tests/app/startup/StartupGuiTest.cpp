@@ -2,10 +2,12 @@
 // XDG folders and display; and the first phase of the start-up run inside the test.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/stdpaths.h>
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -273,6 +275,17 @@ TEST(StartupPhaseOneGuiTest, StartsEveryServiceWithoutWindows) {
     // The help book of the build tree; the user folder, private; the log in it.
     EXPECT_EQ(app.GetHelpFile().GetFullName(), wxS("zindarex-en-us.htb"));
     EXPECT_TRUE(app.GetHelpFile().FileExists());
+    // The book was read whole, its pages typed by their names: a topic opens in the help window.
+    app.ShowHelpTopic(wxS("print-page"));
+    wxString opened;
+    std::function<void(wxWindow*)> search = [&](wxWindow* window) {
+        if (auto* html = dynamic_cast<wxHtmlWindow*>(window))
+            if (!html->GetOpenedPage().empty()) opened = html->GetOpenedPage();
+        for (wxWindow* child : window->GetChildren()) search(child);
+    };
+    for (wxWindow* window : wxTopLevelWindows) search(window);
+    EXPECT_TRUE(opened.EndsWith(wxS("print_page.htm"))) << opened;
+    for (wxWindow* window : wxTopLevelWindows) window->Hide();
     EXPECT_EQ(fs::status(world.UserFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
     ASSERT_TRUE(app.GetLogManager());
     EXPECT_NE(ReadFile(world.UserFolder() + "/log.txt").find("Quoravel Vellumor"), std::string::npos);
