@@ -2,6 +2,7 @@
 // disc layer shows.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/xrc/xmlres.h>
@@ -124,6 +125,10 @@ TEST_F(DiscReadingTest, TheStatusFrameTakesANewLabelAndHidesAndShowsAgain) {
         EXPECT_EQ(ShownStatusFrame(), shown);
     }
     SetStatusDisplayProvider(nullptr);
+    // The ended display destroyed its frame, which goes when the loop is next idle; until then a
+    // show the toolkit deferred (the frame's first size comes from the display) can still arrive
+    // on a loaded machine.
+    wxTheApp->ProcessIdle();
     EXPECT_EQ(ShownStatusFrame(), nullptr);
 }
 
