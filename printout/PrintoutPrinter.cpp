@@ -30,15 +30,20 @@ extern "C" void StopAtBeginPrint(GtkPrintOperation* operation, GtkPrintContext* 
     gtk_print_operation_cancel(operation);
 }
 
-// The paper and orientation of the settings, as a page setup of the caller's.
-GtkPageSetup* NewPageSetup(GtkPrintSettings* settings) {
+// A print operation of the caller's on the settings, its pages preset to their paper and
+// orientation.
+GtkPrintOperation* NewOperation(GtkPrintSettings* settings) {
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    gtk_print_operation_set_print_settings(operation, settings);
     GtkPageSetup* page = gtk_page_setup_new();
     gtk_page_setup_set_orientation(page, gtk_print_settings_get_orientation(settings));
     if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
         gtk_page_setup_set_paper_size_and_default_margins(page, paper);
         gtk_paper_size_free(paper);
     }
-    return page;
+    gtk_print_operation_set_default_page_setup(operation, page);
+    g_object_unref(page);
+    return operation;
 }
 
 // The PDF file the dialog's file printer was given; empty for any other printer. The system's
@@ -92,12 +97,8 @@ public:
         GtkPrintSettings* settings = native->GetPrintConfig();
         if (m_printer.GetPrintDialogData().GetAllPages())
             gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
-        GtkPrintOperation* operation = gtk_print_operation_new();
-        gtk_print_operation_set_print_settings(operation, settings);
         // The paper and orientation preset from the sheet.
-        GtkPageSetup* page = NewPageSetup(settings);
-        gtk_print_operation_set_default_page_setup(operation, page);
-        g_object_unref(page);
+        GtkPrintOperation* operation = NewOperation(settings);
         bool accepted = false;
         g_signal_connect(operation, "begin-print", G_CALLBACK(StopAtBeginPrint), &accepted);
         GError* error = nullptr;
@@ -131,11 +132,7 @@ private:
     Result Export(wxPrintout& printout, GtkPrintSettings* settings, const std::string& file) {
         wxGtkPrinter printer(&m_printer.GetPrintDialogData());
         ExportRun run{&printer, &printout};
-        GtkPrintOperation* operation = gtk_print_operation_new();
-        gtk_print_operation_set_print_settings(operation, settings);
-        GtkPageSetup* page = NewPageSetup(settings);
-        gtk_print_operation_set_default_page_setup(operation, page);
-        g_object_unref(page);
+        GtkPrintOperation* operation = NewOperation(settings);
         gtk_print_operation_set_export_filename(operation, file.c_str());
         g_signal_connect(operation, "begin-print", G_CALLBACK(ExportBeginPrint), &run);
         g_signal_connect(operation, "draw-page", G_CALLBACK(ExportDrawPage), &run);

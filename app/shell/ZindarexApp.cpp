@@ -6,13 +6,12 @@
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
-#include <wx/html/htmlfilt.h>
-#include <wx/html/htmlwin.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
 #include <wx/stdpaths.h>
+#include <wx/sysopt.h>
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
@@ -49,27 +48,6 @@ wxFileName SubFolder(const wxFileName& base, const wxString& name) {
     folder.AppendDir(name);
     return folder;
 }
-
-// The desktop's MIME database gives "*.htm" both text/html and application/xhtml+xml, and the
-// toolkit's lookup takes the second, which its HTML window reads as plain text: the help showed
-// its pages as source. This filter reads such pages as HTML (the help pages are UTF-8).
-class CXhtmlFilter : public wxHtmlFilter {
-public:
-    bool CanRead(const wxFSFile& file) const override {
-        return file.GetMimeType().Lower() == wxS("application/xhtml+xml");
-    }
-    wxString ReadFile(const wxFSFile& file) const override {
-        wxInputStream* stream = file.GetStream();
-        if (!stream) return wxString();
-        std::string bytes;
-        char buffer[4096];
-        while (stream->Read(buffer, sizeof buffer).LastRead() > 0)
-            bytes.append(buffer, stream->LastRead());
-        const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-        return text.empty() && !bytes.empty() ? wxString(bytes.data(), wxConvISO8859_1, bytes.size())
-                                              : text;
-    }
-};
 
 }  // namespace
 
@@ -176,9 +154,14 @@ void CZindarexApp::InitHelp() {
     // Help books are zip archives, read through the toolkit's zip file system.
     static const bool zipHandlerAdded = [] {
         wxFileSystem::AddHandler(new wxZipFSHandler());
-        wxHtmlWindow::AddFilter(new CXhtmlFilter());
         return true;
     }();
+    // The toolkit's file system types each file it opens by the system's MIME database, which
+    // gives "*.htm" both text/html and application/xhtml+xml; the toolkit takes the second, and
+    // its HTML window then showed the help pages as source text. Reading that database was also a
+    // fifth of a second of every start. The toolkit's own table of extensions types the book's
+    // pages, and the pictures of the windows' resources read after this, as they need.
+    wxSystemOptions::SetOption(wxS("filesys.no-mimetypesmanager"), 1);
     (void)zipHandlerAdded;
     m_help = std::make_unique<wxHtmlHelpController>();
     m_helpLoaded = m_helpFile.FileExists() && m_help->AddBook(m_helpFile);

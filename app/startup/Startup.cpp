@@ -4,7 +4,6 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/msgdlg.h>
-#include <wx/sysopt.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -163,11 +162,6 @@ bool CZindarexApp::InitBasics() {
     locale.LoadLanguages(m_langFolder.GetFullPath(), wxS("zindarex-"), wxS("Zindarex"));
     const int language = locale.FindBestLanguage(m_language);
     if (language >= 0) locale.SetLanguage(language);
-    // The help book and the windows' resources are read through the toolkit's file system, which
-    // otherwise asks the system's MIME database for the type of each file it opens: reading that
-    // database was a fifth of a second of every start. The types these files need (HTML pages
-    // and pictures) the toolkit knows by their extensions.
-    wxSystemOptions::SetOption(wxS("filesys.no-mimetypesmanager"), 1);
     InitHelp();
 
     // From here on a failing start is logged. A user folder that cannot be made leaves the log
