@@ -12,8 +12,10 @@ BUILD_ROOT=${VELLUMOR_BUILD_ROOT:-$ROOT/build}
 kind=${1:?usage: build.sh test|release [cmake --build arguments]}
 shift
 
-# ccache keys on paths relative to the source root, so a fresh clone in another folder (as CI
-# makes) hits the cache that an earlier build filled.
+# ccache keys on paths relative to the source root, so a fresh clone in another folder hits the
+# cache that an earlier build filled for what compiles without a precompiled header (the release
+# build); clang's precompiled headers hold the folder they were made in, so the test build's
+# objects are found again only in the same folder.
 export CCACHE_BASEDIR=$ROOT
 export CCACHE_NOHASHDIR=1
 # Without these, ccache declines every compile that uses a precompiled header (clang's carry no

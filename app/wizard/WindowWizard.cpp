@@ -154,13 +154,19 @@ void CWindowWizard::KeepPageWhole() {
     wxSizer* sizer = m_frame ? m_frame->GetSizer() : nullptr;
     if (!sizer) return;
     int needed = m_frame->ClientToWindowSize(sizer->GetMinSize()).GetHeight();
-    const int display = wxDisplay(m_frame).GetClientArea().GetHeight();
-    if (display > 0) needed = std::min(needed, display);
+    const wxRect area = wxDisplay(m_frame).GetClientArea();
+    if (area.GetHeight() > 0) needed = std::min(needed, area.GetHeight());
     const wxSize min = m_frame->GetMinSize();
     if (needed <= min.GetHeight()) return;
     m_frame->SetMinSize(wxSize(min.GetWidth(), needed));
     const wxSize size = m_frame->GetSize();
     if (size.GetHeight() < needed) m_frame->SetSize(wxSize(size.GetWidth(), needed));
+    // Grown downwards from where it was placed for its smaller size, the frame could reach past
+    // the screen's bottom and hide the very buttons it grew for.
+    const wxRect frame = m_frame->GetRect();
+    if (area.GetHeight() > 0 && frame.GetBottom() > area.GetBottom()) {
+        m_frame->Move(frame.x, std::max(area.GetTop(), area.GetBottom() + 1 - frame.height));
+    }
 }
 
 void CWindowWizard::HideShownWindow(CWizardPageInfo* old) {

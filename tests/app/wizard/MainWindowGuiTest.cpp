@@ -1,6 +1,7 @@
 // The main window: what it shows before and after it is shown, its buttons along the pages, its
 // title, its menus, tools and accelerators on each page, help, and every command reaching its
 // handler once, also through the page that is current.
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -105,11 +106,16 @@ TEST_F(MainWindowTest, EveryPageFitsAboveWholeButtonsAndItsHintWithinThePage) {
     wizard->ShowWizard();
     wxFrame* frame = wizard->GetFrame();
     frame->SetSize(frame->GetMinSize());
+    // Placed at the bottom of the screen, as a frame centred on a small screen is: growing must
+    // not push the buttons off the screen.
+    const wxRect area = wxDisplay(frame).GetClientArea();
+    frame->Move(area.x, area.GetBottom() + 1 - frame->GetSize().GetHeight());
     testing::FlushEvents();
     wxButton* quit = wizard->GetQuitButton();
     for (int pages = 0; pages < 20; ++pages) {
         SCOPED_TRACE(wizard->GetPageInfo(wizard->GetCurrentIndex())->title.utf8_string());
         testing::FlushEvents();
+        EXPECT_TRUE(area.Contains(frame->GetRect())) << "the frame reaches past the screen";
         const int bottom = frame->GetClientSize().GetHeight();
         EXPECT_GE(quit->GetSize().GetHeight(), quit->GetBestSize().GetHeight());
         EXPECT_LE(frame->ScreenToClient(quit->GetScreenRect().GetBottomRight()).y, bottom);
