@@ -2,6 +2,8 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 #include "controls/ResourceControls.h"
 #include "foundation/platform/LogManager.h"
 #include "media/dialogs/FreeDB.h"
@@ -182,6 +184,9 @@ void CContentPanel::Enter(CProject* project) {
 
 void CContentPanel::Leave(CProject* project) {
     if (!project) return;
+    // The grid's editor saves into its cell only when it closes: the text still being typed
+    // belongs to the rows stored below.
+    CommitCellEdit();
     CContent& content = *project->GetContent();
     content.SetTitle(m_titleText->GetValue());
     content.SetSubTitle(m_subtitleText->GetValue());
@@ -280,6 +285,9 @@ void CContentPanel::ResizeColumns() {
 }
 
 void CContentPanel::MoveRow(int from, int to) {
+    // The open editor writes into the cursor's cell when it closes: it must close while that cell
+    // still holds the row it was opened on, not the row swapped into its place.
+    CommitCellEdit();
     const int col = std::max(m_grid->GetGridCursorCol(), 0);
     m_table->SwapRows(from, to);
     m_grid->SetGridCursor(to, col);
@@ -287,6 +295,10 @@ void CContentPanel::MoveRow(int from, int to) {
     m_grid->SetFocus();
     m_grid->Refresh();
     SetChanged(true);
+}
+
+void CContentPanel::CommitCellEdit() {
+    if (m_grid->IsCellEditControlEnabled()) m_grid->DisableCellEditControl();
 }
 
 bool CContentPanel::AskDiscardInputs() {
@@ -309,6 +321,8 @@ void CContentPanel::ImportFromDisc(CFerrokDisc& disc) {
 
 void CContentPanel::OnTypeChanged(wxCommandEvent&) {
     if (m_loading) return;
+    // The columns are rebuilt without the table, which drops an open editor unsaved.
+    CommitCellEdit();
     SetChanged(true);
     m_typeChanged = true;
     SetColumnsForType(GetSelectedType());

@@ -2,6 +2,9 @@
 // imports' guard and the provider's import, and what leaving writes into the project.
 #include <wx/menu.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/textctrl.h>
+
+#include <functional>
 
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
@@ -349,6 +352,44 @@ TEST_F(ContentPanelGuiTest, ColumnsShareThePagesWidthByWeight) {
     EXPECT_EQ(Grid()->GetDefaultRowSize(), 20);
     EXPECT_EQ(Grid()->GetRowLabelSize(), 20);
     EXPECT_EQ(Grid()->GetColLabelSize(), 20);
+}
+
+TEST_F(ContentPanelGuiTest, TextStillTypedInACellIsKeptByLeaveMovesAndTypeChanges) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"leaving", [] {}, {"A", "Typed"}},
+        {"moving up", [this] { Press("MoveUpButton"); }, {"Typed", "A"}},
+        {"switching to video", [this] { PickType("VideoRadioButton"); }, {"A", "Typed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.project->GetContent()->Clear();
+        Fill({"A", "B"});
+        page->Enter(host.project.get());
+        host.changedCalls.clear();
+        Grid()->SetGridCursor(1, 0);
+        Grid()->EnableCellEditControl();
+        ASSERT_TRUE(Grid()->IsCellEditControlEnabled());
+        wxGridCellEditor* editor = Grid()->GetCellEditor(1, 0);
+        auto* text = wxDynamicCast(editor->GetControl(), wxTextCtrl);
+        editor->DecRef();
+        ASSERT_NE(text, nullptr);
+        text->SetValue(wxS("Typed"));
+
+        c.act();
+        page->Leave(host.project.get());
+        std::vector<std::string> titles;
+        const CContent& content = *host.project->GetContent();
+        for (int i = 0; i < content.GetItemCount(); ++i) {
+            titles.push_back(content.GetItem(i)->GetTitle().utf8_string());
+        }
+        EXPECT_EQ(titles, c.titles);
+        // The typing alone marks the project changed.
+        EXPECT_FALSE(host.changedCalls.empty());
+    }
 }
 
 }  // namespace
