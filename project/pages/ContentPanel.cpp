@@ -37,6 +37,9 @@ int ColumnWeight(DataType field) {
     return 5;
 }
 
+// What a column needs beside its label's text: the header's border and some air.
+constexpr int LabelMargin = 12;
+
 bool IsNumberColumn(DataType field) {
     return field == DataSize || field == DataDuration;
 }
@@ -279,8 +282,14 @@ void CContentPanel::ResizeColumns() {
     for (const DataType field : m_table->GetColumns()) sum += ColumnWeight(field);
     const int width = GetClientSize().GetWidth();
     const int unit = (static_cast<int>(width * 0.735) - 30) / sum;
+    const wxFont labelFont = m_grid->GetLabelFont();
     for (int col = 0; col < m_table->GetNumberCols(); ++col) {
-        m_grid->SetColSize(col, unit * ColumnWeight(m_table->GetColumnType(col)));
+        // A share narrower than the column's label would cut the label off.
+        int labelWidth = 0;
+        m_grid->GetTextExtent(m_table->GetColLabelValue(col), &labelWidth, nullptr, nullptr,
+                              nullptr, &labelFont);
+        m_grid->SetColSize(col, std::max(unit * ColumnWeight(m_table->GetColumnType(col)),
+                                         labelWidth + LabelMargin));
     }
 }
 

@@ -340,15 +340,29 @@ TEST_F(ContentPanelGuiTest, MenusHoldTheItemAndImportCommands) {
     EXPECT_TRUE(import->GetBitmap().IsOk());
 }
 
-TEST_F(ContentPanelGuiTest, ColumnsShareThePagesWidthByWeight) {
+TEST_F(ContentPanelGuiTest, ColumnsShareThePagesWidthByWeightAndShowTheirLabels) {
     Fill({"A"});
     page->Enter(host.project.get());
-    page->SetSize(wxSize(700, 500));
-    page->ResizeColumns();
-    // (700 * 0.735 = 514, less 30) / 13 = 37 per weight.
-    const int unit = (static_cast<int>(page->GetClientSize().GetWidth() * 0.735) - 30) / 13;
-    EXPECT_EQ(Grid()->GetColSize(0), 10 * unit);
-    EXPECT_EQ(Grid()->GetColSize(1), 3 * unit);
+    const wxFont font = Grid()->GetLabelFont();
+    const int weights[] = {10, 3};
+    // At 700 pixels the duration's share, (700 * 0.735 = 514, less 30) / 13 = 37 per weight,
+    // is narrower than its label "Duration (Minutes)"; at 1100 every share is wide enough.
+    for (const int width : {700, 1100}) {
+        SCOPED_TRACE(width);
+        page->SetSize(wxSize(width, 500));
+        page->ResizeColumns();
+        const int unit = (static_cast<int>(page->GetClientSize().GetWidth() * 0.735) - 30) / 13;
+        for (int col = 0; col < 2; ++col) {
+            int label = 0;
+            Grid()->GetTextExtent(Grid()->GetColLabelValue(col), &label, nullptr, nullptr, nullptr,
+                                  &font);
+            const int share = weights[col] * unit;
+            // The header draws its label inside a border of 2 pixels each side.
+            EXPECT_GE(Grid()->GetColSize(col), label + 4) << col;
+            if (share >= label + 12) EXPECT_EQ(Grid()->GetColSize(col), share) << col;
+        }
+        EXPECT_EQ(Grid()->GetColSize(0), 10 * unit);
+    }
     EXPECT_EQ(Grid()->GetDefaultRowSize(), 20);
     EXPECT_EQ(Grid()->GetRowLabelSize(), 20);
     EXPECT_EQ(Grid()->GetColLabelSize(), 20);
