@@ -439,6 +439,8 @@ void CContentPanel::OnImportLastProject(wxCommandEvent&) {
 
 void CContentPanel::OnClear(wxCommandEvent&) {
     if (!AskDiscardInputs()) return;
+    // An editor left open would later save into a cell that is gone.
+    CommitCellEdit();
     if (m_table) m_table->Clear();
     m_grid->ForceRefresh();
     SetChanged(true);

@@ -377,6 +377,13 @@ TEST_F(ContentPanelGuiTest, TextStillTypedInACellIsKeptByLeaveMovesAndTypeChange
         {"leaving", [] {}, {"A", "Typed"}},
         {"moving up", [this] { Press("MoveUpButton"); }, {"Typed", "A"}},
         {"switching to video", [this] { PickType("VideoRadioButton"); }, {"A", "Typed"}},
+        // The rows go, and with them the cell the editor was open on.
+        {"clearing",
+         [this] {
+             prompts.answers = {wxID_YES};
+             Press("ClearButton");
+         },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
