@@ -2,6 +2,8 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 #include "controls/ResourceControls.h"
 #include "foundation/platform/LogManager.h"
 #include "media/dialogs/FreeDB.h"
@@ -34,6 +36,9 @@ int ColumnWeight(DataType field) {
     }
     return 5;
 }
+
+// What a column needs beside its label's text: the header's border and some air.
+constexpr int LabelMargin = 12;
 
 bool IsNumberColumn(DataType field) {
     return field == DataSize || field == DataDuration;
@@ -182,6 +187,9 @@ void CContentPanel::Enter(CProject* project) {
 
 void CContentPanel::Leave(CProject* project) {
     if (!project) return;
+    // The grid's editor saves into its cell only when it closes: the text still being typed
+    // belongs to the rows stored below.
+    CommitCellEdit();
     CContent& content = *project->GetContent();
     content.SetTitle(m_titleText->GetValue());
     content.SetSubTitle(m_subtitleText->GetValue());
@@ -274,12 +282,21 @@ void CContentPanel::ResizeColumns() {
     for (const DataType field : m_table->GetColumns()) sum += ColumnWeight(field);
     const int width = GetClientSize().GetWidth();
     const int unit = (static_cast<int>(width * 0.735) - 30) / sum;
+    const wxFont labelFont = m_grid->GetLabelFont();
     for (int col = 0; col < m_table->GetNumberCols(); ++col) {
-        m_grid->SetColSize(col, unit * ColumnWeight(m_table->GetColumnType(col)));
+        // A share narrower than the column's label would cut the label off.
+        int labelWidth = 0;
+        m_grid->GetTextExtent(m_table->GetColLabelValue(col), &labelWidth, nullptr, nullptr,
+                              nullptr, &labelFont);
+        m_grid->SetColSize(col, std::max(unit * ColumnWeight(m_table->GetColumnType(col)),
+                                         labelWidth + LabelMargin));
     }
 }
 
 void CContentPanel::MoveRow(int from, int to) {
+    // The open editor writes into the cursor's cell when it closes: it must close while that cell
+    // still holds the row it was opened on, not the row swapped into its place.
+    CommitCellEdit();
     const int col = std::max(m_grid->GetGridCursorCol(), 0);
     m_table->SwapRows(from, to);
     m_grid->SetGridCursor(to, col);
@@ -287,6 +304,10 @@ void CContentPanel::MoveRow(int from, int to) {
     m_grid->SetFocus();
     m_grid->Refresh();
     SetChanged(true);
+}
+
+void CContentPanel::CommitCellEdit() {
+    if (m_grid->IsCellEditControlEnabled()) m_grid->DisableCellEditControl();
 }
 
 bool CContentPanel::AskDiscardInputs() {
@@ -309,6 +330,8 @@ void CContentPanel::ImportFromDisc(CFerrokDisc& disc) {
 
 void CContentPanel::OnTypeChanged(wxCommandEvent&) {
     if (m_loading) return;
+    // The columns are rebuilt without the table, which drops an open editor unsaved.
+    CommitCellEdit();
     SetChanged(true);
     m_typeChanged = true;
     SetColumnsForType(GetSelectedType());
@@ -416,6 +439,8 @@ void CContentPanel::OnImportLastProject(wxCommandEvent&) {
 
 void CContentPanel::OnClear(wxCommandEvent&) {
     if (!AskDiscardInputs()) return;
+    // An editor left open would later save into a cell that is gone.
+    CommitCellEdit();
     if (m_table) m_table->Clear();
     m_grid->ForceRefresh();
     SetChanged(true);

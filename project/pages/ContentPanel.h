@@ -54,6 +54,8 @@ public:
     void ResizeColumns();
     // Swaps the rows and moves the cursor along.
     void MoveRow(int from, int to);
+    // Closes an open cell editor, which saves its text into its cell.
+    void CommitCellEdit();
     // Whether the rows may be replaced: at once without rows, else the user's Yes.
     bool AskDiscardInputs();
     // A new content from the disc is shown and the page marked changed.

@@ -2,6 +2,9 @@
 // imports' guard and the provider's import, and what leaving writes into the project.
 #include <wx/menu.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/textctrl.h>
+
+#include <functional>
 
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
@@ -337,18 +340,77 @@ TEST_F(ContentPanelGuiTest, MenusHoldTheItemAndImportCommands) {
     EXPECT_TRUE(import->GetBitmap().IsOk());
 }
 
-TEST_F(ContentPanelGuiTest, ColumnsShareThePagesWidthByWeight) {
+TEST_F(ContentPanelGuiTest, ColumnsShareThePagesWidthByWeightAndShowTheirLabels) {
     Fill({"A"});
     page->Enter(host.project.get());
-    page->SetSize(wxSize(700, 500));
-    page->ResizeColumns();
-    // (700 * 0.735 = 514, less 30) / 13 = 37 per weight.
-    const int unit = (static_cast<int>(page->GetClientSize().GetWidth() * 0.735) - 30) / 13;
-    EXPECT_EQ(Grid()->GetColSize(0), 10 * unit);
-    EXPECT_EQ(Grid()->GetColSize(1), 3 * unit);
+    const wxFont font = Grid()->GetLabelFont();
+    const int weights[] = {10, 3};
+    // At 700 pixels the duration's share, (700 * 0.735 = 514, less 30) / 13 = 37 per weight,
+    // is narrower than its label "Duration (Minutes)"; at 1100 every share is wide enough.
+    for (const int width : {700, 1100}) {
+        SCOPED_TRACE(width);
+        page->SetSize(wxSize(width, 500));
+        page->ResizeColumns();
+        const int unit = (static_cast<int>(page->GetClientSize().GetWidth() * 0.735) - 30) / 13;
+        for (int col = 0; col < 2; ++col) {
+            int label = 0;
+            Grid()->GetTextExtent(Grid()->GetColLabelValue(col), &label, nullptr, nullptr, nullptr,
+                                  &font);
+            const int share = weights[col] * unit;
+            // The header draws its label inside a border of 2 pixels each side.
+            EXPECT_GE(Grid()->GetColSize(col), label + 4) << col;
+            if (share >= label + 12) EXPECT_EQ(Grid()->GetColSize(col), share) << col;
+        }
+        EXPECT_EQ(Grid()->GetColSize(0), 10 * unit);
+    }
     EXPECT_EQ(Grid()->GetDefaultRowSize(), 20);
     EXPECT_EQ(Grid()->GetRowLabelSize(), 20);
     EXPECT_EQ(Grid()->GetColLabelSize(), 20);
+}
+
+TEST_F(ContentPanelGuiTest, TextStillTypedInACellIsKeptByLeaveMovesAndTypeChanges) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"leaving", [] {}, {"A", "Typed"}},
+        {"moving up", [this] { Press("MoveUpButton"); }, {"Typed", "A"}},
+        {"switching to video", [this] { PickType("VideoRadioButton"); }, {"A", "Typed"}},
+        // The rows go, and with them the cell the editor was open on.
+        {"clearing",
+         [this] {
+             prompts.answers = {wxID_YES};
+             Press("ClearButton");
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.project->GetContent()->Clear();
+        Fill({"A", "B"});
+        page->Enter(host.project.get());
+        host.changedCalls.clear();
+        Grid()->SetGridCursor(1, 0);
+        Grid()->EnableCellEditControl();
+        ASSERT_TRUE(Grid()->IsCellEditControlEnabled());
+        wxGridCellEditor* editor = Grid()->GetCellEditor(1, 0);
+        auto* text = wxDynamicCast(editor->GetControl(), wxTextCtrl);
+        editor->DecRef();
+        ASSERT_NE(text, nullptr);
+        text->SetValue(wxS("Typed"));
+
+        c.act();
+        page->Leave(host.project.get());
+        std::vector<std::string> titles;
+        const CContent& content = *host.project->GetContent();
+        for (int i = 0; i < content.GetItemCount(); ++i) {
+            titles.push_back(content.GetItem(i)->GetTitle().utf8_string());
+        }
+        EXPECT_EQ(titles, c.titles);
+        // The typing alone marks the project changed.
+        EXPECT_FALSE(host.changedCalls.empty());
+    }
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 // The drive choice over disc images listed as drives.
+#include <wx/display.h>
+
+#include <algorithm>
+
 #include "media/dialogs/SelectDriveDialog.h"
 #include "tests/media/dialogs/MediaDialogsFixture.h"
 
@@ -63,6 +67,27 @@ TEST_F(SelectDriveDialogGuiTest, WithoutDrivesOkGivesNoIndex) {
     EXPECT_TRUE(dialog.SelectDrive(index));
     EXPECT_TRUE(confirm.ran);
     EXPECT_EQ(index, -1);
+}
+
+TEST_F(SelectDriveDialogGuiTest, TheListIsWideEnoughForTheLongestName) {
+    testsupport::TemporaryFolder folder;
+    testing::CImageDrives drives(
+        {testing::AudioImage(folder, "short", 2),
+         testing::AudioImage(folder, "live-at-the-town-hall-disc-one", 2)});
+    CSelectDriveDialog dialog(drives.ferrok, nullptr);
+    wxComboBox* list = dialog.GetDrivesComboBox();
+    int widest = 0;
+    for (unsigned i = 0; i < list->GetCount(); ++i) {
+        widest = std::max(widest, list->GetTextExtent(list->GetString(i)).GetWidth());
+    }
+    ASSERT_GT(widest, 0);
+    // The names hold the images' paths: on a small screen the list stops at three quarters of it.
+    const int limit = wxDisplay(list).GetClientArea().GetWidth() * 3 / 4;
+    EXPECT_GE(list->GetSize().GetWidth(),
+              std::min(list->GetSizeFromTextSize(widest).GetWidth(), limit));
+    EXPECT_GT(list->GetSize().GetWidth(), 280);
+    // The dialog holds the wider list.
+    EXPECT_GE(dialog.GetClientSize().GetWidth(), list->GetSize().GetWidth());
 }
 
 }  // namespace
