@@ -169,8 +169,11 @@ void CThemeFrame::RebuildPages() {
             page->ShowItem(item);
             page->GetModifiedHub()->AddHandler(HubHandler(&CThemeFrame::OnPageModified), this);
             if (m_firstBuild) {
+                const std::size_t firstMenu = m_menuBar->GetMenuCount();
+                const std::size_t firstTool = m_toolBar->GetToolsCount();
                 page->CreateMenus(m_menuBar);
                 page->CreatePageMenu(m_toolBar);
+                RememberPageCommands(firstMenu, firstTool);
                 AppendTextMenuItem(page->GetViewMenu(), ShowContentIdsId,
                                    TranslateToWx("jek.CThemeFrame.ShowContentIds",
                                                  "Show content Id(s)"));
@@ -225,6 +228,37 @@ void CThemeFrame::UpdateUI() {
     if (m_saveAsItem) {
         m_saveAsItem->Enable(m_theme && !m_theme->GetFileName().GetFullPath().empty());
     }
+}
+
+void CThemeFrame::RememberPageCommands(std::size_t firstMenu, std::size_t firstTool) {
+    std::vector<const wxMenu*> menus;
+    for (std::size_t index = firstMenu; index < m_menuBar->GetMenuCount(); ++index) {
+        menus.push_back(m_menuBar->GetMenu(index));
+    }
+    while (!menus.empty()) {
+        const wxMenu* menu = menus.back();
+        menus.pop_back();
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSubMenu()) {
+                menus.push_back(item->GetSubMenu());
+            } else if (!item->IsSeparator()) {
+                m_pageCommandIds.insert(item->GetId());
+            }
+        }
+    }
+    for (std::size_t index = firstTool; index < m_toolBar->GetToolsCount(); ++index) {
+        const wxToolBarToolBase* tool = m_toolBar->GetToolByPos(static_cast<int>(index));
+        if (!tool->IsSeparator()) m_pageCommandIds.insert(tool->GetId());
+    }
+    for (int id : m_pageCommandIds) {
+        Bind(wxEVT_UPDATE_UI, &CThemeFrame::OnUpdatePageCommand, this, id);
+    }
+}
+
+void CThemeFrame::OnUpdatePageCommand(wxUpdateUIEvent& event) {
+    // A shown item page rules the commands that depend on its design before this runs; this
+    // answers for the ones it always offers, and for all while the general page is shown.
+    event.Enable(GetActivePage() != nullptr);
 }
 
 CEditorPanelThemeItem* CThemeFrame::GetActivePage() const {

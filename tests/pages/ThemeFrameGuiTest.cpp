@@ -182,6 +182,52 @@ TEST_F(ThemeFrameGuiTest, CommandsReachOnlyTheShownItemPage) {
     }
 }
 
+TEST_F(ThemeFrameGuiTest, ThePagesCommandsAreDisabledWhileTheGeneralPageIsShown) {
+    // The booklet page: two elements, one selected, an undo step.
+    EditPage(1);
+    EditPage(1);
+    CEditor* editor = frame->GetItemPages()[1]->GetEditor();
+    editor->ClearSelection(true);
+    editor->AddToSelection(editor->GetDocument()->GetElement(0), true);
+    const struct {
+        int id;
+        bool tool;
+    } commands[] = {{Id::UndoId, true},
+                    {Id::CutId, true},
+                    {Id::DeleteId, true},
+                    {Id::SelectAllId, false},
+                    {Id::AddTextId, false},
+                    {Id::ZoomInId, true},
+                    {Id::ToFrontId, true},
+                    {Id::RotateLeftId, true},
+                    {Id::LoadBackgroundId, false},
+                    {CEditorPanelThemeItem::ShowObjectsId, false}};
+    wxMenuBar* bar = frame->GetMenuBar();
+    wxToolBar* tools = frame->GetFrameToolBar();
+    for (int page : {0, 2, 0}) {
+        SCOPED_TRACE(page);
+        ShowPage(page);
+        frame->UpdateWindowUI();
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.id);
+            EXPECT_EQ(bar->IsEnabled(c.id), page != 0);
+            if (c.tool) EXPECT_EQ(tools->GetToolEnabled(c.id), page != 0);
+        }
+        // The frame's own commands answer on every page.
+        for (int id : {int(FrameId::NewThemeId), int(FrameId::OpenThemeId),
+                       int(FrameId::SaveThemeId), int(FrameId::ShowContentIdsId)}) {
+            EXPECT_TRUE(bar->IsEnabled(id)) << id;
+        }
+        EXPECT_TRUE(tools->GetToolEnabled(FrameId::SaveThemeId));
+    }
+    // On an item page the page's own rules still hold: nothing to redo, to paste or to clear.
+    ShowPage(2);
+    frame->UpdateWindowUI();
+    EXPECT_FALSE(bar->IsEnabled(Id::RedoId));
+    EXPECT_FALSE(tools->GetToolEnabled(Id::RedoId));
+    EXPECT_FALSE(bar->IsEnabled(Id::ClearBackgroundId));
+}
+
 TEST_F(ThemeFrameGuiTest, ShowContentIdsTogglesEveryPageTogetherAndShowObjectsTheSidePanel) {
     ShowPage(2);
     for (bool shown : {true, false}) {
