@@ -199,6 +199,10 @@ void CThemeFrame::UpdateThumbnailView() {
     if (!m_thumbnailView) return;
     const tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
     const wxBitmap* thumbnail = m_theme ? m_theme->GetThumbnail() : nullptr;
+    // Without a thumbnail there is nothing to clear.
+    if (wxWindow* clear = FindWindow(XRCID("ClearThumbnailButton"))) {
+        clear->Enable(thumbnail != nullptr);
+    }
     if (thumbnail) {
         m_thumbnailView->SetMessage(wxEmptyString);
         const auto image = tolv::newObject<CGraphicImage>(*thumbnail, 0, 0, 500, 500);
@@ -423,6 +427,7 @@ void CThemeFrame::OnLoadThumbnail(wxCommandEvent&) {
 }
 
 void CThemeFrame::OnClearThumbnail(wxCommandEvent&) {
+    if (!m_theme->GetThumbnail()) return;
     m_theme->SetThumbnail(wxNullBitmap);
     MarkChanged();
     UpdateThumbnailView();

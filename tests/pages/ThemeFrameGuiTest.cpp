@@ -299,6 +299,34 @@ TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
     EXPECT_EQ(frame->GetThumbnailView()->GetMessage(), wxS("<No thumbnail selected>"));
 }
 
+TEST_F(ThemeFrameGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {
+    wxWindow* clearButton = frame->FindWindow(XRCID("ClearThumbnailButton"));
+    const auto clear = [&] {
+        wxCommandEvent click(wxEVT_BUTTON, XRCID("ClearThumbnailButton"));
+        clearButton->GetEventHandler()->ProcessEvent(click);
+    };
+    EXPECT_FALSE(clearButton->IsEnabled());
+    // Nothing to clear changes nothing: no mark, no question when the theme goes.
+    clear();
+    EXPECT_EQ(Title(), "Theme Editor [unnamed]");
+    EXPECT_FALSE(frame->GetTheme()->m_changed);
+
+    wxImage picture(128, 96);
+    ASSERT_TRUE(picture.SaveFile(Path("thumb.png"), wxBITMAP_TYPE_PNG));
+    prompts.values.push_back(Path("thumb.png"));
+    wxCommandEvent load(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
+    frame->FindWindow(XRCID("LoadThumbnailButton"))->GetEventHandler()->ProcessEvent(load);
+    ASSERT_NE(frame->GetTheme()->GetThumbnail(), nullptr);
+    EXPECT_TRUE(clearButton->IsEnabled());
+    clear();
+    EXPECT_EQ(frame->GetTheme()->GetThumbnail(), nullptr);
+    EXPECT_FALSE(clearButton->IsEnabled());
+
+    // An opened theme's general page is built anew: the state follows that theme's thumbnail.
+    ASSERT_TRUE(frame->Open(wxString::FromUTF8(testing::ThemesFolder().path("Alpha.jektheme"))));
+    EXPECT_TRUE(frame->FindWindow(XRCID("ClearThumbnailButton"))->IsEnabled());
+}
+
 TEST_F(ThemeFrameGuiTest, TheUnsavedChangesQuestionYesNoAndCancel) {
     const struct {
         int answer;
