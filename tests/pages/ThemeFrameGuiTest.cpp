@@ -327,6 +327,53 @@ TEST_F(ThemeFrameGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {
     EXPECT_TRUE(frame->FindWindow(XRCID("ClearThumbnailButton"))->IsEnabled());
 }
 
+TEST_F(ThemeFrameGuiTest, SaveAsGivesANameWithoutTheThemeExtensionTheExtension) {
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"winter", "winter.jektheme"},
+                 {"autumn.JEKTHEME", "autumn.JEKTHEME"},
+                 {"summer.v2", "summer.v2.jektheme"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditPage(0);
+        prompts.values.push_back(Path(c.typed));
+        EXPECT_TRUE(frame->SaveAs());
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_TRUE(wxFileName::FileExists(Path(c.written)));
+        EXPECT_EQ(Title(), std::string("Theme Editor [") + c.written + "]");
+        const tolv::P<CTheme> written = CTheme::NewInstance();
+        EXPECT_TRUE(CTheme::Load(wxFileName(Path(c.written)), *written));
+    }
+    EXPECT_FALSE(wxFileName::FileExists(Path("winter")));
+    EXPECT_FALSE(wxFileName::FileExists(Path("summer.v2")));
+}
+
+TEST_F(ThemeFrameGuiTest, SaveAsAsksBeforeTheExtensionLeadsToAnExistingFile) {
+    {
+        wxFile kept(Path("spring.jektheme"), wxFile::write);
+        kept.Write(wxS("kept"));
+    }
+    EditPage(0);
+    prompts.answers.push_back(wxID_NO);
+    prompts.values.push_back(Path("spring"));
+    EXPECT_FALSE(frame->SaveAs());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find(folder.path("spring.jektheme")), std::string::npos)
+        << prompts.messages[0].text;
+    EXPECT_TRUE(prompts.messages[0].style & wxNO_DEFAULT);
+    EXPECT_EQ(wxFileName::GetSize(Path("spring.jektheme")), 4u) << "the file stays";
+    EXPECT_EQ(Title(), "Theme Editor [unnamed*]");
+
+    prompts.answers.push_back(wxID_YES);
+    prompts.values.push_back(Path("spring"));
+    EXPECT_TRUE(frame->SaveAs());
+    EXPECT_EQ(Title(), "Theme Editor [spring.jektheme]");
+    const tolv::P<CTheme> written = CTheme::NewInstance();
+    ASSERT_TRUE(CTheme::Load(wxFileName(Path("spring.jektheme")), *written));
+    EXPECT_EQ(written->GetItem(0)->GetGraphicDocument()->GetCount(), 1);
+}
+
 TEST_F(ThemeFrameGuiTest, TheUnsavedChangesQuestionYesNoAndCancel) {
     const struct {
         int answer;
