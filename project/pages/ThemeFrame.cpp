@@ -289,6 +289,19 @@ bool CThemeFrame::AskSaveChanges() {
     return m_theme->GetFileName().GetFullPath().empty() ? SaveAs() : Save();
 }
 
+bool CThemeFrame::CloseAll() {
+    std::vector<CThemeFrame*> frames;
+    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node;
+         node = node->GetNext()) {
+        auto* frame = dynamic_cast<CThemeFrame*>(node->GetData());
+        if (frame && !frame->IsBeingDeleted()) frames.push_back(frame);
+    }
+    for (CThemeFrame* frame : frames) {
+        if (!frame->Close(false)) return false;
+    }
+    return true;
+}
+
 bool CThemeFrame::OpenDialog() {
     wxString path;
     if (!GetPrompts()->AskFile(

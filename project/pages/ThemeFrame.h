@@ -62,6 +62,10 @@ public:
     // True when nothing unsaved would be lost: no changes, the user answered No, or Yes and the
     // save succeeded.
     bool AskSaveChanges();
+    // Asks every open theme editor to close, each with its unsaved-changes question; false when
+    // one of them stayed open. The program calls it before it ends: its end closes no window
+    // that could still ask.
+    static bool CloseAll();
 
     tolv::P<CTheme> GetTheme() const { return m_theme; }
     wxNotebook* GetNotebook() const { return m_notebook; }

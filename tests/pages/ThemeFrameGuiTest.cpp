@@ -374,6 +374,38 @@ TEST_F(ThemeFrameGuiTest, SaveAsAsksBeforeTheExtensionLeadsToAnExistingFile) {
     EXPECT_EQ(written->GetItem(0)->GetGraphicDocument()->GetCount(), 1);
 }
 
+TEST_F(ThemeFrameGuiTest, CloseAllAsksEveryEditorAndStopsAtCancel) {
+    auto* second = new CThemeFrame;
+    second->Show();
+    wxWeakRef<CThemeFrame> first(frame);
+    wxWeakRef<CThemeFrame> other(second);
+    EditPage(0);
+    second->GetTheme()->m_changed = true;
+
+    // Cancel in the first question keeps that editor and stops there.
+    prompts.answers.push_back(wxID_CANCEL);
+    EXPECT_FALSE(CThemeFrame::CloseAll());
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    ProcessPendingEvents();
+    EXPECT_TRUE(first && other);
+    EXPECT_FALSE(first->IsBeingDeleted());
+    EXPECT_FALSE(other->IsBeingDeleted());
+
+    // No to both: both go.
+    prompts.messages.clear();
+    prompts.answers = {wxID_NO, wxID_NO};
+    EXPECT_TRUE(CThemeFrame::CloseAll());
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    ProcessPendingEvents();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(other);
+    frame = nullptr;
+    // With none open there is nothing to ask.
+    prompts.messages.clear();
+    EXPECT_TRUE(CThemeFrame::CloseAll());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(ThemeFrameGuiTest, TheUnsavedChangesQuestionYesNoAndCancel) {
     const struct {
         int answer;
