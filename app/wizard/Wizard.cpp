@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/shell/ZindarexApp.h"
+#include "project/pages/ThemeFrame.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
@@ -102,6 +103,8 @@ void CWizard::ClearChanged() {
 bool CWizard::Exit() {
     LeaveCurrentPage();
     if (!AskSaveChanges()) return false;
+    // The theme editors live on their own: the loop's end would drop their unsaved work.
+    if (!CThemeFrame::CloseAll()) return false;
     if (wxConfigBase* config = Configuration()) m_project->SaveSettings(*config);
     if (wxTheApp) wxTheApp->ExitMainLoop();
     return true;

@@ -35,6 +35,11 @@ CEditorPanelItem::CEditorPanelItem(int targetIndex, wxWindow* parent)
         Bind(type, &CEditorPanelItem::OnToggleDrawMode, this, ToggleDrawModeId);
     }
     Bind(wxEVT_TOGGLEBUTTON, &CEditorPanelItem::OnToggleDrawMode, this, ToggleDrawModeId);
+    // Without a chosen theme there is nothing to edit.
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) { event.Enable(GetThemeList() && GetSelectedTheme()); },
+        EditThemeId);
 }
 
 void CEditorPanelItem::CreateExtraControls() {

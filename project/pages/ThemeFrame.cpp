@@ -169,8 +169,11 @@ void CThemeFrame::RebuildPages() {
             page->ShowItem(item);
             page->GetModifiedHub()->AddHandler(HubHandler(&CThemeFrame::OnPageModified), this);
             if (m_firstBuild) {
+                const std::size_t firstMenu = m_menuBar->GetMenuCount();
+                const std::size_t firstTool = m_toolBar->GetToolsCount();
                 page->CreateMenus(m_menuBar);
                 page->CreatePageMenu(m_toolBar);
+                RememberPageCommands(firstMenu, firstTool);
                 AppendTextMenuItem(page->GetViewMenu(), ShowContentIdsId,
                                    TranslateToWx("jek.CThemeFrame.ShowContentIds",
                                                  "Show content Id(s)"));
@@ -196,6 +199,10 @@ void CThemeFrame::UpdateThumbnailView() {
     if (!m_thumbnailView) return;
     const tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
     const wxBitmap* thumbnail = m_theme ? m_theme->GetThumbnail() : nullptr;
+    // Without a thumbnail there is nothing to clear.
+    if (wxWindow* clear = FindWindow(XRCID("ClearThumbnailButton"))) {
+        clear->Enable(thumbnail != nullptr);
+    }
     if (thumbnail) {
         m_thumbnailView->SetMessage(wxEmptyString);
         const auto image = tolv::newObject<CGraphicImage>(*thumbnail, 0, 0, 500, 500);
@@ -227,6 +234,37 @@ void CThemeFrame::UpdateUI() {
     }
 }
 
+void CThemeFrame::RememberPageCommands(std::size_t firstMenu, std::size_t firstTool) {
+    std::vector<const wxMenu*> menus;
+    for (std::size_t index = firstMenu; index < m_menuBar->GetMenuCount(); ++index) {
+        menus.push_back(m_menuBar->GetMenu(index));
+    }
+    while (!menus.empty()) {
+        const wxMenu* menu = menus.back();
+        menus.pop_back();
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSubMenu()) {
+                menus.push_back(item->GetSubMenu());
+            } else if (!item->IsSeparator()) {
+                m_pageCommandIds.insert(item->GetId());
+            }
+        }
+    }
+    for (std::size_t index = firstTool; index < m_toolBar->GetToolsCount(); ++index) {
+        const wxToolBarToolBase* tool = m_toolBar->GetToolByPos(static_cast<int>(index));
+        if (!tool->IsSeparator()) m_pageCommandIds.insert(tool->GetId());
+    }
+    for (int id : m_pageCommandIds) {
+        Bind(wxEVT_UPDATE_UI, &CThemeFrame::OnUpdatePageCommand, this, id);
+    }
+}
+
+void CThemeFrame::OnUpdatePageCommand(wxUpdateUIEvent& event) {
+    // A shown item page rules the commands that depend on its design before this runs; this
+    // answers for the ones it always offers, and for all while the general page is shown.
+    event.Enable(GetActivePage() != nullptr);
+}
+
 CEditorPanelThemeItem* CThemeFrame::GetActivePage() const {
     const int selection = m_notebook ? m_notebook->GetSelection() : wxNOT_FOUND;
     if (selection < 1 || static_cast<std::size_t>(selection) > m_pages.size()) return nullptr;
@@ -249,6 +287,19 @@ bool CThemeFrame::AskSaveChanges() {
     if (answer == wxID_CANCEL) return false;
     if (answer != wxID_YES) return true;
     return m_theme->GetFileName().GetFullPath().empty() ? SaveAs() : Save();
+}
+
+bool CThemeFrame::CloseAll() {
+    std::vector<CThemeFrame*> frames;
+    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node;
+         node = node->GetNext()) {
+        auto* frame = dynamic_cast<CThemeFrame*>(node->GetData());
+        if (frame && !frame->IsBeingDeleted()) frames.push_back(frame);
+    }
+    for (CThemeFrame* frame : frames) {
+        if (!frame->Close(false)) return false;
+    }
+    return true;
 }
 
 bool CThemeFrame::OpenDialog() {
@@ -297,6 +348,23 @@ bool CThemeFrame::SaveAs() {
             ThemeWildcard(TranslateToWx("jek.CThemeFrame.ThemeFile", "Theme file")),
             wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path)) {
         return false;
+    }
+    // The toolkit's dialog takes a name as typed: without the extension the themes folder and
+    // the open dialog would never show the theme again.
+    if (wxFileName(path).GetExt().CmpNoCase(wxS("jektheme")) != 0) {
+        path << wxS(".jektheme");
+        // The dialog asked about the name typed, not this one.
+        if (wxFileName::Exists(path) &&
+            GetPrompts()->ShowMessage(
+                this,
+                SubstKey(TranslateToWx("jek.CThemeFrame.ReplaceFile",
+                                       "The file %FILENAME% exists already.\nDo you want to "
+                                       "replace it?"),
+                         wxS("FILENAME"), path),
+                TranslateToWx("jek.CThemeFrame.Warning", "Warning"),
+                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxID_YES) {
+            return false;
+        }
     }
     return SaveTo(path);
 }
@@ -389,6 +457,7 @@ void CThemeFrame::OnLoadThumbnail(wxCommandEvent&) {
 }
 
 void CThemeFrame::OnClearThumbnail(wxCommandEvent&) {
+    if (!m_theme->GetThumbnail()) return;
     m_theme->SetThumbnail(wxNullBitmap);
     MarkChanged();
     UpdateThumbnailView();

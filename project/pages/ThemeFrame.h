@@ -9,6 +9,7 @@
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 
+#include <set>
 #include <vector>
 
 #include "controls/EventRelay.h"
@@ -61,6 +62,10 @@ public:
     // True when nothing unsaved would be lost: no changes, the user answered No, or Yes and the
     // save succeeded.
     bool AskSaveChanges();
+    // Asks every open theme editor to close, each with its unsaved-changes question; false when
+    // one of them stayed open. The program calls it before it ends: its end closes no window
+    // that could still ask.
+    static bool CloseAll();
 
     tolv::P<CTheme> GetTheme() const { return m_theme; }
     wxNotebook* GetNotebook() const { return m_notebook; }
@@ -95,6 +100,12 @@ private:
     void OnPageModified(CNotifyEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnUpdateSaveAs(wxUpdateUIEvent& event);
+    // The item pages' menu and tool commands answer only on an item page: while the general
+    // page is shown they are disabled, as they would reach no page.
+    void OnUpdatePageCommand(wxUpdateUIEvent& event);
+    // Keeps the ids of the item pages' menus (from the given position of the menu bar on) and
+    // tools (from the given position of the tool bar on).
+    void RememberPageCommands(std::size_t firstMenu, std::size_t firstTool);
     // Marks the theme changed and shows it in the title.
     void MarkChanged();
 
@@ -105,6 +116,7 @@ private:
     wxMenuItem* m_saveAsItem = nullptr;
     CView* m_thumbnailView = nullptr;
     std::vector<CEditorPanelThemeItem*> m_pages;
+    std::set<int> m_pageCommandIds;
     bool m_firstBuild = true;
     CEventRelay m_relay;
 };

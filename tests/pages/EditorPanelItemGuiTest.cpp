@@ -137,9 +137,15 @@ TEST_F(EditorPanelItemGuiTest, TheThemeCommandsWithoutASelectedRowDoNothing) {
     EXPECT_EQ(StateOf(*item), before);
     EXPECT_TRUE(page->opened.empty());
     EXPECT_FALSE(editor->GetUndoOperation());
+    // Its button is not offered then.
+    wxWindow* editButton = page->FindWindow(ItemId::EditThemeId);
+    page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(editButton->IsEnabled());
 
     // With a row: its package; the new-theme command opens an empty editor.
     Themes().Select(Row("Alpha"));
+    page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(editButton->IsEnabled());
     Command(ItemId::EditThemeId);
     Command(ItemId::NewThemeId);
     ASSERT_EQ(page->opened.size(), 2u);

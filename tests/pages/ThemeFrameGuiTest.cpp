@@ -182,6 +182,52 @@ TEST_F(ThemeFrameGuiTest, CommandsReachOnlyTheShownItemPage) {
     }
 }
 
+TEST_F(ThemeFrameGuiTest, ThePagesCommandsAreDisabledWhileTheGeneralPageIsShown) {
+    // The booklet page: two elements, one selected, an undo step.
+    EditPage(1);
+    EditPage(1);
+    CEditor* editor = frame->GetItemPages()[1]->GetEditor();
+    editor->ClearSelection(true);
+    editor->AddToSelection(editor->GetDocument()->GetElement(0), true);
+    const struct {
+        int id;
+        bool tool;
+    } commands[] = {{Id::UndoId, true},
+                    {Id::CutId, true},
+                    {Id::DeleteId, true},
+                    {Id::SelectAllId, false},
+                    {Id::AddTextId, false},
+                    {Id::ZoomInId, true},
+                    {Id::ToFrontId, true},
+                    {Id::RotateLeftId, true},
+                    {Id::LoadBackgroundId, false},
+                    {CEditorPanelThemeItem::ShowObjectsId, false}};
+    wxMenuBar* bar = frame->GetMenuBar();
+    wxToolBar* tools = frame->GetFrameToolBar();
+    for (int page : {0, 2, 0}) {
+        SCOPED_TRACE(page);
+        ShowPage(page);
+        frame->UpdateWindowUI();
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.id);
+            EXPECT_EQ(bar->IsEnabled(c.id), page != 0);
+            if (c.tool) EXPECT_EQ(tools->GetToolEnabled(c.id), page != 0);
+        }
+        // The frame's own commands answer on every page.
+        for (int id : {int(FrameId::NewThemeId), int(FrameId::OpenThemeId),
+                       int(FrameId::SaveThemeId), int(FrameId::ShowContentIdsId)}) {
+            EXPECT_TRUE(bar->IsEnabled(id)) << id;
+        }
+        EXPECT_TRUE(tools->GetToolEnabled(FrameId::SaveThemeId));
+    }
+    // On an item page the page's own rules still hold: nothing to redo, to paste or to clear.
+    ShowPage(2);
+    frame->UpdateWindowUI();
+    EXPECT_FALSE(bar->IsEnabled(Id::RedoId));
+    EXPECT_FALSE(tools->GetToolEnabled(Id::RedoId));
+    EXPECT_FALSE(bar->IsEnabled(Id::ClearBackgroundId));
+}
+
 TEST_F(ThemeFrameGuiTest, ShowContentIdsTogglesEveryPageTogetherAndShowObjectsTheSidePanel) {
     ShowPage(2);
     for (bool shown : {true, false}) {
@@ -251,6 +297,113 @@ TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
     frame->FindWindow(XRCID("ClearThumbnailButton"))->GetEventHandler()->ProcessEvent(clear);
     EXPECT_EQ(frame->GetTheme()->GetThumbnail(), nullptr);
     EXPECT_EQ(frame->GetThumbnailView()->GetMessage(), wxS("<No thumbnail selected>"));
+}
+
+TEST_F(ThemeFrameGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {
+    wxWindow* clearButton = frame->FindWindow(XRCID("ClearThumbnailButton"));
+    const auto clear = [&] {
+        wxCommandEvent click(wxEVT_BUTTON, XRCID("ClearThumbnailButton"));
+        clearButton->GetEventHandler()->ProcessEvent(click);
+    };
+    EXPECT_FALSE(clearButton->IsEnabled());
+    // Nothing to clear changes nothing: no mark, no question when the theme goes.
+    clear();
+    EXPECT_EQ(Title(), "Theme Editor [unnamed]");
+    EXPECT_FALSE(frame->GetTheme()->m_changed);
+
+    wxImage picture(128, 96);
+    ASSERT_TRUE(picture.SaveFile(Path("thumb.png"), wxBITMAP_TYPE_PNG));
+    prompts.values.push_back(Path("thumb.png"));
+    wxCommandEvent load(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
+    frame->FindWindow(XRCID("LoadThumbnailButton"))->GetEventHandler()->ProcessEvent(load);
+    ASSERT_NE(frame->GetTheme()->GetThumbnail(), nullptr);
+    EXPECT_TRUE(clearButton->IsEnabled());
+    clear();
+    EXPECT_EQ(frame->GetTheme()->GetThumbnail(), nullptr);
+    EXPECT_FALSE(clearButton->IsEnabled());
+
+    // An opened theme's general page is built anew: the state follows that theme's thumbnail.
+    ASSERT_TRUE(frame->Open(wxString::FromUTF8(testing::ThemesFolder().path("Alpha.jektheme"))));
+    EXPECT_TRUE(frame->FindWindow(XRCID("ClearThumbnailButton"))->IsEnabled());
+}
+
+TEST_F(ThemeFrameGuiTest, SaveAsGivesANameWithoutTheThemeExtensionTheExtension) {
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"winter", "winter.jektheme"},
+                 {"autumn.JEKTHEME", "autumn.JEKTHEME"},
+                 {"summer.v2", "summer.v2.jektheme"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditPage(0);
+        prompts.values.push_back(Path(c.typed));
+        EXPECT_TRUE(frame->SaveAs());
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_TRUE(wxFileName::FileExists(Path(c.written)));
+        EXPECT_EQ(Title(), std::string("Theme Editor [") + c.written + "]");
+        const tolv::P<CTheme> written = CTheme::NewInstance();
+        EXPECT_TRUE(CTheme::Load(wxFileName(Path(c.written)), *written));
+    }
+    EXPECT_FALSE(wxFileName::FileExists(Path("winter")));
+    EXPECT_FALSE(wxFileName::FileExists(Path("summer.v2")));
+}
+
+TEST_F(ThemeFrameGuiTest, SaveAsAsksBeforeTheExtensionLeadsToAnExistingFile) {
+    {
+        wxFile kept(Path("spring.jektheme"), wxFile::write);
+        kept.Write(wxS("kept"));
+    }
+    EditPage(0);
+    prompts.answers.push_back(wxID_NO);
+    prompts.values.push_back(Path("spring"));
+    EXPECT_FALSE(frame->SaveAs());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find(folder.path("spring.jektheme")), std::string::npos)
+        << prompts.messages[0].text;
+    EXPECT_TRUE(prompts.messages[0].style & wxNO_DEFAULT);
+    EXPECT_EQ(wxFileName::GetSize(Path("spring.jektheme")), 4u) << "the file stays";
+    EXPECT_EQ(Title(), "Theme Editor [unnamed*]");
+
+    prompts.answers.push_back(wxID_YES);
+    prompts.values.push_back(Path("spring"));
+    EXPECT_TRUE(frame->SaveAs());
+    EXPECT_EQ(Title(), "Theme Editor [spring.jektheme]");
+    const tolv::P<CTheme> written = CTheme::NewInstance();
+    ASSERT_TRUE(CTheme::Load(wxFileName(Path("spring.jektheme")), *written));
+    EXPECT_EQ(written->GetItem(0)->GetGraphicDocument()->GetCount(), 1);
+}
+
+TEST_F(ThemeFrameGuiTest, CloseAllAsksEveryEditorAndStopsAtCancel) {
+    auto* second = new CThemeFrame;
+    second->Show();
+    wxWeakRef<CThemeFrame> first(frame);
+    wxWeakRef<CThemeFrame> other(second);
+    EditPage(0);
+    second->GetTheme()->m_changed = true;
+
+    // Cancel in the first question keeps that editor and stops there.
+    prompts.answers.push_back(wxID_CANCEL);
+    EXPECT_FALSE(CThemeFrame::CloseAll());
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    ProcessPendingEvents();
+    EXPECT_TRUE(first && other);
+    EXPECT_FALSE(first->IsBeingDeleted());
+    EXPECT_FALSE(other->IsBeingDeleted());
+
+    // No to both: both go.
+    prompts.messages.clear();
+    prompts.answers = {wxID_NO, wxID_NO};
+    EXPECT_TRUE(CThemeFrame::CloseAll());
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    ProcessPendingEvents();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(other);
+    frame = nullptr;
+    // With none open there is nothing to ask.
+    prompts.messages.clear();
+    EXPECT_TRUE(CThemeFrame::CloseAll());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(ThemeFrameGuiTest, TheUnsavedChangesQuestionYesNoAndCancel) {

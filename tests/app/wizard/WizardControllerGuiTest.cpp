@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/notebook.h>
+#include <wx/weakref.h>
 
 #include <string>
 #include <vector>
 
+#include "project/pages/ThemeFrame.h"
 #include "tests/app/wizard/WizardFixture.h"
 
 namespace jek {
@@ -294,6 +296,32 @@ TEST_F(WizardControllerTest, ExitCommitsThePageAndRemembersTheSettings) {
     EXPECT_EQ(config->ReadLong(wxS("/target2/design"), 1), 0);
     // The page stays current: the window ends with the loop.
     EXPECT_EQ(wizard->GetCurrentIndex(), 0);
+}
+
+TEST_F(WizardControllerTest, ExitAsksTheOpenThemeEditorAndStaysWhenItIsKept) {
+    NewPage("a");
+    StartAt(0);
+    auto* editor = new CThemeFrame;
+    editor->Show();
+    wxWeakRef<CThemeFrame> weak(editor);
+    editor->GetTheme()->m_changed = true;
+
+    prompts.answers.push_back(wxID_CANCEL);
+    EXPECT_FALSE(wizard->Exit());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "The changes were not saved!\nDo you want to save the changes?");
+    ProcessPendingEvents();
+    ASSERT_TRUE(weak);
+    EXPECT_FALSE(weak->IsBeingDeleted());
+    EXPECT_FALSE(config->HasEntry(wxS("/print-cutmarks"))) << "the program goes on";
+
+    prompts.answers.push_back(wxID_NO);
+    EXPECT_TRUE(wizard->Exit());
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    ProcessPendingEvents();
+    EXPECT_FALSE(weak);
+    EXPECT_TRUE(config->HasEntry(wxS("/print-cutmarks")));
 }
 
 }  // namespace
