@@ -106,7 +106,7 @@ public:
         if (error) g_error_free(error);
         if (accepted) {
             native->SetPrintConfig(gtk_print_operation_get_print_settings(operation));
-            data.ConvertFromNative();
+            ReadSystemPrintSettings(data);
         }
         g_object_unref(operation);
         return accepted;
@@ -163,6 +163,17 @@ private:
 };
 
 }  // namespace
+
+void ReadSystemPrintSettings(wxPrintData& data) {
+    data.ConvertFromNative();
+    // The toolkit reads a paper of no known size in tenths of a millimetre but writes it in
+    // millimetres: unchanged, the job would print on a paper ten times as large.
+    if (data.GetPaperId() == wxPAPER_NONE) {
+        const wxSize tenths = data.GetPaperSize();
+        data.SetPaperSize(wxSize(static_cast<int>(std::lround(tenths.x / 10.0)),
+                                 static_cast<int>(std::lround(tenths.y / 10.0))));
+    }
+}
 
 std::unique_ptr<IPrintJob> NewToolkitPrintJob() {
     return std::make_unique<CToolkitPrintJob>();
