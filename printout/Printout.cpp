@@ -1,7 +1,9 @@
 #include "printout/Printout.h"
 
+#include <cairo.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/gtk/print.h>
 
 #include <algorithm>
 #include <climits>
@@ -37,6 +39,33 @@ bool WithinBounds(double widthPixels, double heightPixels, double k, double byte
     const double h = heightPixels / k;
     return w <= MaxBitmapSide && h <= MaxBitmapSide &&
            static_cast<double>(static_cast<std::int64_t>((w + 1) * (h + 1) * 4)) <= byteLimit;
+}
+
+// The paper in the device pixels of the context. The toolkit's GTK printer undoes the printable
+// area's offset by the page set-up's left and top margins, while GTK moved the origin by the
+// margins turned with the page: in landscape the paper's corner is then not where the toolkit
+// says. The drawing surface's origin is a corner of the paper, so the paper is found from there.
+wxRect PaperOnDevice(wxDC& dc, const wxRect& reported) {
+    auto* printer = dynamic_cast<wxGtkPrinterDCImpl*>(dc.GetImpl());
+    auto* cairo = printer ? static_cast<cairo_t*>(printer->GetCairoContext()) : nullptr;
+    if (!cairo) return reported;
+    double x = 0;
+    double y = 0;
+    cairo_device_to_user(cairo, &x, &y);
+    // The surface's axes in the device pixels: the paper lies along them from that corner.
+    double acrossX = 1;
+    double acrossY = 0;
+    cairo_device_to_user_distance(cairo, &acrossX, &acrossY);
+    double downX = 0;
+    double downY = 1;
+    cairo_device_to_user_distance(cairo, &downX, &downY);
+    const wxSize paper = dc.GetSize();
+    if (acrossX + downX < 0) x -= paper.x;
+    if (acrossY + downY < 0) y -= paper.y;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > INT_MAX || std::fabs(y) > INT_MAX)
+        return reported;
+    return wxRect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), paper.x,
+                  paper.y);
 }
 
 }  // namespace
@@ -98,7 +127,7 @@ bool CPrintout::OnPrintPage(int page) {
     const double pxY = ppiY * MillimetresPerInch;
     // Measured from the paper's physical top-left corner, which lies at minus the unprintable
     // margins.
-    const wxRect paper = GetPaperRectPixels();
+    const wxRect paper = PaperOnDevice(*dc, GetPaperRectPixels());
     dc->SetPen(*wxBLACK_PEN);
     const wxSize size = dc->GetSize();
     CDrawContext context;

@@ -15,11 +15,30 @@ namespace jek {
 
 namespace {
 
+// What the dialog's operation learnt: whether its Print was pressed, and whether its Preview was.
+struct DialogAnswer {
+    bool accepted = false;
+    bool preview = false;
+};
+
+// The dialog's Preview runs the operation too. This job draws no preview, and Preview is no
+// Print: the operation is stopped at its beginning like Print's, without being accepted.
+extern "C" gboolean NotePreview(GtkPrintOperation*, GtkPrintOperationPreview*, GtkPrintContext*,
+                                GtkWindow*, gpointer answer) {
+    static_cast<DialogAnswer*>(answer)->preview = true;
+    return FALSE;
+}
+
 // The system print dialog's Print: the settings it chose are taken, and the operation stops
 // before it prints anything.
 extern "C" void StopAtBeginPrint(GtkPrintOperation* operation, GtkPrintContext* context,
-                                 gpointer accepted) {
-    *static_cast<bool*>(accepted) = true;
+                                 gpointer answer) {
+    auto* dialog = static_cast<DialogAnswer*>(answer);
+    if (dialog->preview) {
+        gtk_print_operation_cancel(operation);
+        return;
+    }
+    dialog->accepted = true;
     // The paper and orientation chosen in the dialog travel with the settings.
     GtkPageSetup* page = gtk_print_context_get_page_setup(context);
     GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation);
@@ -99,14 +118,16 @@ public:
             gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
         // The paper and orientation preset from the sheet.
         GtkPrintOperation* operation = NewOperation(settings);
-        bool accepted = false;
-        g_signal_connect(operation, "begin-print", G_CALLBACK(StopAtBeginPrint), &accepted);
+        DialogAnswer answer;
+        g_signal_connect(operation, "preview", G_CALLBACK(NotePreview), &answer);
+        g_signal_connect(operation, "begin-print", G_CALLBACK(StopAtBeginPrint), &answer);
         GError* error = nullptr;
         gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, nullptr, &error);
         if (error) g_error_free(error);
+        const bool accepted = answer.accepted;
         if (accepted) {
             native->SetPrintConfig(gtk_print_operation_get_print_settings(operation));
-            data.ConvertFromNative();
+            ReadSystemPrintSettings(data);
         }
         g_object_unref(operation);
         return accepted;
@@ -163,6 +184,17 @@ private:
 };
 
 }  // namespace
+
+void ReadSystemPrintSettings(wxPrintData& data) {
+    data.ConvertFromNative();
+    // The toolkit reads a paper of no known size in tenths of a millimetre but writes it in
+    // millimetres: unchanged, the job would print on a paper ten times as large.
+    if (data.GetPaperId() == wxPAPER_NONE) {
+        const wxSize tenths = data.GetPaperSize();
+        data.SetPaperSize(wxSize(static_cast<int>(std::lround(tenths.x / 10.0)),
+                                 static_cast<int>(std::lround(tenths.y / 10.0))));
+    }
+}
 
 std::unique_ptr<IPrintJob> NewToolkitPrintJob() {
     return std::make_unique<CToolkitPrintJob>();

@@ -28,6 +28,10 @@ public:
 // The toolkit's printer with its own print dialog.
 std::unique_ptr<IPrintJob> NewToolkitPrintJob();
 
+// Takes the system's print settings (as its dialog left them) into the print data, so that they
+// convert back unchanged.
+void ReadSystemPrintSettings(wxPrintData& data);
+
 class CPrintoutPrinter : public tolv::CObject {
 public:
     CPrintoutPrinter();

@@ -137,6 +137,7 @@ void CFormatsDialog::FillList() {
     m_filling = true;
     m_list->DeleteAllItems();
     m_list->Freeze();
+    long selected = -1;
     for (std::int32_t index = 0; index < m_manager->GetFormatCount(); ++index) {
         const tolv::P<CDocumentFormat> format = m_manager->GetFormat(index);
         if (!format->SupportsTarget(m_target) || format->m_temporary) continue;
@@ -144,14 +145,22 @@ void CFormatsDialog::FillList() {
                                             format->m_readOnly ? 1 : -1);
         m_list->SetItemData(row, index);
         m_list->SetItem(row, 1, format->GetSizeText());
+        selected = index;
+    }
+    m_list->SortItems(CompareRows, reinterpret_cast<wxIntPtr>(m_manager));
+    // The last row appended stays selected; sorting the toolkit's list clears its selection, so
+    // it is selected after the sort.
+    const long row = selected < 0 ? -1 : m_list->FindItem(-1, static_cast<wxUIntPtr>(selected));
+    if (row >= 0) {
         m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
-    m_list->SortItems(CompareRows, reinterpret_cast<wxIntPtr>(m_manager));
     m_list->Thaw();
     m_list->Refresh();
     m_filling = false;
     UpdateButtons();
+    // The preview shows the selected format, not one that was deleted or changed meanwhile.
+    UpdatePreview();
 }
 
 void CFormatsDialog::UpdateButtons() {

@@ -3,10 +3,12 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/dc.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/gtk/print.h>
 #include <wx/image.h>
 #include <wx/richtext/richtextbuffer.h>
 
@@ -28,6 +30,7 @@
 #include "model/GraphicTextCircle.h"
 #include "model/PictureFile.h"
 #include "printout/Printout.h"
+#include "printout/PrintoutPrinter.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/EncodedPicture.h"
 #include "tests/model/PaintedImage.h"
@@ -139,11 +142,12 @@ tolv::P<CPrintoutSheet> OneItemSheet(const Placement& placement, tolv::P<CItem>*
     return sheet;
 }
 
-void ExpectBox(const Box& box, double left, double top, double right, double bottom) {
-    EXPECT_NEAR(box.left, Px(left), 1);
-    EXPECT_NEAR(box.top, Px(top), 1);
-    EXPECT_NEAR(box.right, Px(right), 1);
-    EXPECT_NEAR(box.bottom, Px(bottom), 1);
+void ExpectBox(const Box& box, double left, double top, double right, double bottom,
+               double pixels = 1) {
+    EXPECT_NEAR(box.left, Px(left), pixels);
+    EXPECT_NEAR(box.top, Px(top), pixels);
+    EXPECT_NEAR(box.right, Px(right), pixels);
+    EXPECT_NEAR(box.bottom, Px(bottom), pixels);
 }
 
 TEST(PrintoutPdfGuiTest, SolidDesignCoversItsPrintedAreaWhereverThePrintableAreaStarts) {
@@ -169,6 +173,72 @@ TEST(PrintoutPdfGuiTest, SolidDesignCoversItsPrintedAreaWhereverThePrintableArea
                   p.left + p.width + p.overlap, p.top + p.height + p.overlap);
         EXPECT_FALSE(IsWhite(pages[0], static_cast<int>(Px(p.left + p.width / 2)),
                              static_cast<int>(Px(p.top + p.height / 2))));
+    }
+}
+
+// Prints through the toolkit's GTK printer into a PDF file, as the system's "Print to File" writes
+// it, and rasterises its first page. The print data is preset as for the sheet; with the dialog,
+// the settings are read back as the system's dialog leaves them. The printable area of GTK's
+// papers starts at margins that differ on the four sides.
+wxImage PrintToFile(CPrintout& printout, const std::string& folder, wxPaperSize paper, wxSize size,
+                    wxPrintOrientation orientation, bool dialog) {
+    printout.SetPhysicalMemory(Memory);
+    const std::unique_ptr<IPrintJob> job = NewToolkitPrintJob();
+    wxPrintData& data = job->GetDialogData().GetPrintData();
+    data.SetPaperId(paper);
+    if (paper == wxPAPER_NONE) data.SetPaperSize(size);
+    data.SetOrientation(orientation);
+    data.SetQuality(wxPRINT_QUALITY_LOW);
+    data.ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    EXPECT_TRUE(native);
+    if (!native) return wxImage();
+    const std::string pdf = folder + "/printed.pdf";
+    gchar* uri = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
+    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    g_free(uri);
+    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    if (dialog) ReadSystemPrintSettings(data);
+    EXPECT_EQ(job->Print(printout), IPrintJob::Result::Printed);
+    const std::string command =
+        "pdftoppm -r " + std::to_string(Dpi) + " -f 1 -l 1 -png " + pdf + " " + folder + "/page";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    wxImage page;
+    EXPECT_TRUE(page.LoadFile(wxString::FromUTF8(folder + "/page-1.png"), wxBITMAP_TYPE_PNG));
+    return page;
+}
+
+TEST(PrintoutPdfGuiTest, ThePrintedFileHasTheSheetsPaperAndMeasuresFromItsCorner) {
+    struct Case {
+        const char* name;
+        wxPaperSize paper;
+        wxSize size;
+        wxPrintOrientation orientation;
+        bool dialog;
+        double paperWidth;
+        double paperHeight;
+    };
+    // A disc printer's tray is 120 mm square, no paper the toolkit knows.
+    const Case cases[] = {
+        {"A4 upright", wxPAPER_A4, {}, wxPORTRAIT, false, 210, 297},
+        {"A4 turned", wxPAPER_A4, {}, wxLANDSCAPE, false, 297, 210},
+        {"a tray", wxPAPER_NONE, {120, 120}, wxPORTRAIT, false, 120, 120},
+        {"a tray, through the dialog", wxPAPER_NONE, {120, 120}, wxPORTRAIT, true, 120, 120},
+    };
+    const Placement placement{ItemDVDCase, false, 10, 20, 100, 80, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder("printout");
+        CPrintout printout(wxS("test"));
+        printout.AddSheet(OneItemSheet(placement));
+        const wxImage page =
+            PrintToFile(printout, folder.path(), c.paper, c.size, c.orientation, c.dialog);
+        ASSERT_TRUE(page.IsOk());
+        EXPECT_NEAR(page.GetWidth(), Px(c.paperWidth), 2);
+        EXPECT_NEAR(page.GetHeight(), Px(c.paperHeight), 2);
+        // The toolkit's printer places bitmaps to its own pixels: within a third of a millimetre.
+        ExpectBox(InkBox(page), placement.left, placement.top, placement.left + placement.width,
+                  placement.top + placement.height, 2);
     }
 }
 

@@ -215,6 +215,12 @@ TEST_F(FormatEditorPagesTest, TheItemsPageShowsTheKindsOfItsTarget) {
                 EXPECT_EQ(row.count->IsShown(), row.check->IsShown());
                 EXPECT_EQ(row.picture->IsShown(), row.check->IsShown());
                 if (row.folded) EXPECT_EQ(row.folded->IsShown(), row.check->IsShown());
+                if (!row.check->IsShown()) continue;
+                // The count shows its number and both its buttons, within the page.
+                EXPECT_GE(row.count->GetSize().x, row.count->GetBestSize().x) << kind;
+                const wxWindow* last =
+                    row.folded ? static_cast<const wxWindow*>(row.folded) : row.count;
+                EXPECT_LE(last->GetRect().GetRight(), page.GetClientSize().x) << kind;
             }
             EXPECT_EQ(shown, c.shown) << c.target << " " << c.media;
             EXPECT_EQ(page.GetRow(ItemJewelCaseFront).folded != nullptr, true);

@@ -183,6 +183,41 @@ TEST_F(FormatsDialogTest, RowZeroIsSelectedWithoutACurrentFormatWithAnId) {
     }
 }
 
+TEST_F(FormatsDialogTest, TheLastListedFormatStaysSelectedAndPreviewedAfterEachChange) {
+    // The target's last format in the manager's order, wherever the sort put its row.
+    const auto lastOfTarget = [&] {
+        std::string name;
+        for (std::int32_t i = 0; i < files.manager->GetFormatCount(); ++i) {
+            const tolv::P<CDocumentFormat> format = files.manager->GetFormat(i);
+            if (format->SupportsTarget(TargetDVDCase) && !format->m_temporary)
+                name = Utf8(format->GetDisplayName());
+        }
+        return name;
+    };
+    const auto selectedName = [&] {
+        const long row = dialog->GetList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        return row < 0 ? std::string() : Utf8(dialog->GetList()->GetItemText(row));
+    };
+    CFormatsDialog& d = Make();
+    d.FillList();
+    EXPECT_EQ(d.GetList()->GetSelectedItemCount(), 1);
+    EXPECT_EQ(selectedName(), lastOfTarget());
+    EXPECT_TRUE(d.GetEditButton()->IsEnabled());
+    EXPECT_EQ(Utf8(d.GetView()->GetMessage()), lastOfTarget());
+
+    // A deleted format leaves the preview with the list's new selection.
+    Select("Zulu");
+    testing::FlushEvents();
+    EXPECT_EQ(Utf8(d.GetView()->GetMessage()), "Zulu");
+    prompts.answers = {wxID_YES};
+    d.OnDelete();
+    ASSERT_LT(Row("Zulu"), 0);
+    EXPECT_EQ(d.GetList()->GetSelectedItemCount(), 1);
+    EXPECT_EQ(selectedName(), lastOfTarget());
+    EXPECT_TRUE(d.GetDeleteButton()->IsEnabled());
+    EXPECT_EQ(Utf8(d.GetView()->GetMessage()), lastOfTarget());
+}
+
 TEST_F(FormatsDialogTest, ReadOnlyFormatsAreNeitherEditedNorDeleted) {
     CFormatsDialog& d = Make();
     d.FillList();
