@@ -92,6 +92,10 @@ void CWizard::SetChanged(bool changed) {
     if (m_project->IsChanged() != before) UpdateTitle();
 }
 
+void CWizard::DesignSavedStateChanged() {
+    UpdateTitle();
+}
+
 void CWizard::ClearChanged() {
     m_project->SetChanged(false);
     for (int target = 0; target < CProject::TargetCount; ++target) {

@@ -55,6 +55,8 @@ public:
     virtual void Start();
     // 3: the project's changed mark; the title follows when the project's state changed.
     void SetChanged(bool changed) override;
+    // The project asks its designs whether they need saving: the title follows what it answers.
+    void DesignSavedStateChanged() override;
     // 4: commits the current page, asks about unsaved changes, remembers the settings and ends
     // the main loop; false when the user cancelled.
     virtual bool Exit();
