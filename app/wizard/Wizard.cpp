@@ -235,6 +235,8 @@ bool CWizard::SaveProject() {
     m_project->Save(m_project->m_path);
     m_project->SetChanged(false);
     UpdateTitle();
+    // Saving as is offered once the project has a file.
+    UpdateSaveMenu();
     return true;
 }
 

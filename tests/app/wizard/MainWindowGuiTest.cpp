@@ -19,6 +19,7 @@
 #include "project/pages/EditorPanel.h"
 #include "project/pages/ThemeFrame.h"
 #include "tests/PlatformPackages.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/app/shell/RecordingLauncher.h"
 #include "tests/app/wizard/MainWindowFixture.h"
 #include "tests/editor/TestOperations.h"
@@ -166,6 +167,22 @@ TEST_F(MainWindowTest, SavingAsNeedsAPathAndSavingWithoutOneAsksForAFile) {
 
     Project().m_path = wxS("/home/someone/disc.jekprj");
     wizard->UpdateSaveMenu();
+    EXPECT_TRUE(wizard->GetSaveAsItem()->IsEnabled());
+}
+
+// The first save gives the project its file: the title names it and saving as is offered at
+// once, not only after the next page change.
+TEST_F(MainWindowTest, TheFirstSaveOffersSavingAsAtOnce) {
+    UseTarget(4);
+    wizard->ShowWizard();
+    ASSERT_FALSE(wizard->GetSaveAsItem()->IsEnabled());
+    const testsupport::TemporaryFolder folder("mainwindow-save");
+    const std::string path = folder.path("disc.jekprj");
+    prompts.values.push_back(wxString::FromUTF8(path));
+    Command(CFrameWizard::SaveId);
+    ASSERT_EQ(prompts.files.size(), 1u);
+    EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(path)));
+    EXPECT_EQ(wizard->GetFrame()->GetTitle().utf8_string(), "Quoravel Vellumor [" + path + "]");
     EXPECT_TRUE(wizard->GetSaveAsItem()->IsEnabled());
 }
 
