@@ -25,6 +25,7 @@ const wxString SaveBitmap = wxS("24x24_Save.png");
 
 // The file dialogs' patterns also come in capitals: the toolkit's filters match case.
 const wxString ProjectExtension = wxS("*.jekprj");
+const wxString ProjectSuffix = wxS(".jekprj");
 const wxString ProjectPattern = wxS("*.jekprj;*.JEKPRJ");
 const wxString CoverExtension = wxS("*.jekcovers");
 const wxString CoverPattern = wxS("*.jekcovers;*.JEKCOVERS");
@@ -195,9 +196,27 @@ bool CWizard::SaveProjectAsDialog() {
         return false;
     }
     jek::ProcessPendingEvents();
+    if (!WithProjectExtension(path)) return false;
     // A page that refused to be left saved nothing: the question that asked must not take that
     // for a save.
     return SaveProjectTo(path);
+}
+
+bool CWizard::WithProjectExtension(wxString& path) {
+    if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(ProjectSuffix) == 0) return true;
+    // The toolkit's save dialog keeps the name as typed, and a project without its extension
+    // would not be listed by the open dialog. The dialog asked before replacing the name it was
+    // given, not this one.
+    path += ProjectSuffix;
+    if (!wxFileName::Exists(path)) return true;
+    return GetPrompts()->ShowMessage(
+               DialogParent(),
+               SubstKey(TranslateToWx("jek.CWizard.ReplaceFile",
+                                      "The file \"%FILENAME%\" exists already.\nDo you want to "
+                                      "replace it?"),
+                        wxS("FILENAME"), path),
+               TranslateToWx("jek.CWizard.SaveDialog", "Save project"),
+               wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
 }
 
 bool CWizard::OpenProject(const wxString& fileName) {
@@ -224,6 +243,8 @@ bool CWizard::SaveProjectTo(const wxString& fileName) {
     m_project->Save(fileName);
     m_project->SetChanged(false);
     UpdateTitle();
+    // Saving as is offered once the project has a file.
+    UpdateSaveMenu();
     return true;
 }
 
@@ -235,8 +256,6 @@ bool CWizard::SaveProject() {
     m_project->Save(m_project->m_path);
     m_project->SetChanged(false);
     UpdateTitle();
-    // Saving as is offered once the project has a file.
-    UpdateSaveMenu();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -195,6 +196,49 @@ TEST_F(WizardCommandsTest, ASaveThatFailsThrowsAndKeepsTheMark) {
         EXPECT_EQ(wizard->title, wxS("unnamed *"));
         EXPECT_EQ(wizard->GetCurrentIndex(), 1);
         ExpectCommandEnded();
+    }
+}
+
+// The save dialog keeps a name as typed: the project still goes to a file the open dialog lists,
+// and a file of that name is replaced only when the user says so.
+TEST_F(WizardCommandsTest, SavingAsGivesTheNameTheProjectExtension) {
+    Prepare();
+    WriteFile(folder.path("taken.jekprj"), "the old file");
+    struct Case {
+        const char* typed;
+        const char* saved;
+        int answer;  // to the question whether to replace a file; 0: none asked
+        bool done;
+    };
+    const Case cases[] = {
+        {"disc", "disc.jekprj", 0, true},          {"upper.JEKPRJ", "upper.JEKPRJ", 0, true},
+        {"named.jekprj", "named.jekprj", 0, true}, {"version.2", "version.2.jekprj", 0, true},
+        {"taken", "taken.jekprj", wxID_NO, false}, {"taken", "taken.jekprj", wxID_YES, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        wizard->GetProject()->m_path.clear();
+        wizard->SetChanged(true);
+        prompts.messages.clear();
+        prompts.values = {wxString::FromUTF8(folder.path(c.typed))};
+        if (c.answer) prompts.answers = {c.answer};
+        const std::string saved = folder.path(c.saved);
+        EXPECT_EQ(wizard->SaveProjectAsDialog(), c.done);
+        EXPECT_EQ(prompts.messages.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(prompts.messages[0].text, "The file \"" + saved +
+                                                    "\" exists already.\nDo you want to replace "
+                                                    "it?");
+            EXPECT_EQ(prompts.messages[0].style & (wxYES_NO | wxNO_DEFAULT),
+                      wxYES_NO | wxNO_DEFAULT);
+        }
+        // A package (a zip archive) or the old file untouched.
+        EXPECT_EQ(ReadFile(saved).substr(0, 2), c.done ? "PK" : "th");
+        EXPECT_EQ(wizard->GetProject()->m_path.utf8_string(), c.done ? saved : "");
+        EXPECT_EQ(wizard->GetProject()->IsChanged(), !c.done);
+        if (std::string(c.typed) != c.saved) {
+            EXPECT_FALSE(wxFileName::Exists(wxString::FromUTF8(folder.path(c.typed))));
+        }
     }
 }
 
