@@ -130,14 +130,35 @@ void CWizard::RestoringPage(bool pageWasCurrent, Work&& work) {
     }
 }
 
+template <class Command>
+bool CWizard::KeepingDroppedChanges(Command&& command) {
+    const bool dropped = m_changesDropped;
+    const auto markAgain = [&] {
+        if (!dropped) return;
+        m_project->SetChanged(true);
+        UpdateTitle();
+    };
+    bool replaced = false;
+    try {
+        replaced = command();
+    } catch (...) {
+        markAgain();
+        throw;
+    }
+    if (!replaced) markAgain();
+    return replaced;
+}
+
 bool CWizard::NewProject() {
     if (!AskSaveChanges()) return false;
-    const bool pageWasCurrent = GetCurrentPage() != nullptr;
-    if (pageWasCurrent && !SetPage(-1, false)) return false;
-    ResetProject();
-    UpdateTitle();
-    if (pageWasCurrent) SetPage(0, false);
-    return true;
+    return KeepingDroppedChanges([&] {
+        const bool pageWasCurrent = GetCurrentPage() != nullptr;
+        if (pageWasCurrent && !SetPage(-1, false)) return false;
+        ResetProject();
+        UpdateTitle();
+        if (pageWasCurrent) SetPage(0, false);
+        return true;
+    });
 }
 
 bool CWizard::NewProjectFromCoverFile(const wxString& fileName) {
@@ -147,7 +168,7 @@ bool CWizard::NewProjectFromCoverFile(const wxString& fileName) {
         TranslateToWx("jek.CWizard.NewProjectFromCoverFile", "Start new project from cover graphics"),
         OpenBitmap, false);
     const bool pageWasCurrent = GetCurrentPage() != nullptr;
-    if (!SetPage(-1, true)) return false;
+    if (!KeepingDroppedChanges([&] { return SetPage(-1, true); })) return false;
     RestoringPage(pageWasCurrent, [&] {
         ResetProject();
         m_project->NewFromCoverFile(fileName);
@@ -171,17 +192,20 @@ bool CWizard::OpenProjectDialog() {
     ReplaceKey(wildcard, wxS("ALLFILES"), TranslateToWx("jek.CWizard.AllFiles", "All files"));
     ReplaceKey(wildcard, wxS("PROJECTFILE"), TranslateToWx("jek.CWizard.ProjectFile", "Project file"));
     ReplaceKey(wildcard, wxS("COVERFILE"), TranslateToWx("jek.CWizard.CoverFile", "Cover File"));
-    wxString path;
-    if (!GetPrompts()->AskFile(DialogParent(), TranslateToWx("jek.CWizard.OpenDialog", "Open project"),
-                               wxString(), wildcard, wxFD_OPEN, path)) {
-        return false;
-    }
-    // The application's pump, not the handler's own queue of the same name.
-    jek::ProcessPendingEvents();
-    if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(wxS(".jekcovers")) == 0) {
-        return NewProjectFromCoverFile(path);
-    }
-    return OpenProject(path);
+    return KeepingDroppedChanges([&] {
+        wxString path;
+        if (!GetPrompts()->AskFile(DialogParent(),
+                                   TranslateToWx("jek.CWizard.OpenDialog", "Open project"),
+                                   wxString(), wildcard, wxFD_OPEN, path)) {
+            return false;
+        }
+        // The application's pump, not the handler's own queue of the same name.
+        jek::ProcessPendingEvents();
+        if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(wxS(".jekcovers")) == 0) {
+            return NewProjectFromCoverFile(path);
+        }
+        return OpenProject(path);
+    });
 }
 
 bool CWizard::SaveProjectAsDialog() {
@@ -225,9 +249,13 @@ bool CWizard::OpenProject(const wxString& fileName) {
                           OpenBitmap, false);
     wxBusyCursor busy;
     const bool pageWasCurrent = GetCurrentPage() != nullptr;
-    if (pageWasCurrent && !SetPage(-1, true)) return false;
     // The project takes the file's contents only when all of it read; else it stays as it was.
-    RestoringPage(pageWasCurrent, [&] { m_project->Load(fileName); });
+    const bool loaded = KeepingDroppedChanges([&] {
+        if (pageWasCurrent && !SetPage(-1, true)) return false;
+        RestoringPage(pageWasCurrent, [&] { m_project->Load(fileName); });
+        return true;
+    });
+    if (!loaded) return false;
     ClearChanged();
     UpdateTitle();
     RebuildPages();
@@ -260,6 +288,7 @@ bool CWizard::SaveProject() {
 }
 
 bool CWizard::AskSaveChanges() {
+    m_changesDropped = false;
     if (!m_project->IsChanged()) return true;
     const int answer = GetPrompts()->ShowMessage(
         DialogParent(),
@@ -277,6 +306,7 @@ bool CWizard::AskSaveChanges() {
         }
         case wxID_NO:
             ClearChanged();
+            m_changesDropped = true;
             return true;
         default:
             return true;

@@ -139,6 +139,15 @@ private:
     // page is shown again (when a page was current) before the exception leaves.
     template <class Work>
     void RestoringPage(bool pageWasCurrent, Work&& work);
+    // Runs the rest of a command that asked about unsaved changes; it answers whether the project
+    // was replaced. When the user chose not to save and the command then leaves the project as
+    // it was (a page refused, the dialog was cancelled, the file did not open), the project is
+    // marked changed again: its edits are still there and are asked about before they go.
+    template <class Command>
+    bool KeepingDroppedChanges(Command&& command);
+
+    // Whether the last unsaved-changes question was answered not to save.
+    bool m_changesDropped = false;
 };
 
 }  // namespace jek

@@ -354,6 +354,77 @@ TEST_F(WizardCommandsTest, APageThatWillNotBeLeftStopsNewOpenAndCoverGraphics) {
     }
 }
 
+// Answering No to the question drops the changes only for the project that replaces them: a
+// command that then leaves the project as it was keeps its edits marked, so they are asked about
+// before they go. Yes saved them: nothing is marked.
+TEST_F(WizardCommandsTest, ChangesNotSavedForACommandThatDidNotHappenStayMarked) {
+    Prepare();
+    const std::string damaged = folder.path("damaged.jekprj");
+    WriteFile(damaged, "This is a letter, not a project.\n");
+    const std::string saved = folder.path("saved.jekprj");
+    ASSERT_TRUE(wizard->SaveProjectTo(wxString::FromUTF8(saved)));
+    enum Way { OpenFails, DialogCancelled, DialogOpenFails, NewRefused, CoverRefused };
+    struct Case {
+        const char* name;
+        Way way;
+        int answer;
+        bool markedAfter;
+    };
+    const Case cases[] = {
+        {"open of a damaged file, No", OpenFails, wxID_NO, true},
+        {"open of a damaged file, Yes", OpenFails, wxID_YES, false},
+        {"open dialog cancelled, No", DialogCancelled, wxID_NO, true},
+        {"open dialog, damaged file, No", DialogOpenFails, wxID_NO, true},
+        {"new project refused by the page, No", NewRefused, wxID_NO, true},
+        {"cover graphics refused by the page, No", CoverRefused, wxID_NO, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(wizard->SetPage(1, false));
+        wizard->GetProject()->GetContent()->SetTitle(wxString::FromUTF8(c.name));
+        wizard->SetChanged(true);
+        prompts.messages.clear();
+        prompts.answers = {c.answer};
+        prompts.values.clear();
+        if (c.way == DialogOpenFails) prompts.values.push_back(wxString::FromUTF8(damaged));
+        if (c.way == NewRefused || c.way == CoverRefused) b->leavesAllowed = 0;
+        switch (c.way) {
+            case OpenFails:
+                EXPECT_THROW(wizard->OpenProject(wxString::FromUTF8(damaged)), tolv::CException);
+                break;
+            case DialogCancelled:
+                EXPECT_FALSE(wizard->OpenProjectDialog());
+                break;
+            case DialogOpenFails:
+                EXPECT_THROW(wizard->OpenProjectDialog(), tolv::CException);
+                break;
+            case NewRefused:
+                EXPECT_FALSE(wizard->NewProject());
+                break;
+            case CoverRefused:
+                EXPECT_FALSE(wizard->NewProjectFromCoverFile(wxString::FromUTF8(damaged)));
+                break;
+        }
+        b->leavesAllowed = -1;
+        EXPECT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(wizard->GetProject()->GetContent()->GetTitle(), wxString::FromUTF8(c.name));
+        EXPECT_EQ(wizard->GetProject()->IsChanged(), c.markedAfter);
+        EXPECT_EQ(wizard->title.utf8_string(), saved + (c.markedAfter ? " *" : ""));
+        ExpectCommandEnded();
+        // The edits are asked about again before they go.
+        prompts.messages.clear();
+        prompts.answers = {wxID_CANCEL};
+        EXPECT_EQ(wizard->AskSaveChanges(), !c.markedAfter);
+        EXPECT_EQ(prompts.messages.size(), c.markedAfter ? 1u : 0u);
+        if (c.markedAfter) wizard->GetProject()->SetChanged(false);
+    }
+    // Nothing dropped, nothing marked: an unchanged project stays unchanged after a failed open.
+    prompts.messages.clear();
+    EXPECT_THROW(wizard->OpenProject(wxString::FromUTF8(damaged)), tolv::CException);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_FALSE(wizard->GetProject()->IsChanged());
+}
+
 TEST_F(WizardCommandsTest, AClickWhileTheStatusFrameShowsReachesNoHandler) {
     Prepare();
     frame->SetSize(0, 0, 300, 200);
