@@ -20,6 +20,11 @@ public:
     virtual CProject* GetProject() = 0;
     // Marks the hosted project as changed (or not).
     virtual void SetChanged(bool changed) = 0;
+    // A design's own history reached or left the state it was saved in. A host whose project
+    // asks its designs whether they need saving shows its changed mark anew, so that an edit
+    // undone back to the saved state leaves the project unchanged; any other host takes it as
+    // a change.
+    virtual void DesignSavedStateChanged() { SetChanged(true); }
     // Shows that topic of the program's help.
     virtual void ShowHelp(const wxString& topic) = 0;
     // Lets the user choose one of the drive source's drives and waits for a disc in it; the

@@ -1,7 +1,9 @@
 #include "project/Project.h"
 
+#include <fcntl.h>
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -9,6 +11,7 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <set>
 #include <vector>
@@ -168,8 +171,15 @@ bool CProject::IsChanged() const {
 void CProject::Load(const wxString& fileName) {
     const wxString path = FullPathOf(fileName);
     wxLogNull quiet;
-    wxFileInputStream file(path);
-    if (!file.IsOk()) FailOpening(path, TranslateToWx("jek.CProject.NoSuchFile", "no such file"));
+    // The system tells why the file did not open: a file the user may not read is no missing one.
+    const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        FailOpening(path, error == ENOENT ? TranslateToWx("jek.CProject.NoSuchFile", "no such file")
+                                          : wxSysErrorMsgStr(static_cast<unsigned long>(error)));
+    }
+    wxFile opened(descriptor);
+    wxFileInputStream file(opened);
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
     if (!catalogue->FindEntry(ProjectEntry)) {

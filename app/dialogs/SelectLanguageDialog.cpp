@@ -118,6 +118,13 @@ void CSelectLanguageDialog::FillList() {
 bool CSelectLanguageDialog::Run(tolv::P<CSkarnInetManager> inetManager) {
     m_inetManager = std::move(inetManager);
     FillList();
+    // As in the main window's menus, a link the installation has no address for is not offered:
+    // a click on it would do nothing.
+    if (auto* link = XRCCTRL(*this, "AdditionalLanguagesHyperlink", wxHyperlinkCtrl)) {
+        const tolv::P<tolv::IURI> address =
+            m_inetManager ? m_inetManager->GetLink(wxS("translation")) : tolv::P<tolv::IURI>();
+        link->Enable(address && !address->isEmpty());
+    }
     CentreOnParent(wxBOTH);
     m_list->SetFocus();
     const bool ok = ShowModal() == wxID_OK;

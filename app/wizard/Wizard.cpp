@@ -26,6 +26,7 @@ const wxString SaveBitmap = wxS("24x24_Save.png");
 
 // The file dialogs' patterns also come in capitals: the toolkit's filters match case.
 const wxString ProjectExtension = wxS("*.jekprj");
+const wxString ProjectSuffix = wxS(".jekprj");
 const wxString ProjectPattern = wxS("*.jekprj;*.JEKPRJ");
 const wxString CoverExtension = wxS("*.jekcovers");
 const wxString CoverPattern = wxS("*.jekcovers;*.JEKCOVERS");
@@ -93,6 +94,10 @@ void CWizard::SetChanged(bool changed) {
     if (m_project->IsChanged() != before) UpdateTitle();
 }
 
+void CWizard::DesignSavedStateChanged() {
+    UpdateTitle();
+}
+
 void CWizard::ClearChanged() {
     m_project->SetChanged(false);
     for (int target = 0; target < CProject::TargetCount; ++target) {
@@ -128,14 +133,35 @@ void CWizard::RestoringPage(bool pageWasCurrent, Work&& work) {
     }
 }
 
+template <class Command>
+bool CWizard::KeepingDroppedChanges(Command&& command) {
+    const bool dropped = m_changesDropped;
+    const auto markAgain = [&] {
+        if (!dropped) return;
+        m_project->SetChanged(true);
+        UpdateTitle();
+    };
+    bool replaced = false;
+    try {
+        replaced = command();
+    } catch (...) {
+        markAgain();
+        throw;
+    }
+    if (!replaced) markAgain();
+    return replaced;
+}
+
 bool CWizard::NewProject() {
     if (!AskSaveChanges()) return false;
-    const bool pageWasCurrent = GetCurrentPage() != nullptr;
-    if (pageWasCurrent && !SetPage(-1, false)) return false;
-    ResetProject();
-    UpdateTitle();
-    if (pageWasCurrent) SetPage(0, false);
-    return true;
+    return KeepingDroppedChanges([&] {
+        const bool pageWasCurrent = GetCurrentPage() != nullptr;
+        if (pageWasCurrent && !SetPage(-1, false)) return false;
+        ResetProject();
+        UpdateTitle();
+        if (pageWasCurrent) SetPage(0, false);
+        return true;
+    });
 }
 
 bool CWizard::NewProjectFromCoverFile(const wxString& fileName) {
@@ -145,7 +171,7 @@ bool CWizard::NewProjectFromCoverFile(const wxString& fileName) {
         TranslateToWx("jek.CWizard.NewProjectFromCoverFile", "Start new project from cover graphics"),
         OpenBitmap, false);
     const bool pageWasCurrent = GetCurrentPage() != nullptr;
-    if (!SetPage(-1, true)) return false;
+    if (!KeepingDroppedChanges([&] { return SetPage(-1, true); })) return false;
     RestoringPage(pageWasCurrent, [&] {
         ResetProject();
         m_project->NewFromCoverFile(fileName);
@@ -169,17 +195,20 @@ bool CWizard::OpenProjectDialog() {
     ReplaceKey(wildcard, wxS("ALLFILES"), TranslateToWx("jek.CWizard.AllFiles", "All files"));
     ReplaceKey(wildcard, wxS("PROJECTFILE"), TranslateToWx("jek.CWizard.ProjectFile", "Project file"));
     ReplaceKey(wildcard, wxS("COVERFILE"), TranslateToWx("jek.CWizard.CoverFile", "Cover File"));
-    wxString path;
-    if (!GetPrompts()->AskFile(DialogParent(), TranslateToWx("jek.CWizard.OpenDialog", "Open project"),
-                               wxString(), wildcard, wxFD_OPEN, path)) {
-        return false;
-    }
-    // The application's pump, not the handler's own queue of the same name.
-    jek::ProcessPendingEvents();
-    if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(wxS(".jekcovers")) == 0) {
-        return NewProjectFromCoverFile(path);
-    }
-    return OpenProject(path);
+    return KeepingDroppedChanges([&] {
+        wxString path;
+        if (!GetPrompts()->AskFile(DialogParent(),
+                                   TranslateToWx("jek.CWizard.OpenDialog", "Open project"),
+                                   wxString(), wildcard, wxFD_OPEN, path)) {
+            return false;
+        }
+        // The application's pump, not the handler's own queue of the same name.
+        jek::ProcessPendingEvents();
+        if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(wxS(".jekcovers")) == 0) {
+            return NewProjectFromCoverFile(path);
+        }
+        return OpenProject(path);
+    });
 }
 
 bool CWizard::SaveProjectAsDialog() {
@@ -194,9 +223,27 @@ bool CWizard::SaveProjectAsDialog() {
         return false;
     }
     jek::ProcessPendingEvents();
+    if (!WithProjectExtension(path)) return false;
     // A page that refused to be left saved nothing: the question that asked must not take that
     // for a save.
     return SaveProjectTo(path);
+}
+
+bool CWizard::WithProjectExtension(wxString& path) {
+    if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(ProjectSuffix) == 0) return true;
+    // The toolkit's save dialog keeps the name as typed, and a project without its extension
+    // would not be listed by the open dialog. The dialog asked before replacing the name it was
+    // given, not this one.
+    path += ProjectSuffix;
+    if (!wxFileName::Exists(path)) return true;
+    return GetPrompts()->ShowMessage(
+               DialogParent(),
+               SubstKey(TranslateToWx("jek.CWizard.ReplaceFile",
+                                      "The file \"%FILENAME%\" exists already.\nDo you want to "
+                                      "replace it?"),
+                        wxS("FILENAME"), path),
+               TranslateToWx("jek.CWizard.SaveDialog", "Save project"),
+               wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
 }
 
 bool CWizard::OpenProject(const wxString& fileName) {
@@ -205,9 +252,13 @@ bool CWizard::OpenProject(const wxString& fileName) {
                           OpenBitmap, false);
     wxBusyCursor busy;
     const bool pageWasCurrent = GetCurrentPage() != nullptr;
-    if (pageWasCurrent && !SetPage(-1, true)) return false;
     // The project takes the file's contents only when all of it read; else it stays as it was.
-    RestoringPage(pageWasCurrent, [&] { m_project->Load(fileName); });
+    const bool loaded = KeepingDroppedChanges([&] {
+        if (pageWasCurrent && !SetPage(-1, true)) return false;
+        RestoringPage(pageWasCurrent, [&] { m_project->Load(fileName); });
+        return true;
+    });
+    if (!loaded) return false;
     ClearChanged();
     UpdateTitle();
     RebuildPages();
@@ -223,6 +274,8 @@ bool CWizard::SaveProjectTo(const wxString& fileName) {
     m_project->Save(fileName);
     m_project->SetChanged(false);
     UpdateTitle();
+    // Saving as is offered once the project has a file.
+    UpdateSaveMenu();
     return true;
 }
 
@@ -238,6 +291,7 @@ bool CWizard::SaveProject() {
 }
 
 bool CWizard::AskSaveChanges() {
+    m_changesDropped = false;
     if (!m_project->IsChanged()) return true;
     const int answer = GetPrompts()->ShowMessage(
         DialogParent(),
@@ -255,6 +309,7 @@ bool CWizard::AskSaveChanges() {
         }
         case wxID_NO:
             ClearChanged();
+            m_changesDropped = true;
             return true;
         default:
             return true;

@@ -55,6 +55,8 @@ public:
     virtual void Start();
     // 3: the project's changed mark; the title follows when the project's state changed.
     void SetChanged(bool changed) override;
+    // The project asks its designs whether they need saving: the title follows what it answers.
+    void DesignSavedStateChanged() override;
     // 4: commits the current page, asks about unsaved changes, remembers the settings and ends
     // the main loop; false when the user cancelled.
     virtual bool Exit();
@@ -130,10 +132,22 @@ private:
     void ClearChanged();
     // The project reset as a new one: "My disc", "My subtitle" and the remembered settings.
     void ResetProject();
+    // Gives the chosen name the project extension when it has another or none; false when that
+    // name is a file already and the user does not want it replaced.
+    bool WithProjectExtension(wxString& path);
     // Runs the work of a command that took the current page away; when it throws, the first
     // page is shown again (when a page was current) before the exception leaves.
     template <class Work>
     void RestoringPage(bool pageWasCurrent, Work&& work);
+    // Runs the rest of a command that asked about unsaved changes; it answers whether the project
+    // was replaced. When the user chose not to save and the command then leaves the project as
+    // it was (a page refused, the dialog was cancelled, the file did not open), the project is
+    // marked changed again: its edits are still there and are asked about before they go.
+    template <class Command>
+    bool KeepingDroppedChanges(Command&& command);
+
+    // Whether the last unsaved-changes question was answered not to save.
+    bool m_changesDropped = false;
 };
 
 }  // namespace jek

@@ -453,7 +453,9 @@ void CEditorPanel::OnElementsChanged(CNotifyEvent&) {
 void CEditorPanel::OnModified(CNotifyEvent&) {
     CNotifyEvent event(0);
     m_modifiedHub->Dispatch(event);
-    SetChanged(true);
+    // The editor tells when its history reaches or leaves the saved state, both ways: a sticky
+    // changed mark would outlive an undo back to what was saved.
+    if (IWizardHost* owner = GetOwner()) owner->DesignSavedStateChanged();
 }
 
 void CEditorPanel::OnElementAdded(CNotifyEvent&) {}

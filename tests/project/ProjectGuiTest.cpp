@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/fileconf.h>
@@ -279,6 +280,42 @@ TEST_F(ProjectGuiTest, ADamagedPackageLeavesTheOpenProjectAsItWas) {
         EXPECT_THROW(open->Load(wxString::FromUTF8(path)), wxutil::CWXError);
         EXPECT_EQ(StateOf(*open), before);
         EXPECT_EQ(FormatIds(), formats);
+    }
+}
+
+// A file that does not open is named with the system's reason: one the user may not read is not
+// reported as missing. The administrator reads every file, so as root the test reads as nobody
+// for the moment.
+TEST_F(ProjectGuiTest, AFileThatDoesNotOpenIsNamedWithItsReason) {
+    const std::string locked = folder.path("locked.jekprj");
+    FullProject()->Save(wxString::FromUTF8(locked));
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    struct Case {
+        std::string path;
+        bool asNobody;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {folder.path("missing.jekprj"), false, "no such file"},
+        {locked, true, "Permission denied"},
+        {folder.path(std::string(300, 'x') + ".jekprj"), false, "File name too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const tolv::P<CProject> open = FullProject();
+        open->m_path = wxS("/somewhere/open.jekprj");
+        const std::string before = StateOf(*open);
+        const bool switched = c.asNobody && geteuid() == 0;
+        if (switched) ASSERT_EQ(seteuid(65534), 0);
+        std::string message;
+        try {
+            open->Load(wxString::FromUTF8(c.path));
+        } catch (const wxutil::CWXError& error) {
+            message = error.GetWxMessage().utf8_string();
+        }
+        if (switched) ASSERT_EQ(seteuid(0), 0);
+        EXPECT_EQ(message, "The project could not be opened from \"" + c.path + "\": " + c.reason);
+        EXPECT_EQ(StateOf(*open), before);
     }
 }
 

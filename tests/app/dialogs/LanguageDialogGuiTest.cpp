@@ -121,14 +121,15 @@ protected:
     }
     // Runs the dialog; the action runs once the modal loop is up. A dialog still open after five
     // seconds is cancelled, so a fault fails instead of hanging.
-    bool RunWith(const std::function<void()>& action) {
+    bool RunWith(const std::function<void()>& action) { return RunWith(action, m_inet); }
+    bool RunWith(const std::function<void()>& action, const tolv::P<CSkarnInetManager>& manager) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
         watchdog.StartOnce(5000);
         dialog->CallAfter(action);
-        return dialog->Run(m_inet);
+        return dialog->Run(manager);
     }
     std::string StoredLanguage() const {
         wxString stored;
@@ -306,6 +307,42 @@ TEST_F(LanguageDialogTest, TheHyperlinkOpensTheTranslationPage) {
               std::vector<std::string>{"https://example.org/translate?lang=de-de"});
     EXPECT_EQ(XRCCTRL(*dialog, "AdditionalLanguagesHyperlink", wxHyperlinkCtrl)->GetLabel(),
               wxS("Is your language not available? Click here!"));
+}
+
+// The hyperlink is offered only where the installation has the translation page's address: a
+// click on it would do nothing otherwise.
+TEST_F(LanguageDialogTest, TheHyperlinkIsOfferedOnlyWithAnAddress) {
+    FourLanguages();
+    std::ofstream(m_files.path("other-links.txt")) << "homepage=https://example.org/\n";
+    skarn::SetLinkTemplatesFile(m_files.path("other-links.txt"));
+    const tolv::P<CSkarnInetManager> withoutTranslation = CSkarnInetManager::NewInstance(
+        nullptr, tolv::String(""), tolv::String("Software\\Quoravel\\Test"), tolv::String("de-de"),
+        tolv::String("/opt/"));
+    struct Case {
+        const char* name;
+        tolv::P<CSkarnInetManager> manager;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"the translation page's address", m_inet, true},
+        {"other addresses only", withoutTranslation, false},
+        {"no internet services", tolv::P<CSkarnInetManager>(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        bool enabled = !c.offered;
+        const bool ok = RunWith(
+            [&] {
+                enabled = dialog->FindWindow(XRCID("AdditionalLanguagesHyperlink"))->IsEnabled();
+                dialog->EndModal(wxID_CANCEL);
+            },
+            c.manager);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(enabled, c.offered);
+        dialog->Destroy();
+        dialog = nullptr;
+    }
 }
 
 }  // namespace

@@ -15,10 +15,15 @@
 #include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/LinkLauncher.h"
 #include "app/shell/LogManager.h"
-#include "tests/PlatformPackages.h"
-#include "tests/app/shell/RecordingLauncher.h"
+#include "editor/Editor.h"
+#include "model/GraphicDocument.h"
+#include "project/pages/EditorPanel.h"
 #include "project/pages/ThemeFrame.h"
+#include "tests/PlatformPackages.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/app/shell/RecordingLauncher.h"
 #include "tests/app/wizard/MainWindowFixture.h"
+#include "tests/editor/TestOperations.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
@@ -169,6 +174,62 @@ TEST_F(MainWindowTest, SavingAsNeedsAPathAndSavingWithoutOneAsksForAFile) {
     Project().m_path = wxS("/home/someone/disc.jekprj");
     wizard->UpdateSaveMenu();
     EXPECT_TRUE(wizard->GetSaveAsItem()->IsEnabled());
+}
+
+// The first save gives the project its file: the title names it and saving as is offered at
+// once, not only after the next page change.
+TEST_F(MainWindowTest, TheFirstSaveOffersSavingAsAtOnce) {
+    UseTarget(4);
+    wizard->ShowWizard();
+    ASSERT_FALSE(wizard->GetSaveAsItem()->IsEnabled());
+    const testsupport::TemporaryFolder folder("mainwindow-save");
+    const std::string path = folder.path("disc.jekprj");
+    prompts.values.push_back(wxString::FromUTF8(path));
+    Command(CFrameWizard::SaveId);
+    ASSERT_EQ(prompts.files.size(), 1u);
+    EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(path)));
+    EXPECT_EQ(wizard->GetFrame()->GetTitle().utf8_string(), "Quoravel Vellumor [" + path + "]");
+    EXPECT_TRUE(wizard->GetSaveAsItem()->IsEnabled());
+}
+
+// A design edit shows in the title and is asked about; undone back to the saved state it is
+// neither, unless another page changed the project too.
+TEST_F(MainWindowTest, AnEditUndoneToTheSavedDesignLeavesNothingToSave) {
+    UseTarget(4);
+    wizard->ShowWizard();
+    CEditorPanel* design = nullptr;
+    for (int i = 0; i < 5 && !design; ++i) {
+        Click(wizard->GetNextButton());
+        design = dynamic_cast<CEditorPanel*>(wizard->GetCurrentPage());
+    }
+    ASSERT_NE(design, nullptr);
+    CEditor* editor = design->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    const tolv::P<CGraphicDocument> document = editor->GetDocument();
+    ASSERT_GT(document->GetCount(), 0);
+    const std::string unchanged = "Quoravel Vellumor [unnamed]";
+    const std::string changed = "Quoravel Vellumor [unnamed *]";
+    for (const bool otherPageChanged : {false, true}) {
+        SCOPED_TRACE(otherPageChanged ? "another page changed" : "only the design");
+        Project().SetChanged(otherPageChanged);
+        const auto move = tolv::newObject<testing::CMoveOperation>(document, 5, 5);
+        move->AddElement(document->GetElement(0));
+        ASSERT_TRUE(editor->RunOperation(move));
+        EXPECT_EQ(wizard->GetFrame()->GetTitle().utf8_string(), changed);
+        prompts.answers = {wxID_CANCEL};
+        EXPECT_FALSE(wizard->AskSaveChanges());
+        EXPECT_EQ(prompts.messages.size(), 1u);
+
+        editor->Undo();
+        prompts.messages.clear();
+        prompts.answers = {wxID_CANCEL};
+        EXPECT_EQ(wizard->GetFrame()->GetTitle().utf8_string(),
+                  otherPageChanged ? changed : unchanged);
+        EXPECT_EQ(wizard->AskSaveChanges(), !otherPageChanged);
+        EXPECT_EQ(prompts.messages.size(), otherPageChanged ? 1u : 0u);
+        prompts.messages.clear();
+        prompts.answers.clear();
+    }
 }
 
 TEST_F(MainWindowTest, TheMenusAreFileThePagesThenSettingsInternetAndHelp) {

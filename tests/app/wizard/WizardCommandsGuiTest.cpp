@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -198,6 +199,49 @@ TEST_F(WizardCommandsTest, ASaveThatFailsThrowsAndKeepsTheMark) {
     }
 }
 
+// The save dialog keeps a name as typed: the project still goes to a file the open dialog lists,
+// and a file of that name is replaced only when the user says so.
+TEST_F(WizardCommandsTest, SavingAsGivesTheNameTheProjectExtension) {
+    Prepare();
+    WriteFile(folder.path("taken.jekprj"), "the old file");
+    struct Case {
+        const char* typed;
+        const char* saved;
+        int answer;  // to the question whether to replace a file; 0: none asked
+        bool done;
+    };
+    const Case cases[] = {
+        {"disc", "disc.jekprj", 0, true},          {"upper.JEKPRJ", "upper.JEKPRJ", 0, true},
+        {"named.jekprj", "named.jekprj", 0, true}, {"version.2", "version.2.jekprj", 0, true},
+        {"taken", "taken.jekprj", wxID_NO, false}, {"taken", "taken.jekprj", wxID_YES, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        wizard->GetProject()->m_path.clear();
+        wizard->SetChanged(true);
+        prompts.messages.clear();
+        prompts.values = {wxString::FromUTF8(folder.path(c.typed))};
+        if (c.answer) prompts.answers = {c.answer};
+        const std::string saved = folder.path(c.saved);
+        EXPECT_EQ(wizard->SaveProjectAsDialog(), c.done);
+        EXPECT_EQ(prompts.messages.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(prompts.messages[0].text, "The file \"" + saved +
+                                                    "\" exists already.\nDo you want to replace "
+                                                    "it?");
+            EXPECT_EQ(prompts.messages[0].style & (wxYES_NO | wxNO_DEFAULT),
+                      wxYES_NO | wxNO_DEFAULT);
+        }
+        // A package (a zip archive) or the old file untouched.
+        EXPECT_EQ(ReadFile(saved).substr(0, 2), c.done ? "PK" : "th");
+        EXPECT_EQ(wizard->GetProject()->m_path.utf8_string(), c.done ? saved : "");
+        EXPECT_EQ(wizard->GetProject()->IsChanged(), !c.done);
+        if (std::string(c.typed) != c.saved) {
+            EXPECT_FALSE(wxFileName::Exists(wxString::FromUTF8(folder.path(c.typed))));
+        }
+    }
+}
+
 // Records where the open dialog's choice went.
 class CRoutingWizard : public testing::CTestWizard {
 public:
@@ -308,6 +352,77 @@ TEST_F(WizardCommandsTest, APageThatWillNotBeLeftStopsNewOpenAndCoverGraphics) {
         EXPECT_EQ(wizard->GetCurrentIndex(), 1);
         ExpectCommandEnded();
     }
+}
+
+// Answering No to the question drops the changes only for the project that replaces them: a
+// command that then leaves the project as it was keeps its edits marked, so they are asked about
+// before they go. Yes saved them: nothing is marked.
+TEST_F(WizardCommandsTest, ChangesNotSavedForACommandThatDidNotHappenStayMarked) {
+    Prepare();
+    const std::string damaged = folder.path("damaged.jekprj");
+    WriteFile(damaged, "This is a letter, not a project.\n");
+    const std::string saved = folder.path("saved.jekprj");
+    ASSERT_TRUE(wizard->SaveProjectTo(wxString::FromUTF8(saved)));
+    enum Way { OpenFails, DialogCancelled, DialogOpenFails, NewRefused, CoverRefused };
+    struct Case {
+        const char* name;
+        Way way;
+        int answer;
+        bool markedAfter;
+    };
+    const Case cases[] = {
+        {"open of a damaged file, No", OpenFails, wxID_NO, true},
+        {"open of a damaged file, Yes", OpenFails, wxID_YES, false},
+        {"open dialog cancelled, No", DialogCancelled, wxID_NO, true},
+        {"open dialog, damaged file, No", DialogOpenFails, wxID_NO, true},
+        {"new project refused by the page, No", NewRefused, wxID_NO, true},
+        {"cover graphics refused by the page, No", CoverRefused, wxID_NO, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(wizard->SetPage(1, false));
+        wizard->GetProject()->GetContent()->SetTitle(wxString::FromUTF8(c.name));
+        wizard->SetChanged(true);
+        prompts.messages.clear();
+        prompts.answers = {c.answer};
+        prompts.values.clear();
+        if (c.way == DialogOpenFails) prompts.values.push_back(wxString::FromUTF8(damaged));
+        if (c.way == NewRefused || c.way == CoverRefused) b->leavesAllowed = 0;
+        switch (c.way) {
+            case OpenFails:
+                EXPECT_THROW(wizard->OpenProject(wxString::FromUTF8(damaged)), tolv::CException);
+                break;
+            case DialogCancelled:
+                EXPECT_FALSE(wizard->OpenProjectDialog());
+                break;
+            case DialogOpenFails:
+                EXPECT_THROW(wizard->OpenProjectDialog(), tolv::CException);
+                break;
+            case NewRefused:
+                EXPECT_FALSE(wizard->NewProject());
+                break;
+            case CoverRefused:
+                EXPECT_FALSE(wizard->NewProjectFromCoverFile(wxString::FromUTF8(damaged)));
+                break;
+        }
+        b->leavesAllowed = -1;
+        EXPECT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(wizard->GetProject()->GetContent()->GetTitle(), wxString::FromUTF8(c.name));
+        EXPECT_EQ(wizard->GetProject()->IsChanged(), c.markedAfter);
+        EXPECT_EQ(wizard->title.utf8_string(), saved + (c.markedAfter ? " *" : ""));
+        ExpectCommandEnded();
+        // The edits are asked about again before they go.
+        prompts.messages.clear();
+        prompts.answers = {wxID_CANCEL};
+        EXPECT_EQ(wizard->AskSaveChanges(), !c.markedAfter);
+        EXPECT_EQ(prompts.messages.size(), c.markedAfter ? 1u : 0u);
+        if (c.markedAfter) wizard->GetProject()->SetChanged(false);
+    }
+    // Nothing dropped, nothing marked: an unchanged project stays unchanged after a failed open.
+    prompts.messages.clear();
+    EXPECT_THROW(wizard->OpenProject(wxString::FromUTF8(damaged)), tolv::CException);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_FALSE(wizard->GetProject()->IsChanged());
 }
 
 TEST_F(WizardCommandsTest, AClickWhileTheStatusFrameShowsReachesNoHandler) {
