@@ -173,8 +173,11 @@ void CEditTextDialog::BuildToolBar() {
             m_colours = new CColorComboBox(tools, ID_COLOUR, wxDefaultPosition, wxSize(50, -1));
             tools->AddControl(m_colours);
         } else {
-            tools->AddTool(entry.id, wxString(), SkinToolBitmap(entry.picture), wxNullBitmap, entry.kind,
-                           Text(entry.key, entry.tip));
+            // The tool bar shows only the pictures; the label names the tool in the menu of the
+            // tools that a narrow frame cannot show (without it that menu's entries were blank).
+            const wxString tip = Text(entry.key, entry.tip);
+            tools->AddTool(entry.id, tip, SkinToolBitmap(entry.picture), wxNullBitmap, entry.kind,
+                           tip);
         }
     }
     tools->Realize();

@@ -591,5 +591,25 @@ TEST_F(EditTextDialogTest, MenusAndToolsCarryTheirIdsAndTheSymbolEntryNoShortcut
     EXPECT_EQ(Make(false).GetMenuBar(), nullptr);
 }
 
+// The frame is narrower than its tool bar, so the last tools are offered in the tool bar's menu
+// of hidden tools; that menu names them by their labels (they were blank).
+TEST_F(EditTextDialogTest, EveryToolIsNamedForTheMenuOfHiddenTools) {
+    for (const bool withMenuBar : {true, false}) {
+        wxToolBar* tools = Make(withMenuBar).GetToolBar();
+        ASSERT_NE(tools, nullptr);
+        int named = 0;
+        for (size_t k = 0; k < tools->GetToolsCount(); ++k) {
+            const wxToolBarToolBase* tool = tools->GetToolByPos(int(k));
+            if (tool->IsSeparator() || tool->IsControl()) continue;
+            EXPECT_FALSE(tool->GetLabel().empty()) << tool->GetId();
+            EXPECT_EQ(tool->GetLabel(), tool->GetShortHelp()) << tool->GetId();
+            ++named;
+        }
+        EXPECT_EQ(named, 16) << withMenuBar;
+        EXPECT_EQ(tools->FindById(CEditTextDialog::ID_URL)->GetLabel(), wxS("Insert URL"));
+        EXPECT_EQ(tools->FindById(CEditTextDialog::ID_FONT)->GetLabel(), wxS("Font"));
+    }
+}
+
 }  // namespace
 }  // namespace jek
