@@ -458,9 +458,10 @@ void CEditTableDialog::OnFont(wxCommandEvent&) {
 
 // ---- rows and columns
 
+// The notice belongs to this frame: the toolkit brings a message box's parent to the front, and
+// the design's window brought there covered the editor, which stayed modal out of sight.
 void CEditTableDialog::ShowInformation(const wxString& text) {
-    GetPrompts()->ShowMessage(nullptr, text,
-                              Text("jek.CStandAloneWizard.Information", "Information"),
+    GetPrompts()->ShowMessage(this, text, Text("jek.CStandAloneWizard.Information", "Information"),
                               wxOK | wxCENTRE);
 }
 
