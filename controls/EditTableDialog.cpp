@@ -98,12 +98,15 @@ bool CEditTableDialog::Edit(int mode, CGraphicTable& table) {
     m_tableCtrl->SetTable(table);
     m_tableCtrl->SetEditingMode(mode);
 
+    // The column list is filled and laid out first: long column names widen it, and the room
+    // they take is the table's, whose last columns were then cut off.
+    FillColumnList();
+    Layout();
     const double wanted = GetSize().x + (m_pixelsPerMmX * table.GetSize().width + tableSpare -
                                          m_tableCtrl->GetSize().x);
     const int width = int(std::clamp(wanted, double(minimumWidth), double(maximumWidth)));
     SetSize(width, GetSize().y);
 
-    FillColumnList();
     if (GetParent()) {
         CentreOnParent(wxBOTH);
     } else {
