@@ -98,12 +98,15 @@ bool CEditTableDialog::Edit(int mode, CGraphicTable& table) {
     m_tableCtrl->SetTable(table);
     m_tableCtrl->SetEditingMode(mode);
 
+    // The column list is filled and laid out first: long column names widen it, and the room
+    // they take is the table's, whose last columns were then cut off.
+    FillColumnList();
+    Layout();
     const double wanted = GetSize().x + (m_pixelsPerMmX * table.GetSize().width + tableSpare -
                                          m_tableCtrl->GetSize().x);
     const int width = int(std::clamp(wanted, double(minimumWidth), double(maximumWidth)));
     SetSize(width, GetSize().y);
 
-    FillColumnList();
     if (GetParent()) {
         CentreOnParent(wxBOTH);
     } else {
@@ -458,9 +461,10 @@ void CEditTableDialog::OnFont(wxCommandEvent&) {
 
 // ---- rows and columns
 
+// The notice belongs to this frame: the toolkit brings a message box's parent to the front, and
+// the design's window brought there covered the editor, which stayed modal out of sight.
 void CEditTableDialog::ShowInformation(const wxString& text) {
-    GetPrompts()->ShowMessage(nullptr, text,
-                              Text("jek.CStandAloneWizard.Information", "Information"),
+    GetPrompts()->ShowMessage(this, text, Text("jek.CStandAloneWizard.Information", "Information"),
                               wxOK | wxCENTRE);
 }
 

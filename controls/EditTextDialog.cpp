@@ -51,6 +51,23 @@ wxMenu* NewMenu(std::initializer_list<SMenuEntry> entries) {
     return menu;
 }
 
+// The standard edit commands and their menu and tool states, which the text control answers.
+bool IsTextEditCommand(const wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_MENU && type != wxEVT_UPDATE_UI) return false;
+    switch (event.GetId()) {
+        case wxID_UNDO:
+        case wxID_REDO:
+        case wxID_CUT:
+        case wxID_COPY:
+        case wxID_PASTE:
+        case wxID_SELECTALL:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 CEditTextDialog::CEditTextDialog(wxWindow* parent, long style, bool withMenuBar)
@@ -156,8 +173,11 @@ void CEditTextDialog::BuildToolBar() {
             m_colours = new CColorComboBox(tools, ID_COLOUR, wxDefaultPosition, wxSize(50, -1));
             tools->AddControl(m_colours);
         } else {
-            tools->AddTool(entry.id, wxString(), SkinToolBitmap(entry.picture), wxNullBitmap, entry.kind,
-                           Text(entry.key, entry.tip));
+            // The tool bar shows only the pictures; the label names the tool in the menu of the
+            // tools that a narrow frame cannot show (without it that menu's entries were blank).
+            const wxString tip = Text(entry.key, entry.tip);
+            tools->AddTool(entry.id, tip, SkinToolBitmap(entry.picture), wxNullBitmap, entry.kind,
+                           tip);
         }
     }
     tools->Realize();
@@ -242,6 +262,12 @@ bool CEditTextDialog::TryBefore(wxEvent& event) {
         // the focused control has been through it already.
         if (focus && focus != this && IsDescendant(focus) && event.GetEventObject() != focus &&
             m_relay.Relay(focus, true, event)) {
+            return true;
+        }
+        // The edit commands have only the text to work on: with the colour chooser, a button
+        // or nothing focused they did nothing, and their tools stayed enabled all the same.
+        if (focus != m_text && IsTextEditCommand(event) && event.GetEventObject() != m_text &&
+            m_relay.Relay(m_text, true, event)) {
             return true;
         }
     }

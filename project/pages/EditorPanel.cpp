@@ -438,6 +438,10 @@ void CEditorPanel::OnContentChanged(CNotifyEvent&) {
 
 void CEditorPanel::OnDocumentChanged(CNotifyEvent&) {
     UpdateUI();
+    // The menus ask for their states only as they open, after the toolkit has sized them: the
+    // Undo and Redo entries took a longer operation name too late, and it came out cut off.
+    // The window's menus are brought up to date as soon as the history changes.
+    if (wxWindow* top = wxGetTopLevelParent(this)) top->UpdateWindowUI();
 }
 
 void CEditorPanel::OnSelectionChanged(CNotifyEvent&) {

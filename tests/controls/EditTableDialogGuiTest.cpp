@@ -121,6 +121,23 @@ TEST_F(EditTableDialogTest, TheWidthFitsTheTableWithinItsLimitsAndTheHeightStays
     });
 }
 
+// Long column names widen the column list beside the table; the table keeps its room all the
+// same (the list was filled after the width was worked out, and the last column was cut off).
+TEST_F(EditTableDialogTest, LongColumnNamesDoNotTakeTheTablesRoom) {
+    for (const char* name : {"", "Display-Filename of the track"}) {
+        tolv::P<CGraphicTable> table = MakeTable({60, 60}, 2);
+        for (int c = 0; c < 2; ++c) table->GetCol(c)->SetName(wxString::FromUTF8(name));
+        Run(0, *table, [&](CTestEditTableDialog& d) {
+            const int room = d.GetTableCtrl()->GetSize().x;
+            EXPECT_NEAR(room, 120 * testing::PixelsPerMm + 80, 1.0) << name;
+            EXPECT_LT(d.GetSize().x, 1024) << name;
+            EXPECT_EQ(d.GetColumnList()->GetString(1),
+                      *name ? wxString::Format(wxS("1 (%s)"), name) : wxString(wxS("1")));
+            d.EndModal(5101);
+        });
+    }
+}
+
 TEST_F(EditTableDialogTest, OkCopiesTheEditBack) {
     tolv::P<CGraphicTable> table = Sample();
     const std::string before = Describe(*table);

@@ -351,6 +351,53 @@ TEST_F(EditTextDialogTest, MenuCommandsReachTheTextOnceThroughTheFocusedControl)
     });
 }
 
+// After a click on the colour chooser or a button the focus is no longer in the text; the edit
+// commands still work on the text, and their tools show whether there is anything to do.
+TEST_F(EditTextDialogTest, EditCommandsWorkOnTheTextWhileAnotherControlHasTheFocus) {
+    for (const bool withMenuBar : {true, false}) {
+        CScriptedEditor& e = Make(withMenuBar);
+        wxRichTextBuffer buffer;
+        buffer.AddParagraph(wxS("loaded text"));
+        const bool confirmed = EditWith(0, buffer, [&] {
+            CRichTextCtrl& text = *e.GetTextCtrl();
+            wxToolBar& tools = *e.GetToolBar();
+            const auto focusElsewhere = [&](wxWindow* other) {
+                other->SetFocus();
+                testing::FlushEvents();
+                e.UpdateWindowUI();
+            };
+            focusElsewhere(e.GetColourChooser());
+            EXPECT_FALSE(tools.GetToolEnabled(wxID_UNDO)) << "fresh";
+            EXPECT_FALSE(tools.GetToolEnabled(wxID_REDO)) << "fresh";
+            EXPECT_FALSE(tools.GetToolEnabled(wxID_CUT)) << "fresh";
+            // Undo on the fresh editor keeps the loaded text.
+            Command(wxID_UNDO);
+            EXPECT_EQ(text.GetValue(), wxS("loaded text"));
+
+            Command(wxID_SELECTALL);
+            EXPECT_EQ(text.GetStringSelection(), wxS("loaded text"));
+            Command(CEditTextDialog::ID_BOLD);
+            ASSERT_TRUE(text.IsSelectionBold());
+            focusElsewhere(e.FindWindow(CEditTextDialog::ID_OK));
+            EXPECT_TRUE(tools.GetToolEnabled(wxID_UNDO)) << "after bold";
+            EXPECT_TRUE(tools.GetToolEnabled(wxID_CUT)) << "with a selection";
+            Command(wxID_UNDO);
+            EXPECT_FALSE(text.IsSelectionBold());
+            e.UpdateWindowUI();
+            EXPECT_FALSE(tools.GetToolEnabled(wxID_UNDO)) << "after undo";
+            EXPECT_TRUE(tools.GetToolEnabled(wxID_REDO)) << "after undo";
+            Command(wxID_REDO);
+            EXPECT_TRUE(text.IsSelectionBold());
+            Press(CEditTextDialog::ID_OK);
+        });
+        EXPECT_TRUE(confirmed) << withMenuBar;
+        EXPECT_EQ(buffer.GetText(), wxS("loaded text")) << withMenuBar;
+        wxRichTextAttr style;
+        ASSERT_TRUE(buffer.GetStyle(0, style)) << withMenuBar;
+        EXPECT_EQ(style.GetFontWeight(), wxFONTWEIGHT_BOLD) << withMenuBar;
+    }
+}
+
 TEST_F(EditTextDialogTest, ASelectionsColourJoinsTheChooserWithoutRecolouringAnything) {
     CScriptedEditor& e = Make(true);
     wxRichTextBuffer buffer;
@@ -542,6 +589,26 @@ TEST_F(EditTextDialogTest, MenusAndToolsCarryTheirIdsAndTheSymbolEntryNoShortcut
     EXPECT_EQ(e.GetTitle(), wxS("Text Editor"));
 
     EXPECT_EQ(Make(false).GetMenuBar(), nullptr);
+}
+
+// The frame is narrower than its tool bar, so the last tools are offered in the tool bar's menu
+// of hidden tools; that menu names them by their labels (they were blank).
+TEST_F(EditTextDialogTest, EveryToolIsNamedForTheMenuOfHiddenTools) {
+    for (const bool withMenuBar : {true, false}) {
+        wxToolBar* tools = Make(withMenuBar).GetToolBar();
+        ASSERT_NE(tools, nullptr);
+        int named = 0;
+        for (size_t k = 0; k < tools->GetToolsCount(); ++k) {
+            const wxToolBarToolBase* tool = tools->GetToolByPos(int(k));
+            if (tool->IsSeparator() || tool->IsControl()) continue;
+            EXPECT_FALSE(tool->GetLabel().empty()) << tool->GetId();
+            EXPECT_EQ(tool->GetLabel(), tool->GetShortHelp()) << tool->GetId();
+            ++named;
+        }
+        EXPECT_EQ(named, 16) << withMenuBar;
+        EXPECT_EQ(tools->FindById(CEditTextDialog::ID_URL)->GetLabel(), wxS("Insert URL"));
+        EXPECT_EQ(tools->FindById(CEditTextDialog::ID_FONT)->GetLabel(), wxS("Font"));
+    }
 }
 
 }  // namespace

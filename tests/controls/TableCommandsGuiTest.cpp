@@ -220,6 +220,9 @@ TEST_F(TableCommandsTest, ASelectionAndACommandGiveTheTable) {
         for (const auto& message : prompts.messages) {
             texts.push_back(message.text);
             EXPECT_EQ(message.caption, "Information") << c.name;
+            // A notice without the editor as its parent belonged to the design's window, which
+            // the toolkit then raised over the editor: the still modal editor was hidden.
+            EXPECT_EQ(message.parent, dialog) << c.name;
         }
         EXPECT_EQ(texts, c.messages) << c.name;
         EXPECT_EQ(current, c.current) << c.name;

@@ -134,6 +134,31 @@ TEST_F(EditorPanelGuiTest, UndoAndRedoNameTheOperationAndCtrlZUndoes) {
     EXPECT_GT(host.changes, 0);
 }
 
+// The Edit menu's entries carry the operation's name before the menu is opened: named only as it
+// opened, a longer name came out cut off, the toolkit having sized the menu for the old one.
+TEST_F(EditorPanelGuiTest, TheEditMenuNamesTheOperationAsSoonAsTheHistoryChanges) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const auto entries = [&] {
+        std::string shown;
+        for (int id : {int(Id::UndoId), int(Id::RedoId)}) {
+            const wxMenuItem* item = bar->FindItem(id);
+            if (!item) return std::string("missing");
+            shown += (item->IsEnabled() ? "+" : "-") + item->GetItemLabel().utf8_string() + "|";
+        }
+        return shown;
+    };
+    AddBoxes(1);
+    const auto move = tolv::newObject<testing::CMoveOperation>(Design(), 5, 5);
+    move->AddElement(Design()->GetElement(0));
+    ASSERT_TRUE(editor->RunOperation(move));
+    EXPECT_EQ(entries(), "+Undo: Move\tCtrl+Z|-Redo\tCtrl+Y|");
+    editor->Undo();
+    EXPECT_EQ(entries(), "-Undo\tCtrl+Z|+Redo: Move\tCtrl+Y|");
+    editor->Redo();
+    EXPECT_EQ(entries(), "+Undo: Move\tCtrl+Z|-Redo\tCtrl+Y|");
+}
+
 TEST_F(EditorPanelGuiTest, TheListShowsBottomMostFirstWithIconsByTypeAndThemeElementsGrey) {
     const std::vector<GraphicType> types = {GraphicTypeRectangle, GraphicTypeText,
                                             GraphicTypeImage, GraphicTypeTextCircle,

@@ -20,6 +20,8 @@ public:
         std::string text;
         std::string caption;
         long style;
+        // The window the message box belongs to, which the toolkit brings to the front with it.
+        wxWindow* parent;
     };
     struct FileRequest {
         std::string title;
@@ -28,8 +30,9 @@ public:
         long style;
     };
 
-    int ShowMessage(wxWindow*, const wxString& text, const wxString& caption, long style) override {
-        messages.push_back({text.utf8_string(), caption.utf8_string(), style});
+    int ShowMessage(wxWindow* parent, const wxString& text, const wxString& caption,
+                    long style) override {
+        messages.push_back({text.utf8_string(), caption.utf8_string(), style, parent});
         if (answers.empty()) return wxID_OK;
         const int answer = answers.front();
         answers.pop_front();
