@@ -409,9 +409,11 @@ wxRichTextAttr ReadAttributes(const CXmlTreeNode& node, bool paragraph) {
     }
     if (const wxString* v = node.FindAttribute(wxS("liststyle"))) attr.SetListStyleName(*v);
     if (const wxString* v = node.FindAttribute(wxS("tabs"))) {
+        // An empty value is the empty list the writer gives for a paragraph whose tab stops are
+        // set but none: read as one stop at 0, it would change the paragraph's tabs on reopening.
         wxArrayInt stops;
         size_t from = 0;
-        for (;;) {
+        while (!v->empty()) {
             const size_t comma = v->find(',', from);
             stops.Add(
                 ParseInt(v->substr(from, comma == wxString::npos ? wxString::npos : comma - from)));

@@ -198,6 +198,7 @@ const std::vector<AttributeCase>& AttributeCases() {
          [](wxRichTextAttr& a) {
              a.SetTabs(Stops({100, 250, 400}));
          }},
+        {"tabs set but none", true, [](wxRichTextAttr& a) { a.SetTabs(wxArrayInt()); }},
         {"pagebreak", true, [](wxRichTextAttr& a) { a.SetPageBreak(); }},
         {"outlinelevel", true, [](wxRichTextAttr& a) { a.SetOutlineLevel(3); }},
     };
@@ -220,6 +221,7 @@ TEST(RichTextXMLHandler, EveryAttributeComesBackOnParagraphsAndRuns) {
         const wxTextAttr& readParagraph = Paragraph(again, 0)->GetAttributes();
         EXPECT_EQ(readParagraph.GetFlags(), attr.GetFlags());
         EXPECT_TRUE(readParagraph == attr);
+        EXPECT_EQ(readParagraph.GetTabs().GetCount(), attr.GetTabs().GetCount());
         EXPECT_EQ(readParagraph.GetBulletFont(), attr.GetBulletFont());
         const wxTextAttr& readRun = Paragraph(again, 0)->GetChild(0)->GetAttributes();
         if (c.paragraphOnly) {

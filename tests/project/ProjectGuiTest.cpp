@@ -200,6 +200,36 @@ TEST_F(ProjectGuiTest, SavedOpenedAndSavedAgainGivesTheSameEntries) {
     EXPECT_NE(xml.find("print-coloured=\"true\""), std::string::npos);
 }
 
+// Opening and saving again, time after time, changes neither the bytes nor a text's look.
+TEST_F(ProjectGuiTest, SavedOpenedAndSavedAgainSeveralTimesKeepsBytesAndLooks) {
+    const tolv::P<CProject> project = FullProject();
+    const wxRichTextBuffer styled = testing::StyledText();
+    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    text->SetRichTextBuffer(styled);
+    const tolv::P<CGraphicDocument> page =
+        project->GetDocument(TargetJewelCase)->m_items.at(1)->GetGraphicDocument();
+    page->Add(text);
+    project->Save(wxString::FromUTF8(folder.path("cycle0.jekprj")));
+    const Entries first = EntriesOf(folder.path("cycle0.jekprj"));
+
+    tolv::P<CProject> opened;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        opened = CProject::NewInstance();
+        opened->Load(
+            wxString::FromUTF8(folder.path("cycle" + std::to_string(cycle - 1) + ".jekprj")));
+        const std::string next = folder.path("cycle" + std::to_string(cycle) + ".jekprj");
+        opened->Save(wxString::FromUTF8(next));
+        EXPECT_TRUE(testing::SameEntries(first, EntriesOf(next)));
+    }
+    const tolv::P<CGraphicDocument> design =
+        opened->GetDocument(TargetJewelCase)->m_items.at(1)->GetGraphicDocument();
+    const auto* last =
+        dynamic_cast<const CGraphicText*>(design->GetElement(design->GetCount() - 1).get());
+    ASSERT_TRUE(last && last->GetRichTextBuffer());
+    EXPECT_TRUE(testing::SameText(styled, *last->GetRichTextBuffer()));
+}
+
 // A project opened through a symbolic link saves into the file the link leads to; the link
 // stays a link and the project keeps the path it was given.
 TEST_F(ProjectGuiTest, ALinkedProjectSavesToItsTarget) {

@@ -210,6 +210,38 @@ TEST_F(ThemePackageTest, WrittenReadAndWrittenAgainGivesTheSameEntries) {
     }
 }
 
+// Opening and saving again, time after time, changes neither the bytes nor a text's look.
+TEST_F(ThemePackageTest, SavedOpenedAndSavedAgainSeveralTimesKeepsBytesAndLooks) {
+    const tolv::P<CTheme> theme = DesignedTheme();
+    const wxRichTextBuffer styled = testing::StyledText();
+    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    text->SetRichTextBuffer(styled);
+    text->SetSize(CDoubleSize{88.125, 14.64});
+    text->SetTopLeft(CDoublePoint{12.5, 30});
+    theme->GetItem(0)->GetGraphicDocument()->Add(text);
+    ASSERT_TRUE(CTheme::Save(*theme, File("cycle0.jektheme")));
+    const Entries first = EntriesOf(folder.path("cycle0.jektheme"));
+
+    tolv::P<CTheme> read;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        read = CTheme::NewInstance();
+        ASSERT_TRUE(CTheme::Load(File("cycle" + std::to_string(cycle - 1) + ".jektheme"), *read));
+        ASSERT_TRUE(CTheme::Save(*read, File("cycle" + std::to_string(cycle) + ".jektheme")));
+        EXPECT_TRUE(testing::SameEntries(
+            first, EntriesOf(folder.path("cycle" + std::to_string(cycle) + ".jektheme"))));
+    }
+    const tolv::P<CGraphicDocument> design = read->GetItem(0)->GetGraphicDocument();
+    const auto* last =
+        dynamic_cast<const CGraphicText*>(design->GetElement(design->GetCount() - 1).get());
+    ASSERT_TRUE(last && last->GetRichTextBuffer());
+    EXPECT_TRUE(testing::SameText(styled, *last->GetRichTextBuffer()));
+    EXPECT_EQ(last->GetSize().width, text->GetSize().width);
+    EXPECT_EQ(last->GetSize().height, text->GetSize().height);
+    EXPECT_EQ(last->GetCenter().x, text->GetCenter().x);
+    EXPECT_EQ(last->GetCenter().y, text->GetCenter().y);
+}
+
 TEST_F(ThemePackageTest, TheExactCheckAllowsHalfAMillimetre) {
     struct Case {
         double outside;
