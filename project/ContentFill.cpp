@@ -216,6 +216,8 @@ bool TranslateMarkedElement(CGraphicElement& element) {
                 for (int c = 0; c < table->GetColCount(); ++c) {
                     // Read first: asking to change a text gives a shared one a copy of its own.
                     const CGraphicTable::CCell& cell = *table->GetCell(r, c);
+                    // A filled cell holds the user's content, where "_(" is just text.
+                    if (IsFillId(cell.GetContentId())) continue;
                     if (!cell.ReadText() || !cell.ReadText()->GetText().Contains(wxS("_(")))
                         continue;
                     wxRichTextBuffer* buffer = cell.GetText();
@@ -230,6 +232,8 @@ bool TranslateMarkedElement(CGraphicElement& element) {
         case GraphicTypeText:
         case GraphicTypeTextCircle: {
             CGraphicText* text = objectCast<CGraphicText>(&element);
+            // Its text is (or will be) the content's value, which may hold "_(" of its own.
+            if (IsFillId(text->GetContentId())) break;
             if (!text->GetRichTextBuffer()) break;
             // The element's buffer is its own; the translated copy takes its place, which lays
             // it out again and names the element after its new text.

@@ -53,8 +53,8 @@ protected:
         testing::ThemesFolder();
         TDesignPageTest::SetUp();
         host.project->GetContent()->SetTitle(wxS("Moonlight Sonatas"));
-        item->GetGraphicDocument()->Add(tolv::newObject<CGraphicRectangle>(
-            *wxBLACK_PEN, *wxRED_BRUSH, 40.0, 40.0, 10.0, 10.0));
+        item->GetGraphicDocument()->Add(
+            tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 40.0, 40.0, 10.0, 10.0));
         item->SetTheme(CThemeManager::GetInstance().FindTheme(wxS("Delta 21")));
         ShowPage(1, [this](CItemPage& shown) { shown.SetItem(item); });
     }
@@ -190,6 +190,33 @@ TEST_F(EditorPanelItemGuiTest, TheAutomaticTitleShowsTheProjectsTitleAtOnce) {
     ASSERT_NE(text->GetRichTextBuffer(), nullptr);
     const wxString shown = text->GetRichTextBuffer()->GetText();
     EXPECT_NE(shown.find(wxS("Moonlight Sonatas")), wxString::npos) << shown;
+}
+
+// Titles that look like the designs' translation markers are the user's words: adding elements,
+// which translates the markers of the whole page, shows them as they were typed.
+TEST_F(EditorPanelItemGuiTest, AddedElementsShowTitlesThatLookLikeMarkersAsTyped) {
+    const tolv::P<CContent> content = host.project->GetContent();
+    content->SetTitle(wxS("Best_(Remix)"));
+    const tolv::P<CContentItem> track = CContentItem::NewInstance();
+    track->SetTitle(wxS("Live_(Paris)"));
+    content->AddItem(track);
+
+    Command(Id::AddTableOfContentsId);
+    Command(Id::FirstAutomaticTextId);
+    const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+    ASSERT_EQ(design->GetCount(), 3);
+    auto* table = dynamic_cast<CGraphicTableContent*>(design->GetElement(1).get());
+    auto* text = dynamic_cast<CGraphicText*>(design->GetElement(2).get());
+    ASSERT_TRUE(table && text);
+    std::vector<std::string> titles;
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        for (int c = 0; c < table->GetColCount(); ++c) {
+            if (table->GetCol(c)->GetContentId() != wxS("$item-title")) continue;
+            titles.push_back(table->GetCell(r, c)->GetText()->GetText().utf8_string());
+        }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Title", "Live_(Paris)"}));
+    EXPECT_EQ(text->GetRichTextBuffer()->GetText().utf8_string(), "Best_(Remix)");
 }
 
 TEST_F(EditorPanelItemGuiTest, ATableOfContentsUpdatesTheColumnsOfTheItemsTables) {

@@ -192,6 +192,49 @@ TEST(ContentFillGuiTest, TranslationMarkers) {
     EXPECT_EQ(table->GetCell(0, 1)->GetText()->GetText(), wxS("Title"));
 }
 
+// Titles such as "Live_(Paris)" are the user's content: translating the design's markers after a
+// fill (as adding an element to a page does) must leave them as they are.
+TEST(ContentFillGuiTest, FilledContentIsNotReadAsMarkers) {
+    tolv::P<CContent> content = ContentWith(0);
+    content->SetTitle(wxS("Best_(Remix)"));
+    tolv::P<CContentItem> item = CContentItem::NewInstance();
+    item->SetTitle(wxS("Live_(Paris)"));
+    content->AddItem(item);
+
+    const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
+    table->SetContentId(wxS("$items"));
+    ASSERT_TRUE(FillElementFromContent(*table, *content));
+    EXPECT_TRUE(TranslateMarkedElement(*table));
+    int title = -1;
+    for (int c = 0; c < table->GetColCount(); ++c) {
+        if (table->GetCol(c)->GetContentId() == wxS("$item-title")) title = c;
+    }
+    ASSERT_GE(title, 0);
+    EXPECT_EQ(table->GetCell(0, title)->GetText()->GetText().utf8_string(), "Title");
+    EXPECT_EQ(table->GetCell(1, title)->GetText()->GetText().utf8_string(), "Live_(Paris)");
+
+    struct Case {
+        const char* id;
+        bool translated;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"$title", false, "Best_(Remix)"},
+        {"", true, "BestMissing translation: Remix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+        wxRichTextBuffer buffer;
+        buffer.AddParagraph(wxS("Best_(Remix)"));
+        text->SetRichTextBuffer(buffer);
+        text->SetContentId(wxString::FromUTF8(c.id));
+        EXPECT_EQ(FillElementFromContent(*text, *content), !c.translated);
+        EXPECT_EQ(TranslateMarkedElement(*text), c.translated);
+        EXPECT_EQ(text->GetRichTextBuffer()->GetText().utf8_string(), c.text);
+    }
+}
+
 // Cells loaded from one package entry share its buffer: a translation without markers leaves them
 // sharing it, one with markers gives every cell its translated text.
 TEST(ContentFillGuiTest, TranslatingSharedCellsCopiesOnlyWhatItChanges) {
