@@ -432,6 +432,10 @@ CEditor* CEditorPanel::CreateEditor(wxWindow* parent) {
     return new CEditor(parent);
 }
 
+void CEditorPanel::RefreshPage() {
+    RefreshElementList(false);
+}
+
 void CEditorPanel::OnContentChanged(CNotifyEvent&) {
     RefreshElementList(false);
 }

@@ -108,6 +108,9 @@ public:
     void CreatePageMenu(wxToolBar* toolBar) override;
     void AddAccelerators(std::vector<wxAcceleratorEntry>& entries) override;
     wxString GetHelpTopic() override;
+    // The other pages may have changed the elements meanwhile (the data page fills the texts
+    // bound to the disc's content when it is left): the element list shows them as they are.
+    void RefreshPage() override;
 
     int GetTargetIndex() const { return m_targetIndex; }
     CEditor* GetEditor() const { return m_editor; }

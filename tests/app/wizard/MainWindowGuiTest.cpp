@@ -1,11 +1,14 @@
 // The main window: what it shows before and after it is shown, its buttons along the pages, its
 // title, its menus, tools and accelerators on each page, help, and every command reaching its
 // handler once, also through the page that is current.
+#include <gmock/gmock.h>
 #include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/richtext/richtextbuffer.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <map>
@@ -17,6 +20,7 @@
 #include "app/shell/LogManager.h"
 #include "editor/Editor.h"
 #include "model/GraphicDocument.h"
+#include "model/GraphicText.h"
 #include "project/pages/EditorPanel.h"
 #include "project/pages/ThemeFrame.h"
 #include "tests/PlatformPackages.h"
@@ -135,6 +139,38 @@ TEST_F(MainWindowTest, EveryPageFitsAboveWholeButtonsAndItsHintWithinThePage) {
         if (wizard->GetCurrentPage() == wizard->GetWhatNextPage()) break;
         Click(wizard->GetNextButton());
     }
+}
+
+// The data page fills the texts bound to the disc's title when it is left: the design page shown
+// next lists them under their new names, not the ones they had when the page was made.
+TEST_F(MainWindowTest, TheDesignPageListsTheElementsAsTheDataPageFilledThem) {
+    UseTarget(4);
+    const tolv::P<CItem> item = Project().GetDocument(4)->m_items.front();
+    wxRichTextBuffer buffer;
+    buffer.AddParagraph(wxS("Old title"));
+    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    text->SetRichTextBuffer(buffer);
+    text->SetContentId(wxS("$title"));
+    item->GetGraphicDocument()->Add(text);
+    wizard->ShowWizard();
+    Click(wizard->GetNextButton());
+    ASSERT_EQ(wizard->GetCurrentPage(), wizard->GetContentPage());
+    auto* title =
+        wxDynamicCast(wizard->GetContentPage()->FindWindow(XRCID("TitleTextCtrl")), wxTextCtrl);
+    ASSERT_NE(title, nullptr);
+    title->SetValue(wxS("New title"));
+    Click(wizard->GetNextButton());
+
+    auto* design = dynamic_cast<CEditorPanel*>(wizard->GetCurrentPage());
+    ASSERT_NE(design, nullptr);
+    ASSERT_EQ(design->GetCurrentItem(), tolv::P<CItemBase>(item));
+    ASSERT_EQ(text->GetName(), wxS("New title"));
+    std::vector<std::string> rows;
+    for (long row = 0; row < design->GetElementList()->GetItemCount(); ++row) {
+        rows.push_back(design->GetElementList()->GetItemText(row).utf8_string());
+    }
+    EXPECT_THAT(rows, ::testing::Contains("New title"));
+    EXPECT_THAT(rows, ::testing::Not(::testing::Contains("Old title")));
 }
 
 TEST_F(MainWindowTest, TheTitleNamesTheProjectFileAndItsChanges) {
