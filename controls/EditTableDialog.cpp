@@ -116,6 +116,11 @@ bool CEditTableDialog::Edit(int mode, CGraphicTable& table) {
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
     m_moveUpButton->UpdateWindowUI();
     m_colourBox->UpdateWindowUI();
+    // Keys go to the table from the start: without this, typing and the arrows reached nothing
+    // until the user clicked into it. The frame is shown first, which would otherwise pick a
+    // focus of its own.
+    Show();
+    m_tableCtrl->SetFocus();
 
     const int code = ShowModal();
     if (code != resultOk) return false;

@@ -226,7 +226,18 @@ bool CWindowWizard::SetPage(int index, bool force) {
         UpdateButtons();
     }
     UpdateSaveMenu();
+    if (entry) KeepKeyboardFocus(*entry);
     return true;
+}
+
+void CWindowWizard::KeepKeyboardFocus(CWizardPageInfo& entry) {
+    // The change may have hidden the window that had the keyboard focus: a control of the old
+    // page, or the Back or Next button the new page has no use for. Keys would then reach
+    // nothing, so the focus goes into the new page (its first control, or the one last used).
+    if (!m_frame) return;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && (focus->IsShownOnScreen() || wxGetTopLevelParent(focus) != m_frame)) return;
+    entry.page->SetFocus();
 }
 
 void CWindowWizard::OnNotebookPageChanging(wxBookCtrlEvent& event) {

@@ -84,6 +84,7 @@ private:
     void HideShownWindow(CWizardPageInfo* old);
     // Puts the entry's window into the page area and shows it.
     void ShowEntry(CWizardPageInfo& entry);
+    void KeepKeyboardFocus(CWizardPageInfo& entry);
 
     // The window the page area holds, or null.
     wxWindow* m_shownWindow = nullptr;

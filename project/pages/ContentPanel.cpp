@@ -3,6 +3,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "controls/ResourceControls.h"
 #include "foundation/platform/LogManager.h"
@@ -96,6 +98,7 @@ CContentPanel::CContentPanel(wxWindow* parent) {
     Bind(wxEVT_SIZE, &CContentPanel::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &CContentPanel::OnSetFocus, this);
     Bind(wxEVT_GRID_CELL_CHANGED, &CContentPanel::OnCellChanged, this);
+    m_grid->Bind(wxEVT_KEY_DOWN, &CContentPanel::OnGridKeyDown, this);
 
     // Each command's button and menu entry share one id.
     const auto command = [this](void (CContentPanel::*handler)(wxCommandEvent&), int id) {
@@ -345,6 +348,53 @@ void CContentPanel::OnEdited(wxCommandEvent& event) {
 void CContentPanel::OnCellChanged(wxGridEvent& event) {
     event.Skip();
     if (!m_loading) SetChanged(true);
+}
+
+void CContentPanel::OnGridKeyDown(wxKeyEvent& event) {
+    // The grid keeps Tab at its edges (and always when it has no cells), so that a user on the
+    // keyboard could never reach the buttons beside it: Tab past the last column, or Shift+Tab
+    // before the first, goes on to the page's neighbouring control.
+    const bool backward = event.GetModifiers() == wxMOD_SHIFT;
+    if (event.GetKeyCode() != WXK_TAB || (event.HasAnyModifiers() && !backward)) {
+        event.Skip();
+        return;
+    }
+    const int col = m_grid->GetGridCursorCol();
+    const int cols = m_grid->GetNumberCols();
+    const bool empty = m_grid->GetNumberRows() == 0 || cols == 0;
+    const bool within = !empty && col >= 0 && (backward ? col > 0 : col < cols - 1);
+    wxWindow* neighbour = within ? nullptr : GridNeighbour(backward);
+    if (!neighbour) {
+        event.Skip();
+        return;
+    }
+    CommitCellEdit();
+    neighbour->SetFocusFromKbd();
+}
+
+wxWindow* CContentPanel::GridNeighbour(bool backward) {
+    // Looked up here: on GTK, Navigate() from the grid only moves between the grid's own windows.
+    std::vector<wxWindow*> order;
+    const std::function<void(wxWindow*)> collect = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (child->IsTopLevel()) continue;
+            if (child == m_grid || child->CanAcceptFocusFromKeyboard()) order.push_back(child);
+            if (child != m_grid) collect(child);
+        }
+    };
+    collect(this);
+    const auto grid = std::find(order.begin(), order.end(), m_grid);
+    if (grid == order.end()) return nullptr;
+    wxWindow* found = nullptr;
+    if (!backward && grid + 1 != order.end()) found = *(grid + 1);
+    if (backward && grid != order.begin()) found = *(grid - 1);
+    // Into a group of radio buttons the keyboard enters at the chosen one, as the toolkit does.
+    if (auto* radio = dynamic_cast<wxRadioButton*>(found); radio && !radio->GetValue()) {
+        for (wxRadioButton* other : {m_audioRadio, m_dataRadio, m_videoRadio, m_backupRadio}) {
+            if (other->GetValue() && other->CanAcceptFocusFromKeyboard()) return other;
+        }
+    }
+    return found;
 }
 
 void CContentPanel::OnSize(wxSizeEvent& event) {

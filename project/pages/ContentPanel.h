@@ -70,6 +70,7 @@ public:
     void OnTypeChanged(wxCommandEvent& event);
     void OnEdited(wxCommandEvent& event);
     void OnCellChanged(wxGridEvent& event);
+    void OnGridKeyDown(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnNewRow(wxCommandEvent& event);
@@ -84,6 +85,8 @@ public:
     void OnUpdateMoveDown(wxUpdateUIEvent& event);
 
 private:
+    // The control that Tab (backward: Shift+Tab) reaches from the grid, or null.
+    wxWindow* GridNeighbour(bool backward);
     // Gives the grid the table (or none), keeping the page the owner.
     void AttachTable(bool attach);
 

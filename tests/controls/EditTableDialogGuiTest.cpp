@@ -205,6 +205,25 @@ TEST_F(EditTableDialogTest, CancelEscAndTheCloseBoxLeaveTheTableAsItWas) {
     }
 }
 
+// The keys reach the table as soon as the editor opens: an arrow moves the current cell without
+// a click into the table first.
+TEST_F(EditTableDialogTest, TheTableHasTheKeyboardWhenTheEditorOpens) {
+    tolv::P<CGraphicTable> table = Sample();
+    wxWindow* focus = nullptr;
+    int column = -1;
+    Run(0, *table, [&](CTestEditTableDialog& d) {
+        testing::FlushEvents();
+        focus = wxWindow::FindFocus();
+        wxUIActionSimulator sim;
+        sim.Char(WXK_RIGHT);
+        testing::FlushEvents();
+        column = d.GetTableCtrl()->GetCurrentColumn();
+        d.EndModal(CEditTableDialog::IdCancel);
+    });
+    EXPECT_EQ(focus, dialog->GetTableCtrl());
+    EXPECT_EQ(column, 1);
+}
+
 TEST_F(EditTableDialogTest, CtrlCDeletesTheSelectedColumnsAndCancelRestoresThem) {
     tolv::P<CGraphicTable> table = Sample();
     const std::string before = Describe(*table);

@@ -1,5 +1,6 @@
 // The content page: entering, typing rows, moving and removing them, the type's columns, the
 // imports' guard and the provider's import, and what leaving writes into the project.
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/textctrl.h>
@@ -29,13 +30,25 @@ tolv::P<CContentItem> Titled(const wxString& title) {
 class ContentPanelGuiTest : public testing::CContentPageTest {
 protected:
     // The project's content: "Disc", "Sub", audio, the items of those titles.
-    void Fill(std::initializer_list<const char*> titles) {
+    void Fill(const std::vector<const char*>& titles) {
         CContent& content = *host.project->GetContent();
         content.SetTitle(wxS("Disc"));
         content.SetSubTitle(wxS("Sub"));
         for (const char* title : titles) content.AddItem(Titled(wxString::FromUTF8(title)));
     }
     wxGrid* Grid() { return page->GetGrid(); }
+    // Tab (with Shift: backwards) pressed in the window, as the toolkit delivers it.
+    static void PressTab(wxWindow* window, bool shift) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_TAB;
+        key.m_shiftDown = shift;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+        testing::FlushEvents();
+    }
+    // Whether the window is the one within the frame that keys go to (also while the frame is
+    // not the active window, which it need not be on a test display).
+    static bool HasFrameFocus(wxWindow* window) { return gtk_widget_is_focus(window->GetHandle()); }
 };
 
 TEST_F(ContentPanelGuiTest, EnteringShowsTheContentAndMarksNothingChanged) {
@@ -410,6 +423,60 @@ TEST_F(ContentPanelGuiTest, TextStillTypedInACellIsKeptByLeaveMovesAndTypeChange
         EXPECT_EQ(titles, c.titles);
         // The typing alone marks the project changed.
         EXPECT_FALSE(host.changedCalls.empty());
+    }
+}
+
+// A user on the keyboard reaches the buttons beside the grid: Tab leaves it past its last column,
+// Shift+Tab before its first, and either at once when it has no rows; within a row Tab moves
+// between the cells, and a cell still being edited keeps its text when Tab leaves.
+TEST_F(ContentPanelGuiTest, TabLeavesTheGridAtItsEdgesAndMovesWithinIt) {
+    const struct {
+        const char* what;
+        std::vector<const char*> rows;
+        int col;
+        bool editing;
+        bool shift;
+        const char* lands;  // null: the focus stays in the grid
+        int cursorCol;      // afterwards, where there are rows
+    } cases[] = {
+        {"no rows, Tab", {}, 0, false, false, "NewButton", 0},
+        {"no rows, Shift+Tab", {}, 0, false, true, "AudioRadioButton", 0},
+        {"last column, Tab", {"A", "B"}, 1, false, false, "NewButton", 1},
+        {"first column, Shift+Tab", {"A", "B"}, 0, false, true, "AudioRadioButton", 0},
+        {"first column, Tab", {"A", "B"}, 0, false, false, nullptr, 1},
+        {"last column, Shift+Tab", {"A", "B"}, 1, false, true, nullptr, 0},
+        {"editing the last column, Tab", {"A", "B"}, 1, true, false, "NewButton", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.project->GetContent()->Clear();
+        Fill(c.rows);
+        page->Enter(host.project.get());
+        wxWindow* target = Grid()->GetGridWindow();
+        if (!c.rows.empty()) Grid()->SetGridCursor(0, c.col);
+        target->SetFocus();
+        testing::FlushEvents();
+        ASSERT_TRUE(HasFrameFocus(target));
+        if (c.editing) {
+            Grid()->EnableCellEditControl();
+            wxGridCellEditor* editor = Grid()->GetCellEditor(0, c.col);
+            target = editor->GetControl();
+            editor->DecRef();
+            ASSERT_NE(target, nullptr);
+            static_cast<wxTextCtrl*>(target)->SetValue(wxS("5:00"));
+        }
+
+        PressTab(target, c.shift);
+        if (c.lands) {
+            EXPECT_TRUE(HasFrameFocus(XRCCTRL(*page, c.lands, wxWindow)));
+        } else {
+            EXPECT_TRUE(HasFrameFocus(Grid()->GetGridWindow()));
+        }
+        if (!c.rows.empty()) EXPECT_EQ(Grid()->GetGridCursorCol(), c.cursorCol);
+        if (c.editing) {
+            EXPECT_FALSE(Grid()->IsCellEditControlEnabled());
+            EXPECT_EQ(Grid()->GetCellValue(0, c.col), wxS("5:00"));
+        }
     }
 }
 

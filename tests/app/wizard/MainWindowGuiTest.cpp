@@ -2,6 +2,7 @@
 // title, its menus, tools and accelerators on each page, help, and every command reaching its
 // handler once, also through the page that is current.
 #include <gmock/gmock.h>
+#include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -11,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <system_error>
 
@@ -105,6 +107,59 @@ TEST_F(MainWindowTest, TheButtonsLeadAlongThePages) {
     EXPECT_EQ(wizard->GetCurrentPage(), wizard->GetPrintPage());
     EXPECT_TRUE(next->IsShown());
     EXPECT_EQ(next->GetToolTipText(), wxS("What next?"));
+}
+
+// Keys go on reaching something when a page change hides the focused window: the Back button on
+// the first page, the Next button on the last, a control of the page left.
+TEST_F(MainWindowTest, APageChangeThatHidesTheFocusedWindowPutsTheFocusIntoTheNewPage) {
+    UseTarget(4);
+    wizard->ShowWizard();
+    NextUntil(wizard->GetContentPage());
+    wxButton* next = wizard->GetNextButton();
+    wxButton* back = wizard->GetPrevButton();
+    const struct {
+        const char* what;
+        std::function<wxWindow*()> focus;  // the window focused before the change
+        wxButton* press;
+        std::function<CWizardPage*()> lands;
+    } cases[] = {
+        {"Back to the first page", [&] { return back; }, back,
+         [&] { return wizard->GetTargetPage(); }},
+        {"a design page's control to the print page",
+         [&]() -> wxWindow* {
+             NextUntil(wizard->GetPageInfo(2)->page);
+             wxWindowList& children = wizard->GetCurrentPage()->GetChildren();
+             for (wxWindow* child : children) {
+                 if (child->IsShownOnScreen() && child->CanAcceptFocus()) return child;
+             }
+             return nullptr;
+         },
+         next, [&] { return wizard->GetPrintPage(); }},
+        {"Next to the last page", [&] { return next; }, next,
+         [&] { return wizard->GetWhatNextPage(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxWindow* chosen = c.focus();
+        ASSERT_NE(chosen, nullptr);
+        chosen->SetFocus();
+        testing::FlushEvents();
+        wxWindow* focused = wxWindow::FindFocus();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(focused->IsShownOnScreen());
+        Click(c.press);
+        testing::FlushEvents();
+        ASSERT_EQ(wizard->GetCurrentPage(), c.lands());
+        EXPECT_FALSE(focused->IsShownOnScreen());
+        wxWindow* focus = wxWindow::FindFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus->IsShownOnScreen());
+        EXPECT_TRUE(c.lands() == focus || c.lands()->IsDescendant(focus));
+        // The window's own record of where keys go agrees.
+        GtkWidget* widget = gtk_window_get_focus(GTK_WINDOW(wizard->GetFrame()->GetHandle()));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(gtk_widget_get_mapped(widget));
+    }
 }
 
 // The desktop's fonts and widgets are larger than the ones the frame's smallest size was chosen
