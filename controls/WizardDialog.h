@@ -1,8 +1,8 @@
-// A wizard in a modal dialog: a header picture, a row with an optional side window and the page
-// area, and Back, Next (Finish on the last enabled page), Quit and Help buttons. A subclass builds
-// the controls, creates its pages as hidden children and fills the page list; Run shows page 0.
-// The dialog hosts its pages itself: it has no project, ignores their changed mark and hands the
-// help to the main wizard.
+// A wizard in a modal dialog: a header picture with the title, a row with an optional side window
+// and the page area, and Back, Next (Finish on the last enabled page), Quit and Help buttons. A
+// subclass builds the controls, creates its pages as hidden children and fills the page list; Run
+// shows page 0. The dialog hosts its pages itself: it has no project, ignores their changed mark
+// and hands the help to the main wizard.
 #pragma once
 
 #include <wx/button.h>
