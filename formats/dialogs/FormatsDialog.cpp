@@ -65,6 +65,9 @@ CFormatsDialog::CFormatsDialog(wxWindow* parent, TargetType target, IWizardHost*
     for (const char* hidden : {"ImportButton", "DefaultButton", "StandardButton"}) {
         FindControl<wxButton>(this, hidden)->Hide();
     }
+    // The resource sized the dialog for those buttons too: the room they left would otherwise be
+    // kept, and the dialog opened beside its parent's centre.
+    GetSizer()->SetSizeHints(this);
     SetTitle(SubstKey(TranslateToWx("jek.CFormatsDialog.AvailableFormats",
                                     "Available paper formats [%FORMATS%]"),
                       wxS("FORMATS"), TargetTypeToStr(target)));
