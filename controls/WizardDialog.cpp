@@ -39,8 +39,8 @@ wxBEGIN_EVENT_TABLE(CWizardDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 CWizardDialog::CWizardDialog(const wxString& title, const wxSize& size, IWizardHost* mainWizard,
-                             const wxString& name)
-    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, size,
+                             const wxString& name, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, size,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, name),
       m_mainWizard(mainWizard) {}
 

@@ -20,9 +20,10 @@ namespace jek {
 
 class CWizardDialog : public wxDialog, public IWizardHost {
 public:
-    // The dialog has no parent; mainWizard (may be null) only shows the help.
+    // mainWizard (may be null) only shows the help. The parent (may be null) is the window the
+    // dialog opens over and stays above.
     CWizardDialog(const wxString& title, const wxSize& size, IWizardHost* mainWizard,
-                  const wxString& name);
+                  const wxString& name, wxWindow* parent = nullptr);
     ~CWizardDialog() override;
 
     // Shows page 0 and the dialog modally; true when it ended with Finish.

@@ -235,7 +235,9 @@ bool CFormatsDialog::CheckEditable(const CDocumentFormat& format) {
 }
 
 bool CFormatsDialog::RunEditor(const tolv::P<CDocumentFormat>& format, bool isNew) {
-    auto* wizard = new CFormatEditorWizard(m_mainWizard, m_target, m_manager);
+    // Over this dialog: without a parent the editor opened in the screen's centre, wherever the
+    // dialog stood.
+    auto* wizard = new CFormatEditorWizard(m_mainWizard, m_target, m_manager, this);
     bool finished = false;
     try {
         finished = wizard->Edit(format, isNew);

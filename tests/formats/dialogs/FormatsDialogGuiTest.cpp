@@ -167,7 +167,7 @@ TEST_F(FormatsDialogTest, AnEmptyListDisablesThreeButtonsAndCentresNoPreview) {
     }));
 }
 
-TEST_F(FormatsDialogTest, OpensCentredOnItsParentWithoutRoomForTheHiddenButtons) {
+TEST_F(FormatsDialogTest, ItAndItsEditorOpenCentredOnTheirParents) {
     auto* parent = new wxFrame(nullptr, wxID_ANY, wxS("main"), wxPoint(100, 80), wxSize(800, 550));
     parent->Show();
     testing::FlushEvents();
@@ -179,6 +179,16 @@ TEST_F(FormatsDialogTest, OpensCentredOnItsParentWithoutRoomForTheHiddenButtons)
         const wxRect inner = dialog->GetScreenRect();
         EXPECT_NEAR(inner.x + inner.width / 2, outer.x + outer.width / 2, 2);
         EXPECT_NEAR(inner.y + inner.height / 2, outer.y + outer.height / 2, 2);
+        // The editor that Add opens stands centred over the dialog in turn.
+        wxRect editor;
+        WithEditor([&] { testing::Click(dialog->GetAddButton()); },
+                   [&](CFormatEditorWizard& open) {
+                       testing::FlushEvents();
+                       editor = open.GetScreenRect();
+                       open.EndModal(wxID_CANCEL);
+                   });
+        EXPECT_NEAR(editor.x + editor.width / 2, inner.x + inner.width / 2, 2);
+        EXPECT_NEAR(editor.y + editor.height / 2, inner.y + inner.height / 2, 2);
     });
     dialog->Destroy();
     dialog = nullptr;
