@@ -1,6 +1,7 @@
 #include "controls/EditTextDialog.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/richtext/richtextformatdlg.h>
 #include <wx/richtext/richtextsymboldlg.h>
@@ -446,6 +447,15 @@ void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
                          outer.y - client.y - border + m_text->GetPosition().y);
     SetSize(screenRect.x - 4 - inside.x, screenRect.y - 4 - inside.y, size.x + extra.x,
             size.y + extra.y);
+    // Over a cell near the screen's right or bottom edge the frame stood partly off the screen,
+    // its buttons out of reach: it moves back, leaving the cell. Near the top and left edges only
+    // the tool bar's edge or the border goes, and the text stays over the cell.
+    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
+    wxPoint at = GetPosition();
+    at.x = std::min(at.x, area.GetRight() + 1 - GetSize().x);
+    at.y = std::min(at.y, area.GetBottom() + 1 - GetSize().y);
+    Move(at);
     Layout();
 }
 

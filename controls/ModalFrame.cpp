@@ -14,6 +14,9 @@ CModalFrame::CModalFrame(wxWindow* parent, const wxString& title, const wxSize& 
 
 int CModalFrame::ShowModal() {
     Show();
+    // A frame, unlike a dialog, is not made active when it is shown: the keys typed next went to
+    // the window it blocks (and were lost) until the user clicked into it.
+    Raise();
     const wxWeakRef<wxWindow> refocus(m_focus ? m_focus.get() : GetParent());
     // Closing the frame hides it, which ends the loop, and schedules its destruction, which the
     // loop may carry out before it returns: afterwards nothing of the frame is touched unless it

@@ -24,8 +24,9 @@ public:
     CModalFrame(wxWindow* parent, const wxString& title, const wxSize& size, long style,
                 const wxString& name);
 
-    // Shows the frame, runs the modal loop until EndModal or hiding ends it, gives the focus back
-    // and returns the code. The frame stays shown unless something hid it; the caller decides.
+    // Shows and activates the frame, runs the modal loop until EndModal or hiding ends it, gives
+    // the focus back and returns the code. The frame stays shown unless something hid it; the
+    // caller decides.
     int ShowModal();
     // Hiding ends a running modal loop with its code unchanged.
     bool Show(bool show = true) override;

@@ -1,7 +1,10 @@
 #include "controls/WizardDialog.h"
 
+#include <wx/dcmemory.h>
 #include <wx/statbmp.h>
 #include <wx/xrc/xmlres.h>
+
+#include <algorithm>
 
 #include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
@@ -9,13 +12,35 @@
 
 namespace jek {
 
+namespace {
+
+// The header picture with the title written on the part of it that shows: the picture is shown
+// centred and cut to the dialog's width, and not every desktop shows the title in a title bar.
+wxBitmap TitledHeader(const wxBitmap& picture, const wxString& title, int shownWidth,
+                      const wxFont& font) {
+    wxBitmap result(picture.ConvertToImage());
+    wxMemoryDC dc(result);
+    wxFont large = font.Bold();
+    large.SetFractionalPointSize(font.GetFractionalPointSize() * 1.5);
+    dc.SetFont(large);
+    dc.SetTextForeground(*wxWHITE);
+    const int left = std::max(0, (picture.GetWidth() - shownWidth) / 2) + 16;
+    // Above the bar that the picture draws at two thirds of its height.
+    const int top = std::max(0, picture.GetHeight() * 2 / 3 - 4 - dc.GetTextExtent(title).y);
+    dc.DrawText(title, left, top);
+    dc.SelectObject(wxNullBitmap);
+    return result;
+}
+
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(CWizardDialog, wxDialog)
     EVT_CLOSE(CWizardDialog::OnClose)
 wxEND_EVENT_TABLE()
 
 CWizardDialog::CWizardDialog(const wxString& title, const wxSize& size, IWizardHost* mainWizard,
-                             const wxString& name)
-    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, size,
+                             const wxString& name, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, size,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, name),
       m_mainWizard(mainWizard) {}
 
@@ -43,7 +68,9 @@ void CWizardDialog::CreateControls() {
     wxPanel* header = wxXmlResource::Get()->LoadPanel(this, wxS("WizardDialogHeaderPanel"));
     if (!header) throw wxutil::CWXError(wxS("The panel \"WizardDialogHeaderPanel\" is missing."));
     if (auto* image = wxDynamicCast(FindWindow(XRCID("HeaderImage")), wxStaticBitmap)) {
-        if (const wxBitmap* bitmap = SkinBitmap(wxS("PopupTitle.png"))) image->SetBitmap(*bitmap);
+        if (const wxBitmap* bitmap = SkinBitmap(wxS("PopupTitle.png"))) {
+            image->SetBitmap(TitledHeader(*bitmap, GetTitle(), GetClientSize().x, GetFont()));
+        }
     }
     mainSizer->Add(header, 0, wxEXPAND, 0);
 

@@ -1,8 +1,8 @@
-// A wizard in a modal dialog: a header picture, a row with an optional side window and the page
-// area, and Back, Next (Finish on the last enabled page), Quit and Help buttons. A subclass builds
-// the controls, creates its pages as hidden children and fills the page list; Run shows page 0.
-// The dialog hosts its pages itself: it has no project, ignores their changed mark and hands the
-// help to the main wizard.
+// A wizard in a modal dialog: a header picture with the title, a row with an optional side window
+// and the page area, and Back, Next (Finish on the last enabled page), Quit and Help buttons. A
+// subclass builds the controls, creates its pages as hidden children and fills the page list; Run
+// shows page 0. The dialog hosts its pages itself: it has no project, ignores their changed mark
+// and hands the help to the main wizard.
 #pragma once
 
 #include <wx/button.h>
@@ -20,9 +20,10 @@ namespace jek {
 
 class CWizardDialog : public wxDialog, public IWizardHost {
 public:
-    // The dialog has no parent; mainWizard (may be null) only shows the help.
+    // mainWizard (may be null) only shows the help. The parent (may be null) is the window the
+    // dialog opens over and stays above.
     CWizardDialog(const wxString& title, const wxSize& size, IWizardHost* mainWizard,
-                  const wxString& name);
+                  const wxString& name, wxWindow* parent = nullptr);
     ~CWizardDialog() override;
 
     // Shows page 0 and the dialog modally; true when it ended with Finish.

@@ -71,6 +71,8 @@ CAboutDialog::CAboutDialog(wxWindow* parent) {
     if (wxWindow* homeLink = FindWindow(XRCID("QuoravelHyperlink"))) homeLink->Show(!home.empty());
 
     Bind(wxEVT_BUTTON, &CAboutDialog::OnOk, this, XRCID("OKButton"));
+    // The box has no Cancel button, and its OK button has an id of its own: Esc did nothing.
+    SetEscapeId(XRCID("OKButton"));
     // Return closes the box: with the focus on the first link it opened the browser instead.
     if (wxWindow* ok = FindWindow(XRCID("OKButton"))) ok->SetFocus();
     FitHeight();

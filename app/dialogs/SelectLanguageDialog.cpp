@@ -64,6 +64,12 @@ CSelectLanguageDialog::CSelectLanguageDialog(wxWindow* parent) {
     m_list->SetImageList(m_flags.get(), wxIMAGE_LIST_SMALL);
 
     Bind(wxEVT_BUTTON, &CSelectLanguageDialog::OnOk, this, XRCID("OkButton"));
+    // The list takes Return for itself, so the default button never saw it: Return in the list
+    // (or a double click on a language) confirms as OK does.
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) {
+        wxCommandEvent ok(wxEVT_BUTTON, XRCID("OkButton"));
+        OnOk(ok);
+    });
     Bind(wxEVT_HYPERLINK, &CSelectLanguageDialog::OnAdditionalLanguages, this,
          XRCID("AdditionalLanguagesHyperlink"));
 }

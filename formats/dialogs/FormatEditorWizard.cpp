@@ -20,9 +20,9 @@ wxString WithNumber(const wxString& text, int number) {
 }
 
 CFormatEditorWizard::CFormatEditorWizard(IWizardHost* mainWizard, TargetType target,
-                                         CFormatsManager* manager)
+                                         CFormatsManager* manager, wxWindow* parent)
     : CWizardDialog(TranslateToWx("jek.CFormatEditorWizard.Title", "Paper Format Editor"),
-                    wxSize(650, 390), mainWizard, wxS("wizard dialogBox")),
+                    wxSize(650, 390), mainWizard, wxS("wizard dialogBox"), parent),
       m_target(target),
       m_manager(manager),
       m_format(CDocumentFormat::Create()),

@@ -25,8 +25,10 @@ public:
     static constexpr int MeasuresPageId = 10003;
     static constexpr int FinishedPageId = 10004;
 
-    // The main wizard shows the help; new formats take their ids from the manager.
-    CFormatEditorWizard(IWizardHost* mainWizard, TargetType target, CFormatsManager* manager);
+    // The main wizard shows the help; new formats take their ids from the manager. The wizard
+    // opens centred over the parent (may be null: the screen).
+    CFormatEditorWizard(IWizardHost* mainWizard, TargetType target, CFormatsManager* manager,
+                        wxWindow* parent = nullptr);
     ~CFormatEditorWizard() override;
 
     // Edits the format in place; true when the user finished.

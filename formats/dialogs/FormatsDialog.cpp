@@ -65,6 +65,9 @@ CFormatsDialog::CFormatsDialog(wxWindow* parent, TargetType target, IWizardHost*
     for (const char* hidden : {"ImportButton", "DefaultButton", "StandardButton"}) {
         FindControl<wxButton>(this, hidden)->Hide();
     }
+    // The resource sized the dialog for those buttons too: the room they left would otherwise be
+    // kept, and the dialog opened beside its parent's centre.
+    GetSizer()->SetSizeHints(this);
     SetTitle(SubstKey(TranslateToWx("jek.CFormatsDialog.AvailableFormats",
                                     "Available paper formats [%FORMATS%]"),
                       wxS("FORMATS"), TargetTypeToStr(target)));
@@ -232,7 +235,9 @@ bool CFormatsDialog::CheckEditable(const CDocumentFormat& format) {
 }
 
 bool CFormatsDialog::RunEditor(const tolv::P<CDocumentFormat>& format, bool isNew) {
-    auto* wizard = new CFormatEditorWizard(m_mainWizard, m_target, m_manager);
+    // Over this dialog: without a parent the editor opened in the screen's centre, wherever the
+    // dialog stood.
+    auto* wizard = new CFormatEditorWizard(m_mainWizard, m_target, m_manager, this);
     bool finished = false;
     try {
         finished = wizard->Edit(format, isNew);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -231,6 +232,31 @@ TEST_F(EditTextDialogTest, OpensCentredAtItsSizeOrOverTheCellAtLeast450By50) {
     const wxRect around = parent->GetScreenRect();
     EXPECT_NEAR(frame.x + frame.width / 2, around.x + around.width / 2, 2);
     EXPECT_NEAR(frame.y + frame.height / 2, around.y + around.height / 2, 2);
+}
+
+TEST_F(EditTextDialogTest, OverACellAtTheRightOrBottomEdgeTheEditorStaysOnTheScreen) {
+    const wxRect area = wxDisplay(0U).GetClientArea();
+    struct Case {
+        const char* name;
+        wxRect cell;
+    };
+    const Case cases[] = {
+        {"bottom right", wxRect(area.GetRight() - 100, area.GetBottom() - 20, 120, 20)},
+        {"right", wxRect(area.GetRight() - 60, area.y + area.height / 2, 120, 20)},
+    };
+    for (const Case& c : cases) {
+        CScriptedEditor& e = Make(false);
+        wxRichTextBuffer buffer;
+        wxRect frame;
+        EditWith(
+            0, buffer,
+            [&] {
+                frame = e.GetScreenRect();
+                e.EndModal(5101);
+            },
+            c.cell);
+        EXPECT_TRUE(area.Contains(frame)) << c.name;
+    }
 }
 
 TEST_F(EditTextDialogTest, EscCtrlEnterAndAltSEndTheEditWithOrWithoutMenuBar) {

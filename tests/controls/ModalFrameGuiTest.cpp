@@ -102,6 +102,28 @@ TEST_F(ModalFrameTest, TheFocusGoesBackToTheWindowThatHadItAtCreation) {
     frame->Destroy();
 }
 
+TEST_F(ModalFrameTest, KeysTypedRightAfterOpeningReachTheFrame) {
+    // The pointer rests where no window is, so only the activation can route the keys.
+    wxUIActionSimulator sim;
+    const wxSize screen = wxGetDisplaySize();
+    sim.MouseMove(screen.x - 2, screen.y - 2);
+    testing::FlushEvents();
+    auto* frame = new ButtonFrame(creator);
+    frame->field->SetFocus();
+    RunWith(*frame, [&] {
+        testing::WaitFor([&] { return frame->IsActive(); });
+        wxUIActionSimulator keys;
+        keys.Text("abc");
+        testing::WaitFor([&] { return frame->field->GetValue() == wxS("abc"); });
+        EXPECT_TRUE(frame->IsActive());
+        EXPECT_EQ(frame->field->GetValue(), wxS("abc"));
+        frame->EndModal(5100);
+    });
+    frame->Hide();
+    testing::FlushEvents();
+    frame->Destroy();
+}
+
 TEST_F(ModalFrameTest, AWindowClosedMeanwhileIsNotRefocused) {
     ASSERT_TRUE(creatorField->HasFocus());
     auto* other = new wxTextCtrl(creator, wxID_ANY, wxS("other"), wxPoint(0, 50));

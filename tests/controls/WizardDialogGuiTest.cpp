@@ -120,6 +120,13 @@ protected:
         wizard->CallAfter(action);
         return wizard->Run();
     }
+    // What the screen shows of the wizard on its first page.
+    static wxImage ShownImage(TestWizard& w) {
+        w.SetPage(0);
+        w.Show();
+        testing::FlushEvents();
+        return testing::ScreenImage(w);
+    }
     bool Called(const std::string& call) const {
         return std::find(log.begin(), log.end(), call) != log.end();
     }
@@ -306,13 +313,25 @@ TEST_F(WizardDialogTest, APageHostedByTheMainWizardMarksItsChanges) {
 // Saves what the wizard shows for a look by eye; the header picture must have reached the screen.
 TEST_F(WizardDialogTest, Screenshot) {
     TestWizard& w = Make({true, true});
-    w.SetPage(0);
-    w.Show();
-    testing::FlushEvents();
-    const wxImage image = testing::ScreenImage(w);
+    const wxImage image = ShownImage(w);
     image.SaveFile(wxS("/tmp/controls-wizard.png"), wxBITMAP_TYPE_PNG);
     // The dark blue left end of "PopupTitle.png" (43, 79, 126).
     EXPECT_LT(std::abs(image.GetRed(4, 4) - 43) + std::abs(image.GetBlue(4, 4) - 126), 20);
+    w.Hide();
+}
+
+// The header shows the title: the picture alone has no light pixels left of its bar.
+TEST_F(WizardDialogTest, TheHeaderShowsTheTitle) {
+    TestWizard& w = Make({true, true});
+    const wxImage image = ShownImage(w);
+    int light = 0;
+    for (int y = 0; y < 38; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200)
+                ++light;
+        }
+    }
+    EXPECT_GT(light, 30);
     w.Hide();
 }
 

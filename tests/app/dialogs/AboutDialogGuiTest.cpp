@@ -8,6 +8,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/dialogs/AboutDialog.h"
@@ -33,6 +34,17 @@ protected:
     CAboutDialog& Make() {
         dialog = new CAboutDialog(nullptr);
         return *dialog;
+    }
+    // Shows the dialog modally with the action queued; a dialog still open after five seconds is
+    // ended with Cancel.
+    int RunWith(const std::function<void()>& action) {
+        wxTimer watchdog;
+        watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        });
+        watchdog.StartOnce(5000);
+        dialog->CallAfter(action);
+        return dialog->ShowModal();
     }
     template <class Control>
     Control& Find(const char* name) const {
@@ -132,16 +144,22 @@ TEST_F(AboutDialogTest, TheShownDialogHasRoomForTheOkButton) {
 
 TEST_F(AboutDialogTest, OkEndsTheDialog) {
     Make();
-    wxTimer watchdog;
-    watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-    });
-    watchdog.StartOnce(5000);
-    dialog->CallAfter([this] {
-        wxCommandEvent event(wxEVT_BUTTON, XRCID("OKButton"));
-        dialog->FindWindow(XRCID("OKButton"))->ProcessWindowEvent(event);
-    });
-    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(RunWith([this] {
+                  wxCommandEvent event(wxEVT_BUTTON, XRCID("OKButton"));
+                  dialog->FindWindow(XRCID("OKButton"))->ProcessWindowEvent(event);
+              }),
+              wxID_OK);
+}
+
+TEST_F(AboutDialogTest, EscEndsTheDialogAsOkDoes) {
+    Make();
+    EXPECT_EQ(RunWith([this] {
+                  wxKeyEvent key(wxEVT_CHAR_HOOK);
+                  key.m_keyCode = WXK_ESCAPE;
+                  key.SetEventObject(dialog);
+                  dialog->ProcessWindowEvent(key);
+              }),
+              wxID_OK);
 }
 
 }  // namespace

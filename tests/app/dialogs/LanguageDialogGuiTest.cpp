@@ -4,6 +4,7 @@
 #include <wx/listctrl.h>
 #include <wx/statbmp.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
@@ -291,6 +292,24 @@ TEST_F(LanguageDialogTest, AnotherLanguageIsStoredForTheNextStartWithOneMessage)
         dialog->Destroy();
         dialog = nullptr;
     }
+}
+
+TEST_F(LanguageDialogTest, ReturnInTheListConfirmsAsOkDoes) {
+    FourLanguages();
+    m_manager->SetLanguage(0);
+    Make();
+    const bool ok = RunWith([&] {
+        List().SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        wxUIActionSimulator sim;
+        sim.MouseMove(List().GetScreenRect().GetPosition() + wxPoint(40, 40));
+        List().SetFocus();
+        testing::FlushEvents();
+        sim.Char(WXK_RETURN);
+        testing::WaitFor([&] { return !dialog->IsModal(); });
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StoredLanguage(), "fr-fr");
 }
 
 TEST_F(LanguageDialogTest, TheHyperlinkOpensTheTranslationPage) {

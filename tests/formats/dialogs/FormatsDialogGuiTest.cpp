@@ -1,6 +1,7 @@
 // The formats dialog on a display of its own, with a manager over files of the test's own and
 // scripted prompts.
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
@@ -164,6 +165,34 @@ TEST_F(FormatsDialogTest, AnEmptyListDisablesThreeButtonsAndCentresNoPreview) {
         testing::FlushEvents();
         EXPECT_TRUE(prompts.messages.empty());
     }));
+}
+
+TEST_F(FormatsDialogTest, ItAndItsEditorOpenCentredOnTheirParents) {
+    auto* parent = new wxFrame(nullptr, wxID_ANY, wxS("main"), wxPoint(100, 80), wxSize(800, 550));
+    parent->Show();
+    testing::FlushEvents();
+    dialog = new CFormatsDialog(parent, TargetDVDCase, &host, files.manager.get());
+    Execute(nullptr, [&] {
+        testing::FlushEvents();
+        EXPECT_EQ(dialog->GetSize(), dialog->GetBestSize());
+        const wxRect outer = parent->GetScreenRect();
+        const wxRect inner = dialog->GetScreenRect();
+        EXPECT_NEAR(inner.x + inner.width / 2, outer.x + outer.width / 2, 2);
+        EXPECT_NEAR(inner.y + inner.height / 2, outer.y + outer.height / 2, 2);
+        // The editor that Add opens stands centred over the dialog in turn.
+        wxRect editor;
+        WithEditor([&] { testing::Click(dialog->GetAddButton()); },
+                   [&](CFormatEditorWizard& open) {
+                       testing::FlushEvents();
+                       editor = open.GetScreenRect();
+                       open.EndModal(wxID_CANCEL);
+                   });
+        EXPECT_NEAR(editor.x + editor.width / 2, inner.x + inner.width / 2, 2);
+        EXPECT_NEAR(editor.y + editor.height / 2, inner.y + inner.height / 2, 2);
+    });
+    dialog->Destroy();
+    dialog = nullptr;
+    parent->Destroy();
 }
 
 TEST_F(FormatsDialogTest, RowZeroIsSelectedWithoutACurrentFormatWithAnId) {
