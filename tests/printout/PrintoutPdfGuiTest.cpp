@@ -194,16 +194,16 @@ bool SetPdfFile(wxPrintData& data, const std::string& pdf) {
     return true;
 }
 
-// The first pages of the PDF file, rasterised.
+// The first pages of the PDF file, rasterised (as plain pixel maps, quicker to write and read).
 std::vector<wxImage> Rasterise(const std::string& pdf, const std::string& folder, int pages) {
     const std::string command = "pdftoppm -r " + std::to_string(Dpi) + " -f 1 -l " +
-                                std::to_string(pages) + " -png " + pdf + " " + folder + "/page";
+                                std::to_string(pages) + " " + pdf + " " + folder + "/page";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::vector<wxImage> images;
     for (int page = 1; page <= pages; ++page) {
         wxImage image;
-        const wxString name = wxString::FromUTF8(folder + "/page-" + std::to_string(page) + ".png");
-        if (!wxFileExists(name) || !image.LoadFile(name, wxBITMAP_TYPE_PNG)) break;
+        const wxString name = wxString::FromUTF8(folder + "/page-" + std::to_string(page) + ".ppm");
+        if (!wxFileExists(name) || !image.LoadFile(name, wxBITMAP_TYPE_PNM)) break;
         images.push_back(image);
     }
     return images;
