@@ -313,21 +313,44 @@ bool IsMarkGrey(int red, int, int blue) {
     return std::abs(red - blue) < 24 && red < 200;
 }
 
-TEST(PrintoutPdfGuiTest, EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMarksInPlace) {
+// The formats that ship with the program.
+tolv::P<CFormatsManager> StandardFormats() {
     const tolv::P<CFormatsManager> formats = CFormatsManager::Create();
-    ASSERT_TRUE(
+    EXPECT_TRUE(
         formats->Load(wxString::FromUTF8(VELLUMOR_SOURCE_DIR "/resources/data/formats.xml"), true));
+    return formats;
+}
+
+// A printout sheet of the format's sheet whose first slots (all by default) hold a cover of the
+// light blue design.
+tolv::P<CPrintoutSheet> BlueSheet(const tolv::P<CDocumentFormat>& format, std::int32_t index,
+                                  std::int32_t filled = INT_MAX) {
+    const tolv::P<CSheetFormat> sheetFormat = format->GetSheet(index);
+    tolv::P<CPrintoutSheet> sheet = CPrintoutSheet::NewInstance();
+    sheet->SetDocumentFormat(format);
+    sheet->SetSheetFormat(sheetFormat);
+    for (std::int32_t i = 0; i < std::min(filled, sheet->GetItemCount()); ++i)
+        sheet->GetItem(i)->SetContent(MakeItem(sheetFormat->GetItem(i), false, CoverBlue));
+    return sheet;
+}
+
+// The box of the light blue design around the placement (6 mm out on every side).
+Box CoverBox(const wxImage& page, const CSheetItemFormat& item) {
+    const wxRect around(
+        static_cast<int>(Px(item.m_leftDistance - 6)), static_cast<int>(Px(item.m_topDistance - 6)),
+        static_cast<int>(Px(item.m_width + 12)), static_cast<int>(Px(item.m_height + 12)));
+    return BoxOf(page, around, IsCoverBlue);
+}
+
+TEST(PrintoutPdfGuiTest, EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMarksInPlace) {
+    const tolv::P<CFormatsManager> formats = StandardFormats();
     ASSERT_GT(formats->GetFormatCount(), 0);
     for (std::int32_t f = 0; f < formats->GetFormatCount(); ++f) {
         const tolv::P<CDocumentFormat> format = formats->GetFormat(f);
         for (std::int32_t s = 0; s < format->GetSheetCount(); ++s) {
             SCOPED_TRACE(std::string(format->m_id.utf8_str()) + ", sheet " + std::to_string(s + 1));
             const tolv::P<CSheetFormat> sheetFormat = format->GetSheet(s);
-            tolv::P<CPrintoutSheet> sheet = CPrintoutSheet::NewInstance();
-            sheet->SetDocumentFormat(format);
-            sheet->SetSheetFormat(sheetFormat);
-            for (std::int32_t i = 0; i < sheet->GetItemCount(); ++i)
-                sheet->GetItem(i)->SetContent(MakeItem(sheetFormat->GetItem(i), false, CoverBlue));
+            const tolv::P<CPrintoutSheet> sheet = BlueSheet(format, s);
             // Printed as the print page does: paper and orientation preset from the sheet.
             TemporaryFolder folder("printout");
             const std::string pdf = folder.path() + "/printed.pdf";
@@ -356,7 +379,7 @@ TEST(PrintoutPdfGuiTest, EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMark
                                     static_cast<int>(Px(item->m_width + 12)),
                                     static_cast<int>(Px(item->m_height + 12)));
                 // The toolkit's printer places bitmaps to its own pixels.
-                ExpectBox(BoxOf(page, around, IsCoverBlue), left, top, right, bottom, 2);
+                ExpectBox(CoverBox(page, *item), left, top, right, bottom, 2);
                 // Between the top and bottom edges the marks reach the cover's sides and edges;
                 // a disc's dotted cut line may leave a gap at its outermost point.
                 const wxRect rows(around.x, static_cast<int>(Px(top)) - 1, around.width,
@@ -368,6 +391,39 @@ TEST(PrintoutPdfGuiTest, EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMark
                 EXPECT_GE(all.top, std::max(0.0, Px(top - 5) - 2));
                 EXPECT_LE(all.bottom, std::min<double>(page.GetHeight(), Px(bottom + 5) + 2));
             }
+        }
+    }
+}
+
+TEST(PrintoutPdfGuiTest, CopiesPackedOntoSheetsPrintEverySheetWithItsCoversInPlace) {
+    // One label of the two-label sheet, three copies: both labels of the first page and the
+    // first label of the second.
+    const tolv::P<CFormatsManager> formats = StandardFormats();
+    tolv::P<CDocumentFormat> format;
+    for (std::int32_t f = 0; f < formats->GetFormatCount(); ++f) {
+        if (formats->GetFormat(f)->m_id == wxS("standard.a4.disc")) format = formats->GetFormat(f);
+    }
+    ASSERT_TRUE(format);
+    TemporaryFolder folder("printout");
+    const std::string pdf = folder.path() + "/printed.pdf";
+    CPrintToPdfJob job(pdf);
+    job.GetDialogData().GetPrintData().SetNoCopies(3);
+    CPrintoutPrinter::NewInstance()->Print(BlueSheet(format, 0, 1), false, job);
+    const std::vector<wxImage> pages = Rasterise(pdf, folder.path(), 3);
+    ASSERT_EQ(pages.size(), 2u);
+    const tolv::P<CSheetFormat> sheetFormat = format->GetSheet(0);
+    ASSERT_EQ(sheetFormat->GetItemCount(), 2);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (std::int32_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE("page " + std::to_string(p + 1) + ", label " + std::to_string(i + 1));
+            const CSheetItemFormat& item = *sheetFormat->GetItem(i);
+            const Box box = CoverBox(pages[p], item);
+            if (p == 1 && i == 1) {
+                EXPECT_LT(box.right, box.left) << "nothing";
+                continue;
+            }
+            ExpectBox(box, item.m_leftDistance, item.m_topDistance,
+                      item.m_leftDistance + item.m_width, item.m_topDistance + item.m_height, 2);
         }
     }
 }
