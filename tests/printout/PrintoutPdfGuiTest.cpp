@@ -7,6 +7,7 @@
 #include <wx/dc.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/filefn.h>
 #include <wx/graphics.h>
 #include <wx/gtk/print.h>
 #include <wx/image.h>
@@ -19,7 +20,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "formats/FormatsManager.h"
 #include "model/GraphicArrow.h"
 #include "model/GraphicCircle.h"
 #include "model/GraphicDimension.h"
@@ -176,6 +180,35 @@ TEST(PrintoutPdfGuiTest, SolidDesignCoversItsPrintedAreaWhereverThePrintableArea
     }
 }
 
+// Points the print data's system settings at the PDF file, as choosing "Print to File" does.
+bool SetPdfFile(wxPrintData& data, const std::string& pdf) {
+    data.SetQuality(wxPRINT_QUALITY_LOW);
+    data.ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    EXPECT_TRUE(native);
+    if (!native) return false;
+    gchar* uri = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
+    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    g_free(uri);
+    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    return true;
+}
+
+// The first pages of the PDF file, rasterised (as plain pixel maps, quicker to write and read).
+std::vector<wxImage> Rasterise(const std::string& pdf, const std::string& folder, int pages) {
+    const std::string command = "pdftoppm -r " + std::to_string(Dpi) + " -f 1 -l " +
+                                std::to_string(pages) + " " + pdf + " " + folder + "/page";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::vector<wxImage> images;
+    for (int page = 1; page <= pages; ++page) {
+        wxImage image;
+        const wxString name = wxString::FromUTF8(folder + "/page-" + std::to_string(page) + ".ppm");
+        if (!wxFileExists(name) || !image.LoadFile(name, wxBITMAP_TYPE_PNM)) break;
+        images.push_back(image);
+    }
+    return images;
+}
+
 // Prints through the toolkit's GTK printer into a PDF file, as the system's "Print to File" writes
 // it, and rasterises its first page. The print data is preset as for the sheet; with the dialog,
 // the settings are read back as the system's dialog leaves them. The printable area of GTK's
@@ -188,24 +221,13 @@ wxImage PrintToFile(CPrintout& printout, const std::string& folder, wxPaperSize 
     data.SetPaperId(paper);
     if (paper == wxPAPER_NONE) data.SetPaperSize(size);
     data.SetOrientation(orientation);
-    data.SetQuality(wxPRINT_QUALITY_LOW);
-    data.ConvertToNative();
-    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
-    EXPECT_TRUE(native);
-    if (!native) return wxImage();
     const std::string pdf = folder + "/printed.pdf";
-    gchar* uri = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
-    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-    g_free(uri);
-    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    if (!SetPdfFile(data, pdf)) return wxImage();
     if (dialog) ReadSystemPrintSettings(data);
     EXPECT_EQ(job->Print(printout), IPrintJob::Result::Printed);
-    const std::string command =
-        "pdftoppm -r " + std::to_string(Dpi) + " -f 1 -l 1 -png " + pdf + " " + folder + "/page";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    wxImage page;
-    EXPECT_TRUE(page.LoadFile(wxString::FromUTF8(folder + "/page-1.png"), wxBITMAP_TYPE_PNG));
-    return page;
+    const std::vector<wxImage> pages = Rasterise(pdf, folder, 1);
+    EXPECT_EQ(pages.size(), 1u);
+    return pages.empty() ? wxImage() : pages[0];
 }
 
 TEST(PrintoutPdfGuiTest, ThePrintedFileHasTheSheetsPaperAndMeasuresFromItsCorner) {
@@ -239,6 +261,170 @@ TEST(PrintoutPdfGuiTest, ThePrintedFileHasTheSheetsPaperAndMeasuresFromItsCorner
         // The toolkit's printer places bitmaps to its own pixels: within a third of a millimetre.
         ExpectBox(InkBox(page), placement.left, placement.top, placement.left + placement.width,
                   placement.top + placement.height, 2);
+    }
+}
+
+// The toolkit's print job whose dialog is answered with "Print to File" into a PDF file, the
+// paper and orientation left as the sheet preset them.
+class CPrintToPdfJob : public IPrintJob {
+public:
+    explicit CPrintToPdfJob(std::string pdf) : m_pdf(std::move(pdf)) {}
+    wxPrintDialogData& GetDialogData() override { return m_job->GetDialogData(); }
+    bool ShowDialog() override { return SetPdfFile(GetDialogData().GetPrintData(), m_pdf); }
+    Result Print(wxPrintout& printout) override {
+        // The sheets' printouts read the machine's memory; the test's is fixed.
+        if (auto* own = dynamic_cast<CPrintout*>(&printout)) own->SetPhysicalMemory(Memory);
+        return m_job->Print(printout);
+    }
+
+private:
+    std::unique_ptr<IPrintJob> m_job = NewToolkitPrintJob();
+    std::string m_pdf;
+};
+
+// The box of the pixels of the kind (a test of red, green and blue) within the rectangle
+// (pixels) of the image.
+template <typename Kind>
+Box BoxOf(const wxImage& image, const wxRect& within, Kind kind) {
+    Box box;
+    const wxRect area = within.Intersect(wxRect(image.GetSize()));
+    const unsigned char* data = image.GetData();
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+        const unsigned char* pixel = data + (std::size_t(y) * image.GetWidth() + area.x) * 3;
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x, pixel += 3) {
+            if (!kind(pixel[0], pixel[1], pixel[2])) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    }
+    return box;
+}
+
+// The covers' light blue design, at least half covering the pixel.
+const wxColour CoverBlue(120, 170, 255);
+bool IsCoverBlue(int red, int, int blue) {
+    return blue - red >= (CoverBlue.Blue() - CoverBlue.Red()) / 2;
+}
+
+// A cut mark's grey, on white or on the design.
+bool IsMarkGrey(int red, int, int blue) {
+    return std::abs(red - blue) < 24 && red < 200;
+}
+
+// The formats that ship with the program.
+tolv::P<CFormatsManager> StandardFormats() {
+    const tolv::P<CFormatsManager> formats = CFormatsManager::Create();
+    EXPECT_TRUE(
+        formats->Load(wxString::FromUTF8(VELLUMOR_SOURCE_DIR "/resources/data/formats.xml"), true));
+    return formats;
+}
+
+// A printout sheet of the format's sheet whose first slots (all by default) hold a cover of the
+// light blue design.
+tolv::P<CPrintoutSheet> BlueSheet(const tolv::P<CDocumentFormat>& format, std::int32_t index,
+                                  std::int32_t filled = INT_MAX) {
+    const tolv::P<CSheetFormat> sheetFormat = format->GetSheet(index);
+    tolv::P<CPrintoutSheet> sheet = CPrintoutSheet::NewInstance();
+    sheet->SetDocumentFormat(format);
+    sheet->SetSheetFormat(sheetFormat);
+    for (std::int32_t i = 0; i < std::min(filled, sheet->GetItemCount()); ++i)
+        sheet->GetItem(i)->SetContent(MakeItem(sheetFormat->GetItem(i), false, CoverBlue));
+    return sheet;
+}
+
+// The box of the light blue design around the placement (6 mm out on every side).
+Box CoverBox(const wxImage& page, const CSheetItemFormat& item) {
+    const wxRect around(
+        static_cast<int>(Px(item.m_leftDistance - 6)), static_cast<int>(Px(item.m_topDistance - 6)),
+        static_cast<int>(Px(item.m_width + 12)), static_cast<int>(Px(item.m_height + 12)));
+    return BoxOf(page, around, IsCoverBlue);
+}
+
+TEST(PrintoutPdfGuiTest, EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMarksInPlace) {
+    const tolv::P<CFormatsManager> formats = StandardFormats();
+    ASSERT_GT(formats->GetFormatCount(), 0);
+    for (std::int32_t f = 0; f < formats->GetFormatCount(); ++f) {
+        const tolv::P<CDocumentFormat> format = formats->GetFormat(f);
+        for (std::int32_t s = 0; s < format->GetSheetCount(); ++s) {
+            SCOPED_TRACE(std::string(format->m_id.utf8_str()) + ", sheet " + std::to_string(s + 1));
+            const tolv::P<CSheetFormat> sheetFormat = format->GetSheet(s);
+            const tolv::P<CPrintoutSheet> sheet = BlueSheet(format, s);
+            // Printed as the print page does: paper and orientation preset from the sheet.
+            TemporaryFolder folder("printout");
+            const std::string pdf = folder.path() + "/printed.pdf";
+            CPrintToPdfJob job(pdf);
+            CPrintoutPrinter::NewInstance()->Print(sheet, true, job);
+            const std::vector<wxImage> pages = Rasterise(pdf, folder.path(), 2);
+            ASSERT_EQ(pages.size(), 1u);
+            const wxImage& page = pages[0];
+            const bool landscape = sheetFormat->m_orientation != OrientationPortrait;
+            const double paperWidth = landscape ? sheetFormat->m_height : sheetFormat->m_width;
+            const double paperHeight = landscape ? sheetFormat->m_width : sheetFormat->m_height;
+            EXPECT_NEAR(page.GetWidth(), Px(paperWidth), 2);
+            EXPECT_NEAR(page.GetHeight(), Px(paperHeight), 2);
+            for (std::int32_t i = 0; i < sheetFormat->GetItemCount(); ++i) {
+                SCOPED_TRACE("cover " + std::to_string(i + 1));
+                const tolv::P<CSheetItemFormat> item = sheetFormat->GetItem(i);
+                const double left = item->m_leftDistance, top = item->m_topDistance;
+                const double right = left + item->m_width, bottom = top + item->m_height;
+                // Whole on the paper, so that nothing of it is cut off at the edge.
+                EXPECT_GE(left, 0);
+                EXPECT_GE(top, 0);
+                EXPECT_LE(right, paperWidth);
+                EXPECT_LE(bottom, paperHeight);
+                // The covers of a sheet lie more than 6 mm apart.
+                const wxRect around(static_cast<int>(Px(left - 6)), static_cast<int>(Px(top - 6)),
+                                    static_cast<int>(Px(item->m_width + 12)),
+                                    static_cast<int>(Px(item->m_height + 12)));
+                // The toolkit's printer places bitmaps to its own pixels.
+                ExpectBox(CoverBox(page, *item), left, top, right, bottom, 2);
+                // Between the top and bottom edges the marks reach the cover's sides and edges;
+                // a disc's dotted cut line may leave a gap at its outermost point.
+                const wxRect rows(around.x, static_cast<int>(Px(top)) - 1, around.width,
+                                  static_cast<int>(Px(item->m_height)) + 3);
+                ExpectBox(BoxOf(page, rows, IsMarkGrey), left, top, right, bottom, 3);
+                // The marks of the folds run 5 mm out beyond the top and bottom edges, still on
+                // the paper.
+                const Box all = BoxOf(page, around, IsMarkGrey);
+                EXPECT_GE(all.top, std::max(0.0, Px(top - 5) - 2));
+                EXPECT_LE(all.bottom, std::min<double>(page.GetHeight(), Px(bottom + 5) + 2));
+            }
+        }
+    }
+}
+
+TEST(PrintoutPdfGuiTest, CopiesPackedOntoSheetsPrintEverySheetWithItsCoversInPlace) {
+    // One label of the two-label sheet, three copies: both labels of the first page and the
+    // first label of the second.
+    const tolv::P<CFormatsManager> formats = StandardFormats();
+    tolv::P<CDocumentFormat> format;
+    for (std::int32_t f = 0; f < formats->GetFormatCount(); ++f) {
+        if (formats->GetFormat(f)->m_id == wxS("standard.a4.disc")) format = formats->GetFormat(f);
+    }
+    ASSERT_TRUE(format);
+    TemporaryFolder folder("printout");
+    const std::string pdf = folder.path() + "/printed.pdf";
+    CPrintToPdfJob job(pdf);
+    job.GetDialogData().GetPrintData().SetNoCopies(3);
+    CPrintoutPrinter::NewInstance()->Print(BlueSheet(format, 0, 1), false, job);
+    const std::vector<wxImage> pages = Rasterise(pdf, folder.path(), 3);
+    ASSERT_EQ(pages.size(), 2u);
+    const tolv::P<CSheetFormat> sheetFormat = format->GetSheet(0);
+    ASSERT_EQ(sheetFormat->GetItemCount(), 2);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (std::int32_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE("page " + std::to_string(p + 1) + ", label " + std::to_string(i + 1));
+            const CSheetItemFormat& item = *sheetFormat->GetItem(i);
+            const Box box = CoverBox(pages[p], item);
+            if (p == 1 && i == 1) {
+                EXPECT_LT(box.right, box.left) << "nothing";
+                continue;
+            }
+            ExpectBox(box, item.m_leftDistance, item.m_topDistance,
+                      item.m_leftDistance + item.m_width, item.m_topDistance + item.m_height, 2);
+        }
     }
 }
 
