@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "editor/Editor.h"
 #include "editor/View.h"
 #include "formats/SheetItemFormat.h"
@@ -82,6 +86,12 @@ CThemeFrame::CThemeFrame() {
 
     if (SkinAppIcon().IsOk()) SetIcon(SkinAppIcon());
     Centre();
+#ifdef __WXGTK__
+    // The toolkit measures a picture button's label by the screen's settings only once the
+    // native window exists: pages built before it would keep narrower element buttons than the
+    // pages a later New or Open builds, and with them a wider canvas at another scale.
+    gtk_widget_realize(GetHandle());
+#endif
     NewTheme();
     Bind(wxEVT_MENU, &CThemeFrame::OnOpenFromDatabase, this, FirstDatabaseThemeId,
          LastDatabaseThemeId);

@@ -488,5 +488,53 @@ TEST_F(ThemeFrameGuiTest, OpenFromDatabaseOpensThatThemesPackage) {
     EXPECT_TRUE(frame->GetThumbnailView()->GetMessage().empty());
 }
 
+// Where an item page's element buttons and canvas stand and what part of the design the canvas
+// shows.
+struct PageLayout {
+    wxRect buttons;
+    wxRect editor;
+    CDoubleRect shown;
+};
+
+TEST_F(ThemeFrameGuiTest, NewAndOpenBuildThePagesWithTheLayoutAndScaleOfTheFirstBuild) {
+    const wxString alpha = wxString::FromUTF8(testing::ThemesFolder().path("Alpha.jektheme"));
+    const auto layouts = [&] {
+        ShowPage(1);
+        std::vector<PageLayout> result;
+        for (CEditorPanelThemeItem* page : frame->GetItemPages()) {
+            result.push_back({page->FindWindow(XRCID("ButtonPanel"))->GetRect(),
+                              page->GetEditor()->GetRect(),
+                              page->GetEditor()->GetVisibleDocumentRect()});
+        }
+        return result;
+    };
+    const std::vector<PageLayout> first = layouts();
+    ASSERT_EQ(first.size(), 10u);
+    const struct {
+        const char* step;
+        bool open;
+    } steps[] = {{"open after the first build", true},
+                 {"open after open", true},
+                 {"new after open", false},
+                 {"new after new", false},
+                 {"open after new", true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        ASSERT_TRUE(step.open ? frame->Open(alpha) : frame->NewTheme());
+        testing::FlushEvents();
+        const std::vector<PageLayout> now = layouts();
+        ASSERT_EQ(now.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(now[i].buttons, first[i].buttons);
+            EXPECT_EQ(now[i].editor, first[i].editor);
+            EXPECT_NEAR(now[i].shown.x, first[i].shown.x, 0.01);
+            EXPECT_NEAR(now[i].shown.y, first[i].shown.y, 0.01);
+            EXPECT_NEAR(now[i].shown.width, first[i].shown.width, 0.01);
+            EXPECT_NEAR(now[i].shown.height, first[i].shown.height, 0.01);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace jek
