@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "wxutil/Placeholders.h"
+
 namespace jek {
 
 namespace {
@@ -49,6 +51,15 @@ IPrompts* GetPrompts() {
     static CDialogPrompts dialogs;
     IPrompts* prompts = installed.load();
     return prompts ? prompts : &dialogs;
+}
+
+bool WithSaveExtension(wxWindow* parent, wxString& path, const wxString& extension,
+                       const wxString& question, const wxString& caption) {
+    if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(extension) == 0) return true;
+    path += extension;
+    if (!wxFileName::Exists(path)) return true;
+    return GetPrompts()->ShowMessage(parent, SubstKey(question, wxS("FILENAME"), path), caption,
+                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
 }
 
 }  // namespace jek

@@ -27,6 +27,14 @@ protected:
     ~IPrompts() = default;
 };
 
+// Gives a name chosen in a save dialog the extension (".jekprj") when it has another or none: the
+// toolkit's dialog keeps a name as typed, and a file without its extension is listed by no open
+// dialog. The dialog asked before replacing the name typed, not this one: when the extended name
+// is a file already, the question (with %FILENAME% put in) is asked, No by default. False when
+// the user keeps that file.
+bool WithSaveExtension(wxWindow* parent, wxString& path, const wxString& extension,
+                       const wxString& question, const wxString& caption);
+
 // Installs the prompts that answer from now on; null goes back to the toolkit's dialogs.
 void SetPrompts(IPrompts* prompts);
 // The installed prompts, or the toolkit's dialogs; never null.

@@ -223,27 +223,16 @@ bool CWizard::SaveProjectAsDialog() {
         return false;
     }
     jek::ProcessPendingEvents();
-    if (!WithProjectExtension(path)) return false;
+    if (!WithSaveExtension(DialogParent(), path, ProjectSuffix,
+                           TranslateToWx("jek.CWizard.ReplaceFile",
+                                         "The file \"%FILENAME%\" exists already.\nDo you want "
+                                         "to replace it?"),
+                           TranslateToWx("jek.CWizard.SaveDialog", "Save project"))) {
+        return false;
+    }
     // A page that refused to be left saved nothing: the question that asked must not take that
     // for a save.
     return SaveProjectTo(path);
-}
-
-bool CWizard::WithProjectExtension(wxString& path) {
-    if ((wxS(".") + wxFileName(path).GetExt()).CmpNoCase(ProjectSuffix) == 0) return true;
-    // The toolkit's save dialog keeps the name as typed, and a project without its extension
-    // would not be listed by the open dialog. The dialog asked before replacing the name it was
-    // given, not this one.
-    path += ProjectSuffix;
-    if (!wxFileName::Exists(path)) return true;
-    return GetPrompts()->ShowMessage(
-               DialogParent(),
-               SubstKey(TranslateToWx("jek.CWizard.ReplaceFile",
-                                      "The file \"%FILENAME%\" exists already.\nDo you want to "
-                                      "replace it?"),
-                        wxS("FILENAME"), path),
-               TranslateToWx("jek.CWizard.SaveDialog", "Save project"),
-               wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
 }
 
 bool CWizard::OpenProject(const wxString& fileName) {

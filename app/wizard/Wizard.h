@@ -132,9 +132,6 @@ private:
     void ClearChanged();
     // The project reset as a new one: "My disc", "My subtitle" and the remembered settings.
     void ResetProject();
-    // Gives the chosen name the project extension when it has another or none; false when that
-    // name is a file already and the user does not want it replaced.
-    bool WithProjectExtension(wxString& path);
     // Runs the work of a command that took the current page away; when it throws, the first
     // page is shown again (when a page was current) before the exception leaves.
     template <class Work>

@@ -359,22 +359,12 @@ bool CThemeFrame::SaveAs() {
             wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path)) {
         return false;
     }
-    // The toolkit's dialog takes a name as typed: without the extension the themes folder and
-    // the open dialog would never show the theme again.
-    if (wxFileName(path).GetExt().CmpNoCase(wxS("jektheme")) != 0) {
-        path << wxS(".jektheme");
-        // The dialog asked about the name typed, not this one.
-        if (wxFileName::Exists(path) &&
-            GetPrompts()->ShowMessage(
-                this,
-                SubstKey(TranslateToWx("jek.CThemeFrame.ReplaceFile",
-                                       "The file %FILENAME% exists already.\nDo you want to "
-                                       "replace it?"),
-                         wxS("FILENAME"), path),
-                TranslateToWx("jek.CThemeFrame.Warning", "Warning"),
-                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxID_YES) {
-            return false;
-        }
+    if (!WithSaveExtension(this, path, wxS(".jektheme"),
+                           TranslateToWx("jek.CThemeFrame.ReplaceFile",
+                                         "The file %FILENAME% exists already.\nDo you want to "
+                                         "replace it?"),
+                           TranslateToWx("jek.CThemeFrame.Warning", "Warning"))) {
+        return false;
     }
     return SaveTo(path);
 }
