@@ -184,7 +184,19 @@ bool CTheme::Save(CTheme& theme, const wxFileName& fileName, wxString* reason) {
     }
     theme.m_fileName = fileName;
     theme.m_changed = false;
+    for (const tolv::P<CThemeItem>& item : theme.m_items) {
+        if (const tolv::P<IDocumentHistory>& history = item->GetGraphicDocument()->GetHistory()) {
+            history->MarkSaved();
+        }
+    }
     return true;
+}
+
+bool CTheme::IsChanged() const {
+    return m_changed ||
+           std::any_of(m_items.begin(), m_items.end(), [](const tolv::P<CThemeItem>& item) {
+               return item->GetGraphicDocument()->IsModified();
+           });
 }
 
 std::vector<wxString> CTheme::FindInexactItems() const {

@@ -65,9 +65,9 @@ public:
     static bool Load(const wxFileName& fileName, CTheme& theme,
                      const CSheetItemFormat* filter = nullptr, bool thumbnailOnly = false);
     // Writes the package over a temporary file that replaces the old one only when all of it
-    // was written (pictures as PNG, "theme.xml" last); the file name then becomes the given one
-    // and the changed flag is cleared. False, with a log line, the reason in *reason when given,
-    // and the old file whole, when it cannot be written.
+    // was written (pictures as PNG, "theme.xml" last); the file name then becomes the given one,
+    // the changed flag is cleared and the designs' histories are marked saved. False, with a log
+    // line, the reason in *reason when given, and the old file whole, when it cannot be written.
     static bool Save(CTheme& theme, const wxFileName& fileName, wxString* reason = nullptr);
 
     // True when every design stays within 0.5 mm of its item's area, or when the user, asked
@@ -82,7 +82,13 @@ public:
     bool FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalogue* catalogue,
                  const CSheetItemFormat* filter, bool thumbnailOnly);
 
-    // Set by the theme editor when a design or the thumbnail changes.
+    // True while the thumbnail changed or a design differs from its saved state: what the
+    // designs' histories hold is theirs to tell, so that an undo back to the saved design is no
+    // change.
+    bool IsChanged() const;
+
+    // Set by the theme editor when the thumbnail changes; the designs' edits are in their
+    // histories.
     bool m_changed = false;
 
 protected:

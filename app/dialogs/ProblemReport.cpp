@@ -15,6 +15,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/System.h"
+#include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -110,12 +111,6 @@ bool CProblemReport::Open(CLogManager& logManager) {
         page =
             tolv::ISystem::global->createUniqueTempFile(tolv::String("jek"), tolv::String(".htm"));
         WriteWhole(*page, text);
-        if (!LaunchLink(tolv::toStdString(page->toASCIIString()))) {
-            throw wxutil::CWXError(
-                TranslateToWx("jek.CApp.ProblemReport.NoBrowser",
-                              "The problem report could not be opened in the browser."));
-        }
-        return true;
     } catch (const tolv::CException& error) {
         Report("send problem report", error);
         if (page) {
@@ -127,6 +122,18 @@ bool CProblemReport::Open(CLogManager& logManager) {
         }
         return false;
     }
+    if (LaunchLink(tolv::toStdString(page->toASCIIString()))) return true;
+    // The page is whole: it stays where it was written, so that the user can open or send it
+    // another way, and the message says where that is.
+    const wxString path = ToWxString(tolv::ISystem::global->uriToPath(*page, true));
+    Report("send problem report",
+           wxutil::CWXError(SubstKey(
+               TranslateToWx("jek.CApp.ProblemReport.NoBrowserWritten",
+                             "The problem report could not be opened in the browser.\n\nIt "
+                             "was written to the file\n%FILE%\nwhich you can open or send "
+                             "another way."),
+               wxS("FILE"), path)));
+    return false;
 }
 
 }  // namespace jek

@@ -34,7 +34,8 @@ public:
     // Reads the template and the log manager's log file, fills the page, writes it into a new
     // temporary file "jek*.htm" and opens that through the link launcher. A failing stage is
     // logged and shown in the error dialog, and ends the report; when the page cannot be
-    // written or opened, its file is deleted. True when the page was opened.
+    // written, its file is deleted. A page written but not opened stays, and the message names
+    // its file. True when the page was opened.
     bool Open(CLogManager& logManager);
 
     const ProblemReportFacts& GetFacts() const { return m_facts; }

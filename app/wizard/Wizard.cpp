@@ -124,11 +124,12 @@ void CWizard::ResetProject() {
 }
 
 template <class Work>
-void CWizard::RestoringPage(bool pageWasCurrent, Work&& work) {
+void CWizard::RestoringPage(int page, Work&& work) {
     try {
         work();
     } catch (...) {
-        if (pageWasCurrent) SetPage(0, true);
+        // Leaving the page may have rebuilt the list: a page past its end gives way to the first.
+        if (page >= 0) SetPage(page < GetPageCount() ? page : 0, true);
         throw;
     }
 }
@@ -172,7 +173,8 @@ bool CWizard::NewProjectFromCoverFile(const wxString& fileName) {
         OpenBitmap, false);
     const bool pageWasCurrent = GetCurrentPage() != nullptr;
     if (!KeepingDroppedChanges([&] { return SetPage(-1, true); })) return false;
-    RestoringPage(pageWasCurrent, [&] {
+    // The project was reset before the file was read: its first page is the one to show.
+    RestoringPage(pageWasCurrent ? 0 : -1, [&] {
         ResetProject();
         m_project->NewFromCoverFile(fileName);
     });
@@ -240,11 +242,13 @@ bool CWizard::OpenProject(const wxString& fileName) {
     CStatusDisplay status(nullptr, TranslateToWx("jek.CWizard.OpeningProject", "Opening project"),
                           OpenBitmap, false);
     wxBusyCursor busy;
+    const int page = m_current;
     const bool pageWasCurrent = GetCurrentPage() != nullptr;
-    // The project takes the file's contents only when all of it read; else it stays as it was.
+    // The project takes the file's contents only when all of it read; else it stays as it was,
+    // and so does the page the user was on.
     const bool loaded = KeepingDroppedChanges([&] {
         if (pageWasCurrent && !SetPage(-1, true)) return false;
-        RestoringPage(pageWasCurrent, [&] { m_project->Load(fileName); });
+        RestoringPage(pageWasCurrent ? page : -1, [&] { m_project->Load(fileName); });
         return true;
     });
     if (!loaded) return false;

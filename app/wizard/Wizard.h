@@ -132,10 +132,10 @@ private:
     void ClearChanged();
     // The project reset as a new one: "My disc", "My subtitle" and the remembered settings.
     void ResetProject();
-    // Runs the work of a command that took the current page away; when it throws, the first
-    // page is shown again (when a page was current) before the exception leaves.
+    // Runs the work of a command that took the current page away; when it throws, the given page
+    // (none for -1) is shown again before the exception leaves.
     template <class Work>
-    void RestoringPage(bool pageWasCurrent, Work&& work);
+    void RestoringPage(int page, Work&& work);
     // Runs the rest of a command that asked about unsaved changes; it answers whether the project
     // was replaced. When the user chose not to save and the command then leaves the project as
     // it was (a page refused, the dialog was cancelled, the file did not open), the project is

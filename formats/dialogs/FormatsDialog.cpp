@@ -128,8 +128,11 @@ CFormatsDialog::~CFormatsDialog() {
 bool CFormatsDialog::Execute(const CDocumentFormat* current) {
     FillList();
     if (m_list->GetItemCount() > 0 && (!current || current->m_id.empty())) {
-        m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        SelectRow(0);
+    } else if (current) {
+        // The target's own format is the one highlighted, not the one the list happened to end on.
+        const long row = FindRow(current->m_id);
+        if (row >= 0) SelectRow(row);
     }
     UpdatePreview();
     Centre(wxBOTH);
@@ -154,16 +157,30 @@ void CFormatsDialog::FillList() {
     // The last row appended stays selected; sorting the toolkit's list clears its selection, so
     // it is selected after the sort.
     const long row = selected < 0 ? -1 : m_list->FindItem(-1, static_cast<wxUIntPtr>(selected));
-    if (row >= 0) {
-        m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    }
+    if (row >= 0) SelectRow(row);
     m_list->Thaw();
     m_list->Refresh();
     m_filling = false;
     UpdateButtons();
     // The preview shows the selected format, not one that was deleted or changed meanwhile.
     UpdatePreview();
+}
+
+long CFormatsDialog::FindRow(const wxString& id) const {
+    for (long row = 0; row < m_list->GetItemCount(); ++row) {
+        const auto index = static_cast<std::int32_t>(m_list->GetItemData(row));
+        if (index >= 0 && index < m_manager->GetFormatCount() &&
+            m_manager->GetFormat(index)->m_id == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void CFormatsDialog::SelectRow(long row) {
+    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(row);
 }
 
 void CFormatsDialog::UpdateButtons() {

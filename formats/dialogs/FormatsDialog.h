@@ -27,7 +27,8 @@ public:
     ~CFormatsDialog() override;
 
     // Fills the list and runs the dialog; true when it ended with OK. Without a current format,
-    // or with one without an id, the first row is selected.
+    // or with one without an id, the first row is selected; a listed current format is selected
+    // itself.
     bool Execute(const CDocumentFormat* current);
 
     void FillList();
@@ -55,6 +56,10 @@ public:
 private:
     // The selected row's format, or null.
     tolv::P<CDocumentFormat> SelectedFormat() const;
+    // The row of the format with the id, or -1.
+    long FindRow(const wxString& id) const;
+    // Selects and focuses the row and scrolls it into sight.
+    void SelectRow(long row);
     // False, after an error box, for a format the editor cannot edit.
     bool CheckEditable(const CDocumentFormat& format);
     // Runs the editor on the format; true when it finished.

@@ -232,7 +232,7 @@ void CThemeFrame::UpdateTitle() {
     if (m_theme && !m_theme->GetFileName().GetFullPath().empty()) {
         name = m_theme->GetFileName().GetFullName();
     }
-    if (m_theme && m_theme->m_changed) name << wxS('*');
+    if (m_theme && m_theme->IsChanged()) name << wxS('*');
     SetTitle(SubstKey(TranslateToWx("jek.CThemeFrame.Title", "Theme Editor [%FILENAME%]"),
                       wxS("FILENAME"), name));
 }
@@ -287,7 +287,7 @@ bool CThemeFrame::TryBefore(wxEvent& event) {
 }
 
 bool CThemeFrame::AskSaveChanges() {
-    if (!m_theme || !m_theme->m_changed) return true;
+    if (!m_theme || !m_theme->IsChanged()) return true;
     const int answer = GetPrompts()->ShowMessage(
         this,
         TranslateToWx("jek.CThemeFrame.ChangesNotSaved",
@@ -384,11 +384,6 @@ bool CThemeFrame::SaveTo(const wxString& fileName) {
                                   wxS("FILENAME"), fileName, wxS("REASON"), reason));
         return false;
     }
-    // The designs are on disk now: the next edit on a page tells the frame again.
-    for (int index = 0; index < m_theme->GetItemCount(); ++index) {
-        const tolv::P<CGraphicDocument> design = m_theme->GetItem(index)->GetGraphicDocument();
-        if (design->GetHistory()) design->GetHistory()->MarkSaved();
-    }
     UpdateTitle();
     UpdateUI();
     return true;
@@ -464,7 +459,8 @@ void CThemeFrame::OnClearThumbnail(wxCommandEvent&) {
 }
 
 void CThemeFrame::OnPageModified(CNotifyEvent&) {
-    MarkChanged();
+    // A design reached or left its saved state: its history tells which.
+    UpdateTitle();
 }
 
 void CThemeFrame::OnClose(wxCloseEvent& event) {

@@ -106,7 +106,8 @@ private:
     // Keeps the ids of the item pages' menus (from the given position of the menu bar on) and
     // tools (from the given position of the tool bar on).
     void RememberPageCommands(std::size_t firstMenu, std::size_t firstTool);
-    // Marks the theme changed and shows it in the title.
+    // Marks the theme's thumbnail changed and shows it in the title; a design's edits are marked
+    // by its history.
     void MarkChanged();
 
     tolv::P<CTheme> m_theme;

@@ -10,6 +10,7 @@
 #include <wx/weakref.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,62 @@ TEST_F(ThemeFrameGuiTest, AnEditMarksTheTitleAndANeverSavedThemesSaveGoesToSaveA
     // The next edit marks the title again.
     EditPage(3);
     EXPECT_EQ(Title(), "Theme Editor [winter.jektheme*]");
+}
+
+// The mark follows the designs' histories and their saved state both ways, as the main
+// window's does; a changed thumbnail, which no history holds, keeps it until a save.
+TEST_F(ThemeFrameGuiTest, TheMarkGoesWhenTheDesignsAreUndoneToTheirSavedState) {
+    CEditor* editor = frame->GetItemPages()[3]->GetEditor();
+    const struct Step {
+        const char* name;
+        std::function<void()> run;
+        const char* title;
+    } steps[] = {
+        {"edit", [&] { EditPage(3); }, "Theme Editor [unnamed*]"},
+        {"undo to the new theme", [&] { editor->Undo(); }, "Theme Editor [unnamed]"},
+        {"redo", [&] { editor->Redo(); }, "Theme Editor [unnamed*]"},
+        {"save",
+         [&] {
+             prompts.values.push_back(Path("undo.jektheme"));
+             Command(FrameId::SaveThemeId);
+         },
+         "Theme Editor [undo.jektheme]"},
+        {"edit after the save", [&] { EditPage(3); }, "Theme Editor [undo.jektheme*]"},
+        {"undo to the saved design", [&] { editor->Undo(); }, "Theme Editor [undo.jektheme]"},
+        {"undo past the saved design", [&] { editor->Undo(); }, "Theme Editor [undo.jektheme*]"},
+        {"redo to the saved design", [&] { editor->Redo(); }, "Theme Editor [undo.jektheme]"},
+        {"edit on another page", [&] { EditPage(5); }, "Theme Editor [undo.jektheme*]"},
+        {"undo there, this page still saved",
+         [&] { frame->GetItemPages()[5]->GetEditor()->Undo(); }, "Theme Editor [undo.jektheme]"},
+        {"edit before a thumbnail", [&] { EditPage(3); }, "Theme Editor [undo.jektheme*]"},
+        {"thumbnail",
+         [&] {
+             wxImage picture(CTheme::ThumbnailWidth, CTheme::ThumbnailHeight);
+             ASSERT_TRUE(picture.SaveFile(Path("thumb.png"), wxBITMAP_TYPE_PNG));
+             prompts.values.push_back(Path("thumb.png"));
+             wxCommandEvent click(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
+             frame->FindWindow(XRCID("LoadThumbnailButton"))
+                 ->GetEventHandler()
+                 ->ProcessEvent(click);
+             ASSERT_TRUE(frame->GetTheme()->GetThumbnail());
+         },
+         "Theme Editor [undo.jektheme*]"},
+        {"undo of the design, the thumbnail still unsaved", [&] { editor->Undo(); },
+         "Theme Editor [undo.jektheme*]"},
+        {"save again", [&] { Command(FrameId::SaveThemeId); }, "Theme Editor [undo.jektheme]"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(Title(), step.title);
+        EXPECT_EQ(frame->GetTheme()->IsChanged(),
+                  std::string(step.title).find('*') != std::string::npos);
+    }
+    // Back at the saved designs nothing is asked before the theme goes.
+    prompts.messages.clear();
+    EXPECT_TRUE(frame->Close(false));
+    EXPECT_TRUE(prompts.messages.empty());
+    frame = nullptr;
 }
 
 TEST_F(ThemeFrameGuiTest, AnOpenedThemesSaveRunsTheCheckAndNoKeepsTheChanges) {

@@ -225,7 +225,9 @@ TEST_F(ProblemReportTest, TheTitleTakesTheApplicationsNameWhereTheTranslationHas
     }
 }
 
-TEST_F(ProblemReportTest, AFailingStageIsLoggedShownAndLeavesNoPage) {
+// A page that was written but not opened stays, named in the message, for the user to send by
+// hand; a stage that failed before it leaves none.
+TEST_F(ProblemReportTest, AFailingStageIsLoggedShownAndLeavesOnlyAWrittenPage) {
     enum class Fault { Template, Log, Launch };
     struct Case {
         const char* stage;
@@ -246,6 +248,7 @@ TEST_F(ProblemReportTest, AFailingStageIsLoggedShownAndLeavesNoPage) {
         launcher.answer = c.fault != Fault::Launch;
 
         tolv::P<CProblemReport> report = Report(templatePath);
+        const std::string log = c.fault == Fault::Log ? std::string() : ReadFile(LogFile());
         wxString message;
         wxString caption;
         bool opened = true;
@@ -260,7 +263,19 @@ TEST_F(ProblemReportTest, AFailingStageIsLoggedShownAndLeavesNoPage) {
                   0u)
             << recorder->entries[0].message;
         EXPECT_EQ(launcher.launched.size(), c.launches);
-        EXPECT_TRUE(Pages().empty());
+        if (c.fault != Fault::Launch) {
+            EXPECT_TRUE(Pages().empty());
+            continue;
+        }
+        // The page the launcher was given is the one left, whole, and the message names it.
+        const std::vector<fs::path> pages = Pages();
+        ASSERT_EQ(pages.size(), 1u);
+        const tolv::P<tolv::IURI> launched = tolv::newURIFromText(Text(launcher.launched.back()));
+        EXPECT_EQ(tolv::toStdString(tolv::ISystem::global->uriToPath(*launched, true)),
+                  pages[0].string());
+        EXPECT_EQ(ReadFile(pages[0]), "<p>" + EscapeHtml(log) + "</p>");
+        EXPECT_NE(message.Find(wxString::FromUTF8(pages[0].string())), wxNOT_FOUND) << message;
+        fs::remove(pages[0]);
     }
 }
 

@@ -166,14 +166,17 @@ TEST_F(WizardCommandsTest, AFileThatIsNoProjectThrowsAndLeavesEverythingAsItWas)
         const std::string path = folder.path(std::string(c.name) + ".jekprj");
         WriteFile(path, c.bytes);
         ASSERT_TRUE(wizard->SetPage(1, false));
+        log.clear();
         const std::string before = StateOf(*wizard->GetProject());
         const wxString title = wizard->title;
         EXPECT_THROW(wizard->OpenProject(wxString::FromUTF8(path)), tolv::CException);
         EXPECT_EQ(StateOf(*wizard->GetProject()), before);
         EXPECT_EQ(wizard->title, title);
         EXPECT_EQ(wizard->GetProject()->m_path, wxString::FromUTF8(good));
-        // The first page is shown again.
-        EXPECT_EQ(wizard->GetCurrentIndex(), 0);
+        // The page the user was on is shown again, entered afresh, not the first one.
+        EXPECT_EQ(wizard->GetCurrentIndex(), 1);
+        EXPECT_EQ(log, (Log{"b.CanLeave(1,-1)", "b.Leave", "b.CanEnter(-1,1)", "b.Enter",
+                            "UpdateTitle"}));
         ExpectCommandEnded();
     }
 }

@@ -212,6 +212,47 @@ TEST_F(FormatsDialogTest, RowZeroIsSelectedWithoutACurrentFormatWithAnId) {
     }
 }
 
+// The target's own format opens highlighted and previewed, wherever the sort put it; a format
+// the list does not hold leaves the list's own selection, the last format listed.
+TEST_F(FormatsDialogTest, TheCurrentFormatIsSelectedWhenTheDialogOpens) {
+    const tolv::P<CDocumentFormat> unlisted = CDocumentFormat::Create();
+    unlisted->m_id = wxS("t.elsewhere");
+    struct Case {
+        const char* id;
+        const char* selected;
+    };
+    const Case cases[] = {{"u.alpha", "alpha"},
+                          {"u.zulu", "Zulu"},
+                          {"s.beta", "Beta"},
+                          {"u.wide", "\xEF\xBC\xA1 wide"},
+                          {"t.elsewhere", nullptr}};
+    // The target's last format in the manager's order.
+    std::string last;
+    for (std::int32_t i = 0; i < files.manager->GetFormatCount(); ++i) {
+        const tolv::P<CDocumentFormat> format = files.manager->GetFormat(i);
+        if (format->SupportsTarget(TargetDVDCase)) last = Utf8(format->GetDisplayName());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CDocumentFormat* current = files.manager->FindFormat(wxString::FromUTF8(c.id));
+        if (!current) current = unlisted.get();
+        const std::string selected = c.selected ? c.selected : last;
+        CFormatsDialog& d = Make();
+        Execute(current, [&] {
+            const long row = Row(selected);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(d.GetList()->GetSelectedItemCount(), 1);
+            EXPECT_TRUE(d.GetList()->GetItemState(row, wxLIST_STATE_SELECTED));
+            EXPECT_TRUE(d.GetList()->GetItemState(row, wxLIST_STATE_FOCUSED));
+            EXPECT_EQ(Utf8(d.GetView()->GetMessage()), selected);
+            EXPECT_TRUE(d.GetEditButton()->IsEnabled());
+        });
+        dialog->Destroy();
+        dialog = nullptr;
+        testing::FlushEvents();
+    }
+}
+
 TEST_F(FormatsDialogTest, TheLastListedFormatStaysSelectedAndPreviewedAfterEachChange) {
     // The target's last format in the manager's order, wherever the sort put its row.
     const auto lastOfTarget = [&] {
