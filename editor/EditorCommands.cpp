@@ -378,23 +378,11 @@ bool IsOnDesignPage(const EditorCommand& command) {
 }
 
 bool EditorCommandAccelerator(const EditorCommand& command, wxAcceleratorEntry& entry) {
-    wxString key = wxString::FromUTF8(command.shortcut);
-    if (key.empty()) return false;
-    int flags = wxACCEL_NORMAL;
-    if (key.StartsWith(wxS("Ctrl+"), &key)) flags = wxACCEL_CTRL;
-    long function = 0;
-    int code = 0;
-    if (key == wxS("Delete")) {
-        code = WXK_DELETE;
-    } else if (key.length() > 1 && key[0] == 'F' && key.Mid(1).ToLong(&function) && function >= 1 &&
-               function <= 24) {
-        code = WXK_F1 + static_cast<int>(function) - 1;
-    } else if (key.length() == 1) {
-        code = static_cast<int>(key[0].GetValue());
-    } else {
+    wxAcceleratorEntry parsed;
+    if (!*command.shortcut || !parsed.FromString(wxString::FromUTF8(command.shortcut))) {
         return false;
     }
-    entry.Set(flags, code, command.id);
+    entry.Set(parsed.GetFlags(), parsed.GetKeyCode(), command.id);
     return true;
 }
 
