@@ -5,6 +5,7 @@
 #include "model/ContentIds.h"
 #include "model/Enumerations.h"
 #include "model/TypedFind.h"
+#include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WxString.h"
 
@@ -384,6 +385,26 @@ bool EditorCommandAccelerator(const EditorCommand& command, wxAcceleratorEntry& 
     }
     entry.Set(parsed.GetFlags(), parsed.GetKeyCode(), command.id);
     return true;
+}
+
+void AppendEditorCommands(wxMenu* menu, const std::vector<const EditorCommand*>& commands,
+                          int EditorCommand::*group, const wxString& automaticTitle,
+                          const std::function<void(wxMenu*, const EditorCommand&)>& append) {
+    wxMenu* automatic = nullptr;
+    const EditorCommand* previous = nullptr;
+    for (const EditorCommand* command : commands) {
+        if (group && previous && previous->*group != command->*group) menu->AppendSeparator();
+        previous = command;
+        if (!command->contentId || automaticTitle.empty()) {
+            append(menu, *command);
+            continue;
+        }
+        if (!automatic) {
+            automatic = new wxMenu;
+            AppendSubMenu(menu, automatic, automaticTitle, nullptr);
+        }
+        append(automatic, *command);
+    }
 }
 
 const char* ElementKindPicture(std::int32_t kind) {

@@ -8,9 +8,13 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "model/Geometry.h"
+
+class wxMenu;
 
 namespace jek {
 
@@ -138,6 +142,12 @@ wxString EditorCommandContextLabel(const EditorCommand& command);
 bool IsOnDesignPage(const EditorCommand& command);
 // The command's key as an accelerator entry; false for a command without a key.
 bool EditorCommandAccelerator(const EditorCommand& command, wxAcceleratorEntry& entry);
+// Appends each command's entry with the function, in order, with a separator where the group
+// changes (no group: none); the automatic texts gather in a submenu with the title where the
+// first of them stands, or stay in line without a title.
+void AppendEditorCommands(wxMenu* menu, const std::vector<const EditorCommand*>& commands,
+                          int EditorCommand::*group, const wxString& automaticTitle,
+                          const std::function<void(wxMenu*, const EditorCommand&)>& append);
 // The kind's picture in the element list: the picture of the command that inserts it, else the
 // fit picture.
 const char* ElementKindPicture(std::int32_t kind);

@@ -17,7 +17,7 @@ namespace jek {
 
 namespace {
 
-// The entries the menu makes from the item's named areas, and the automatic texts' range.
+// The entries the menu makes from the item's named areas.
 enum MenuId {
     IdArrangeFirst = 20615,
     IdArrangeLast = 21626,
@@ -168,20 +168,11 @@ void CEditor::AppendSection(wxMenu* menu, int section) {
 
 void CEditor::AppendInsertMenu(wxMenu* menu) {
     auto* insert = new wxMenu;
-    wxMenu* automatic = nullptr;
-    for (const EditorCommand* command : SectionCommands(Section::Insert)) {
-        if (!command->contentId) {
-            AppendCommand(insert, *command, EditorCommandContextLabel(*command), false);
-            continue;
-        }
-        // The automatic texts gather in a submenu where the first of them stands.
-        if (!automatic) {
-            automatic = new wxMenu;
-            AppendSubMenu(insert, automatic, Text("jek.CEditor.AddTextFieldMenu", "Automatic Text"),
-                          nullptr);
-        }
-        AppendCommand(automatic, *command, EditorCommandContextLabel(*command), false);
-    }
+    AppendEditorCommands(insert, SectionCommands(Section::Insert), nullptr,
+                         Text("jek.CEditor.AddTextFieldMenu", "Automatic Text"),
+                         [](wxMenu* to, const EditorCommand& command) {
+                             AppendCommand(to, command, EditorCommandContextLabel(command), false);
+                         });
     const wxBitmap insertBitmap = SkinToolBitmap("16x16_TextButton.png");
     AppendSubMenu(menu, insert, Text("jek.CEditor.InsertMenu", "&Insert"), &insertBitmap);
 }

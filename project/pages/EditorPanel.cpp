@@ -40,29 +40,6 @@ void AppendCommand(wxMenu* menu, const EditorCommand& command) {
     AppendMenuItem(menu, command.id, EditorCommandLabel(command), ShownKey(command), picture);
 }
 
-// The commands in order, a separator where their group changes; the automatic texts gather in
-// a submenu where the first of them stands.
-void AppendCommands(wxMenu* menu, const std::vector<const EditorCommand*>& commands,
-                    int EditorCommand::*group) {
-    wxMenu* automatic = nullptr;
-    const EditorCommand* previous = nullptr;
-    for (const EditorCommand* command : commands) {
-        if (previous && previous->*group != command->*group) menu->AppendSeparator();
-        previous = command;
-        if (!command->contentId) {
-            AppendCommand(menu, *command);
-            continue;
-        }
-        if (!automatic) {
-            automatic = new wxMenu;
-            AppendSubMenu(menu, automatic,
-                          TranslateToWx("jek.CEditorPanel.AddTextFieldMenu", "Automatic Text"),
-                          nullptr);
-        }
-        AppendCommand(automatic, *command);
-    }
-}
-
 template <class Keep>
 std::vector<const EditorCommand*> CommandsWhere(Keep keep) {
     std::vector<const EditorCommand*> found;
@@ -285,9 +262,10 @@ void CEditorPanel::CreateMenus(wxMenuBar* menuBar) {
                  {PageMenu::Element, "jek.CEditorPanel.ElementMenu", "Element"}};
     for (const auto& entry : menus) {
         auto* menu = new wxMenu;
-        AppendCommands(menu,
-                       CommandsWhere([&](const EditorCommand& c) { return c.menu == entry.menu; }),
-                       &EditorCommand::group);
+        AppendEditorCommands(
+            menu, CommandsWhere([&](const EditorCommand& c) { return c.menu == entry.menu; }),
+            &EditorCommand::group,
+            TranslateToWx("jek.CEditorPanel.AddTextFieldMenu", "Automatic Text"), AppendCommand);
         menuBar->Append(menu, TranslateToWx(entry.key, entry.title));
         if (entry.menu == PageMenu::View) m_viewMenu = menu;
     }
@@ -369,12 +347,8 @@ std::unique_ptr<wxMenu> CEditorPanel::MakeButtonMenu(Popup popup) const {
                      [](const EditorCommand* a, const EditorCommand* b) {
                          return a->popupGroup < b->popupGroup;
                      });
-    const EditorCommand* previous = nullptr;
-    for (const EditorCommand* command : commands) {
-        if (previous && previous->popupGroup != command->popupGroup) menu->AppendSeparator();
-        previous = command;
-        AppendCommand(menu.get(), *command);
-    }
+    AppendEditorCommands(menu.get(), commands, &EditorCommand::popupGroup, wxString(),
+                         AppendCommand);
     return menu;
 }
 
