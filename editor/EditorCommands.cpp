@@ -356,6 +356,15 @@ std::span<const EditorCommand> EditorCommands() {
     return commands;
 }
 
+std::vector<const EditorCommand*> EditorCommandsWhere(
+    const std::function<bool(const EditorCommand&)>& keep) {
+    std::vector<const EditorCommand*> found;
+    for (const EditorCommand& command : commands) {
+        if (keep(command)) found.push_back(&command);
+    }
+    return found;
+}
+
 const EditorCommand* FindEditorCommand(int id) {
     for (const EditorCommand& command : commands) {
         if (command.id == id) return &command;

@@ -132,6 +132,9 @@ struct EditorCommand {
 
 // Every editing command, in the order of the page's menus.
 std::span<const EditorCommand> EditorCommands();
+// The commands the test keeps, in table order.
+std::vector<const EditorCommand*> EditorCommandsWhere(
+    const std::function<bool(const EditorCommand&)>& keep);
 // The command of the id, or null.
 const EditorCommand* FindEditorCommand(int id);
 // The translated label on the design page, or in the context menu.

@@ -33,10 +33,8 @@ wxString Text(const char* key, const char* text) {
 
 // The commands of the part, by rank and then in table order.
 std::vector<const EditorCommand*> SectionCommands(Section section) {
-    std::vector<const EditorCommand*> found;
-    for (const EditorCommand& command : EditorCommands()) {
-        if (command.section == section) found.push_back(&command);
-    }
+    std::vector<const EditorCommand*> found = EditorCommandsWhere(
+        [section](const EditorCommand& command) { return command.section == section; });
     std::stable_sort(
         found.begin(), found.end(),
         [](const EditorCommand* a, const EditorCommand* b) { return a->rank < b->rank; });

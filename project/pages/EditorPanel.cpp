@@ -40,15 +40,6 @@ void AppendCommand(wxMenu* menu, const EditorCommand& command) {
     AppendMenuItem(menu, command.id, EditorCommandLabel(command), ShownKey(command), picture);
 }
 
-template <class Keep>
-std::vector<const EditorCommand*> CommandsWhere(Keep keep) {
-    std::vector<const EditorCommand*> found;
-    for (const EditorCommand& command : EditorCommands()) {
-        if (keep(command)) found.push_back(&command);
-    }
-    return found;
-}
-
 }  // namespace
 
 CEditorPanel::CEditorPanel(int targetIndex, wxWindow* parent) : m_targetIndex(targetIndex) {
@@ -263,7 +254,7 @@ void CEditorPanel::CreateMenus(wxMenuBar* menuBar) {
     for (const auto& entry : menus) {
         auto* menu = new wxMenu;
         AppendEditorCommands(
-            menu, CommandsWhere([&](const EditorCommand& c) { return c.menu == entry.menu; }),
+            menu, EditorCommandsWhere([&](const EditorCommand& c) { return c.menu == entry.menu; }),
             &EditorCommand::group,
             TranslateToWx("jek.CEditorPanel.AddTextFieldMenu", "Automatic Text"), AppendCommand);
         menuBar->Append(menu, TranslateToWx(entry.key, entry.title));
@@ -274,7 +265,7 @@ void CEditorPanel::CreateMenus(wxMenuBar* menuBar) {
 void CEditorPanel::CreatePageMenu(wxToolBar* toolBar) {
     const EditorCommand* previous = nullptr;
     for (const EditorCommand* command :
-         CommandsWhere([](const EditorCommand& c) { return c.tool; })) {
+         EditorCommandsWhere([](const EditorCommand& c) { return c.tool; })) {
         if (previous && previous->group != command->group) toolBar->AddSeparator();
         previous = command;
         AddTool(toolBar, command->id, EditorCommandLabel(*command),
@@ -342,7 +333,7 @@ void CEditorPanel::PopupPageMenu(wxWindow* window, wxMenu& menu, const wxPoint& 
 std::unique_ptr<wxMenu> CEditorPanel::MakeButtonMenu(Popup popup) const {
     auto menu = std::make_unique<wxMenu>();
     std::vector<const EditorCommand*> commands =
-        CommandsWhere([popup](const EditorCommand& c) { return c.popup == popup; });
+        EditorCommandsWhere([popup](const EditorCommand& c) { return c.popup == popup; });
     std::stable_sort(commands.begin(), commands.end(),
                      [](const EditorCommand* a, const EditorCommand* b) {
                          return a->popupGroup < b->popupGroup;
