@@ -243,6 +243,66 @@ CZipCatalogue::Bytes CZipCatalogue::ReadPicture(const wxXmlNode* node, const wxS
     return bytes;
 }
 
+namespace {
+
+// The picture of the bytes at exactly the target size. The JPEG decoder reduces by a power of two
+// up to eight while it decodes: asked for the claimed size divided by the largest such factor that
+// still leaves the target's size, it never makes the picture at its own size.
+wxImage DecodeToSize(const std::uint8_t* data, std::size_t size, wxBitmapType type,
+                     const wxSize& claimed, const wxSize& target) {
+    EnsureImageHandler(type);
+    wxLogNull quiet;
+    wxMemoryInputStream in(data, size);
+    wxImage image;
+    if (type == wxBITMAP_TYPE_JPEG) {
+        int factor = 1;
+        while (factor < 8 && claimed.x / (factor * 2) >= target.x &&
+               claimed.y / (factor * 2) >= target.y) {
+            factor *= 2;
+        }
+        if (factor > 1) {
+            image.SetOption(wxIMAGE_OPTION_MAX_WIDTH, (claimed.x + factor - 1) / factor);
+            image.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, (claimed.y + factor - 1) / factor);
+        }
+    }
+    if (!image.LoadFile(in, type) || !image.IsOk()) return wxImage();
+    if (image.GetSize() != target) image.Rescale(target.x, target.y, wxIMAGE_QUALITY_HIGH);
+    return image;
+}
+
+}  // namespace
+
+std::unique_ptr<wxBitmap> CZipCatalogue::LoadBoundedBitmap(const wxXmlNode* node,
+                                                           const wxString& childName, int maxSide,
+                                                           const wxSize& size, wxSize* refused) {
+    const wxXmlNode* child = FindXmlChild(node, childName);
+    if (!child) return nullptr;
+    const wxString name = child->GetAttribute(wxS("name"), wxEmptyString);
+    const wxBitmapType type = PictureTypeOf(name);
+    if (type == wxBITMAP_TYPE_INVALID) return nullptr;
+    const Bytes bytes = ReadEntry(name, MaxImageBytes);
+    if (!bytes) return nullptr;
+    const std::optional<wxSize> claimed = ClaimedSize(bytes->data(), bytes->size());
+    if (!claimed || ClaimsTooMuch(bytes->data(), bytes->size())) {
+        LogUnreadable(name, "picture too large or malformed");
+        return nullptr;
+    }
+    if (claimed->x > maxSide || claimed->y > maxSide) {
+        if (refused) *refused = *claimed;
+        return nullptr;
+    }
+    if (size.x <= 0 || size.y <= 0) {
+        const std::optional<wxImage> whole = Decode(name, type, nullptr);
+        return whole ? std::make_unique<wxBitmap>(*whole) : nullptr;
+    }
+    const wxImage image = DecodeToSize(bytes->data(), bytes->size(), type, *claimed, size);
+    if (!image.IsOk()) {
+        LogUnreadable(name, "cannot be decoded");
+        return nullptr;
+    }
+    return std::make_unique<wxBitmap>(image);
+}
+
 void CZipCatalogue::CopyEncoded(const wxString& name, std::vector<std::uint8_t>* encoded) {
     if (!encoded) return;
     const Bytes bytes = ReadEntry(name, MaxImageBytes);

@@ -62,6 +62,14 @@ public:
     // in any letter case), or null. When encoded is given it receives the entry's bytes.
     std::unique_ptr<wxBitmap> LoadBitmap(const wxXmlNode* node, const wxString& childName,
                                          std::vector<std::uint8_t>* encoded = nullptr);
+    // LoadBitmap's picture, refused before anything is decoded when its header claims more than
+    // maxSide pixels on a side (refused then receives the claimed size). With a size given it
+    // comes at exactly that size and is never held at its own: a JPEG is reduced by its decoder
+    // while decoding, another kind is decoded, scaled and let go at once. Not shared with the
+    // catalogue's other bitmaps.
+    std::unique_ptr<wxBitmap> LoadBoundedBitmap(const wxXmlNode* node, const wxString& childName,
+                                                int maxSide, const wxSize& size,
+                                                wxSize* refused);
     // The bytes of the picture entry the child names (by the name's extension, as LoadBitmap),
     // shared with every other reader of the entry, for decoding when the picture is first
     // needed; null when the entry is missing, damaged, of another kind or claims too large a
