@@ -12,6 +12,7 @@
 #include "model/PictureFile.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/XmlHelpers.h"
+#include "wxutil/Placeholders.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -176,12 +177,23 @@ CSharedRichText CZipCatalogue::LoadSharedRichText(const wxXmlNode* node,
 
 std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& name) {
     if (name.empty()) return nullptr;
-    const Bytes bytes = ReadEntry(name, MaxXmlBytes);
+    // The archive declares the unpacked size, and ReadEntry never reads past it: a text too large
+    // to open is refused before a byte of it is inflated.
+    const wxZipEntry* found = FindEntry(name);
+    if (found && found->GetSize() > static_cast<wxFileOffset>(MaxRichTextBytes)) {
+        const wxString source = m_source.empty() ? wxString(wxS("the package")) : m_source;
+        const wxString text = SubstKey(
+            TranslateToWx("jek.CZipCatalogue.TextTooLarge",
+                          "\"%FILENAME%\" was not read: its text \"%ENTRY%\" unpacks to more "
+                          "than %LIMIT% MiB"),
+            wxS("LIMIT"), wxString::Format(wxS("%zu"), MaxRichTextBytes >> 20));
+        throw wxutil::CWXError(
+            SubstKeys(text, wxS("FILENAME"), source, wxS("ENTRY"), NormalizeName(name)));
+    }
+    const Bytes bytes = ReadEntry(name, MaxRichTextBytes);
     if (!bytes) return nullptr;
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
-    wxMemoryInputStream in(bytes->data(), bytes->size());
-    CRichTextXMLHandler handler;
-    handler.LoadFile(buffer.get(), in);
+    LoadRichTextDocument(*buffer, reinterpret_cast<const char*>(bytes->data()), bytes->size());
     buffer->Invalidate(wxRICHTEXT_ALL);
     return buffer;
 }

@@ -50,7 +50,8 @@ public:
     const wxZipEntry* FindEntry(const wxString& name);
 
     // A new buffer read from the entry that the child of that name names, or null. A damaged
-    // document still gives a buffer, empty or partly filled.
+    // document still gives a buffer, empty or partly filled. An entry that unpacks to more than
+    // MaxRichTextBytes throws wxutil::CWXError naming it and the limit, before it is unpacked.
     std::unique_ptr<wxRichTextBuffer> LoadRichText(const wxXmlNode* node,
                                                    const wxString& childName);
     // The same text as a buffer shared with every holder loaded from the same entry while one
@@ -94,6 +95,11 @@ public:
     static constexpr std::size_t MaxEntries = 65535;
     static constexpr std::size_t MaxXmlBytes = XmlLoadLimits().maxBytes;
     static constexpr std::size_t MaxImageBytes = std::size_t{256} << 20;
+    // A rich-text document's unpacked bytes: hundreds of times any cover's text. A text read
+    // costs 12 bytes of memory a byte as one long paragraph, 41 as lines of 50 characters and 85
+    // as paragraphs of one character each (the toolkit's buffer takes some 3 KiB a paragraph),
+    // so this keeps the densest accepted text near 350 MiB.
+    static constexpr std::size_t MaxRichTextBytes = std::size_t{4} << 20;
     // The unpacked bytes one load of a package hands out, shared entries counted once.
     static constexpr std::uint64_t MaxPackageBytes = std::uint64_t{1} << 30;
 
