@@ -87,9 +87,10 @@ void appendEscaped(std::string& out, const std::string& text, Escape where) {
     }
 }
 
-void appendHex(std::string& out, const std::string& bytes) {
+void appendHex(std::string& out, const std::uint8_t* bytes, std::size_t size) {
     static const char digits[] = "0123456789abcdef";
-    for (unsigned char byte : bytes) {
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t byte = bytes[i];
         out += digits[byte >> 4];
         out += digits[byte & 15];
     }
@@ -103,7 +104,7 @@ void appendName(std::string& out, const std::string& name) {
         appendEscaped(out, name, Escape::Attribute);
     } else {
         out += " hex-name=\"";
-        appendHex(out, name);
+        appendHex(out, reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
     }
     out += '"';
 }
@@ -179,7 +180,7 @@ void writeValue(std::string& out, const KeyValue& value, std::size_t indent) {
     }
     // Any other kind, and text whose bytes its text form would not give back, is kept as hex.
     out += " size=\"" + std::to_string(value.data.size()) + "\">";
-    appendHex(out, std::string(value.data.begin(), value.data.end()));
+    appendHex(out, value.data.data(), value.data.size());
     out += "</value>\n";
 }
 
