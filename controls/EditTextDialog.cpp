@@ -17,6 +17,7 @@
 #include "model/ContentIds.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/WorkArea.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -434,6 +435,13 @@ void CEditTextDialog::OnCharHook(wxKeyEvent& event) {
     }
 }
 
+int CEditTextDialog::WidthForTools() const {
+    // The frame as wide as its whole tool bar: a narrower one hid the last tools (the font and
+    // the colour among them) behind the bar's overflow arrow.
+    const wxToolBar* tools = GetToolBar();
+    return tools ? tools->GetBestSize().x + (GetSize().x - GetClientSize().x) : 0;
+}
+
 void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
     const wxSize size(std::max(screenRect.width, 450), std::max(screenRect.height, 50));
     // What the frame adds around the text control, and where the control lies in it: the
@@ -445,13 +453,15 @@ void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
     const int border = (outer.x - client.x) / 2;
     const wxPoint inside(border + m_text->GetPosition().x,
                          outer.y - client.y - border + m_text->GetPosition().y);
-    SetSize(screenRect.x - 4 - inside.x, screenRect.y - 4 - inside.y, size.x + extra.x,
-            size.y + extra.y);
+    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
+    // Wider than the text where the tool bar needs it, as far as the screen allows.
+    int width = std::max(size.x + extra.x, WidthForTools());
+    if (area.width > 0) width = std::min(width, area.width);
+    SetSize(screenRect.x - 4 - inside.x, screenRect.y - 4 - inside.y, width, size.y + extra.y);
     // Over a cell near the screen's right or bottom edge the frame stood partly off the screen,
     // its buttons out of reach: it moves back, leaving the cell. Near the top and left edges only
     // the tool bar's edge or the border goes, and the text stays over the cell.
-    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
     wxPoint at = GetPosition();
     at.x = std::min(at.x, area.GetRight() + 1 - GetSize().x);
     at.y = std::min(at.y, area.GetBottom() + 1 - GetSize().y);
@@ -464,6 +474,10 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
     if (screenRect.width != 0) {
         PlaceOver(screenRect);
     } else {
+        const wxRect area = WorkAreaOf(GetParent() ? GetParent() : this);
+        int width = std::max(GetSize().x, WidthForTools());
+        if (area.width > 0) width = std::min(width, area.width);
+        if (width != GetSize().x) SetSize(width, GetSize().y);
         CentreOnParent();
     }
     m_text->SetBuffer(buffer);

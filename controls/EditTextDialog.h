@@ -87,6 +87,8 @@ private:
     void BuildLayout();
     void BindCommands();
     void PlaceOver(const wxRect& screenRect);
+    // The frame's width that shows its whole tool bar.
+    int WidthForTools() const;
     void StoreText(int mode, wxRichTextBuffer& buffer);
 
     void OnColourPicked(wxCommandEvent& event);

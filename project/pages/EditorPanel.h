@@ -167,6 +167,7 @@ private:
     void CreateButtons();
     void SubscribeToEditor();
     void CreateElementList();
+    void FitElementColumn();
     void ApplyZoom(double factor);
     // A pop-up menu of the commands, each with the picture.
     std::unique_ptr<wxMenu> MakeButtonMenu(const std::vector<int>& ids, const char* picture) const;
