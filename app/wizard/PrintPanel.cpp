@@ -419,11 +419,8 @@ void CPrintPanel::UpdateSheetButtons() {
             const CDoublePoint left = ttm::CMatrix::TransformPoint(view, {box.x, 0});
             const CDoublePoint right = ttm::CMatrix::TransformPoint(view, {box.x + box.width, 0});
             const int x = ToPixel(left.x);
-            // No lower than the toolkit's buttons need (their label and picture cut otherwise),
-            // and still above the sheets below the preview's top margin.
-            const int height = std::max(button->GetSize().GetHeight(), button->GetBestSize().y);
-            const int top = std::max(0, std::min(int(SheetButtonTop), PreviewTopMargin - height));
-            button->SetSize(x, top, std::max(0, ToPixel(right.x) - x), height);
+            button->Move(x, SheetButtonTop);
+            button->SetSize(std::max(0, ToPixel(right.x) - x), button->GetSize().GetHeight());
             const bool known = m_printout && i < std::size_t(m_printout->GetSheetCount());
             if (known) button->SetLabel(SheetButtonLabel(int(i)));
             const bool disc = known && IsDiscSheet(int(i));

@@ -1,3 +1,4 @@
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -269,6 +270,30 @@ TEST_F(EditTextDialogTest, OverACellAtTheRightOrBottomEdgeTheEditorStaysOnTheScr
     }
 }
 
+void FindToolbar(GtkWidget* widget, gpointer found) {
+    if (*static_cast<GtkWidget**>(found)) return;
+    if (GTK_IS_TOOLBAR(widget)) {
+        *static_cast<GtkWidget**>(found) = widget;
+    } else if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), FindToolbar, found);
+    }
+}
+
+// How many of the tool bar's tools the toolkit moved behind the bar's overflow arrow.
+int ToolsHidden(wxToolBar* tools) {
+    GtkWidget* bar = nullptr;
+    FindToolbar(static_cast<GtkWidget*>(tools->GetHandle()), &bar);
+    if (!bar) return -1;
+    int hidden = 0;
+    for (int i = 0; i < gtk_toolbar_get_n_items(GTK_TOOLBAR(bar)); ++i) {
+        GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(bar), i);
+        if (gtk_widget_get_visible(GTK_WIDGET(item)) &&
+            !gtk_widget_get_child_visible(GTK_WIDGET(item)))
+            ++hidden;
+    }
+    return hidden;
+}
+
 // Over a narrow cell, and centred, the editor is as wide as its whole tool bar: a narrower one
 // hid the font and the colour behind the bar's overflow arrow.
 TEST_F(EditTextDialogTest, OverANarrowCellOrCentredTheWholeToolBarShows) {
@@ -288,16 +313,21 @@ TEST_F(EditTextDialogTest, OverANarrowCellOrCentredTheWholeToolBarShows) {
         wxRichTextBuffer buffer;
         int shown = 0;
         int best = 0;
+        int hidden = -1;
         EditWith(
             0, buffer,
             [&] {
+                ASSERT_TRUE(testing::WaitFor([&] { return e.IsShownOnScreen(); }));
+                testing::FlushEvents();
                 shown = e.GetToolBar()->GetSize().x;
                 best = e.GetToolBar()->GetBestSize().x;
+                hidden = ToolsHidden(e.GetToolBar());
                 e.EndModal(5101);
             },
             c.cell);
         EXPECT_GT(best, 450);
         EXPECT_GE(shown, best);
+        EXPECT_EQ(hidden, 0);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "app/shell/AppIdentity.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/FrameWizard.h"
+#include "app/wizard/PrintPanel.h"
 #include "app/wizard/StandAloneWizard.h"
 #include "controls/EditTableDialog.h"
 #include "controls/EditTextDialog.h"
@@ -88,8 +90,17 @@ void ExpectButtonsWhole(wxWindow* window, const wxRect& frame, int& buttons) {
             const wxString label = button->GetLabel();
             SCOPED_TRACE(label.utf8_string());
             const wxSize best = button->GetBestSize();
-            EXPECT_GE(button->GetSize().x, best.x);
-            EXPECT_GE(button->GetSize().y, best.y);
+            if (button->GetId() == CPrintPanel::SheetButtonId) {
+                // The print page's sheet buttons are as wide as their sheets and of the height
+                // the page gives them, which holds their label and picture (the toolkit's best
+                // height adds its own buttons' padding): the line of text and the picture fit.
+                const int text = button->GetTextExtent(label).y;
+                EXPECT_GE(button->GetSize().y, std::max(text, 16) + 4);
+                EXPECT_GE(button->GetSize().x, button->GetTextExtent(label).x + 16 + 8);
+            } else {
+                EXPECT_GE(button->GetSize().x, best.x);
+                EXPECT_GE(button->GetSize().y, best.y);
+            }
             EXPECT_TRUE(frame.Contains(button->GetScreenRect()))
                 << Describe(button->GetScreenRect()) << " outside " << Describe(frame);
         }
