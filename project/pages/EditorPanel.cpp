@@ -143,14 +143,28 @@ void CEditorPanel::SubscribeToEditor() {
 }
 
 void CEditorPanel::CreateElementList() {
+    // Left as the page's other lists: a right-aligned column shows a name too long for it from
+    // its left end, so the rows' names stood on either side.
     m_elementList->InsertColumn(0, TranslateToWx("jek.CEditorPanel.Objects", "Objects"),
-                                wxLIST_FORMAT_RIGHT, 170);
+                                wxLIST_FORMAT_LEFT, 170);
+    m_elementList->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitElementColumn();
+    });
     m_images = std::make_unique<wxImageList>(16, 16, true, 1);
     // A row's image is its element's kind number.
     for (std::int32_t kind = 0; kind < GraphicTypeCount; ++kind) {
         m_images->Add(SkinToolBitmap(ElementKindPicture(kind)));
     }
     m_elementList->SetImageList(m_images.get(), wxIMAGE_LIST_SMALL);
+}
+
+void CEditorPanel::FitElementColumn() {
+    // The one column fills the list: a name is cut only where the list itself is too narrow.
+    const int width = m_elementList->GetClientSize().x;
+    if (width > 0 && m_elementList->GetColumnWidth(0) != width) {
+        m_elementList->SetColumnWidth(0, width);
+    }
 }
 
 void CEditorPanel::ShowItem(const tolv::P<CItemBase>& item) {
@@ -212,6 +226,8 @@ void CEditorPanel::RefreshElementList(bool remarkOnly) {
             }
             mark(row, *element);
         }
+        // The rows may have brought or taken away the list's scroll bar.
+        FitElementColumn();
     }
     m_busy = false;
 }

@@ -134,6 +134,7 @@ private:
     void CreateButtons();
     void SubscribeToEditor();
     void CreateElementList();
+    void FitElementColumn();
     // The pop-up menu of an element button.
     std::unique_ptr<wxMenu> MakeButtonMenu(EditorCommand::Popup popup) const;
 
