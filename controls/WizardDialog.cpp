@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "wxutil/DialogKeys.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WorkArea.h"
@@ -100,6 +101,9 @@ void CWizardDialog::CreateControls() {
     m_helpHub = hub(m_helpButton, &CWizardDialog::OnHelpButton);
     // F1 comes as the help button's id from the accelerator table that Run sets.
     Bind(wxEVT_MENU, &CWizardDialog::OnHelpButton, this, m_helpButton->GetId());
+    // Return goes a page on, or finishes on the last page, wherever the focus is.
+    m_nextButton->SetDefault();
+    PressDefaultOnReturn(*this);
 
     const wxSize size = GetSize();
     SetSizer(mainSizer);
