@@ -9,7 +9,7 @@ namespace jek::testing {
 
 bool Settle() {
     if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
-    ProcessPendingEvents();
+    PumpEvents();
     if (!wxTheApp) return true;
     // Shared with the queued call, which may outlive this frame when the deadline passes first.
     auto arrived = std::make_shared<bool>(false);

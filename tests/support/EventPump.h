@@ -5,6 +5,7 @@
 // before has arrived and been handled (Settle).
 #pragma once
 
+#include <wx/app.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -13,6 +14,12 @@
 #include "wxutil/PendingEvents.h"
 
 namespace jek::testing {
+
+// Dispatches what the display and the program have queued, as the program's own pump does; kept
+// to the toolkit here so that tests of the libraries below the program's services can wait too.
+inline void PumpEvents() {
+    if (wxTheApp) wxTheApp->Yield(true);
+}
 
 // How long a wait goes on before the test fails: far beyond what a quiet machine needs, long
 // enough for a machine busy with other builds and tests. A wait that succeeds ends as soon as its
@@ -27,7 +34,7 @@ inline bool WaitFor(const std::function<bool()>& condition, std::chrono::millise
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end) return condition();
         wxMilliSleep(5);
-        ProcessPendingEvents();
+        PumpEvents();
     }
     return true;
 }
