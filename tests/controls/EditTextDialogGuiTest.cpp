@@ -57,12 +57,12 @@ protected:
         SetSkinServices(&skin);
         parent = new wxFrame(nullptr, wxID_ANY, wxS("view"), wxPoint(50, 40), wxSize(800, 600));
         parent->Show();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         if (editor) editor->Destroy();
         parent->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
         SetSkinServices(nullptr);
     }
 
@@ -87,7 +87,7 @@ protected:
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { editor->EndModal(5101); });
         watchdog.StartOnce(20000);
         editor->CallAfter([action] {
-            testing::FlushEvents();
+            testing::Settle();
             action();
         });
         return editor->Edit(mode, buffer, cell);
@@ -110,9 +110,9 @@ protected:
         CRichTextCtrl* text = editor->GetTextCtrl();
         sim.MouseMove(text->ClientToScreen(wxPoint(20, 20)));
         text->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         sim.Char(key, modifiers);
-        testing::FlushEvents();
+        testing::Settle();
     }
 
     testing::CPictureSkin skin;
@@ -309,7 +309,7 @@ TEST_F(EditTextDialogTest, TypingIntoAnEmptyTextKeepsTheLettersInOrder) {
             text->Bind(wxEVT_LEFT_UP, onRelease);
             sim.MouseMove(text->ClientToScreen(wxPoint(text->GetClientSize().x / 2,
                                                       text->GetClientSize().y / 2)));
-            testing::FlushEvents();
+            testing::Settle();
             sim.MouseClick();
             EXPECT_TRUE(testing::WaitFor([&] { return released; })) << c.name;
             text->Unbind(wxEVT_LEFT_UP, onRelease);
@@ -389,7 +389,7 @@ TEST_F(EditTextDialogTest, EditCommandsWorkOnTheTextWhileAnotherControlHasTheFoc
             wxToolBar& tools = *e.GetToolBar();
             const auto focusElsewhere = [&](wxWindow* other) {
                 other->SetFocus();
-                testing::FlushEvents();
+                testing::Settle();
                 e.UpdateWindowUI();
             };
             focusElsewhere(e.GetColourChooser());

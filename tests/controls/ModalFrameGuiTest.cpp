@@ -36,11 +36,11 @@ protected:
         creatorField = new wxTextCtrl(creator, wxID_ANY, wxS("focus"));
         creator->Show();
         creatorField->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         if (creator) creator->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
     }
     // Runs the frame modally with the action queued; a frame still modal after five seconds is
     // ended with an odd code.
@@ -83,7 +83,7 @@ TEST_F(ModalFrameTest, TheResultIsTheCodeOfTheButtonOrMinusOneWhenHiddenOrClosed
             EXPECT_FALSE(frame->IsModalRunning());
             frame->Destroy();
         }
-        testing::FlushEvents();
+        testing::Settle();
     }
 }
 
@@ -92,12 +92,12 @@ TEST_F(ModalFrameTest, TheFocusGoesBackToTheWindowThatHadItAtCreation) {
     auto* frame = new ButtonFrame(creator);
     RunWith(*frame, [&] {
         frame->field->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         EXPECT_TRUE(frame->field->HasFocus());
         frame->EndModal(5100);
     });
     frame->Hide();
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_EQ(wxWindow::FindFocus(), creatorField);
     frame->Destroy();
 }
@@ -107,7 +107,7 @@ TEST_F(ModalFrameTest, KeysTypedRightAfterOpeningReachTheFrame) {
     wxUIActionSimulator sim;
     const wxSize screen = wxGetDisplaySize();
     sim.MouseMove(screen.x - 2, screen.y - 2);
-    testing::FlushEvents();
+    testing::Settle();
     auto* frame = new ButtonFrame(creator);
     frame->field->SetFocus();
     RunWith(*frame, [&] {
@@ -120,7 +120,7 @@ TEST_F(ModalFrameTest, KeysTypedRightAfterOpeningReachTheFrame) {
         frame->EndModal(5100);
     });
     frame->Hide();
-    testing::FlushEvents();
+    testing::Settle();
     frame->Destroy();
 }
 
@@ -130,12 +130,12 @@ TEST_F(ModalFrameTest, AWindowClosedMeanwhileIsNotRefocused) {
     auto* frame = new ButtonFrame(creator);
     RunWith(*frame, [&] {
         frame->field->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         creatorField->Destroy();
         creatorField = nullptr;
         frame->EndModal(5101);
     });
-    testing::FlushEvents();
+    testing::Settle();
     wxWindow* focus = wxWindow::FindFocus();
     // Neither the creator frame (the fallback for a frame created without focus) nor its other
     // control takes the focus.

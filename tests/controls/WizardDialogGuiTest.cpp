@@ -97,7 +97,7 @@ protected:
     }
     void TearDown() override {
         if (wizard) wizard->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
         SetSkinServices(nullptr);
     }
     TestWizard& Make(const std::vector<bool>& enabled) {
@@ -124,7 +124,7 @@ protected:
     static wxImage ShownImage(TestWizard& w) {
         w.SetPage(0);
         w.Show();
-        testing::FlushEvents();
+        testing::Settle();
         return testing::ScreenImage(w);
     }
     bool Called(const std::string& call) const {
@@ -260,7 +260,7 @@ TEST_F(WizardDialogTest, QuitEscAndTheCloseBoxEndWithoutTouchingThePage) {
         [](TestWizard& w) { Click(w.GetQuitButton()); },
         [this](TestWizard& w) {
             w.pages[0]->field->SetFocus();
-            testing::FlushEvents();
+            testing::Settle();
             sim.Char(WXK_ESCAPE);
         },
         [](TestWizard& w) { w.Close(); },
@@ -274,7 +274,7 @@ TEST_F(WizardDialogTest, QuitEscAndTheCloseBoxEndWithoutTouchingThePage) {
         EXPECT_FALSE(Called("A.LeaveWithData")) << i;
         wizard->Destroy();
         wizard = nullptr;
-        testing::FlushEvents();
+        testing::Settle();
     }
 }
 
@@ -283,7 +283,7 @@ TEST_F(WizardDialogTest, F1ShowsTheCurrentPagesTopicThroughTheMainWizard) {
     RunWith([&] {
         w.SetPage(1);
         w.pages[1]->field->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         sim.Char(WXK_F1);
         testing::WaitFor([&] { return !host.topics.empty(); });
         Click(w.GetQuitButton());
