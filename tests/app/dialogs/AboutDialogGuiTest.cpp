@@ -29,7 +29,7 @@ protected:
         CZindarexApp::GetInstance()->SetInetManager(nullptr);
         skarn::SetLinkTemplatesFile(std::string());
         if (dialog) dialog->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
     }
     CAboutDialog& Make() {
         dialog = new CAboutDialog(nullptr);
@@ -114,7 +114,7 @@ TEST_F(AboutDialogTest, TheMakersLinkShowsTheHomePageWhenThereIsOne) {
 TEST_F(AboutDialogTest, TheProgramLineWrapsWithinTheDialogUnderItsLargeFont) {
     Make();
     dialog->Show();
-    testing::FlushEvents();
+    testing::Settle();
     auto& program = Find<wxStaticText>("ProgramLabel");
     EXPECT_GE(program.GetFont().GetPointSize(), 20);
     const int client = dialog->GetClientSize().x;
@@ -133,7 +133,7 @@ TEST_F(AboutDialogTest, TheProgramLineWrapsWithinTheDialogUnderItsLargeFont) {
 TEST_F(AboutDialogTest, TheShownDialogHasRoomForTheOkButton) {
     Make();
     dialog->Show();
-    testing::FlushEvents();
+    testing::Settle();
     const wxWindow& ok = Find<wxWindow>("OKButton");
     EXPECT_GE(ok.GetSize().y, ok.GetBestSize().y);
     EXPECT_LE(ok.GetRect().GetBottom(), dialog->GetClientSize().y);

@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override {
         if (dialog) dialog->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
         skarn::SetLinkTemplatesFile(std::string());
         m_app->SetConfig(static_cast<wxConfigBase*>(nullptr));
         m_app->SetLanguage(m_previousLanguage);
@@ -304,7 +304,7 @@ TEST_F(LanguageDialogTest, ReturnInTheListConfirmsAsOkDoes) {
         wxUIActionSimulator sim;
         sim.MouseMove(List().GetScreenRect().GetPosition() + wxPoint(40, 40));
         List().SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         sim.Char(WXK_RETURN);
         testing::WaitFor([&] { return !dialog->IsModal(); });
     });
