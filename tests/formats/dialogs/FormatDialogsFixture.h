@@ -174,7 +174,7 @@ protected:
         SetPrompts(&prompts);
     }
     void TearDown() override {
-        FlushEvents();
+        Settle();
         PollingTimers().clear();
         SetPrompts(nullptr);
         SetSkinServices(nullptr);
