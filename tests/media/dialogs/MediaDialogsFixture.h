@@ -88,7 +88,7 @@ protected:
         SetPrompts(&prompts);
     }
     void TearDown() override {
-        FlushEvents();
+        Settle();
         SetPrompts(nullptr);
         SetSkinServices(nullptr);
     }
