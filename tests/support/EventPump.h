@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 
+// Fixtures that call the program's own pump in their tear-down find it through here.
 #include "wxutil/PendingEvents.h"
 
 namespace jek::testing {
@@ -41,15 +42,6 @@ inline bool WaitFor(const std::function<bool()>& condition, std::chrono::millise
 
 inline bool WaitFor(const std::function<bool()>& condition) {
     return WaitFor(condition, WaitDeadline);
-}
-
-// Gives the display a moment and handles what it sent. A guessed pause: being replaced by the
-// waits above.
-inline void FlushEvents() {
-    for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(10);
-        ProcessPendingEvents();
-    }
 }
 
 // Makes sure that everything sent to the program before the call has arrived and been handled,
