@@ -169,7 +169,7 @@ struct CKind {
     Painter paint;
 };
 
-class EffectKindTest : public testing::TestWithParam<CKind> {};
+class EffectKindTest : public ::testing::TestWithParam<CKind> {};
 
 TEST_P(EffectKindTest, PlainDrawingKeepsTheRedText) {
     const CInk ink = InkOf(GetParam().paint(*wxWHITE, [](CEffectDC&) {}), *wxWHITE);
@@ -232,10 +232,12 @@ TEST_P(EffectKindTest, CircleModeLaysTheTextAlongTheCircle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EffectKindTest,
-                         testing::Values(CKind{"Bitmap", &DrawWithBitmapDC},
-                                         CKind{"GraphicsOverMemory", &DrawWithGCDC},
-                                         CKind{"WindowPaint", &DrawWithPaintDC}),
-                         [](const testing::TestParamInfo<CKind>& info) { return info.param.name; });
+                         ::testing::Values(CKind{"Bitmap", &DrawWithBitmapDC},
+                                           CKind{"GraphicsOverMemory", &DrawWithGCDC},
+                                           CKind{"WindowPaint", &DrawWithPaintDC}),
+                         [](const ::testing::TestParamInfo<CKind>& info) {
+                             return info.param.name;
+                         });
 
 TEST(EffectDCTest, GraphicsContextOverAMaskedContextStartsMaskedWithTheLockedBrush) {
     wxBitmap bitmap(40, 20, 24);
