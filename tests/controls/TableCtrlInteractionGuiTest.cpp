@@ -342,6 +342,10 @@ protected:
             }
         });
         poll.Start(200);
+        // The key goes where the display sends keys: the frame must have them back, which after
+        // a closed editor takes a while on a busy machine.
+        ASSERT_TRUE(testing::WaitFor([&] { return frame->IsActive() && wxWindow::FindFocus(); }))
+            << "the table's frame has the keys";
         wxUIActionSimulator sim;
         sim.Char(key);
         testing::WaitFor([&] { return done; });
