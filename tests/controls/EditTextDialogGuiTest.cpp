@@ -17,6 +17,7 @@
 #include "controls/EditTextDialog.h"
 #include "controls/RichTextCtrl.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/Deadline.h"
 
 namespace jek {
 namespace {
@@ -79,13 +80,13 @@ protected:
         return *editor;
     }
 
-    // Runs Edit with the action queued; an editor still open after twenty seconds is ended with
+    // Runs Edit with the action queued; an editor still open after the waits' deadline is ended with
     // Cancel (a loaded machine can take seconds for a few simulated keys).
     bool EditWith(int mode, wxRichTextBuffer& buffer, const std::function<void()>& action,
                   const wxRect& cell = wxRect()) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { editor->EndModal(5101); });
-        watchdog.StartOnce(20000);
+        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         editor->CallAfter([action] {
             testing::Settle();
             action();

@@ -9,6 +9,7 @@
 
 #include "controls/ModalFrame.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/Deadline.h"
 
 namespace jek {
 namespace {
@@ -42,12 +43,12 @@ protected:
         if (creator) creator->Destroy();
         testing::Settle();
     }
-    // Runs the frame modally with the action queued; a frame still modal after five seconds is
+    // Runs the frame modally with the action queued; a frame still modal after the waits' deadline is
     // ended with an odd code.
     static int RunWith(CModalFrame& frame, const std::function<void()>& action) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [&frame](wxTimerEvent&) { frame.EndModal(7); });
-        watchdog.StartOnce(5000);
+        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         frame.CallAfter(action);
         return frame.ShowModal();
     }

@@ -11,6 +11,7 @@
 #include "controls/WizardDialog.h"
 #include "controls/WizardPage.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/Deadline.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -110,13 +111,13 @@ protected:
         button->ProcessWindowEvent(event);
     }
     // Runs the wizard modally; the action runs once the modal loop is up. A wizard that is
-    // still open after five seconds is ended with an odd code, so a fault fails instead of hanging.
+    // still open after the waits' deadline is ended with an odd code, so a fault fails instead of hanging.
     bool RunWith(const std::function<void()>& action) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (wizard->IsModal()) wizard->EndModal(7);
         });
-        watchdog.StartOnce(5000);
+        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         wizard->CallAfter(action);
         return wizard->Run();
     }
