@@ -15,6 +15,7 @@
 #include "app/shell/ZindarexApp.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/Deadline.h"
 
 namespace jek {
 namespace {
@@ -35,14 +36,14 @@ protected:
         dialog = new CAboutDialog(nullptr);
         return *dialog;
     }
-    // Shows the dialog modally with the action queued; a dialog still open after five seconds is
+    // Shows the dialog modally with the action queued; a dialog still open after the waits' deadline is
     // ended with Cancel.
     int RunWith(const std::function<void()>& action) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
-        watchdog.StartOnce(5000);
+        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         dialog->CallAfter(action);
         return dialog->ShowModal();
     }

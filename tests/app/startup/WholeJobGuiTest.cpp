@@ -52,6 +52,7 @@
 #include "tests/app/startup/ProgramRun.h"
 #include "tests/media/disc/DiscFixtures.h"
 #include "tests/media/freedb/FreeDBTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/RegistryConfig.h"
@@ -107,7 +108,7 @@ public:
         : m_ready(std::move(ready)), m_step(std::move(step)) {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             const bool now = m_ready();
-            if (!now && --m_tries > 0) return;
+            if (!now && !m_deadline.Passed()) return;
             m_timer.Stop();
             if (now) {
                 ran = true;
@@ -122,7 +123,7 @@ private:
     std::function<bool()> m_ready;
     std::function<void()> m_step;
     wxTimer m_timer;
-    int m_tries = 3000;
+    testing::CDeadline m_deadline{std::chrono::minutes(1)};
 };
 
 // The toolkit's modal dialog of that class that runs now, or null.
