@@ -342,10 +342,13 @@ protected:
             }
         });
         poll.Start(200);
-        // The key goes where the display sends keys: the frame must have them back, which after
-        // a closed editor takes a while on a busy machine.
-        ASSERT_TRUE(testing::WaitFor([&] { return frame->IsActive() && wxWindow::FindFocus(); }))
-            << "the table's frame has the keys";
+        // The key goes where the display sends keys: the frame must have them back. Without a
+        // window manager a closed editor can leave them nowhere on a busy machine, so the frame
+        // asks for them, as a user's click on it would.
+        ASSERT_TRUE(testing::WaitFor([&] {
+            if (!frame->IsActive()) frame->Raise();
+            return frame->IsActive() && wxWindow::FindFocus();
+        })) << "the table's frame has the keys";
         wxUIActionSimulator sim;
         sim.Char(key);
         testing::WaitFor([&] { return done; });
