@@ -72,8 +72,14 @@ function(_vellumor_test_common)
   add_library(vellumor_test_main_toolkit OBJECT ${_VELLUMOR_TEST_SUPPORT}/ToolkitTestMain.cpp)
   target_link_libraries(vellumor_test_main_toolkit PRIVATE vellumor_test_flags)
   vellumor_use_precompiled(vellumor_test_main_toolkit vellumor_test_pch)
-  add_library(vellumor_test_main_gui OBJECT ${_VELLUMOR_TEST_SUPPORT}/GuiTestMain.cpp)
-  target_link_libraries(vellumor_test_main_gui PRIVATE vellumor_test_flags vellumor_wx)
+  # The GUI main carries the tests' event waits, which talk to GDK for their round trip to the
+  # display.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(VELLUMOR_TEST_GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
+  add_library(vellumor_test_main_gui OBJECT ${_VELLUMOR_TEST_SUPPORT}/GuiTestMain.cpp
+                                            ${_VELLUMOR_TEST_SUPPORT}/EventPump.cpp)
+  target_link_libraries(vellumor_test_main_gui PRIVATE vellumor_test_flags vellumor_wx
+                        PkgConfig::VELLUMOR_TEST_GTK3)
   vellumor_use_precompiled(vellumor_test_main_gui vellumor_test_gui_pch)
 endfunction()
 
@@ -86,7 +92,7 @@ function(_vellumor_test_program target label main)
   string(REPLACE "_" ";" labels "${label}")
   if("gui" IN_LIST labels)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:vellumor_test_main_gui>)
-    target_link_libraries(${target} PRIVATE vellumor_wx)
+    target_link_libraries(${target} PRIVATE vellumor_wx PkgConfig::VELLUMOR_TEST_GTK3)
     vellumor_use_precompiled(${target} vellumor_test_gui_pch)
     add_dependencies(${target} vellumor_skin)
     set(emulator "${_VELLUMOR_TEST_SUPPORT}/on-display.sh")

@@ -30,11 +30,11 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, wxS("colours"), wxPoint(0, 0), wxSize(300, 200));
         combo = new CColorComboBox(new wxPanel(frame), 136, wxPoint(10, 10), wxSize(80, -1));
         frame->Show();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         frame->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
     }
     wxFrame* frame = nullptr;
     CColorComboBox* combo = nullptr;
@@ -79,7 +79,7 @@ TEST_F(ColorComboBoxTest, SelectingFromTheTextSendsNoSelectionEvent) {
     int events = 0;
     combo->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent&) { ++events; });
     combo->SelectColour(wxColour(255, 0, 0));
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_EQ(events, 0);
 }
 

@@ -44,7 +44,7 @@ inline void AddSkinPictures(CPictureSkin& skin, std::initializer_list<const char
 inline wxImage ScreenImage(wxWindow& window) {
     window.Refresh();
     window.Update();
-    FlushEvents();
+    Settle();
     const wxSize size = window.GetClientSize();
     const wxPoint origin = window.ClientToScreen(wxPoint(0, 0));
     wxBitmap bitmap(size.x, size.y, 24);

@@ -31,13 +31,13 @@ protected:
     }
     void TearDown() override {
         frame->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
     }
     CCustomButton* Make(long style) {
         auto* button = new CCustomButton(panel, ButtonId, wxS("Label text"), RedSquare(),
                                          wxPoint(10, 10), wxDefaultSize, style);
         button->SetSize(button->GetBestSize());
-        for (int i = 0; i < 3; ++i) testing::FlushEvents();
+        testing::Settle();
         return button;
     }
     wxFrame* frame = nullptr;
@@ -77,7 +77,7 @@ TEST_F(CustomButtonTest, AClickIsAButtonEventWithTheButtonsId) {
     });
     wxUIActionSimulator sim;
     sim.MouseMove(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
-    testing::FlushEvents();
+    testing::Settle();
     sim.MouseClick();
     EXPECT_TRUE(testing::WaitFor([&] { return clicks == 1; }));
 }

@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 
 #include "controls/CustomWindow.h"
+#include "tests/support/EventPump.h"
 
 namespace jek {
 namespace {
@@ -32,11 +33,12 @@ TEST(CustomWindowTest, PaintsThroughABitmapOfTheClientSize) {
     window->SetSize(120, 80);
     frame->Show();
     // GTK paints in its own draw cycle: let it run until the window has painted.
-    for (int round = 0; round < 200 && window->draws == 0; ++round) {
+    testing::WaitFor([&] {
+        if (window->draws > 0) return true;
         window->Refresh();
         window->Update();
-        wxTheApp->Yield(true);
-    }
+        return false;
+    });
     EXPECT_GT(window->draws, 0);
     EXPECT_TRUE(window->memoryContext);
     EXPECT_EQ(window->size, window->GetClientSize());

@@ -163,10 +163,10 @@ TEST_F(EditTableDialogTest, CancelEscAndTheCloseBoxLeaveTheTableAsItWas) {
     const auto key = [](int code, int modifiers) {
         return [code, modifiers](CTestEditTableDialog& d) {
             d.GetTableCtrl()->SetFocus();
-            testing::FlushEvents();
+            testing::Settle();
             wxUIActionSimulator sim;
             sim.Char(code, modifiers);
-            testing::FlushEvents();
+            testing::Settle();
         };
     };
     const Case cases[] = {
@@ -212,11 +212,11 @@ TEST_F(EditTableDialogTest, TheTableHasTheKeyboardWhenTheEditorOpens) {
     wxWindow* focus = nullptr;
     int column = -1;
     Run(0, *table, [&](CTestEditTableDialog& d) {
-        testing::FlushEvents();
+        testing::Settle();
         focus = wxWindow::FindFocus();
         wxUIActionSimulator sim;
         sim.Char(WXK_RIGHT);
-        testing::FlushEvents();
+        testing::Settle();
         column = d.GetTableCtrl()->GetCurrentColumn();
         d.EndModal(CEditTableDialog::IdCancel);
     });
@@ -231,10 +231,10 @@ TEST_F(EditTableDialogTest, CtrlCDeletesTheSelectedColumnsAndCancelRestoresThem)
     EXPECT_FALSE(Run(0, *table, [&](CTestEditTableDialog& d) {
         d.GetTableCtrl()->SetCurrentCell(1, 0);
         d.GetTableCtrl()->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         wxUIActionSimulator sim;
         sim.Char('c', wxMOD_CONTROL);
-        testing::FlushEvents();
+        testing::Settle();
         columns = d.GetTableCtrl()->GetTable()->GetColCount();
         d.EndModal(5101);
     }));

@@ -19,6 +19,7 @@
 #include "controls/EditTextDialog.h"
 #include "controls/RichTextCtrl.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/Deadline.h"
 
 namespace jek {
 namespace {
@@ -59,12 +60,12 @@ protected:
         SetSkinServices(&skin);
         parent = new wxFrame(nullptr, wxID_ANY, wxS("view"), wxPoint(50, 40), wxSize(800, 600));
         parent->Show();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         if (editor) editor->Destroy();
         parent->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
         SetSkinServices(nullptr);
     }
 
@@ -81,15 +82,15 @@ protected:
         return *editor;
     }
 
-    // Runs Edit with the action queued; an editor still open after twenty seconds is ended with
+    // Runs Edit with the action queued; an editor still open after the waits' deadline is ended with
     // Cancel (a loaded machine can take seconds for a few simulated keys).
     bool EditWith(int mode, wxRichTextBuffer& buffer, const std::function<void()>& action,
                   const wxRect& cell = wxRect()) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { editor->EndModal(5101); });
-        watchdog.StartOnce(20000);
+        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         editor->CallAfter([action] {
-            testing::FlushEvents();
+            testing::Settle();
             action();
         });
         return editor->Edit(mode, buffer, cell);
@@ -112,9 +113,9 @@ protected:
         CRichTextCtrl* text = editor->GetTextCtrl();
         sim.MouseMove(text->ClientToScreen(wxPoint(20, 20)));
         text->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         sim.Char(key, modifiers);
-        testing::FlushEvents();
+        testing::Settle();
     }
 
     testing::CPictureSkin skin;
@@ -318,7 +319,7 @@ TEST_F(EditTextDialogTest, OverANarrowCellOrCentredTheWholeToolBarShows) {
             0, buffer,
             [&] {
                 ASSERT_TRUE(testing::WaitFor([&] { return e.IsShownOnScreen(); }));
-                testing::FlushEvents();
+                testing::Settle();
                 shown = e.GetToolBar()->GetSize().x;
                 best = e.GetToolBar()->GetBestSize().x;
                 hidden = ToolsHidden(e.GetToolBar());
@@ -381,7 +382,7 @@ TEST_F(EditTextDialogTest, TypingIntoAnEmptyTextKeepsTheLettersInOrder) {
             text->Bind(wxEVT_LEFT_UP, onRelease);
             sim.MouseMove(text->ClientToScreen(wxPoint(text->GetClientSize().x / 2,
                                                       text->GetClientSize().y / 2)));
-            testing::FlushEvents();
+            testing::Settle();
             sim.MouseClick();
             EXPECT_TRUE(testing::WaitFor([&] { return released; })) << c.name;
             text->Unbind(wxEVT_LEFT_UP, onRelease);
@@ -461,7 +462,7 @@ TEST_F(EditTextDialogTest, EditCommandsWorkOnTheTextWhileAnotherControlHasTheFoc
             wxToolBar& tools = *e.GetToolBar();
             const auto focusElsewhere = [&](wxWindow* other) {
                 other->SetFocus();
-                testing::FlushEvents();
+                testing::Settle();
                 e.UpdateWindowUI();
             };
             focusElsewhere(e.GetColourChooser());

@@ -9,6 +9,7 @@
 
 #include "controls/ModalFrame.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/Deadline.h"
 
 namespace jek {
 namespace {
@@ -36,18 +37,18 @@ protected:
         creatorField = new wxTextCtrl(creator, wxID_ANY, wxS("focus"));
         creator->Show();
         creatorField->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         if (creator) creator->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
     }
-    // Runs the frame modally with the action queued; a frame still modal after five seconds is
+    // Runs the frame modally with the action queued; a frame still modal after the waits' deadline is
     // ended with an odd code.
     static int RunWith(CModalFrame& frame, const std::function<void()>& action) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [&frame](wxTimerEvent&) { frame.EndModal(7); });
-        watchdog.StartOnce(5000);
+        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         frame.CallAfter(action);
         return frame.ShowModal();
     }
@@ -83,7 +84,7 @@ TEST_F(ModalFrameTest, TheResultIsTheCodeOfTheButtonOrMinusOneWhenHiddenOrClosed
             EXPECT_FALSE(frame->IsModalRunning());
             frame->Destroy();
         }
-        testing::FlushEvents();
+        testing::Settle();
     }
 }
 
@@ -92,12 +93,12 @@ TEST_F(ModalFrameTest, TheFocusGoesBackToTheWindowThatHadItAtCreation) {
     auto* frame = new ButtonFrame(creator);
     RunWith(*frame, [&] {
         frame->field->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         EXPECT_TRUE(frame->field->HasFocus());
         frame->EndModal(5100);
     });
     frame->Hide();
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_EQ(wxWindow::FindFocus(), creatorField);
     frame->Destroy();
 }
@@ -107,7 +108,7 @@ TEST_F(ModalFrameTest, KeysTypedRightAfterOpeningReachTheFrame) {
     wxUIActionSimulator sim;
     const wxSize screen = wxGetDisplaySize();
     sim.MouseMove(screen.x - 2, screen.y - 2);
-    testing::FlushEvents();
+    testing::Settle();
     auto* frame = new ButtonFrame(creator);
     frame->field->SetFocus();
     RunWith(*frame, [&] {
@@ -120,7 +121,7 @@ TEST_F(ModalFrameTest, KeysTypedRightAfterOpeningReachTheFrame) {
         frame->EndModal(5100);
     });
     frame->Hide();
-    testing::FlushEvents();
+    testing::Settle();
     frame->Destroy();
 }
 
@@ -130,12 +131,12 @@ TEST_F(ModalFrameTest, AWindowClosedMeanwhileIsNotRefocused) {
     auto* frame = new ButtonFrame(creator);
     RunWith(*frame, [&] {
         frame->field->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         creatorField->Destroy();
         creatorField = nullptr;
         frame->EndModal(5101);
     });
-    testing::FlushEvents();
+    testing::Settle();
     wxWindow* focus = wxWindow::FindFocus();
     // Neither the creator frame (the fallback for a frame created without focus) nor its other
     // control takes the focus.

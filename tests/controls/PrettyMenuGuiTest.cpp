@@ -52,12 +52,12 @@ protected:
             EXPECT_EQ(event.GetEventObject(), menu);
         });
         frame->Show();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         sim.MouseUp();
         frame->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
     }
     // What the menu draws, through its own drawing into a bitmap of the client size.
     wxImage Painted() {
@@ -76,7 +76,7 @@ protected:
     }
     void MoveTo(const wxPoint& point) {
         sim.MouseMove(menu->ClientToScreen(point));
-        testing::FlushEvents();
+        testing::Settle();
     }
 
     wxFrame* frame = nullptr;
@@ -132,7 +132,7 @@ TEST_F(PrettyMenuTest, HoverAndPressedEntriesAreHighlightedAndLeavingClearsThem)
     EXPECT_FALSE(Near(image, inSecond + wxPoint(2, -2), HoverFill));
 
     sim.MouseDown();
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_EQ(menu->GetPressedItem(), first.get());
     EXPECT_TRUE(Near(Painted(), inFirst + wxPoint(2, -2), PressedFill));
 
@@ -143,7 +143,7 @@ TEST_F(PrettyMenuTest, HoverAndPressedEntriesAreHighlightedAndLeavingClearsThem)
     EXPECT_FALSE(Near(image, inFirst + wxPoint(2, -2), HoverFill));
     EXPECT_TRUE(Near(image, inSecond + wxPoint(2, -2), HoverFill));
     sim.MouseUp();
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_TRUE(commands.empty());  // pressed on one entry, released on another
 
     MoveTo(wxPoint(-20, -20));
@@ -158,7 +158,7 @@ TEST_F(PrettyMenuTest, StyleOneHighlightsInOneColourPressedOrNot) {
     MoveTo(Inside(*first));
     EXPECT_TRUE(Near(Painted(), Inside(*first) + wxPoint(2, -2), SunkenHover));
     sim.MouseDown();
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_TRUE(Near(Painted(), Inside(*first) + wxPoint(2, -2), SunkenHover));
     const wxImage image = Painted();
     EXPECT_TRUE(Near(image, wxPoint(5, 0), wxColour(172, 168, 153), 12));
@@ -207,7 +207,7 @@ TEST_F(PrettyMenuTest, ACommandThatDestroysTheMenuEndsTheClickSafely) {
     MoveTo(Inside(*first));
     sim.MouseClick();
     EXPECT_TRUE(testing::WaitFor([&] { return destroyed; }));
-    testing::FlushEvents();
+    testing::Settle();
 }
 
 // Saves what the menu shows for a look by eye, and checks the picture reached the screen.

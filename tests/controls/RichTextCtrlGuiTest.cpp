@@ -26,11 +26,11 @@ protected:
         control->SetBackgroundColour(*wxWHITE);
         control->SetFont(wxFont(12, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
         frame->Show();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         frame->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
     }
 
     wxFrame* frame = nullptr;
@@ -67,7 +67,7 @@ TEST_F(RichTextCtrlTest, SetBufferLeavesTheCaretAtTheStartWithoutSelectionOrUndo
     for (int line = 0; line < 40; ++line) control->WriteText(wxS("line of text\n"));
     control->SetSelection(3, 9);
     control->ShowPosition(control->GetLastPosition());
-    testing::FlushEvents();
+    testing::Settle();
     ASSERT_TRUE(control->CanUndo());
     ASSERT_GT(control->GetViewStart().y, 0);
 
@@ -76,7 +76,7 @@ TEST_F(RichTextCtrlTest, SetBufferLeavesTheCaretAtTheStartWithoutSelectionOrUndo
     wxRichTextBuffer source;
     FillStyled(source);
     EXPECT_TRUE(control->SetBuffer(source));
-    testing::FlushEvents();
+    testing::Settle();
 
     EXPECT_EQ(control->GetValue(), wxS("Bold words\ncoloured and centred\nplain"));
     EXPECT_EQ(control->GetInsertionPoint(), 0);
@@ -133,13 +133,15 @@ wxImage ShowText(wxWindow* parent, const wxColour& colour) {
     source.SetBasicStyle(style);
     source.AddParagraph(wxS("MOWHEM"));
     control->SetBuffer(source);
-    // Read back from the window itself once the display has caught up.
+    // Read back from the window itself once it has painted the text.
+    bool painted = false;
+    control->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    });
     control->Refresh();
     control->Update();
-    for (int round = 0; round < 30; ++round) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    testing::WaitFor([&] { return painted; });
     const wxSize size = control->GetClientSize();
     wxBitmap shot(size.x, size.y, 24);
     {

@@ -64,7 +64,7 @@ TEST_F(TableCtrlPaintTest, TheCheckerboardStartsGreyAndEachRowStartsWithTheColou
         }
         frame->Destroy();
         frame = nullptr;
-        testing::FlushEvents();
+        testing::Settle();
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(TableCtrlPaintTest, TheBackgroundPictureIsReusedAfterATableChangeAndDrawn
     EXPECT_EQ(ctrl->GetBackgroundRenderCount(), first) << "a change of the table alone";
 
     frame->SetClientSize(640, 420);
-    testing::FlushEvents();
+    testing::Settle();
     Paint();
     const int resized = ctrl->GetBackgroundRenderCount();
     EXPECT_EQ(resized, first + 1) << "a resize";
@@ -122,7 +122,7 @@ TEST_F(TableCtrlPaintTest, AHiddenColumnTakesNoRoomInTheColumnHeader) {
         for (int x : c.plain) EXPECT_EQ(Pixel(image, x, 18), face) << c.hidden << " no line " << x;
         frame->Destroy();
         frame = nullptr;
-        testing::FlushEvents();
+        testing::Settle();
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(TableCtrlPaintTest, TheCurrentCellFrameShowsOnBlackAndOnWhiteCells) {
         EXPECT_EQ(Pixel(image, int(other.x) + 1, int(other.y + other.height / 2)), ground);
         frame->Destroy();
         frame = nullptr;
-        testing::FlushEvents();
+        testing::Settle();
     }
 }
 

@@ -21,37 +21,37 @@ protected:
         MakeCtrl();
         ctrl->SetTable(*MakeTable({20, 20, 20}, 3));
         ctrl->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
     }
     // Clicks far enough apart in time that two of them never make a double click.
     void Click(const wxPoint& screen, int modifiers = wxMOD_NONE) {
         wxMilliSleep(500);
         wxUIActionSimulator sim;
         sim.MouseMove(screen);
-        testing::FlushEvents();
+        testing::Settle();
         if (modifiers & wxMOD_CONTROL) sim.KeyDown(WXK_CONTROL);
         sim.MouseClick();
         if (modifiers & wxMOD_CONTROL) sim.KeyUp(WXK_CONTROL);
-        testing::FlushEvents();
+        testing::Settle();
     }
     void Drag(const wxPoint& from, const std::vector<wxPoint>& path) {
         wxMilliSleep(500);
         wxUIActionSimulator sim;
         sim.MouseMove(from);
-        testing::FlushEvents();
+        testing::Settle();
         sim.MouseDown();
-        testing::FlushEvents();
+        testing::Settle();
         for (const wxPoint& to : path) {
             sim.MouseMove(to);
-            testing::FlushEvents();
+            testing::Settle();
         }
         sim.MouseUp();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void Key(int code, int modifiers = wxMOD_NONE) {
         wxUIActionSimulator sim;
         sim.Char(code, modifiers);
-        testing::FlushEvents();
+        testing::Settle();
     }
     // Every selected cell as (row, column).
     std::vector<std::pair<int, int>> Selected() const {
@@ -146,16 +146,16 @@ TEST_F(TableInteractionTest, ABorderWithinFourPixelsStartsAResizeAndTheGuideDeci
         wxMilliSleep(500);
         wxUIActionSimulator sim;
         sim.MouseMove(ScreenPoint(border + c.offset, 10));
-        testing::FlushEvents();
+        testing::Settle();
         sim.MouseDown();
-        testing::FlushEvents();
+        testing::Settle();
         EXPECT_EQ(ctrl->GetResizeMode(), 1) << c.name;
         EXPECT_TRUE(Selected().empty()) << c.name << ": the selection is cleared first";
         sim.MouseMove(ScreenPoint(c.guide, 60));
-        testing::FlushEvents();
+        testing::Settle();
         EXPECT_EQ(ctrl->GetGuideX(), c.guide) << c.name;
         sim.MouseUp();
-        testing::FlushEvents();
+        testing::Settle();
         EXPECT_EQ(ctrl->GetResizeMode(), 0) << c.name;
         const double expected = c.changes ? (c.guide - left) / testing::PixelsPerMm : 20.0;
         EXPECT_NEAR(ctrl->GetTable()->GetCol(0)->GetWidth(), expected, 1e-6) << c.name;
@@ -171,11 +171,11 @@ TEST_F(TableInteractionTest, TheResizeGuideIsDashedBlackOnWhiteDownTheCanvas) {
     wxMilliSleep(500);
     wxUIActionSimulator sim;
     sim.MouseMove(ScreenPoint(BorderX(0), 10));
-    testing::FlushEvents();
+    testing::Settle();
     sim.MouseDown();
-    testing::FlushEvents();
+    testing::Settle();
     sim.MouseMove(ScreenPoint(400, 200));
-    testing::FlushEvents();
+    testing::Settle();
     ASSERT_EQ(ctrl->GetGuideX(), 400);
     const wxImage image = Paint();
     const CDoubleRect canvas = ctrl->GetCanvasRect();
@@ -190,9 +190,9 @@ TEST_F(TableInteractionTest, TheResizeGuideIsDashedBlackOnWhiteDownTheCanvas) {
     EXPECT_GT(white, 20);
     // Released elsewhere, so that the column's new border lies away from the old guide.
     sim.MouseMove(ScreenPoint(300, 200));
-    testing::FlushEvents();
+    testing::Settle();
     sim.MouseUp();
-    testing::FlushEvents();
+    testing::Settle();
     const wxImage after = Paint();
     int guide = 0;
     for (int y = int(canvas.y); y < int(canvas.y + canvas.height) - 20; ++y) {
@@ -204,9 +204,9 @@ TEST_F(TableInteractionTest, TheResizeGuideIsDashedBlackOnWhiteDownTheCanvas) {
 TEST_F(TableInteractionTest, ALostCaptureEndsTheResize) {
     wxUIActionSimulator sim;
     sim.MouseMove(ScreenPoint(BorderX(1), 10));
-    testing::FlushEvents();
+    testing::Settle();
     sim.MouseDown();
-    testing::FlushEvents();
+    testing::Settle();
     ASSERT_EQ(ctrl->GetResizeMode(), 1);
     ASSERT_TRUE(ctrl->HasCapture());
     wxMouseCaptureLostEvent lost(ctrl->GetId());
@@ -216,7 +216,7 @@ TEST_F(TableInteractionTest, ALostCaptureEndsTheResize) {
     EXPECT_EQ(ctrl->GetGuideX(), 0);
     EXPECT_FALSE(ctrl->HasCapture());
     sim.MouseUp();
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_NEAR(ctrl->GetTable()->GetCol(1)->GetWidth(), 20, 1e-9);
 }
 
@@ -311,9 +311,9 @@ TEST_F(TableInteractionTest, ALetterOpensTheEditorOverTheCellAndABlankOrAFullSto
 TEST_F(TableInteractionTest, ADoubleClickEditsTheCellUnderThePointer) {
     wxUIActionSimulator sim;
     sim.MouseMove(CellCentre(1, 2));
-    testing::FlushEvents();
+    testing::Settle();
     sim.MouseDblClick();
-    testing::FlushEvents();
+    testing::Settle();
     ASSERT_EQ(ctrl->calls.size(), 1u);
     EXPECT_EQ(ctrl->calls[0].key, 0);
     const CDoubleRect r = WindowRect(1, 2);
@@ -342,11 +342,18 @@ protected:
             }
         });
         poll.Start(200);
+        // The key goes where the display sends keys: the frame must have them back. Without a
+        // window manager a closed editor can leave them nowhere on a busy machine, so the frame
+        // asks for them, as a user's click on it would.
+        ASSERT_TRUE(testing::WaitFor([&] {
+            if (!frame->IsActive()) frame->Raise();
+            return frame->IsActive() && wxWindow::FindFocus();
+        })) << "the table's frame has the keys";
         wxUIActionSimulator sim;
         sim.Char(key);
-        for (int i = 0; i < 50 && !done; ++i) testing::FlushEvents();
+        testing::WaitFor([&] { return done; });
         poll.Stop();
-        testing::FlushEvents();
+        testing::Settle();
         ASSERT_TRUE(done) << "the text editor opened";
     }
 
@@ -358,11 +365,11 @@ TEST_F(TableTextEditorTest, ALetterOpensTheTextEditorOverTheCellAndOkStoresTheTe
     frame->SetClientSize(600, 400);
     auto* ctrl = new CTableCtrl(frame);
     frame->Show();
-    testing::FlushEvents();
+    testing::Settle();
     ctrl->SetTable(*MakeTable({40, 40}, 2));
     ctrl->SetCurrentCell(1, 0);
     ctrl->SetFocus();
-    testing::FlushEvents();
+    testing::Settle();
     const CDoubleRect cell = ttm::CMatrix::TransformRect(
         ctrl->GetViewMatrix(), ctrl->GetCellRect(*ctrl->GetTable()->GetCell(0, 1)));
     const wxPoint corner = ctrl->ClientToScreen(wxPoint(int(cell.x), int(cell.y)));

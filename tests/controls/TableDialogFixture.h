@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         parent = new wxFrame(nullptr, wxID_ANY, wxS("design"), wxPoint(0, 0), wxSize(400, 300));
         parent->Show();
-        FlushEvents();
+        Settle();
     }
     void TearDown() override {
         if (dialog) dialog->Destroy();

@@ -137,7 +137,7 @@ protected:
         ctrl = new CTestTableCtrl(frame);
         frame->Show();
         frame->Raise();
-        FlushEvents();
+        Settle();
         return *ctrl;
     }
     void TearDown() override {

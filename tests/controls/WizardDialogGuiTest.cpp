@@ -11,6 +11,7 @@
 #include "controls/WizardDialog.h"
 #include "controls/WizardPage.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/Deadline.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -97,7 +98,7 @@ protected:
     }
     void TearDown() override {
         if (wizard) wizard->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
         SetSkinServices(nullptr);
     }
     TestWizard& Make(const std::vector<bool>& enabled) {
@@ -110,13 +111,13 @@ protected:
         button->ProcessWindowEvent(event);
     }
     // Runs the wizard modally; the action runs once the modal loop is up. A wizard that is
-    // still open after five seconds is ended with an odd code, so a fault fails instead of hanging.
+    // still open after the waits' deadline is ended with an odd code, so a fault fails instead of hanging.
     bool RunWith(const std::function<void()>& action) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (wizard->IsModal()) wizard->EndModal(7);
         });
-        watchdog.StartOnce(5000);
+        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         wizard->CallAfter(action);
         return wizard->Run();
     }
@@ -124,7 +125,7 @@ protected:
     static wxImage ShownImage(TestWizard& w) {
         w.SetPage(0);
         w.Show();
-        testing::FlushEvents();
+        testing::Settle();
         return testing::ScreenImage(w);
     }
     bool Called(const std::string& call) const {
@@ -260,7 +261,7 @@ TEST_F(WizardDialogTest, QuitEscAndTheCloseBoxEndWithoutTouchingThePage) {
         [](TestWizard& w) { Click(w.GetQuitButton()); },
         [this](TestWizard& w) {
             w.pages[0]->field->SetFocus();
-            testing::FlushEvents();
+            testing::Settle();
             sim.Char(WXK_ESCAPE);
         },
         [](TestWizard& w) { w.Close(); },
@@ -274,7 +275,7 @@ TEST_F(WizardDialogTest, QuitEscAndTheCloseBoxEndWithoutTouchingThePage) {
         EXPECT_FALSE(Called("A.LeaveWithData")) << i;
         wizard->Destroy();
         wizard = nullptr;
-        testing::FlushEvents();
+        testing::Settle();
     }
 }
 
@@ -283,7 +284,7 @@ TEST_F(WizardDialogTest, F1ShowsTheCurrentPagesTopicThroughTheMainWizard) {
     RunWith([&] {
         w.SetPage(1);
         w.pages[1]->field->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         sim.Char(WXK_F1);
         testing::WaitFor([&] { return !host.topics.empty(); });
         Click(w.GetQuitButton());

@@ -37,7 +37,7 @@ const bool displayPrepared = testing::PrepareDisplay(testing::Input::Simulated);
 using testing::CFillElement;
 using testing::CTestControl;
 using testing::editorResource;
-using testing::FlushEvents;
+using testing::Settle;
 using testing::WaitFor;
 using testing::LoadResourceText;
 using testing::Make;
@@ -141,19 +141,19 @@ protected:
         editor->SetReadOnly(false);
         Paint();
         editor->SetFocus();
-        FlushEvents();
+        Settle();
         hubs.fired.clear();
     }
     void TearDown() override {
         sim.MouseUp(wxMOUSE_BTN_LEFT);
-        FlushEvents();
+        Settle();
         ViewFrameTest::TearDown();
     }
     wxImage Paint() { return PaintedImage(*editor); }
     wxPoint Window(double x, double y) const { return WindowPoint(*editor, x, y); }
     void MoveTo(const wxPoint& window) {
         sim.MouseMove(editor->ClientToScreen(window));
-        FlushEvents();
+        Settle();
     }
     // Moves with the button held in small steps, as a hand does.
     void DragBy(wxPoint from, int dx, int dy) {
@@ -163,9 +163,9 @@ protected:
     void ClickAt(const wxPoint& window, int button = wxMOUSE_BTN_LEFT) {
         MoveTo(window);
         sim.MouseDown(button);
-        FlushEvents();
+        Settle();
         sim.MouseUp(button);
-        FlushEvents();
+        Settle();
     }
 
     std::vector<CGraphicElement*> Selection() const {
@@ -275,10 +275,10 @@ TEST_F(EditorMouseTest, LeftPressesSelectByTheTable) {
         // Every other case 4 mm aside, so that two presses never make a double click.
         const double aside = (index % 2) * 4.0;
         if (c.key) sim.KeyDown(c.key);
-        FlushEvents();
+        Settle();
         ClickAt(Window(at.x + aside, at.y));
         if (c.key) sim.KeyUp(c.key);
-        FlushEvents();
+        Settle();
         EXPECT_EQ(Selection(), c.after);
         EXPECT_EQ(hubs.Count(3), c.selectionHubs);
         EXPECT_FALSE(editor->IsDragging());
@@ -384,11 +384,11 @@ TEST_F(EditorMouseTest, MovingWithTheButtonHeldMovesTheSelectionAndRecordsOneMov
     MoveTo(from);
     // Shift keeps the selection whole; without it the press would reduce it to the first.
     sim.KeyDown(WXK_SHIFT);
-    FlushEvents();
+    Settle();
     sim.MouseDown();
-    FlushEvents();
+    Settle();
     sim.KeyUp(WXK_SHIFT);
-    FlushEvents();
+    Settle();
     ASSERT_EQ(editor->GetSelectionCount(), 2);
     EXPECT_FALSE(editor->IsDragging());
     DragBy(from, 50, 0);
@@ -398,7 +398,7 @@ TEST_F(EditorMouseTest, MovingWithTheButtonHeldMovesTheSelectionAndRecordsOneMov
     EXPECT_TRUE(editor->IsDragging());
     DragBy(wxPoint(700, 500), -(700 - from.x - 50), -(500 - from.y));
     sim.MouseUp();
-    FlushEvents();
+    Settle();
     ASSERT_EQ(editor->GetHistory()->GetCount(), 1);
     EXPECT_EQ(Utf8(editor->GetUndoOperation()->GetName()), "Move");
     EXPECT_GT(first->GetCenter().x, 30);
@@ -426,7 +426,7 @@ TEST_F(EditorMouseTest, HidingTheFrameMidDragPutsEverythingBackAndRecordsNothing
     const wxPoint from = Window(14, 14);
     MoveTo(from);
     sim.MouseDown();
-    FlushEvents();
+    Settle();
     DragBy(from, 40, 30);
     ASSERT_TRUE(editor->IsDragging());
     ASSERT_NE(first->GetCenter().x, centre.x);
@@ -446,11 +446,11 @@ TEST_F(EditorMouseTest, ARightReleaseEndsALeftDrag) {
     const wxPoint from = Window(14, 14);
     MoveTo(from);
     sim.MouseDown();
-    FlushEvents();
+    Settle();
     DragBy(from, 40, 0);
     ASSERT_TRUE(editor->IsDragging());
     sim.MouseDown(wxMOUSE_BTN_RIGHT);
-    FlushEvents();
+    Settle();
     sim.MouseUp(wxMOUSE_BTN_RIGHT);
     EXPECT_TRUE(WaitFor([&] { return !editor->IsDragging(); }));
     EXPECT_EQ(editor->GetHistory()->GetCount(), 1);
@@ -459,12 +459,12 @@ TEST_F(EditorMouseTest, ARightReleaseEndsALeftDrag) {
 TEST_F(EditorMouseTest, DuringADragEveryKeyPressIsOneStepAndNothingCancels) {
     const tolv::P<CCountingController> controller = Make<CCountingController>();
     editor->StartDrag(controller);
-    FlushEvents();
+    Settle();
     ASSERT_TRUE(editor->IsDragging());
     sim.KeyDown(WXK_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return controller->steps == 1; }));
     sim.KeyUp(WXK_CONTROL);
-    FlushEvents();
+    Settle();
     EXPECT_EQ(controller->steps, 1);  // a release waits for the next move or press
     sim.Char(WXK_ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return controller->steps == 2; }));
@@ -490,7 +490,7 @@ TEST_F(EditorMouseTest, WithoutADragTheFramesAcceleratorsSeeTheKeys) {
     frame->Bind(
         wxEVT_MENU, [&](wxCommandEvent&) { ++deletes; }, wxID_DELETE);
     editor->SetFocus();
-    FlushEvents();
+    Settle();
     ASSERT_TRUE(editor->HasFocus());
     sim.Char('z', wxMOD_CONTROL);
     EXPECT_TRUE(WaitFor([&] { return undos == 1; }));
@@ -543,7 +543,7 @@ TEST_F(EditorMouseTest, AMoveDragShowsTheElementsOnceTranslucentAndTheirOldPlace
     const wxPoint from = Window(14, 14);
     MoveTo(from);
     sim.MouseDown();
-    FlushEvents();
+    Settle();
     DragBy(from, 120, 0);
     ASSERT_TRUE(editor->IsDragging());
     const wxImage moving = Paint();
@@ -562,7 +562,7 @@ TEST_F(EditorMouseTest, AMoveDragShowsTheElementsOnceTranslucentAndTheirOldPlace
     EXPECT_GT(moving.GetGreen(now.x, now.y), 20);
     EXPECT_GT(moving.GetRed(now.x, now.y), moving.GetGreen(now.x, now.y) + 60);
     sim.MouseUp();
-    FlushEvents();
+    Settle();
     // Afterwards the view paints normally again.
     const wxImage after = Paint();
     EXPECT_FALSE(editor->IsDragCacheValid());
@@ -605,7 +605,7 @@ TEST_F(EditorMouseTest, TurnedCircularTextsShowInEveryFrameOfAMoveDrag) {
         ASSERT_EQ(editor->HitTest(from.x, from.y, hit, CView::MouseHitMask).get(), text.get());
         MoveTo(from);
         sim.MouseDown();
-        FlushEvents();
+        Settle();
         for (int step = 1; step <= 8; ++step) {
             MoveTo(from + wxPoint(10 * step, 4 * step));
             if (step == 1) ASSERT_TRUE(editor->IsDragging());
@@ -613,7 +613,7 @@ TEST_F(EditorMouseTest, TurnedCircularTextsShowInEveryFrameOfAMoveDrag) {
             EXPECT_GT(RedPixels(Paint(), all), area / 3) << "step " << step;
         }
         sim.MouseUp();
-        FlushEvents();
+        Settle();
         EXPECT_GT(text->GetCenter().x, 45);
         editor->ClearSelection(true);
     }
@@ -625,7 +625,7 @@ TEST_F(EditorMouseTest, AResizeDragRepaintsTheElementAtItsNewSize) {
     const wxPoint corner = Window(30, 30);
     MoveTo(corner);
     sim.MouseDown();
-    FlushEvents();
+    Settle();
     DragBy(corner, 40, 40);
     ASSERT_TRUE(editor->IsDragging());
     const wxImage image = Paint();

@@ -24,7 +24,7 @@ const bool displayPrepared = testing::PrepareDisplay(testing::Input::Simulated);
 
 using testing::CFillElement;
 using testing::CTestControl;
-using testing::FlushEvents;
+using testing::Settle;
 using testing::LoadResourceText;
 using testing::Make;
 using testing::NearColour;
@@ -151,22 +151,22 @@ TEST_F(PrintPreviewTest, AButtonFiresTheActivateHubAndNoPressSelectsOrDrags) {
     };
     wxUIActionSimulator sim;
     sim.MouseMove(window(75, 70));
-    FlushEvents();
+    Settle();
     sim.MouseClick();
-    FlushEvents();
+    Settle();
     EXPECT_EQ(activations.ids, std::vector<int>{4});
 
     sim.MouseMove(window(20, 20));
-    FlushEvents();
+    Settle();
     sim.MouseDown();
-    FlushEvents();
+    Settle();
     for (int i = 1; i <= 5; ++i) {
         sim.MouseMove(window(20 + 4 * i, 20));
-        FlushEvents();
+        Settle();
     }
     EXPECT_FALSE(preview->IsDragging());
     sim.MouseUp();
-    FlushEvents();
+    Settle();
     EXPECT_EQ(preview->GetSelectionCount(), 0);
     EXPECT_EQ(activations.selections, 0);
     EXPECT_DOUBLE_EQ(element->GetCenter().x, 25);

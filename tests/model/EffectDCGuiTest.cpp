@@ -19,6 +19,7 @@
 
 #include "model/EffectDC.h"
 #include "model/TextExtentCache.h"
+#include "tests/support/EventPump.h"
 
 namespace jek {
 namespace {
@@ -140,17 +141,16 @@ wxImage DrawWithPaintDC(const wxColour& background, const EffectSetUp& setUp) {
         new wxFrame(nullptr, wxID_ANY, wxS("effects"), position, wxSize(width + 40, height + 40));
     auto* window = new CEffectWindow(frame, background, setUp);
     frame->Show();
-    for (int round = 0; round < 200 && window->paints == 0; ++round) {
+    jek::testing::WaitFor([&] {
+        if (window->paints > 0) return true;
         window->Refresh();
         window->Update();
-        wxTheApp->Yield(true);
-    }
+        return false;
+    });
     EXPECT_GT(window->paints, 0);
-    // Let the display catch up with what the window drew before reading it back.
-    for (int round = 0; round < 50; ++round) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    // What the window drew reaches the display through requests sent before the settle's round
+    // trip, so reading it back afterwards finds it there.
+    jek::testing::Settle();
     wxBitmap shot(width, height, 24);
     {
         wxClientDC client(window);
@@ -158,7 +158,7 @@ wxImage DrawWithPaintDC(const wxColour& background, const EffectSetUp& setUp) {
         memory.Blit(0, 0, width, height, &client, 0, 0);
     }
     frame->Destroy();
-    wxTheApp->Yield(true);
+    jek::testing::Settle();
     return shot.ConvertToImage();
 }
 
@@ -169,7 +169,7 @@ struct CKind {
     Painter paint;
 };
 
-class EffectKindTest : public testing::TestWithParam<CKind> {};
+class EffectKindTest : public ::testing::TestWithParam<CKind> {};
 
 TEST_P(EffectKindTest, PlainDrawingKeepsTheRedText) {
     const CInk ink = InkOf(GetParam().paint(*wxWHITE, [](CEffectDC&) {}), *wxWHITE);
@@ -232,10 +232,12 @@ TEST_P(EffectKindTest, CircleModeLaysTheTextAlongTheCircle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EffectKindTest,
-                         testing::Values(CKind{"Bitmap", &DrawWithBitmapDC},
-                                         CKind{"GraphicsOverMemory", &DrawWithGCDC},
-                                         CKind{"WindowPaint", &DrawWithPaintDC}),
-                         [](const testing::TestParamInfo<CKind>& info) { return info.param.name; });
+                         ::testing::Values(CKind{"Bitmap", &DrawWithBitmapDC},
+                                           CKind{"GraphicsOverMemory", &DrawWithGCDC},
+                                           CKind{"WindowPaint", &DrawWithPaintDC}),
+                         [](const ::testing::TestParamInfo<CKind>& info) {
+                             return info.param.name;
+                         });
 
 TEST(EffectDCTest, GraphicsContextOverAMaskedContextStartsMaskedWithTheLockedBrush) {
     wxBitmap bitmap(40, 20, 24);

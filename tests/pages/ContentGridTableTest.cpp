@@ -174,12 +174,12 @@ protected:
         table.LoadFrom(*ContentOf({"A", "B", "C", "D"}, ContentAudio));
         grid->SetTable(&table, false);
         frame->Show();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         grid->SetTable(nullptr, false);
         frame->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
     }
 
     wxFrame* frame = nullptr;

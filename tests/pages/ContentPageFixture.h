@@ -91,11 +91,11 @@ protected:
         page = new CContentPanel(frame);
         page->SetOwner(&host);
         frame->Show();
-        FlushEvents();
+        Settle();
     }
     void TearDown() override {
         frame->Destroy();
-        FlushEvents();
+        Settle();
         SetPrompts(nullptr);
         SetSkinServices(nullptr);
     }

@@ -44,7 +44,7 @@ protected:
         key.m_shiftDown = shift;
         key.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(key);
-        testing::FlushEvents();
+        testing::Settle();
     }
     // Whether the window is the one within the frame that keys go to (also while the frame is
     // not the active window, which it need not be on a test display).
@@ -455,7 +455,7 @@ TEST_F(ContentPanelGuiTest, TabLeavesTheGridAtItsEdgesAndMovesWithinIt) {
         wxWindow* target = Grid()->GetGridWindow();
         if (!c.rows.empty()) Grid()->SetGridCursor(0, c.col);
         target->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         ASSERT_TRUE(HasFrameFocus(target));
         if (c.editing) {
             Grid()->EnableCellEditControl();

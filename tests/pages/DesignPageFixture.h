@@ -239,7 +239,7 @@ protected:
         editor = page->GetEditor();
         frame->Adopt(page);
         frame->Show();
-        FlushEvents();
+        Settle();
     }
     void TearDown() override {
         if (frame) frame->Destroy();

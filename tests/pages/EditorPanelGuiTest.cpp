@@ -122,7 +122,7 @@ TEST_F(EditorPanelGuiTest, UndoAndRedoNameTheOperationAndCtrlZUndoes) {
     EXPECT_FALSE(testing::UpdateState(*page, Id::RedoId).enabled);
 
     editor->SetFocus();
-    testing::FlushEvents();
+    testing::Settle();
     wxUIActionSimulator sim;
     sim.Char('z', wxMOD_CONTROL);
     ASSERT_TRUE(testing::WaitFor([&] { return !editor->GetUndoOperation(); }));
@@ -222,7 +222,7 @@ TEST_F(EditorPanelGuiTest, TheListsOneColumnIsLeftAlignedAndFillsTheList) {
     ASSERT_NE(book, nullptr);
     book->SetSelection(static_cast<size_t>(book->FindPage(list)));
     ASSERT_TRUE(testing::WaitFor([&] { return list->IsShownOnScreen(); }));
-    testing::FlushEvents();
+    testing::Settle();
     ASSERT_EQ(list->GetItemCount(), 3);
     wxListItem column;
     column.SetMask(wxLIST_MASK_FORMAT);
@@ -245,7 +245,7 @@ TEST_F(EditorPanelGuiTest, SelectionTravelsBothWaysAndAStaleRowIsPassedOver) {
     wxListCtrl* list = page->GetElementList();
     list->SetItemState(0, 0, wxLIST_STATE_SELECTED);
     list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    testing::FlushEvents();
+    testing::Settle();
     ASSERT_EQ(editor->GetSelectionCount(), 2);
     EXPECT_EQ(editor->GetSelected(0).get(), Design()->GetElement(1).get());
     EXPECT_EQ(editor->GetSelected(1).get(), Design()->GetElement(3).get());
@@ -354,7 +354,7 @@ TEST_F(EditorPanelGuiTest, EveryKeyReachesItsCommand) {
     testing::CCommandSpy spy;
     page->PushEventHandler(&spy);
     editor->SetFocus();
-    testing::FlushEvents();
+    testing::Settle();
     wxUIActionSimulator sim;
     std::vector<int> expected;
     for (const wxAcceleratorEntry& entry : frame->accelerators) {
@@ -415,7 +415,7 @@ TEST_F(EditorPanelGuiTest, ARightClickInTheListSelectsTheRowAndPopsTheEditorsMen
     AddBoxes(2);
     wxListCtrl* list = page->GetElementList();
     list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    testing::FlushEvents();
+    testing::Settle();
     wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list->GetId());
     click.SetEventObject(list);
     click.m_itemIndex = 1;

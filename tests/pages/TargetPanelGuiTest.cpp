@@ -494,7 +494,7 @@ TEST_F(TargetPanelGuiTest, HugeAndEmptySheetsShowThePage) {
     Use(5, empty);
     Page().Enter(host.project.get());
     frame->Layout();
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_EQ(Combo(0)->GetStringSelection(), wxS("huge"));
     EXPECT_EQ(Combo(5)->GetStringSelection(), wxS("empty"));
     EXPECT_TRUE(Page().CanLeave(host.project.get(), 0, 1));

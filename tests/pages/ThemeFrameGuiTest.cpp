@@ -43,7 +43,7 @@ protected:
         SetSkinServices(&skin);
         frame = new CThemeFrame;
         frame->Show();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         if (frame) {
@@ -63,7 +63,7 @@ protected:
     // Shows the notebook page: 0 the general page, i the item page i - 1.
     void ShowPage(int index) {
         frame->GetNotebook()->SetSelection(static_cast<std::size_t>(index));
-        testing::FlushEvents();
+        testing::Settle();
     }
     // An edit on the item page: an element added through the editor's history.
     void EditPage(int index) {
@@ -300,7 +300,7 @@ TEST_F(ThemeFrameGuiTest, ShowContentIdsTogglesEveryPageTogetherAndShowObjectsTh
     CEditorPanelThemeItem* page = frame->GetItemPages()[1];
     wxWindow* side = page->FindWindow(XRCID("m_panel5"));
     page->GetEditor()->SetFocus();
-    testing::FlushEvents();
+    testing::Settle();
     wxUIActionSimulator sim;
     sim.Char(WXK_F11);
     EXPECT_TRUE(testing::WaitFor([&] { return side->IsShown(); }));
@@ -578,7 +578,7 @@ TEST_F(ThemeFrameGuiTest, NewAndOpenBuildThePagesWithTheLayoutAndScaleOfTheFirst
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
         ASSERT_TRUE(step.open ? frame->Open(alpha) : frame->NewTheme());
-        testing::FlushEvents();
+        testing::Settle();
         const std::vector<PageLayout> now = layouts();
         ASSERT_EQ(now.size(), first.size());
         for (std::size_t i = 0; i < first.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "printout/PrintoutPrinter.h"
+#include "tests/support/Deadline.h"
 
 namespace jek {
 namespace {
@@ -30,14 +31,15 @@ TEST(PrintDialogGuiTest, ThePreviewButtonPrintsNothing) {
     const std::unique_ptr<IPrintJob> job = NewToolkitPrintJob();
     job->GetDialogData().GetPrintData().SetPaperId(wxPAPER_A4);
     int previews = 0;
-    int ticks = 0;
+    bool stayedOpen = false;
+    const testing::CDeadline deadline;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         GtkDialog* dialog = ShownPrintDialog();
-        ++ticks;
         if (!dialog) return;
         // A dialog still open long after is closed, so that the test ends.
-        if (ticks > 400) {
+        if (deadline.Passed()) {
+            stayedOpen = true;
             gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
             return;
         }
@@ -51,7 +53,7 @@ TEST(PrintDialogGuiTest, ThePreviewButtonPrintsNothing) {
     EXPECT_FALSE(job->ShowDialog());
     timer.Stop();
     EXPECT_EQ(previews, 1);
-    EXPECT_LE(ticks, 400) << "the dialog stayed open after its preview";
+    EXPECT_FALSE(stayedOpen) << "the dialog stayed open after its preview";
 }
 
 }  // namespace

@@ -1,31 +1,57 @@
-// Pauses of the window tests: simulated input and the toolkit's own messages reach the program
-// through the display, a moment after they were sent.
+// Waits of the window tests. Simulated input and the toolkit's own messages reach the program
+// through the display, some time after they were sent; on a loaded machine that time has no
+// useful bound. So a test never pauses for a guessed time: it waits until what it checks next
+// holds (WaitFor), or, where it checks that something did not happen, until everything sent
+// before has arrived and been handled (Settle).
 #pragma once
 
+#include <wx/app.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <functional>
 
+// Fixtures that call the program's own pump in their tear-down find it through here.
 #include "wxutil/PendingEvents.h"
 
 namespace jek::testing {
 
-// Gives the display a moment and handles what it sent, long enough for a simulated press, move
-// or key to arrive.
-inline void FlushEvents() {
-    for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(10);
-        ProcessPendingEvents();
-    }
+// Dispatches what the display and the program have queued, as the program's own pump does; kept
+// to the toolkit here so that tests of the libraries below the program's services can wait too.
+inline void PumpEvents() {
+    if (wxTheApp) wxTheApp->Yield(true);
 }
 
-// Waits until the condition holds or two seconds have passed; answers the condition.
-inline bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 200 && !condition(); ++i) {
-        wxMilliSleep(10);
-        ProcessPendingEvents();
+// How long a wait goes on before the test fails: far beyond what a quiet machine needs, long
+// enough for a machine busy with other builds and tests. A wait that succeeds ends as soon as its
+// condition holds, so the figure costs nothing on a passing test.
+inline constexpr std::chrono::milliseconds WaitDeadline{std::chrono::seconds(30)};
+
+// Handles the display's and the program's events until the condition holds or the deadline has
+// passed; answers the condition. The condition is asked first, so one that already holds returns
+// at once.
+inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return condition();
+        wxMilliSleep(5);
+        PumpEvents();
     }
-    return condition();
+    return true;
 }
+
+inline bool WaitFor(const std::function<bool()>& condition) {
+    return WaitFor(condition, WaitDeadline);
+}
+
+// Makes sure that everything sent to the program before the call has arrived and been handled,
+// for a test that then checks that something did NOT happen (no positive condition to wait for)
+// or that checks a state every earlier step contributes to. It rests on order, not on time:
+// the simulated input is taken by the display before the simulator returns; a round trip on the
+// program's own connection to the display brings every event the display sent before it into
+// the program's queue; one pump dispatches them; then a marker queued behind whatever their
+// handlers queued is waited for (with the deadline above). Events queued while the marker is
+// handled come after it. Answers whether the marker arrived before the deadline.
+bool Settle();
 
 }  // namespace jek::testing

@@ -16,6 +16,7 @@
 #include "app/shell/ZindarexApp.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/Deadline.h"
 
 namespace jek {
 namespace {
@@ -30,20 +31,20 @@ protected:
         CZindarexApp::GetInstance()->SetInetManager(nullptr);
         skarn::SetLinkTemplatesFile(std::string());
         if (dialog) dialog->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
     }
     CAboutDialog& Make() {
         dialog = new CAboutDialog(nullptr);
         return *dialog;
     }
-    // Shows the dialog modally with the action queued; a dialog still open after five seconds is
+    // Shows the dialog modally with the action queued; a dialog still open after the waits' deadline is
     // ended with Cancel.
     int RunWith(const std::function<void()>& action) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
-        watchdog.StartOnce(5000);
+        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         dialog->CallAfter(action);
         return dialog->ShowModal();
     }
@@ -115,7 +116,7 @@ TEST_F(AboutDialogTest, TheMakersLinkShowsTheHomePageWhenThereIsOne) {
 TEST_F(AboutDialogTest, TheProgramLineWrapsWithinTheDialogUnderItsLargeFont) {
     Make();
     dialog->Show();
-    testing::FlushEvents();
+    testing::Settle();
     auto& program = Find<wxStaticText>("ProgramLabel");
     EXPECT_GE(program.GetFont().GetPointSize(), 20);
     const int client = dialog->GetClientSize().x;
@@ -134,7 +135,7 @@ TEST_F(AboutDialogTest, TheProgramLineWrapsWithinTheDialogUnderItsLargeFont) {
 TEST_F(AboutDialogTest, TheShownDialogHasRoomForTheOkButton) {
     Make();
     dialog->Show();
-    testing::FlushEvents();
+    testing::Settle();
     const wxWindow& ok = Find<wxWindow>("OKButton");
     EXPECT_GE(ok.GetSize().y, ok.GetBestSize().y);
     EXPECT_LE(ok.GetRect().GetBottom(), dialog->GetClientSize().y);
@@ -147,11 +148,11 @@ TEST_F(AboutDialogTest, TheShownDialogHasRoomForTheOkButton) {
 TEST_F(AboutDialogTest, ItOpensCentredOnItsWindow) {
     auto* main = new wxFrame(nullptr, wxID_ANY, wxS("main"), wxPoint(30, 20), wxSize(900, 640));
     main->Show();
-    testing::FlushEvents();
+    testing::Settle();
     dialog = new CAboutDialog(main);
     wxRect shown;
     RunWith([&] {
-        testing::FlushEvents();
+        testing::Settle();
         shown = dialog->GetScreenRect();
         dialog->EndModal(wxID_OK);
     });

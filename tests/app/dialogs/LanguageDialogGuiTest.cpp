@@ -20,6 +20,7 @@
 #include "tests/app/locale/LocaleFixture.h"
 #include "tests/app/shell/RecordingLauncher.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/support/Deadline.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/RegistryConfig.h"
 
@@ -57,7 +58,7 @@ protected:
     }
     void TearDown() override {
         if (dialog) dialog->Destroy();
-        testing::FlushEvents();
+        testing::Settle();
         skarn::SetLinkTemplatesFile(std::string());
         m_app->SetConfig(static_cast<wxConfigBase*>(nullptr));
         m_app->SetLanguage(m_previousLanguage);
@@ -120,15 +121,15 @@ protected:
         event.SetEventObject(dialog->FindWindow(XRCID("OkButton")));
         dialog->FindWindow(XRCID("OkButton"))->ProcessWindowEvent(event);
     }
-    // Runs the dialog; the action runs once the modal loop is up. A dialog still open after five
-    // seconds is cancelled, so a fault fails instead of hanging.
+    // Runs the dialog; the action runs once the modal loop is up. A dialog still open after the
+    // waits' deadline is cancelled, so a fault fails instead of hanging.
     bool RunWith(const std::function<void()>& action) { return RunWith(action, m_inet); }
     bool RunWith(const std::function<void()>& action, const tolv::P<CSkarnInetManager>& manager) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
-        watchdog.StartOnce(5000);
+        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         dialog->CallAfter(action);
         return dialog->Run(manager);
     }
@@ -304,7 +305,7 @@ TEST_F(LanguageDialogTest, ReturnInTheListConfirmsAsOkDoes) {
         wxUIActionSimulator sim;
         sim.MouseMove(List().GetScreenRect().GetPosition() + wxPoint(40, 40));
         List().SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         sim.Char(WXK_RETURN);
         testing::WaitFor([&] { return !dialog->IsModal(); });
     });

@@ -26,6 +26,7 @@
 #include "foundation/platform/SettingsStore.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/ProgramRun.h"
+#include "tests/support/Deadline.h"
 #include "wxutil/RegistryConfig.h"
 
 namespace jek::testing {
@@ -52,7 +53,7 @@ public:
         : m_ready(std::move(ready)), m_step(std::move(step)) {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             const bool now = m_ready();
-            if (!now && --m_tries > 0) return;
+            if (!now && !m_deadline.Passed()) return;
             m_timer.Stop();
             if (now) {
                 ran = true;
@@ -67,7 +68,7 @@ private:
     std::function<bool()> m_ready;
     std::function<void()> m_step;
     wxTimer m_timer;
-    int m_tries = 3000;
+    CDeadline m_deadline{std::chrono::minutes(1)};
 };
 
 // The toolkit's modal dialog of that class that runs and shows now, or null.

@@ -111,7 +111,7 @@ TEST(RunTreeTest, TheLanguageDialogListsTheRunTreesLanguage) {
     ASSERT_EQ(list.GetItemCount(), 1);
     EXPECT_EQ(list.GetItemText(0, 0), wxS("English - United States of America"));
     dialog->Destroy();
-    testing::FlushEvents();
+    testing::Settle();
 
     locales.LoadLanguages(wxString(), wxS("zindarex-"), wxS("Zindarex"));
     CSkinManager::GetInstance() = previousSkin;

@@ -114,7 +114,7 @@ void ExpectWhole(wxTopLevelWindow* window, const std::string& what) {
     ASSERT_NE(window, nullptr);
     // The toolkit lays a window out once it shows.
     ASSERT_TRUE(WaitFor([&] { return window->IsShownOnScreen(); }));
-    testing::FlushEvents();
+    testing::Settle();
     const wxRect area = wxDisplay(static_cast<const wxWindow*>(window)).GetClientArea();
     const wxRect rect = window->GetScreenRect();
     EXPECT_TRUE(area.Contains(rect)) << Describe(rect) << " outside " << Describe(area);
@@ -280,7 +280,7 @@ void RunTour() {
         const int side = book->GetSelection();
         book->SetSelection(static_cast<size_t>(book->FindPage(elements)));
         ASSERT_TRUE(WaitFor([&] { return elements->IsShownOnScreen(); }));
-        testing::FlushEvents();
+        testing::Settle();
         EXPECT_GT(elements->GetItemCount(), 0);
         wxListItem column;
         column.SetMask(wxLIST_MASK_FORMAT);
@@ -300,7 +300,7 @@ void RunTour() {
     ASSERT_NE(themes, nullptr);
     ExpectWhole(themes, "theme editor");
     themes->Destroy();
-    testing::FlushEvents();
+    testing::Settle();
 
     ASSERT_EQ(current(), "PrintPanel");
     ExpectWhole(frame, "print page");

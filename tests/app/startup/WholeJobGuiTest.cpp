@@ -53,6 +53,7 @@
 #include "tests/app/startup/ProgramRun.h"
 #include "tests/media/disc/DiscFixtures.h"
 #include "tests/media/freedb/FreeDBTestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/RegistryConfig.h"
@@ -374,16 +375,17 @@ void RunJob(const std::string& world) {
     }
     // The backend writes the file after the job ends, wherever the dialog chose.
     std::vector<std::string> pdfs;
-    for (int i = 0; i < 30 && pdfs.empty(); ++i) {
-        WaitFor([&] { return !PdfsBelow(world).empty(); });
+    WaitFor([&] {
         pdfs = PdfsBelow(world);
-    }
+        return !pdfs.empty();
+    });
     ASSERT_EQ(pdfs.size(), 1u);
+    // Read again until the backend has finished writing it.
     PdfPages pdf;
-    for (int i = 0; i < 30 && pdf.pages == 0; ++i) {
-        WaitFor([] { return false; });
+    WaitFor([&] {
         pdf = ReadPdf(pdfs.front(), world);
-    }
+        return pdf.pages > 0;
+    });
     EXPECT_EQ(pdf.pages, 1) << pdfs.front();
     EXPECT_NEAR(pdf.width, 595, 1);
     EXPECT_NEAR(pdf.height, 842, 1);

@@ -11,6 +11,7 @@
 
 #include "app/wizard/EditorFrame.h"
 #include "tests/app/wizard/WizardFixture.h"
+#include "tests/support/Deadline.h"
 
 namespace jek {
 namespace {
@@ -208,7 +209,7 @@ TEST_F(EditorFrameTest, ClosingWithNoEndsTheLoopAndRemembersTheSettings) {
         stuck = true;
         wxTheApp->ExitMainLoop();
     });
-    watchdog.StartOnce(20000);
+    watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
     wxTheApp->CallAfter([this] { editor->Close(); });
     wxTheApp->MainLoop();
     watchdog.Stop();

@@ -143,12 +143,12 @@ TEST_F(MainWindowTest, APageChangeThatHidesTheFocusedWindowPutsTheFocusIntoTheNe
         wxWindow* chosen = c.focus();
         ASSERT_NE(chosen, nullptr);
         chosen->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         wxWindow* focused = wxWindow::FindFocus();
         ASSERT_NE(focused, nullptr);
         ASSERT_TRUE(focused->IsShownOnScreen());
         Click(c.press);
-        testing::FlushEvents();
+        testing::Settle();
         ASSERT_EQ(wizard->GetCurrentPage(), c.lands());
         EXPECT_FALSE(focused->IsShownOnScreen());
         wxWindow* focus = wxWindow::FindFocus();
@@ -174,11 +174,11 @@ TEST_F(MainWindowTest, EveryPageFitsAboveWholeButtonsAndItsHintWithinThePage) {
     // not push the buttons off the screen.
     const wxRect area = wxDisplay(frame).GetClientArea();
     frame->Move(area.x, area.GetBottom() + 1 - frame->GetSize().GetHeight());
-    testing::FlushEvents();
+    testing::Settle();
     wxButton* quit = wizard->GetQuitButton();
     for (int pages = 0; pages < 20; ++pages) {
         SCOPED_TRACE(wizard->GetPageInfo(wizard->GetCurrentIndex())->title.utf8_string());
-        testing::FlushEvents();
+        testing::Settle();
         EXPECT_TRUE(area.Contains(frame->GetRect())) << "the frame reaches past the screen";
         const int bottom = frame->GetClientSize().GetHeight();
         EXPECT_GE(quit->GetSize().GetHeight(), quit->GetBestSize().GetHeight());

@@ -111,13 +111,13 @@ TEST_F(PageListTest, ATabClickMovesToItsPageUnlessThePagesRefuse) {
 
     wizard->refuseChanges = true;
     notebook->SetSelection(1);
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_EQ(notebook->GetSelection(), 0);
     EXPECT_EQ(wizard->GetCurrentPage(), notebook->GetPage(0));
 
     wizard->refuseChanges = false;
     notebook->SetSelection(1);
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_EQ(notebook->GetSelection(), 1);
     EXPECT_EQ(wizard->GetCurrentPage(), notebook->GetPage(1));
     EXPECT_EQ(wizard->GetCurrentIndex(), 3);

@@ -121,7 +121,7 @@ protected:
         page = new CTestPrintPanel(frame);
         page->SetOwner(&host);
         frame->Show();
-        FlushEvents();
+        Settle();
     }
     void TearDown() override { frame->Destroy(); }
 
@@ -134,7 +134,7 @@ protected:
         toolBar->ClearTools();
         page->CreatePageMenu(toolBar);
         toolBar->Realize();
-        FlushEvents();
+        Settle();
         return true;
     }
     // Shows the printout as the page shows its own.
@@ -143,7 +143,7 @@ protected:
         toolBar->ClearTools();
         page->CreatePageMenu(toolBar);
         toolBar->Realize();
-        FlushEvents();
+        Settle();
     }
     void ClickBox(bool value) {
         wxCheckBox* box = page->GetCutMarksBox();

@@ -436,7 +436,7 @@ TEST_F(WizardCommandsTest, AClickWhileTheStatusFrameShowsReachesNoHandler) {
     button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
     frame->Show();
     ASSERT_TRUE(testing::WaitFor([&] { return button->IsShownOnScreen(); }));
-    testing::FlushEvents();
+    testing::Settle();
     const wxPoint centre = button->ClientToScreen(wxPoint(60, 20));
     wxUIActionSimulator simulator;
 
@@ -445,20 +445,20 @@ TEST_F(WizardCommandsTest, AClickWhileTheStatusFrameShowsReachesNoHandler) {
     b->onLeave = [&](CProject*) {
         statusShown = StatusFrameShown();
         simulator.MouseMove(centre);
-        testing::FlushEvents();
+        testing::Settle();
         simulator.MouseClick();
-        testing::FlushEvents();
+        testing::Settle();
     };
     ASSERT_TRUE(wizard->SaveProjectTo(wxString::FromUTF8(folder.path("disc.jekprj"))));
     EXPECT_TRUE(statusShown);
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_EQ(clicks, 0);
     ExpectCommandEnded();
 
     // Afterwards the same click arrives.
     b->onLeave = nullptr;
     simulator.MouseMove(centre + wxPoint(1, 0));
-    testing::FlushEvents();
+    testing::Settle();
     simulator.MouseClick();
     EXPECT_TRUE(testing::WaitFor([&] { return clicks == 1; }));
 }

@@ -11,7 +11,10 @@
 #include <wx/xml/xml.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/model/TestSupport.h"
+#include "tests/support/Deadline.h"
 #include "tests/wxutil/PictureSkin.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/SkinServices.h"
@@ -123,36 +127,53 @@ inline std::vector<std::unique_ptr<wxTimer>>& PollingTimers() {
 }
 
 // Runs the action on the modal dialog of that class as soon as one is open, looking every 20 ms
-// for at most five seconds. A timer, not a queued call: timers fire in every modal loop.
+// until the waits' deadline. A timer, not a queued call: timers fire in every modal loop.
 template <typename T>
 void WhenOpen(const std::function<void(T&)>& action) {
     PollingTimers().push_back(std::make_unique<wxTimer>());
     wxTimer* timer = PollingTimers().back().get();
-    auto tries = std::make_shared<int>(250);
-    timer->Bind(wxEVT_TIMER, [timer, tries, action](wxTimerEvent&) {
+    timer->Bind(wxEVT_TIMER, [timer, deadline = CDeadline(), action](wxTimerEvent&) {
         T* dialog = OpenModal<T>();
-        if (!dialog && --*tries > 0) return;
+        if (!dialog && !deadline.Passed()) return;
         timer->Stop();
         if (dialog) action(*dialog);
     });
     timer->Start(20);
 }
 
-// Ends every modal dialog still open after a minute, so that a fault fails instead of
-// hanging; lives for a test.
+// Ends a modal dialog that has stayed open for twice the waits' deadline, so that a fault fails
+// instead of hanging; lives for a test. The time counts from each dialog's opening: a test of many
+// dialogs on a loaded machine can run for minutes with every one of them sound.
 class CModalWatchdog {
 public:
     CModalWatchdog() {
-        m_timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-            for (wxWindow* window : wxTopLevelWindows) {
-                auto* dialog = dynamic_cast<wxDialog*>(window);
-                if (dialog && dialog->IsModal()) dialog->EndModal(7);
-            }
-        });
-        m_timer.Start(60000);
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Check(); });
+        m_timer.Start(1000);
     }
 
 private:
+    void Check() {
+        const auto now = std::chrono::steady_clock::now();
+        std::erase_if(m_open,
+                      [](const Open& open) { return !open.dialog || !open.dialog->IsModal(); });
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (!dialog || !dialog->IsModal()) continue;
+            const auto seen = std::find_if(m_open.begin(), m_open.end(), [dialog](const Open& open) {
+                return open.dialog == dialog;
+            });
+            if (seen == m_open.end())
+                m_open.push_back({dialog, now});
+            else if (now - seen->since > 2 * WaitDeadline)
+                dialog->EndModal(7);
+        }
+    }
+
+    struct Open {
+        wxWeakRef<wxDialog> dialog;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::vector<Open> m_open;
     wxTimer m_timer;
 };
 
@@ -174,7 +195,7 @@ protected:
         SetPrompts(&prompts);
     }
     void TearDown() override {
-        FlushEvents();
+        Settle();
         PollingTimers().clear();
         SetPrompts(nullptr);
         SetSkinServices(nullptr);

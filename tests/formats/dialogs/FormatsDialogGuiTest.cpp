@@ -131,7 +131,7 @@ TEST_F(FormatsDialogTest, AReadOnlyFormatShowsItsPreviewWithTheWriteProtectedHin
     CFormatsDialog& d = Make();
     d.FillList();
     Select("Beta");
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_TRUE(d.GetView()->HasHintLine());
     EXPECT_EQ(Utf8(d.GetView()->GetHintText()),
               "img[16x16_Readonly.png] Format is font[BOLD]write protected font[NORMAL]");
@@ -141,7 +141,7 @@ TEST_F(FormatsDialogTest, AReadOnlyFormatShowsItsPreviewWithTheWriteProtectedHin
     EXPECT_GT(d.GetView()->GetDocument()->GetCount(), 0);
 
     Select("alpha");
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_FALSE(d.GetView()->HasHintLine());
     EXPECT_EQ(Utf8(d.GetView()->GetMessage()), "alpha");
 }
@@ -160,9 +160,9 @@ TEST_F(FormatsDialogTest, AnEmptyListDisablesThreeButtonsAndCentresNoPreview) {
         EXPECT_FALSE(d.GetView()->GetDocument());
         // The Delete key does nothing without a row.
         d.GetList()->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         wxUIActionSimulator().Char(WXK_DELETE);
-        testing::FlushEvents();
+        testing::Settle();
         EXPECT_TRUE(prompts.messages.empty());
     }));
 }
@@ -170,10 +170,10 @@ TEST_F(FormatsDialogTest, AnEmptyListDisablesThreeButtonsAndCentresNoPreview) {
 TEST_F(FormatsDialogTest, ItAndItsEditorOpenCentredOnTheirParents) {
     auto* parent = new wxFrame(nullptr, wxID_ANY, wxS("main"), wxPoint(100, 80), wxSize(800, 550));
     parent->Show();
-    testing::FlushEvents();
+    testing::Settle();
     dialog = new CFormatsDialog(parent, TargetDVDCase, &host, files.manager.get());
     Execute(nullptr, [&] {
-        testing::FlushEvents();
+        testing::Settle();
         EXPECT_EQ(dialog->GetSize(), dialog->GetBestSize());
         const wxRect outer = parent->GetScreenRect();
         const wxRect inner = dialog->GetScreenRect();
@@ -183,7 +183,7 @@ TEST_F(FormatsDialogTest, ItAndItsEditorOpenCentredOnTheirParents) {
         wxRect editor;
         WithEditor([&] { testing::Click(dialog->GetAddButton()); },
                    [&](CFormatEditorWizard& open) {
-                       testing::FlushEvents();
+                       testing::Settle();
                        editor = open.GetScreenRect();
                        open.EndModal(wxID_CANCEL);
                    });
@@ -208,7 +208,7 @@ TEST_F(FormatsDialogTest, RowZeroIsSelectedWithoutACurrentFormatWithAnId) {
         });
         dialog->Destroy();
         dialog = nullptr;
-        testing::FlushEvents();
+        testing::Settle();
     }
 }
 
@@ -249,7 +249,7 @@ TEST_F(FormatsDialogTest, TheCurrentFormatIsSelectedWhenTheDialogOpens) {
         });
         dialog->Destroy();
         dialog = nullptr;
-        testing::FlushEvents();
+        testing::Settle();
     }
 }
 
@@ -277,7 +277,7 @@ TEST_F(FormatsDialogTest, TheLastListedFormatStaysSelectedAndPreviewedAfterEachC
 
     // A deleted format leaves the preview with the list's new selection.
     Select("Zulu");
-    testing::FlushEvents();
+    testing::Settle();
     EXPECT_EQ(Utf8(d.GetView()->GetMessage()), "Zulu");
     prompts.answers = {wxID_YES};
     d.OnDelete();
@@ -333,7 +333,7 @@ TEST_F(FormatsDialogTest, InsertDeleteAndF1Keys) {
     Execute(nullptr, [&] {
         Select("Zulu");
         d.GetList()->SetFocus();
-        testing::FlushEvents();
+        testing::Settle();
         prompts.answers = {wxID_NO};
         sim.Char(WXK_DELETE);
         testing::WaitFor([&] { return !prompts.messages.empty(); });

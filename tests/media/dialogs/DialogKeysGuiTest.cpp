@@ -65,7 +65,7 @@ protected:
         parent = new wxFrame(nullptr, wxID_ANY, wxS("main"), wxPoint(40, 30), wxSize(900, 640));
         parent->Show();
         parent->Raise();
-        testing::FlushEvents();
+        testing::Settle();
     }
     void TearDown() override {
         parent->Destroy();
@@ -175,7 +175,7 @@ TEST_F(DialogKeysGuiTest, ReturnConfirmsEscapeCancelsAndEachOpensCentredOnItsWin
             EXPECT_EQ(answer, confirm);
             EXPECT_NEAR(where.x + where.width / 2, outer.x + outer.width / 2, 8);
             EXPECT_NEAR(where.y + where.height / 2, outer.y + outer.height / 2, 8);
-            testing::FlushEvents();
+            testing::Settle();
         }
     }
 }

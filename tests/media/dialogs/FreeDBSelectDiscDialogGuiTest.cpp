@@ -131,7 +131,7 @@ TEST_F(FreeDBSelectDiscDialogGuiTest, TheLookupsChoiceEndsWithNoneWhenAborted) {
         Ok(open);
     });
     EXPECT_EQ(lookup.selectDisc(Matches({Match("rock", "A"), wanted}), true).get(), wanted.get());
-    testing::FlushEvents();
+    testing::Settle();
     for (wxWindow* window : wxTopLevelWindows) {
         EXPECT_EQ(dynamic_cast<CFreeDBSelectDiscDialog*>(window), nullptr);
     }

@@ -18,13 +18,14 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/media/disc/DiscFixtures.h"
+#include "tests/support/Deadline.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek::testing {
 
 // Runs the step on the innermost modal dialog of that class as soon as one is open, looking
-// every 20 ms for at most five seconds; a timer fires in every modal loop. The step must end
+// every 20 ms until the waits' deadline; a timer fires in every modal loop. The step must end
 // the dialog. Lives for a test.
 template <typename T>
 class CWhenModal {
@@ -36,7 +37,7 @@ public:
                 auto* dialog = dynamic_cast<T*>(window);
                 if (dialog && dialog->IsModal()) open = dialog;
             }
-            if (!open && --m_tries > 0) return;
+            if (!open && !m_deadline.Passed()) return;
             m_timer.Stop();
             if (open) {
                 ran = true;
@@ -50,7 +51,7 @@ public:
 private:
     std::function<void(T&)> m_step;
     wxTimer m_timer;
-    int m_tries = 250;
+    CDeadline m_deadline;
 };
 
 // The images of the folder listed as the drives, for as long as it lives; the disc layer's
@@ -88,7 +89,7 @@ protected:
         SetPrompts(&prompts);
     }
     void TearDown() override {
-        FlushEvents();
+        Settle();
         SetPrompts(nullptr);
         SetSkinServices(nullptr);
     }

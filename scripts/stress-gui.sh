@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the window tests (CTest label "gui") while busy loops keep every core occupied, as on a
+# machine that builds and tests other work at the same time: the tests' waits rest on conditions,
+# not on time, so they must pass there too. The loops are this script's own processes, ended by
+# their process ids when it exits, however it exits. The test tree must be built.
+#   VELLUMOR_STRESS_LOOPS  busy loops to run (default: one per core)
+#   VELLUMOR_BUILD_ROOT    where the build trees are (default: <source root>/build)
+# Further arguments go to CTest (e.g. -R Table, --repeat until-fail:3).
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_ROOT=${VELLUMOR_BUILD_ROOT:-$ROOT/build}
+CORES=$(nproc)
+LOOPS=${VELLUMOR_STRESS_LOOPS:-$CORES}
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+
+if [[ ! -d $BUILD_ROOT/test ]]; then
+  echo "stress-gui.sh: no test tree in $BUILD_ROOT/test; run scripts/build.sh test first" >&2
+  exit 2
+fi
+
+loop_pids=()
+ctest_pid=
+stop_all() {
+  [[ -z $ctest_pid ]] || kill "$ctest_pid" 2>/dev/null || true
+  ((${#loop_pids[@]} == 0)) || kill "${loop_pids[@]}" 2>/dev/null || true
+  ((${#loop_pids[@]} == 0)) || wait "${loop_pids[@]}" 2>/dev/null || true
+  loop_pids=()
+}
+trap stop_all EXIT
+# A signal ends the script through its exit, so the loops go with it.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+for ((i = 0; i < LOOPS; i++)); do
+  # A subshell spinning on a builtin: no child of its own that could outlive it.
+  (while :; do :; done) &
+  loop_pids+=($!)
+done
+echo "stress-gui.sh: $LOOPS busy loops on $CORES cores (pids ${loop_pids[*]})"
+
+start=$SECONDS
+status=0
+# In the background, so that a signal to this script is handled at once instead of after the run.
+ctest --test-dir "$BUILD_ROOT/test" -L gui -j "$CORES" --output-on-failure "$@" &
+ctest_pid=$!
+wait "$ctest_pid" || status=$?
+ctest_pid=
+echo "stress-gui.sh: window tests $( ((status == 0)) && echo passed || echo FAILED) in $((SECONDS - start)) s under $LOOPS busy loops"
+exit "$status"
