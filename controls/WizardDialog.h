@@ -72,7 +72,6 @@ protected:
 
 private:
     CWizardPage* CurrentPage() const;
-    wxButton* FindButton(wxWindow* panel, const char* name);
 
     IWizardHost* m_mainWizard;
     wxButton* m_nextButton = nullptr;
@@ -84,8 +83,6 @@ private:
     tolv::P<CButtonEventHub> m_prevHub;
     tolv::P<CButtonEventHub> m_quitHub;
     tolv::P<CButtonEventHub> m_helpHub;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek
