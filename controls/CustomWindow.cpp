@@ -6,10 +6,9 @@
 
 namespace jek {
 
-wxBEGIN_EVENT_TABLE(CCustomWindow, wxWindow) EVT_PAINT(CCustomWindow::OnPaint) wxEND_EVENT_TABLE()
-
-    CCustomWindow::CCustomWindow(wxWindow* parent, wxWindowID id, const wxPoint& position,
-                                 const wxSize& size, long style, const wxString& name) {
+CCustomWindow::CCustomWindow(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                             const wxSize& size, long style, const wxString& name) {
+    Bind(wxEVT_PAINT, &CCustomWindow::OnPaint, this);
     // Set before creation: GTK asks for it when the window is realised.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, position, size, style, name);

@@ -19,8 +19,6 @@ public:
 
 protected:
     void OnPaint(wxPaintEvent& event);
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

@@ -81,15 +81,10 @@ private:
 
 }  // namespace
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(CTableCtrl, CView)
-    EVT_KEY_DOWN(CTableCtrl::OnKeyDown)
-    EVT_CHAR(CTableCtrl::OnChar)
-    EVT_MOUSE_CAPTURE_LOST(CTableCtrl::OnCaptureLost)
-wxEND_EVENT_TABLE()
-// clang-format on
-
 CTableCtrl::CTableCtrl(wxWindow* parent) : m_table(CGraphicTable::NewInstance()) {
+    Bind(wxEVT_KEY_DOWN, &CTableCtrl::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CTableCtrl::OnChar, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CTableCtrl::OnCaptureLost, this);
     Create(parent, WindowId);
     {
         wxClientDC dc(this);

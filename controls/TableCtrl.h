@@ -146,8 +146,6 @@ private:
     bool m_mouseDown = false;
     int m_editingMode = 0;
     int m_backgroundRenders = 0;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "controls/ResourceControls.h"
 #include "wxutil/DialogKeys.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
@@ -36,29 +37,18 @@ wxBitmap TitledHeader(const wxBitmap& picture, const wxString& title, int shownW
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CWizardDialog, wxDialog)
-    EVT_CLOSE(CWizardDialog::OnClose)
-wxEND_EVENT_TABLE()
-
 CWizardDialog::CWizardDialog(const wxString& title, const wxSize& size, IWizardHost* mainWizard,
                              const wxString& name, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, size,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, name),
-      m_mainWizard(mainWizard) {}
+      m_mainWizard(mainWizard) {
+    Bind(wxEVT_CLOSE_WINDOW, &CWizardDialog::OnClose, this);
+}
 
 CWizardDialog::~CWizardDialog() = default;
 
 void CWizardDialog::ShowHelp(const wxString& topic) {
     if (m_mainWizard) m_mainWizard->ShowHelp(topic);
-}
-
-wxButton* CWizardDialog::FindButton(wxWindow* panel, const char* name) {
-    auto* button = wxDynamicCast(panel->FindWindow(wxXmlResource::GetXRCID(name)), wxButton);
-    if (!button) {
-        throw wxutil::CWXError(wxString::Format(wxS("The resource panel has no button \"%s\"."),
-                                                name));
-    }
-    return button;
 }
 
 void CWizardDialog::CreateControls() {
@@ -69,7 +59,7 @@ void CWizardDialog::CreateControls() {
 
     wxPanel* header = wxXmlResource::Get()->LoadPanel(this, wxS("WizardDialogHeaderPanel"));
     if (!header) throw wxutil::CWXError(wxS("The panel \"WizardDialogHeaderPanel\" is missing."));
-    m_headerImage = wxDynamicCast(FindWindow(XRCID("HeaderImage")), wxStaticBitmap);
+    m_headerImage = FindControl<wxStaticBitmap>(this, "HeaderImage");
     TitleHeader();
     // The title stays on the part of the picture that shows when the dialog is resized.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -86,10 +76,10 @@ void CWizardDialog::CreateControls() {
     wxPanel* buttons = wxXmlResource::Get()->LoadPanel(this, wxS("WizardDialogPanel"));
     if (!buttons) throw wxutil::CWXError(wxS("The panel \"WizardDialogPanel\" is missing."));
     mainSizer->Add(buttons, 0, wxEXPAND, 0);
-    m_nextButton = FindButton(buttons, "NextButton");
-    m_prevButton = FindButton(buttons, "PrevButton");
-    m_quitButton = FindButton(buttons, "QuitButton");
-    m_helpButton = FindButton(buttons, "HelpButton");
+    m_nextButton = FindControl<wxButton>(buttons, "NextButton");
+    m_prevButton = FindControl<wxButton>(buttons, "PrevButton");
+    m_quitButton = FindControl<wxButton>(buttons, "QuitButton");
+    m_helpButton = FindControl<wxButton>(buttons, "HelpButton");
 
     const auto hub = [this](wxButton* button, void (CWizardDialog::*handler)(wxCommandEvent&)) {
         return tolv::P<CButtonEventHub>(new CButtonEventHub(button, HubHandler(handler), this),

@@ -73,7 +73,6 @@ protected:
 
 private:
     CWizardPage* CurrentPage() const;
-    wxButton* FindButton(wxWindow* panel, const char* name);
     // Writes the title on the header picture for the dialog's present width.
     void TitleHeader();
     // The smallest size holds every page and the buttons whole; the size at least that, within
@@ -92,8 +91,6 @@ private:
     tolv::P<CButtonEventHub> m_prevHub;
     tolv::P<CButtonEventHub> m_quitHub;
     tolv::P<CButtonEventHub> m_helpHub;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

@@ -92,19 +92,20 @@ private:
 
 wxIMPLEMENT_DYNAMIC_CLASS(CEditor, CView);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(CEditor, CView)
-    EVT_MOUSE_CAPTURE_LOST(CEditor::OnCaptureLost)
-    EVT_KEY_DOWN(CEditor::OnKeyDown)
-    EVT_KEY_UP(CEditor::OnKeyIgnored)
-    EVT_CHAR(CEditor::OnKeyIgnored)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    CEditor::CEditor() = default;
+CEditor::CEditor() {
+    BindEvents();
+}
 
 CEditor::CEditor(wxWindow* parent) : CView(parent, wxID_ANY) {
+    BindEvents();
     Init();
+}
+
+void CEditor::BindEvents() {
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CEditor::OnCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &CEditor::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &CEditor::OnKeyIgnored, this);
+    Bind(wxEVT_CHAR, &CEditor::OnKeyIgnored, this);
 }
 
 CEditor::~CEditor() {

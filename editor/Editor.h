@@ -319,8 +319,10 @@ private:
     // The client size the drag cache was made for.
     wxSize m_dragCacheSize;
 
+    // The editor's own handlers; every constructor binds them.
+    void BindEvents();
+
     wxDECLARE_DYNAMIC_CLASS(CEditor);
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

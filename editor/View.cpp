@@ -24,27 +24,34 @@ namespace {}  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CView, wxWindow);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(CView, wxWindow)
-    EVT_PAINT(CView::OnPaint)
-    EVT_MOTION(CView::OnMouseMove)
-    EVT_LEFT_DOWN(CView::OnMouseDown)
-    EVT_RIGHT_DOWN(CView::OnMouseDown)
-    EVT_LEFT_UP(CView::OnMouseUp)
-    EVT_RIGHT_UP(CView::OnMouseUp)
-    EVT_LEFT_DCLICK(CView::OnMouseDoubleClick)
-    EVT_LEAVE_WINDOW(CView::OnMouseLeave)
-    EVT_ERASE_BACKGROUND(CView::OnEraseBackground)
-    EVT_TIMER(CView::BlinkTimerId, CView::OnTimer)
-    EVT_SCROLL(CView::OnScroll)
-    EVT_SIZE(CView::OnSize)
-wxEND_EVENT_TABLE()
-    // clang-format on
-
-    CView::CView() = default;
+CView::CView() {
+    BindEvents();
+}
 
 CView::CView(wxWindow* parent, wxWindowID id, const wxSize& size) {
+    BindEvents();
     Create(parent, id, wxDefaultPosition, size);
+}
+
+void CView::BindEvents() {
+    Bind(wxEVT_PAINT, &CView::OnPaint, this);
+    Bind(wxEVT_MOTION, &CView::OnMouseMove, this);
+    Bind(wxEVT_LEFT_DOWN, &CView::OnMouseDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &CView::OnMouseDown, this);
+    Bind(wxEVT_LEFT_UP, &CView::OnMouseUp, this);
+    Bind(wxEVT_RIGHT_UP, &CView::OnMouseUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &CView::OnMouseDoubleClick, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CView::OnMouseLeave, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &CView::OnEraseBackground, this);
+    Bind(wxEVT_TIMER, &CView::OnTimer, this, BlinkTimerId);
+    // Every kind of scroll bar event.
+    for (const auto type :
+         {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+          wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
+          wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED}) {
+        Bind(type, &CView::OnScroll, this);
+    }
+    Bind(wxEVT_SIZE, &CView::OnSize, this);
 }
 
 bool CView::Create(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size) {

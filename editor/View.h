@@ -235,8 +235,10 @@ private:
     // Kept between paints while the client size stays.
     std::unique_ptr<wxBitmap> m_backBuffer;
 
+    // The view's own handlers; every constructor binds them.
+    void BindEvents();
+
     wxDECLARE_DYNAMIC_CLASS(CView);
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

@@ -11,6 +11,7 @@
 #include "app/shell/AppIdentity.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
+#include "controls/ResourceControls.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -19,15 +20,13 @@ namespace jek {
 namespace {
 
 void SetLink(wxDialog& dialog, const char* name, const wxString& address) {
-    if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(dialog.FindWindow(XRCID(name)))) {
-        link->SetLabel(address);
-        link->SetURL(address);
-    }
+    auto* link = FindControl<wxHyperlinkCtrl>(&dialog, name);
+    link->SetLabel(address);
+    link->SetURL(address);
 }
 
 void SetText(wxDialog& dialog, const char* name, const wxString& text) {
-    if (auto* label = dynamic_cast<wxStaticText*>(dialog.FindWindow(XRCID(name))))
-        label->SetLabel(text);
+    FindControl<wxStaticText>(&dialog, name)->SetLabel(text);
 }
 
 // The maker's home page, as the internet services give it; empty when they give none.
@@ -44,10 +43,9 @@ wxString HomePage() {
 CAboutDialog::CAboutDialog(wxWindow* parent) {
     if (!wxXmlResource::Get()->LoadDialog(this, parent, wxS("AboutDialog")))
         throw wxutil::CWXError(wxS("The resource \"AboutDialog\" is missing."));
-    if (auto* header = XRCCTRL(*this, "HeaderBitmap", wxStaticBitmap)) {
-        if (const wxBitmap* title = CSkinManager::GetInstance()->GetBitmap(wxS("PopupTitle.png")))
-            header->SetBitmap(*title);
-    }
+    auto* header = FindControl<wxStaticBitmap>(this, "HeaderBitmap");
+    if (const wxBitmap* title = CSkinManager::GetInstance()->GetBitmap(wxS("PopupTitle.png")))
+        header->SetBitmap(*title);
     SetSize(wxSize(Width, GetSize().y));
     const wxSize client = GetClientSize();
 
@@ -56,25 +54,23 @@ CAboutDialog::CAboutDialog(wxWindow* parent) {
                 "This program is free software: you can redistribute it and/or modify it under "
                 "the terms of the GNU General Public License, version 3 or (at your option) any "
                 "later version."));
-    if (auto* info = XRCCTRL(*this, "InfoLabel", wxStaticText))
-        info->Wrap(client.x - 2 * LabelMargin);
-    if (auto* program = XRCCTRL(*this, "ProgramLabel", wxStaticText)) {
-        program->SetLabel(ApplicationName + wxS(", v") + ApplicationVersion);
-        program->Wrap(client.x - 2 * LabelMargin);
-    }
+    FindControl<wxStaticText>(this, "InfoLabel")->Wrap(client.x - 2 * LabelMargin);
+    auto* program = FindControl<wxStaticText>(this, "ProgramLabel");
+    program->SetLabel(ApplicationName + wxS(", v") + ApplicationVersion);
+    program->Wrap(client.x - 2 * LabelMargin);
     SetText(*this, "wxWidgetsLabel", wxS("wxWidgets"));
     SetLink(*this, "wxWidgetsHyperlink", wxS("https://www.wxwidgets.org"));
     SetText(*this, "DecMPALabel", wxS("mpg123"));
     SetLink(*this, "DecMPAHyperLink", wxS("https://www.mpg123.de"));
     const wxString home = HomePage();
     if (!home.empty()) SetLink(*this, "QuoravelHyperlink", home);
-    if (wxWindow* homeLink = FindWindow(XRCID("QuoravelHyperlink"))) homeLink->Show(!home.empty());
+    FindControl<wxWindow>(this, "QuoravelHyperlink")->Show(!home.empty());
 
     Bind(wxEVT_BUTTON, &CAboutDialog::OnOk, this, XRCID("OKButton"));
     // The box has no Cancel button, and its OK button has an id of its own: Esc did nothing.
     SetEscapeId(XRCID("OKButton"));
     // Return closes the box: with the focus on the first link it opened the browser instead.
-    if (wxWindow* ok = FindWindow(XRCID("OKButton"))) ok->SetFocus();
+    FindControl<wxWindow>(this, "OKButton")->SetFocus();
     FitHeight();
     CentreOnParent(wxBOTH);
     // The wrapped lines are measured again once the labels are realised on the screen, and can

@@ -9,6 +9,7 @@
 #include "app/locale/LocaleManager.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
+#include "controls/ResourceControls.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -42,12 +43,11 @@ wxString Information() {
 CSelectLanguageDialog::CSelectLanguageDialog(wxWindow* parent) {
     if (!wxXmlResource::Get()->LoadDialog(this, parent, wxS("SelectLanguageDialog")))
         throw wxutil::CWXError(wxS("The resource \"SelectLanguageDialog\" is missing."));
-    m_list = XRCCTRL(*this, "LangsListctrl", wxListCtrl);
-    m_flagImage = XRCCTRL(*this, "FlagImage", wxStaticBitmap);
-    if (auto* header = XRCCTRL(*this, "HeaderBitmap", wxStaticBitmap)) {
-        if (const wxBitmap* title = CSkinManager::GetInstance()->GetBitmap(wxS("PopupTitle.png")))
-            header->SetBitmap(*title);
-    }
+    m_list = FindControl<wxListCtrl>(this, "LangsListctrl");
+    m_flagImage = FindControl<wxStaticBitmap>(this, "FlagImage");
+    auto* header = FindControl<wxStaticBitmap>(this, "HeaderBitmap");
+    if (const wxBitmap* title = CSkinManager::GetInstance()->GetBitmap(wxS("PopupTitle.png")))
+        header->SetBitmap(*title);
     SetSize(wxSize(Width, GetSize().y));
 
     m_list->InsertColumn(0, TranslateToWx("jek.CSelectLanguageDialog.Language", "Language"),
@@ -56,10 +56,9 @@ CSelectLanguageDialog::CSelectLanguageDialog(wxWindow* parent) {
                          wxLIST_FORMAT_LEFT, 150);
     m_list->InsertColumn(2, TranslateToWx("jek.CSelectLanguageDialog.Comment", "Comment"),
                          wxLIST_FORMAT_LEFT, 150);
-    if (auto* link = XRCCTRL(*this, "AdditionalLanguagesHyperlink", wxHyperlinkCtrl)) {
-        link->SetLabel(TranslateToWx("jek.CSelectLanguageDialog.AdditionalLanguage",
-                                     "Is your language not available? Click here!"));
-    }
+    FindControl<wxHyperlinkCtrl>(this, "AdditionalLanguagesHyperlink")
+        ->SetLabel(TranslateToWx("jek.CSelectLanguageDialog.AdditionalLanguage",
+                                 "Is your language not available? Click here!"));
     m_flags = std::make_unique<wxImageList>(FlagSize, FlagSize, true, 1);
     m_list->SetImageList(m_flags.get(), wxIMAGE_LIST_SMALL);
 
@@ -126,11 +125,10 @@ bool CSelectLanguageDialog::Run(tolv::P<CSkarnInetManager> inetManager) {
     FillList();
     // As in the main window's menus, a link the installation has no address for is not offered:
     // a click on it would do nothing.
-    if (auto* link = XRCCTRL(*this, "AdditionalLanguagesHyperlink", wxHyperlinkCtrl)) {
-        const tolv::P<tolv::IURI> address =
-            m_inetManager ? m_inetManager->GetLink(wxS("translation")) : tolv::P<tolv::IURI>();
-        link->Enable(address && !address->isEmpty());
-    }
+    const tolv::P<tolv::IURI> address =
+        m_inetManager ? m_inetManager->GetLink(wxS("translation")) : tolv::P<tolv::IURI>();
+    FindControl<wxHyperlinkCtrl>(this, "AdditionalLanguagesHyperlink")
+        ->Enable(address && !address->isEmpty());
     CentreOnParent(wxBOTH);
     m_list->SetFocus();
     const bool ok = ShowModal() == wxID_OK;

@@ -7,12 +7,9 @@
 
 namespace jek {
 
-wxBEGIN_EVENT_TABLE(CEditorFrame, wxFrame)
-    EVT_KEY_DOWN(CEditorFrame::OnKeyDown)
-    EVT_CLOSE(CEditorFrame::OnClose)
-wxEND_EVENT_TABLE()
-
 CEditorFrame::CEditorFrame(CWizard* owner) : wizard(owner) {
+    Bind(wxEVT_KEY_DOWN, &CEditorFrame::OnKeyDown, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CEditorFrame::OnClose, this);
     if (!wxXmlResource::Get()->LoadFrame(this, nullptr, wxS("EditorFrame"))) {
         throw wxutil::CWXError(wxS("CEditorFrame: the resource EditorFrame is missing"));
     }

@@ -41,8 +41,6 @@ private:
     // where the frame then processed it.
     wxEvent* m_offered = nullptr;
     bool m_cameBack = false;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

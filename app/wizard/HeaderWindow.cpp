@@ -19,13 +19,11 @@ int WidthOf(const wxBitmap& bitmap) {
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CHeaderWindow, CCustomWindow)
-    EVT_ERASE_BACKGROUND(CHeaderWindow::OnEraseBackground) wxEND_EVENT_TABLE()
-
-        CHeaderWindow::CHeaderWindow(wxWindow* parent, const wxString& name)
+CHeaderWindow::CHeaderWindow(wxWindow* parent, const wxString& name)
     : CCustomWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, name),
       m_fixed(SkinPicture(wxS("title_fixed.png"))),
       m_background(SkinPicture(wxS("title.png"))) {
+    Bind(wxEVT_ERASE_BACKGROUND, &CHeaderWindow::OnEraseBackground, this);
     const int height = m_background.IsOk() ? m_background.GetHeight() : 0;
     SetMinSize(wxSize(-1, height));
     SetMaxSize(wxSize(-1, height));

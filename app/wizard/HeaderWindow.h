@@ -35,8 +35,6 @@ private:
     wxBitmap m_fixed;
     wxBitmap m_background;
     std::unique_ptr<wxBitmap> m_stretched;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

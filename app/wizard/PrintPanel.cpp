@@ -82,14 +82,11 @@ bool HasPrintSheetId(int index) {
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CPrintPanel, CWizardPage)
-    EVT_BUTTON(CPrintPanel::SheetButtonId, CPrintPanel::OnSheetButton)
-        EVT_MENU(CPrintPanel::SheetButtonId, CPrintPanel::OnSheetButton)
-            EVT_MENU_RANGE(CPrintPanel::FirstPrintSheetId, CPrintPanel::LastPrintSheetId,
-                           CPrintPanel::OnPrintMenu)
-                EVT_CHECKBOX(CPrintPanel::CutMarksId, CPrintPanel::OnCutMarks) wxEND_EVENT_TABLE()
-
-                    CPrintPanel::CPrintPanel(wxWindow* parent) {
+CPrintPanel::CPrintPanel(wxWindow* parent) {
+    Bind(wxEVT_BUTTON, &CPrintPanel::OnSheetButton, this, SheetButtonId);
+    Bind(wxEVT_MENU, &CPrintPanel::OnSheetButton, this, SheetButtonId);
+    Bind(wxEVT_MENU, &CPrintPanel::OnPrintMenu, this, FirstPrintSheetId, LastPrintSheetId);
+    Bind(wxEVT_CHECKBOX, &CPrintPanel::OnCutMarks, this, CutMarksId);
     LoadResourcePanel(this, parent, wxS("PrintPanel"));
     auto* previewPanel = FindControl<wxWindow>(this, "PrintPreviewPanel");
     m_preview = new CPrintPreview(previewPanel);
@@ -164,7 +161,7 @@ void CPrintPanel::CreatePageMenu(wxToolBar* toolBar) {
 }
 
 wxWindow* CPrintPanel::GetHintLabel() {
-    return FindWindow(wxXmlResource::GetXRCID(wxS("HintLabel")));
+    return FindControl<wxWindow>(this, "HintLabel");
 }
 
 wxString CPrintPanel::GetHelpTopic() {

@@ -106,8 +106,6 @@ private:
     bool m_cutMarks = false;
     std::vector<CCustomButton*> m_sheetButtons;
     std::vector<tolv::P<CGraphicDocument>> m_sheetDocuments;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

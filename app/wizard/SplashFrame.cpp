@@ -10,11 +10,10 @@ namespace {
 const wxString SplashPicture = wxS("Splash.png");
 }
 
-wxBEGIN_EVENT_TABLE(CSplashFrame, wxFrame) EVT_PAINT(CSplashFrame::OnPaint) wxEND_EVENT_TABLE()
-
-    CSplashFrame::CSplashFrame()
+CSplashFrame::CSplashFrame()
     : wxFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSTAY_ON_TOP,
               wxS("frame")) {
+    Bind(wxEVT_PAINT, &CSplashFrame::OnPaint, this);
     if (const wxBitmap* splash = CSkinManager::GetInstance()->GetBitmap(SplashPicture)) {
         if (splash->IsOk()) SetClientSize(splash->GetWidth(), splash->GetHeight());
     }

@@ -12,8 +12,6 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

@@ -2,6 +2,7 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include "controls/ResourceControls.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
@@ -11,13 +12,11 @@ CStatusFrame::CStatusFrame(wxWindow* parent, bool showProgress) {
         throw wxutil::CWXError(wxS("CStatusFrame: the resource StatusFrame is missing"));
     }
     Centre(wxBOTH);
-    StatusLabel = XRCCTRL(*this, "StatusLabel", wxStaticText);
-    StatusBitmap = XRCCTRL(*this, "StatusBitmap", wxStaticBitmap);
-    ProgressBar = XRCCTRL(*this, "ProgressBar", wxGauge);
-    if (!StatusLabel || !StatusBitmap || !ProgressBar) {
-        // The base destructors, which run on the throw, remove the window with its children.
-        throw wxutil::CWXError(wxS("CStatusFrame: a control of StatusFrame is missing"));
-    }
+    // A missing control throws; the base destructors, which run on the throw, remove the window
+    // with its children.
+    StatusLabel = FindControl<wxStaticText>(this, "StatusLabel");
+    StatusBitmap = FindControl<wxStaticBitmap>(this, "StatusBitmap");
+    ProgressBar = FindControl<wxGauge>(this, "ProgressBar");
     ProgressBar->Show(showProgress);
     Layout();
 }

@@ -5,6 +5,7 @@
 
 #include "app/skin/SkinManager.h"
 #include "app/wizard/FrameWizard.h"
+#include "controls/ResourceControls.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -35,22 +36,15 @@ constexpr Entry Entries[] = {
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(CWhatNextPanel, CWizardPage)
-    EVT_MENU(CFrameWizard::SaveId, CWhatNextPanel::OnSave)
-    EVT_MENU(CFrameWizard::NewId, CWhatNextPanel::OnNew)
-    EVT_MENU(CFrameWizard::OpenId, CWhatNextPanel::OnOpen)
-    EVT_MENU(CFrameWizard::ExitId, CWhatNextPanel::OnExit)
-wxEND_EVENT_TABLE()
-
 CWhatNextPanel::CWhatNextPanel(wxWindow* parent) {
+    Bind(wxEVT_MENU, &CWhatNextPanel::OnSave, this, CFrameWizard::SaveId);
+    Bind(wxEVT_MENU, &CWhatNextPanel::OnNew, this, CFrameWizard::NewId);
+    Bind(wxEVT_MENU, &CWhatNextPanel::OnOpen, this, CFrameWizard::OpenId);
+    Bind(wxEVT_MENU, &CWhatNextPanel::OnExit, this, CFrameWizard::ExitId);
     if (!wxXmlResource::Get()->LoadPanel(this, parent, wxS("WhatNextPanel"))) {
         throw wxutil::CWXError(wxS("CWhatNextPanel: the resource WhatNextPanel is missing"));
     }
-    wxWindow* holder = FindWindow(XRCID("PrettyMenuPanel"));
-    if (!holder) {
-        throw wxutil::CWXError(
-            wxS("CWhatNextPanel: the resource WhatNextPanel has no PrettyMenuPanel"));
-    }
+    auto* holder = FindControl<wxWindow>(this, "PrettyMenuPanel");
     m_menu = new CPrettyMenu(holder, wxS("panel"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_menu, 1, wxEXPAND, 5);

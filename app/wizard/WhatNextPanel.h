@@ -26,8 +26,6 @@ public:
 
 private:
     CPrettyMenu* m_menu = nullptr;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace jek

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/xrc/xmlres.h>
 
+#include "controls/ResourceControls.h"
 #include "foundation/core/QueryInterface.h"
 #include "wxutil/DialogKeys.h"
 #include "wxutil/MenuHelpers.h"
@@ -17,12 +18,8 @@ CFreeDBSelectDiscDialog::CFreeDBSelectDiscDialog(IWizardHost* wizard, wxWindow* 
     if (!wxXmlResource::Get()->LoadDialog(this, parent, wxS("FreeDBSelectDiscDialog"))) {
         throw wxutil::CWXError(wxS("The resource dialog \"FreeDBSelectDiscDialog\" is missing."));
     }
-    m_list = XRCCTRL(*this, "DiscsListctrl", wxListCtrl);
-    m_textLabel = XRCCTRL(*this, "TextLabel", wxStaticText);
-    if (!m_list || !m_textLabel) {
-        throw wxutil::CWXError(
-            wxS("The resource dialog \"FreeDBSelectDiscDialog\" lacks a control."));
-    }
+    m_list = FindControl<wxListCtrl>(this, "DiscsListctrl");
+    m_textLabel = FindControl<wxStaticText>(this, "TextLabel");
     m_list->InsertColumn(0, TranslateToWx("jek.CFreeDBSelectDiscDialog.Title", "Title"),
                          wxLIST_FORMAT_LEFT, 250);
     m_list->InsertColumn(1, TranslateToWx("jek.CFreeDBSelectDiscDialog.Category", "Category"),

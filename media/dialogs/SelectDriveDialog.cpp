@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "controls/ResourceControls.h"
 #include "wxutil/DialogKeys.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
@@ -34,11 +35,8 @@ CSelectDriveDialog::CSelectDriveDialog(tolv::P<CFerrok> drives, wxWindow* parent
     if (!wxXmlResource::Get()->LoadDialog(this, parent, wxS("SelectDriveDialog"))) {
         throw wxutil::CWXError(wxS("The resource dialog \"SelectDriveDialog\" is missing."));
     }
-    m_drives = XRCCTRL(*this, "DrivesComboBox", wxComboBox);
-    m_discImage = XRCCTRL(*this, "DiscImageButton", wxBitmapButton);
-    if (!m_drives || !m_discImage) {
-        throw wxutil::CWXError(wxS("The resource dialog \"SelectDriveDialog\" lacks a control."));
-    }
+    m_drives = FindControl<wxComboBox>(this, "DrivesComboBox");
+    m_discImage = FindControl<wxBitmapButton>(this, "DiscImageButton");
     if (const wxBitmap* picture = SkinBitmap(wxS("16x16_Disc.png"))) {
         m_discImage->SetBitmapLabel(*picture);
     }

@@ -143,7 +143,7 @@ void CContentPanel::CreatePageMenu(wxToolBar*) {}
 void CContentPanel::AddAccelerators(std::vector<wxAcceleratorEntry>&) {}
 
 wxWindow* CContentPanel::GetHintLabel() {
-    return FindWindow(XRCID("HintLabel"));
+    return FindControl<wxWindow>(this, "HintLabel");
 }
 
 wxString CContentPanel::GetHelpTopic() {

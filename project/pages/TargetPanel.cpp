@@ -291,7 +291,7 @@ void CTargetPanel::CreateMenus(wxMenuBar* menuBar) {
 }
 
 wxWindow* CTargetPanel::GetHintLabel() {
-    return FindWindow(wxXmlResource::GetXRCID(wxS("HintLabel")));
+    return FindControl<wxWindow>(this, "HintLabel");
 }
 
 wxString CTargetPanel::GetHelpTopic() {

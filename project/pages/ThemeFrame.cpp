@@ -214,9 +214,7 @@ void CThemeFrame::UpdateThumbnailView() {
     const tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
     const wxBitmap* thumbnail = m_theme ? m_theme->GetThumbnail() : nullptr;
     // Without a thumbnail there is nothing to clear.
-    if (wxWindow* clear = FindWindow(XRCID("ClearThumbnailButton"))) {
-        clear->Enable(thumbnail != nullptr);
-    }
+    FindControl<wxWindow>(this, "ClearThumbnailButton")->Enable(thumbnail != nullptr);
     if (thumbnail) {
         m_thumbnailView->SetMessage(wxEmptyString);
         const auto image = tolv::newObject<CGraphicImage>(*thumbnail, 0, 0, 500, 500);
