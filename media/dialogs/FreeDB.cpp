@@ -7,8 +7,8 @@
 
 #include "media/dialogs/FreeDBSelectDiscDialog.h"
 #include "media/freedb/FreeDBInfoRetriever.h"
+#include "wxutil/ErrorMessageBox.h"
 #include "wxutil/PendingEvents.h"
-#include "wxutil/Prompts.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
@@ -82,8 +82,7 @@ bool CFreeDB::Lookup(CFerrokDisc& disc) {
 }
 
 void CFreeDB::onError(const tolv::CException& error, const tolv::String& /*context*/) {
-    GetPrompts()->ShowMessage(nullptr, ToWxString(error.getMessage()),
-                              TranslateToWx("jek.Error.Title", "Error"), wxOK | wxCENTRE);
+    ShowErrorMessageBox(ToWxString(error.getMessage()));
 }
 
 tolv::P<freedb::CFreeDBDiscDesc> CFreeDB::selectDisc(tolv::P<tolv::IConstEnum> matches,
