@@ -18,6 +18,7 @@
 #include "model/GraphicTextCircle.h"
 #include "project/Item.h"
 #include "project/Theme.h"
+#include "wxutil/WXError.h"
 
 namespace {
 
