@@ -81,11 +81,11 @@ endfunction()
 set(VELLUMOR_ABOVE_MEDIA_DIALOGS_REGEX
     "^jek_(pages|printout|chf|dialogs|inet|locale|shell|skin|wizard)$")
 
-# The libraries below the windows (the locale manager and the internet-services library stay
-# window-free too), and the disc subsystem's windows below the pages and the shell; the top
-# level calls this once every target is defined.
+# The libraries below the windows (the paper formats, the project, the locale manager and the
+# internet-services library stay window-free too), and the disc subsystem's windows below the
+# pages and the shell; the top level calls this once every target is defined.
 function(vellumor_check_layers)
-  foreach(target jek_wxutil jek_model jek_disc jek_locale jek_inet)
+  foreach(target jek_wxutil jek_model jek_disc jek_formats jek_project jek_locale jek_inet)
     vellumor_check_no_window_libraries(${target})
   endforeach()
   vellumor_check_not_linked(jek_media_dialogs "${VELLUMOR_ABOVE_MEDIA_DIALOGS_REGEX}")

@@ -68,10 +68,11 @@ std::size_t DesignCount(const CTheme& theme) {
 void CheckLoaded(CTheme& theme) {
     const wxFileName first(ScratchFolder(), wxS("first"), wxS("jektheme"));
     const wxFileName second(ScratchFolder(), wxS("second"), wxS("jektheme"));
-    check(CTheme::Save(theme, first), "a loaded theme saves");
+    // A save that fails throws, which ends the run as a finding.
+    CTheme::Save(theme, first);
     const tolv::P<CTheme> reread = CTheme::NewInstance();
     check(CTheme::Load(first, *reread), "a saved theme loads");
-    check(CTheme::Save(*reread, second), "a reloaded theme saves");
+    CTheme::Save(*reread, second);
     check(ThemeXmlOf(first.GetFullPath()) == ThemeXmlOf(second.GetFullPath()),
           "saving what was read gives the same theme.xml");
 

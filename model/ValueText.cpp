@@ -20,11 +20,10 @@ constexpr double inchesPerMillimetre = 0.03937007874015748;
 
 // The decimal digits of the value with the thousands separator before every group of three
 // counted from the right; a sign stays in front of the digits.
-wxString GroupDigits(std::int64_t value) {
+wxString GroupDigits(std::int64_t value, const wxString& separator) {
     const std::string text = std::to_string(value);
     const std::size_t digitsStart = value < 0 ? 1 : 0;
     const std::size_t digits = text.size() - digitsStart;
-    const wxString separator = GetThousandsSeparator();
     wxString grouped =
         wxString::FromAscii(text.substr(0, digitsStart + (digits - 1) % 3 + 1).c_str());
     for (std::size_t i = grouped.length(); i < text.size(); i += 3) {
@@ -77,14 +76,14 @@ wxString FormatFixed(int decimals, double value) {
 }
 
 wxString FormatIntGrouped(std::int32_t value) {
-    return GroupDigits(value);
+    return GroupDigits(value, GetThousandsSeparator());
 }
 
-wxString FormatSizeKB(std::int64_t bytes) {
+wxString FormatSizeKB(std::int64_t bytes, const wxString& thousandsSeparator) {
     // (bytes - 1) / 1024 without the overflow of the smallest value, whose quotient is the same.
     const std::int64_t kilobytes =
         bytes == std::numeric_limits<std::int64_t>::min() ? bytes / 1024 : (bytes - 1) / 1024;
-    return GroupDigits(kilobytes + 1) + wxS(" KB");
+    return GroupDigits(kilobytes + 1, thousandsSeparator) + wxS(" KB");
 }
 
 bool ParseSize(const wxString& text, double& bytes) {

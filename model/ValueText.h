@@ -23,8 +23,10 @@ bool ParseDouble(const wxString& text, double& out, double minimum, double maxim
 wxString FormatFixed(int decimals, double value);
 // The decimal text with its digits grouped by threes.
 wxString FormatIntGrouped(std::int32_t value);
-// Whole kilobytes rounded up, grouped, then " KB"; 0 bytes count as 1 KB.
-wxString FormatSizeKB(std::int64_t bytes);
+// Whole kilobytes rounded up, grouped by threes with the separator, then " KB"; 0 bytes count as
+// 1 KB.
+wxString FormatSizeKB(std::int64_t bytes,
+                      const wxString& thousandsSeparator = GetThousandsSeparator());
 // A number of at most 9999, optionally followed by "KB", "MB" or "GB" in any case, as bytes.
 // Thousands separators are dropped and blanks at the end ignored.
 bool ParseSize(const wxString& text, double& bytes);

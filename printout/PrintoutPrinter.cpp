@@ -3,12 +3,14 @@
 #include <gtk/gtk.h>
 #include <malloc.h>
 #include <wx/gtk/print.h>
+#include <wx/log.h>
 #include <wx/print.h>
 
 #include <cmath>
 #include <string>
 
 #include "printout/Printout.h"
+#include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -101,6 +103,29 @@ extern "C" void ExportEndPrint(GtkPrintOperation*, GtkPrintContext*, gpointer ru
     static_cast<ExportRun*>(run)->printout->OnEndPrinting();
 }
 
+// While it lives, the errors the toolkit logs are kept here instead of being shown in a box of
+// their own: the toolkit's printer tells why a job failed only through its log.
+class CLoggedErrors : public wxLog {
+public:
+    CLoggedErrors() : m_previous(wxLog::SetActiveTarget(this)) {}
+    CLoggedErrors(const CLoggedErrors&) = delete;
+    CLoggedErrors& operator=(const CLoggedErrors&) = delete;
+    ~CLoggedErrors() override { wxLog::SetActiveTarget(m_previous); }
+
+    const wxString& GetText() const { return m_text; }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override {
+        if (level > wxLOG_Error) return;
+        if (!m_text.empty()) m_text += wxS("\n");
+        m_text += text;
+    }
+
+private:
+    wxLog* m_previous;
+    wxString m_text;
+};
+
 class CToolkitPrintJob : public IPrintJob {
 public:
     wxPrintDialogData& GetDialogData() override { return m_printer.GetPrintDialogData(); }
@@ -135,6 +160,7 @@ public:
     }
 
     Result Print(wxPrintout& printout) override {
+        m_failure.clear();
         wxPrintData& data = m_printer.GetPrintDialogData().GetPrintData();
         data.ConvertToNative();
         if (auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData())) {
@@ -145,9 +171,14 @@ public:
                 return file.empty() ? Result::Failed : Export(printout, settings, file);
             }
         }
+        CLoggedErrors errors;
         if (m_printer.Print(nullptr, &printout, false)) return Result::Printed;
-        return wxPrinter::GetLastError() == wxPRINTER_ERROR ? Result::Failed : Result::Cancelled;
+        if (wxPrinter::GetLastError() != wxPRINTER_ERROR) return Result::Cancelled;
+        m_failure = errors.GetText();
+        return Result::Failed;
     }
+
+    wxString GetFailureText() const override { return m_failure; }
 
 private:
     // Writes the printout into the PDF file, drawn as for a printer.
@@ -167,6 +198,7 @@ private:
         delete printout.GetDC();
         printout.SetDC(nullptr);
         if (error) {
+            m_failure = wxString::FromUTF8(error->message);
             g_error_free(error);
             return Result::Failed;
         }
@@ -182,6 +214,7 @@ private:
     }
 
     wxPrinter m_printer;
+    wxString m_failure;
 };
 
 }  // namespace
@@ -260,8 +293,13 @@ void CPrintoutPrinter::Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks
     // job, but the C library keeps freed memory for the process until it is asked to give it
     // back (after one jewel-case sheet, some 40 MB).
     malloc_trim(0);
-    if (result == IPrintJob::Result::Failed)
+    if (result != IPrintJob::Result::Failed) return;
+    const wxString reason = job.GetFailureText();
+    if (reason.empty())
         throw wxutil::CWXError(TranslateToWx("jek.CPrinter.PrintFailed", "Printing failed."));
+    throw wxutil::CWXError(
+        SubstKey(TranslateToWx("jek.CPrinter.PrintFailedBecause", "Printing failed: %REASON%"),
+                 wxS("REASON"), reason));
 }
 
 }  // namespace jek

@@ -23,6 +23,8 @@ public:
     virtual bool ShowDialog() = 0;
     // Prints the printout with the dialog data, without showing the dialog again.
     virtual Result Print(wxPrintout& printout) = 0;
+    // Why the last Print failed, in the print system's words; empty when it said nothing.
+    virtual wxString GetFailureText() const { return wxString(); }
 };
 
 // The toolkit's printer with its own print dialog.
@@ -38,7 +40,8 @@ public:
     static tolv::P<CPrintoutPrinter> NewInstance();
 
     // Prints the sheet through the toolkit's printer. A cancelled dialog or job prints nothing
-    // and says nothing; a failed job throws wxutil::CWXError.
+    // and says nothing; a failed job throws wxutil::CWXError, with the print system's reason
+    // when it gave one.
     void Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks);
     void Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks, IPrintJob& job);
 

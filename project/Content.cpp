@@ -1,10 +1,6 @@
 #include "project/Content.h"
 
-#include <wx/app.h>
-#include <wx/utils.h>
 #include <wx/xml/xml.h>
-
-#include <optional>
 
 #include "foundation/core/Exception.h"
 #include "foundation/platform/LogManager.h"
@@ -34,17 +30,14 @@ void LogContentWarning(const wxString& text) {
     tolv::ILogManager::global->warning(tolv::String("jek"), FromWxString(text));
 }
 
-// The hourglass only where there is a screen to show it on.
-class BusyCursorWhileShown {
-public:
-    BusyCursorWhileShown() {
-        const wxAppConsole* app = wxAppConsole::GetInstance();
-        if (app && app->IsGUI()) m_cursor.emplace();
-    }
+// The caller's status window, or none.
+void ReportRange(IStatusDisplay* progress, int range) {
+    if (progress) progress->SetRange(range);
+}
 
-private:
-    std::optional<wxBusyCursor> m_cursor;
-};
+void ReportStep(IStatusDisplay* progress, int value) {
+    if (progress) progress->SetValue(value);
+}
 
 }  // namespace
 
@@ -195,15 +188,15 @@ tolv::P<CContent> CContent::NewInstance() {
     return tolv::newObject<CContent>();
 }
 
-tolv::P<CContent> CContent::NewFromDisc(CFerrokDisc& disc) {
+tolv::P<CContent> CContent::NewFromDisc(CFerrokDisc& disc, IStatusDisplay* progress) {
     tolv::P<CContent> content = NewInstance();
-    content->ImportFromDisc(disc);
+    content->ImportFromDisc(disc, progress);
     return content;
 }
 
-tolv::P<CContent> CContent::NewFromProvider(IContentProvider& provider) {
+tolv::P<CContent> CContent::NewFromProvider(IContentProvider& provider, IStatusDisplay* progress) {
     tolv::P<CContent> content = NewInstance();
-    content->ImportFromProvider(provider);
+    content->ImportFromProvider(provider, progress);
     return content;
 }
 
@@ -268,13 +261,7 @@ void CContent::CopyFrom(const CContent& other) {
     }
 }
 
-void CContent::ImportFromDisc(CFerrokDisc& disc) {
-    CStatusDisplay status(nullptr,
-                          TranslateToWx(tolv::String("jek.CContent.ImportDiscContent"),
-                                        tolv::String("Importing Disc Content")),
-                          wxS("24x24_Open.png"), true);
-    BusyCursorWhileShown busy;
-
+void CContent::ImportFromDisc(CFerrokDisc& disc, IStatusDisplay* progress) {
     m_title = disc.GetTitle();
     m_subTitle.clear();
 
@@ -291,9 +278,9 @@ void CContent::ImportFromDisc(CFerrokDisc& disc) {
     m_items.clear();
     if (!disc.IsContentsRead()) disc.ReadContents();
     const int count = disc.GetItemCount();
-    status.SetRange(count);
+    ReportRange(progress, count);
     for (int row = 0; row < count; ++row) {
-        status.SetValue(row);
+        ReportStep(progress, row);
         const tolv::P<CFerrokDiscItem> discItem = disc.GetItem(row);
         if (!discItem) continue;
         tolv::P<CContentItem> item = CContentItem::NewInstance();
@@ -311,16 +298,11 @@ void CContent::ImportFromDisc(CFerrokDisc& disc) {
         }
         AddItem(item);
     }
-    status.SetRange(0);
-    status.SetValue(0);
+    ReportRange(progress, 0);
+    ReportStep(progress, 0);
 }
 
-void CContent::ImportFromProvider(IContentProvider& provider) {
-    CStatusDisplay status(nullptr,
-                          TranslateToWx(tolv::String("jek.CContent.ImportContentProvider"),
-                                        tolv::String("Importing Content")),
-                          wxS("24x24_Open.png"), true);
-
+void CContent::ImportFromProvider(IContentProvider& provider, IStatusDisplay* progress) {
     const std::int32_t type = provider.GetContentType();
     m_contentType = type >= ContentAudio && type <= ContentBackup ? static_cast<ContentType>(type)
                                                                   : ContentData;
@@ -330,10 +312,10 @@ void CContent::ImportFromProvider(IContentProvider& provider) {
     const wxString subTitle = TextOf(provider.GetSubTitle());
     if (!subTitle.empty()) m_subTitle = subTitle;
 
-    status.SetRange(provider.GetItemCount());
-    status.SetValue(0);
+    ReportRange(progress, provider.GetItemCount());
+    ReportStep(progress, 0);
     for (std::int32_t i = 0; i < provider.GetItemCount(); ++i) {
-        status.SetValue(i);
+        ReportStep(progress, i);
         tolv::P<CContentItem> item = CContentItem::NewInstance();
         item->SetFileName(wxFileName(TextOf(provider.GetItemFileName(i))));
         const wxString displayName = TextOf(provider.GetItemDisplayFileName(i));
@@ -360,8 +342,8 @@ void CContent::ImportFromProvider(IContentProvider& provider) {
         }
         AddItem(item);
     }
-    status.SetRange(0);
-    status.SetValue(0);
+    ReportRange(progress, 0);
+    ReportStep(progress, 0);
 }
 
 }  // namespace jek

@@ -22,6 +22,7 @@ namespace jek {
 
 class CFerrokDisc;
 class IContentProvider;
+class IStatusDisplay;
 
 class CContentItem : public tolv::CObject {
 public:
@@ -91,8 +92,10 @@ class CContent : public tolv::CObject {
 public:
     CContent();
     static tolv::P<CContent> NewInstance();
-    static tolv::P<CContent> NewFromDisc(CFerrokDisc& disc);
-    static tolv::P<CContent> NewFromProvider(IContentProvider& provider);
+    // The import's steps go to progress when there is one (the caller's status window).
+    static tolv::P<CContent> NewFromDisc(CFerrokDisc& disc, IStatusDisplay* progress = nullptr);
+    static tolv::P<CContent> NewFromProvider(IContentProvider& provider,
+                                             IStatusDisplay* progress = nullptr);
 
     // Empty texts, no items, audio.
     void Clear();
@@ -118,9 +121,9 @@ public:
     void FromXml(const wxXmlNode* node, CZipCatalogue* catalogue);
 
     // Replace the items (and title and type) by those of an opened disc or of a provider,
-    // behind a status window.
-    void ImportFromDisc(CFerrokDisc& disc);
-    void ImportFromProvider(IContentProvider& provider);
+    // telling progress, when there is one, how many items there are and which one is read.
+    void ImportFromDisc(CFerrokDisc& disc, IStatusDisplay* progress = nullptr);
+    void ImportFromProvider(IContentProvider& provider, IStatusDisplay* progress = nullptr);
 
     // Every field and a copy of every item.
     void CopyFrom(const CContent& other);

@@ -128,16 +128,7 @@ bool IsContentIdApplicable(const CContent& content, const wxString& id) {
 }
 
 wxString FormatContentKilobytes(std::int64_t bytes) {
-    const std::int64_t kilobytes = (bytes - 1) / 1024 + 1;
-    const wxString digits = wxString::Format(
-        wxS("%lld"), static_cast<long long>(kilobytes < 0 ? -kilobytes : kilobytes));
-    const wxString separator = DisplayNumberSeparators().thousandsSeparator;
-    wxString grouped;
-    for (std::size_t i = 0; i < digits.length(); ++i) {
-        if (i > 0 && (digits.length() - i) % 3 == 0) grouped += separator;
-        grouped += digits[i];
-    }
-    return (kilobytes < 0 ? wxS("-") : wxS("")) + grouped + wxS(" KB");
+    return FormatSizeKB(bytes, DisplayNumberSeparators().thousandsSeparator);
 }
 
 wxString FormatContentDuration(double seconds) {

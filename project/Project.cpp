@@ -1,7 +1,6 @@
 #include "project/Project.h"
 
 #include <fcntl.h>
-#include <wx/app.h>
 #include <wx/config.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -22,6 +21,7 @@
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "wxutil/ApplicationSettings.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -49,11 +49,6 @@ wxString FullPathOf(const wxString& fileName) {
     Fail(TranslateToWx("jek.CProject.OpenFailed",
                        "The project could not be opened from \"%FILENAME%\": %ERRORDESC%"),
          path, reason);
-}
-
-wxString ApplicationName() {
-    const wxAppConsole* app = wxAppConsole::GetInstance();
-    return app ? app->GetAppName() : wxString();
 }
 
 // A cover picture of the import, for one item type and fold.
@@ -98,7 +93,7 @@ void CProject::FillFromContent() {
 }
 
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {
-    SetXmlAttrText(root, wxS("creator"), ApplicationName());
+    SetXmlAttrText(root, wxS("creator"), GetApplicationName());
     SetXmlAttrBool(root, wxS("print-cutmarks"), m_printCutmarks);
     SetXmlAttrBool(root, wxS("print-coloured"), m_printColoured);
     SetXmlAttrInt(root, wxS("version"), 1);

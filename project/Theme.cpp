@@ -3,7 +3,6 @@
 #include <wx/dir.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
@@ -20,9 +19,8 @@
 #include "model/ZipResources.h"
 #include "project/Item.h"
 #include "wxutil/Placeholders.h"
-#include "wxutil/WXError.h"
-#include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -176,7 +174,7 @@ void CTheme::TakeOver(CTheme& other) {
     m_changed = false;
 }
 
-bool CTheme::Save(CTheme& theme, const wxFileName& fileName, wxString* reason) {
+void CTheme::Save(CTheme& theme, const wxFileName& fileName) {
     const wxString path = fileName.GetFullPath();
     try {
         WritePackageFile(path, wxS("theme"), ThemeEntry, true,
@@ -185,8 +183,7 @@ bool CTheme::Save(CTheme& theme, const wxFileName& fileName, wxString* reason) {
                          });
     } catch (const wxutil::CWXError& error) {
         LogThemeWarning(wxS("Theme \"") + path + wxS("\" not saved: ") + error.GetWxMessage());
-        if (reason) *reason = error.GetWxMessage();
-        return false;
+        throw;
     }
     theme.m_fileName = fileName;
     theme.m_changed = false;
@@ -195,7 +192,6 @@ bool CTheme::Save(CTheme& theme, const wxFileName& fileName, wxString* reason) {
             history->MarkSaved();
         }
     }
-    return true;
 }
 
 bool CTheme::IsChanged() const {
@@ -225,24 +221,6 @@ std::vector<wxString> CTheme::FindInexactItems() const {
         if (!exact) names.push_back(item->GetDisplayName());
     }
     return names;
-}
-
-bool CTheme::CheckExact() const {
-    const std::vector<wxString> names = FindInexactItems();
-    if (names.empty()) return true;
-    wxString errors;
-    for (const wxString& name : names) {
-        if (!errors.empty()) errors += wxS("\n");
-        errors +=
-            SubstKey(TranslateToWx("jek.CTheme.NotExact", "The value \"%VALUE%\" is not exact"),
-                     wxS("VALUE"), name);
-    }
-    const wxString text =
-        SubstKey(TranslateToWx("jek.CTheme.ErrorsFound",
-                               "The following errors were found:\n%ERRORS%\n Save anyway?"),
-                 wxS("ERRORS"), errors);
-    return GetPrompts()->ShowMessage(nullptr, text, TranslateToWx("jek.CTheme.Warning", "Warning"),
-                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
 }
 
 void CTheme::ToXml(wxXmlNode* root, CZipResources& resources) const {

@@ -72,13 +72,11 @@ public:
                      const CSheetItemFormat* filter = nullptr, bool thumbnailOnly = false);
     // Writes the package over a temporary file that replaces the old one only when all of it
     // was written (pictures as PNG, "theme.xml" last); the file name then becomes the given one,
-    // the changed flag is cleared and the designs' histories are marked saved. False, with a log
-    // line, the reason in *reason when given, and the old file whole, when it cannot be written.
-    static bool Save(CTheme& theme, const wxFileName& fileName, wxString* reason = nullptr);
+    // the changed flag is cleared and the designs' histories are marked saved. When it cannot be
+    // written: wxutil::CWXError with the reason, a log line, and the old file and the theme's
+    // file name as they were.
+    static void Save(CTheme& theme, const wxFileName& fileName);
 
-    // True when every design stays within 0.5 mm of its item's area, or when the user, asked
-    // with the list of the designs that do not, chooses to save anyway.
-    bool CheckExact() const;
     // The display names of the items whose designs reach more than 0.5 mm out of their area.
     std::vector<wxString> FindInexactItems() const;
 

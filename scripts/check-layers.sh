@@ -29,6 +29,8 @@ forbid() {
 window='<(wx/(window|nonownedwnd|toplevel|frame|dialog|panel|control|menu|menuitem|toolbar|tbarbase|listctrl|listbox|treectrl|app|msgdlg|filedlg|dirdlg|button|bmpbuttn|textctrl|stattext|statbmp|sizer|statusbr|scrolwin|notebook|choice|combobox|checkbox|radiobut|spinctrl|slider|gauge|popupwin|uiaction|richtext/richtextctrl)\.h|wx/(aui|html|xrc|propgrid|stc)/|gtk/|gdk/)'
 forbid model "$window" "model/ names a window header"
 forbid media/disc "$window" "media/disc names a window header"
+forbid formats "$window" "formats/ names a window header" dialogs
+forbid project "$window" "project/ names a window header" pages
 forbid app/locale "$window" "app/locale names a window header"
 forbid app/inet "$window" "app/inet names a window header"
 

@@ -1,5 +1,6 @@
 #include "wxutil/ApplicationSettings.h"
 
+#include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/paper.h>
 
@@ -60,6 +61,11 @@ wxPrintPaperDatabase* PaperDatabase() {
     const IApplicationSettings* settings = GetApplicationSettings();
     wxPrintPaperDatabase* database = settings ? settings->GetPaperDatabase() : nullptr;
     return database ? database : wxThePrintPaperDatabase;
+}
+
+wxString GetApplicationName() {
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app ? app->GetAppName() : wxString();
 }
 
 }  // namespace jek

@@ -42,6 +42,10 @@ protected:
 void SetApplicationSettings(IApplicationSettings* settings);
 IApplicationSettings* GetApplicationSettings();
 
+// The name the application object was given, or empty without one (a tool, a test): what a
+// saved file names as its creator.
+wxString GetApplicationName();
+
 // The installed settings' default paper, A4 without settings.
 std::int32_t DefaultPaperId();
 // The installed settings' paper database, else the toolkit's; null only before the toolkit has

@@ -1,13 +1,15 @@
 #include "wxutil/ErrorMessageBox.h"
 
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 
+#include "wxutil/Prompts.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
 
-void ShowErrorMessageBox(const wxString& text) {
-    wxMessageBox(text, TranslateToWx("jek.Error.Title", "Error"), wxOK | wxCENTRE, nullptr);
+void ShowErrorMessageBox(const wxString& text, wxWindow* parent) {
+    GetPrompts()->ShowMessage(parent, text, TranslateToWx("jek.Error.Title", "Error"),
+                              wxOK | wxICON_ERROR | wxCENTRE);
 }
 
 }  // namespace jek

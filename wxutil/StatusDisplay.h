@@ -42,8 +42,9 @@ protected:
 void SetStatusDisplayProvider(IStatusDisplayProvider* provider);
 IStatusDisplayProvider* GetStatusDisplayProvider();
 
-// The status window of one operation, for as long as this object lives.
-class CStatusDisplay {
+// The status window of one operation, for as long as this object lives. Work below the windows
+// reports its steps to the IStatusDisplay its caller hands it, which may be one of these.
+class CStatusDisplay : public IStatusDisplay {
 public:
     CStatusDisplay(wxWindow* parent, const wxString& label, const wxString& bitmapName,
                    bool showProgress);
@@ -51,10 +52,10 @@ public:
     CStatusDisplay(const CStatusDisplay&) = delete;
     CStatusDisplay& operator=(const CStatusDisplay&) = delete;
 
-    void SetRange(int range);
-    void SetValue(int value);
-    void SetLabel(const wxString& label);
-    void Show(bool show);
+    void SetRange(int range) override;
+    void SetValue(int value) override;
+    void SetLabel(const wxString& label) override;
+    void Show(bool show) override;
     bool IsShown() const { return m_display != nullptr; }
 
 private:

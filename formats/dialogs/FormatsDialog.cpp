@@ -10,6 +10,7 @@
 #include "formats/dialogs/FormatEditorWizard.h"
 #include "model/GraphicDocument.h"
 #include "wxutil/ApplicationSettings.h"
+#include "wxutil/ErrorMessageBox.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
@@ -42,10 +43,6 @@ int wxCALLBACK CompareRows(wxIntPtr first, wxIntPtr second, wxIntPtr manager) {
     return CFormatsDialog::CompareNames(
         formats->GetFormat(static_cast<std::int32_t>(first))->GetDisplayName(),
         formats->GetFormat(static_cast<std::int32_t>(second))->GetDisplayName());
-}
-
-wxString ErrorTitle() {
-    return TranslateToWx("jek.Error.Title", "Error");
 }
 
 }  // namespace
@@ -237,15 +234,12 @@ void CFormatsDialog::UpdatePreview() {
     m_view->Refresh();
 }
 
-void CFormatsDialog::ShowError(const wxString& text) {
-    GetPrompts()->ShowMessage(this, text, ErrorTitle(), wxOK | wxCENTRE);
-}
-
 bool CFormatsDialog::CheckEditable(const CDocumentFormat& format) {
     // The sheet page reads the first sheet and offers one or two; more would be dropped.
     if (format.GetSheetCount() < 1 || format.GetSheetCount() > 2) {
-        ShowError(TranslateToWx("jek.CFormatsDialog.NotEditable",
-                                "The format editor edits formats of one or two sheets."));
+        ShowErrorMessageBox(TranslateToWx("jek.CFormatsDialog.NotEditable",
+                                          "The format editor edits formats of one or two sheets."),
+                            this);
         return false;
     }
     return true;
@@ -270,8 +264,9 @@ void CFormatsDialog::SaveFormats() {
     try {
         m_manager->Save();
     } catch (const tolv::CException&) {
-        ShowError(TranslateToWx("jek.CFormatsDialog.SaveFailed",
-                                "The paper formats could not be saved."));
+        ShowErrorMessageBox(
+            TranslateToWx("jek.CFormatsDialog.SaveFailed", "The paper formats could not be saved."),
+            this);
     }
 }
 
@@ -279,7 +274,7 @@ void CFormatsDialog::AddEdited(const tolv::P<CDocumentFormat>& format) {
     try {
         m_manager->AddFormat(format);
     } catch (const tolv::CException& error) {
-        ShowError(ToWxString(error.getMessage()));
+        ShowErrorMessageBox(ToWxString(error.getMessage()), this);
         return;
     }
     SaveFormats();
@@ -297,9 +292,11 @@ void CFormatsDialog::OnEdit() {
     const tolv::P<CDocumentFormat> selected = SelectedFormat();
     if (!selected) return;
     if (selected->m_readOnly) {
-        ShowError(TranslateToWx("jek.CFormatsDialog.FormatIsReadonly",
-                                "This format is write protected. Please make a copy first and "
-                                "edit the duplicate."));
+        ShowErrorMessageBox(
+            TranslateToWx("jek.CFormatsDialog.FormatIsReadonly",
+                          "This format is write protected. Please make a copy first and "
+                          "edit the duplicate."),
+            this);
     } else if (CheckEditable(*selected)) {
         const tolv::P<CDocumentFormat> copy = CDocumentFormat::Create();
         copy->CopyFrom(*selected);
@@ -332,8 +329,9 @@ void CFormatsDialog::OnDelete() {
     const tolv::P<CDocumentFormat> selected = SelectedFormat();
     if (!selected) return;
     if (selected->m_readOnly) {
-        ShowError(TranslateToWx("jek.CFormatsDialog.FormatIsReadonlyDelete",
-                                "You can't delete this paperformat."));
+        ShowErrorMessageBox(TranslateToWx("jek.CFormatsDialog.FormatIsReadonlyDelete",
+                                          "You can't delete this paperformat."),
+                            this);
     } else {
         const int answer = GetPrompts()->ShowMessage(
             wxGetTopLevelParent(this),

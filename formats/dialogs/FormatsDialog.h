@@ -69,7 +69,6 @@ private:
     // Adds a new format, saves and refills; an error box, nothing added, when the manager
     // refuses it.
     void AddEdited(const tolv::P<CDocumentFormat>& format);
-    void ShowError(const wxString& text);
 
     void OnSelectionChanged(wxListEvent& event);
     void OnItemActivated(wxListEvent& event);

@@ -7,8 +7,8 @@
 
 #include "media/dialogs/FreeDBSelectDiscDialog.h"
 #include "media/freedb/FreeDBInfoRetriever.h"
+#include "wxutil/ErrorMessageBox.h"
 #include "wxutil/PendingEvents.h"
-#include "wxutil/Prompts.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
@@ -83,8 +83,7 @@ bool CFreeDB::Lookup(CFerrokDisc& disc) {
 
 void CFreeDB::onError(const tolv::CException& error, const tolv::String& /*context*/) {
     // Over the window the lookup runs for, not wherever the toolkit puts a box without one.
-    GetPrompts()->ShowMessage(m_parent, ToWxString(error.getMessage()),
-                              TranslateToWx("jek.Error.Title", "Error"), wxOK | wxCENTRE);
+    ShowErrorMessageBox(ToWxString(error.getMessage()), m_parent);
 }
 
 tolv::P<freedb::CFreeDBDiscDesc> CFreeDB::selectDisc(tolv::P<tolv::IConstEnum> matches,

@@ -1,5 +1,6 @@
 #include "project/pages/ContentPanel.h"
 
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -14,10 +15,12 @@
 #include "project/Document.h"
 #include "project/Project.h"
 #include "project/pages/GridCellStringRenderer.h"
+#include "wxutil/ErrorMessageBox.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/StatusDisplay.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -53,11 +56,8 @@ void ReportImportError(const tolv::CException& error) {
                                          tolv::String("Exception during 'disc import' (") +
                                              error.getTitle() + "): " + error.getMessage());
     }
-    GetPrompts()->ShowMessage(
-        nullptr,
-        SubstKey(TranslateToWx("jek.Error.Text", "An error occurred:\n\n%TEXT%"), wxS("TEXT"),
-                 ToWxString(error.getMessage())),
-        TranslateToWx("jek.Error.Title", "Error"), wxOK | wxCENTRE);
+    ShowErrorMessageBox(SubstKey(TranslateToWx("jek.Error.Text", "An error occurred:\n\n%TEXT%"),
+                                 wxS("TEXT"), ToWxString(error.getMessage())));
 }
 
 }  // namespace
@@ -324,7 +324,14 @@ bool CContentPanel::AskDiscardInputs() {
 }
 
 void CContentPanel::ImportFromDisc(CFerrokDisc& disc) {
-    const tolv::P<CContent> content = CContent::NewFromDisc(disc);
+    tolv::P<CContent> content;
+    {
+        CStatusDisplay status(
+            nullptr, TranslateToWx("jek.CContent.ImportDiscContent", "Importing Disc Content"),
+            wxS("24x24_Open.png"), true);
+        wxBusyCursor busy;
+        content = CContent::NewFromDisc(disc, &status);
+    }
     // A content of another type counts as a change of type, so that the designs follow it.
     if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
     LoadContent(*content);
@@ -481,7 +488,13 @@ void CContentPanel::OnImportDisc(wxCommandEvent&) {
 void CContentPanel::OnImportLastProject(wxCommandEvent&) {
     IContentProvider* provider = GetOwner() ? GetOwner()->GetContentProvider() : nullptr;
     if (!provider || !AskDiscardInputs()) return;
-    const tolv::P<CContent> content = CContent::NewFromProvider(*provider);
+    tolv::P<CContent> content;
+    {
+        CStatusDisplay status(
+            nullptr, TranslateToWx("jek.CContent.ImportContentProvider", "Importing Content"),
+            wxS("24x24_Open.png"), true);
+        content = CContent::NewFromProvider(*provider, &status);
+    }
     if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
     LoadContent(*content);
     SetChanged(true);

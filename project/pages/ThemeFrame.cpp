@@ -21,11 +21,13 @@
 #include "project/Theme.h"
 #include "project/pages/EditorPanelThemeItem.h"
 #include "wxutil/ApplicationSettings.h"
+#include "wxutil/ErrorMessageBox.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/StatusDisplay.h"
+#include "wxutil/WXError.h"
 #include "wxutil/WorkArea.h"
 #include "wxutil/WxString.h"
 
@@ -53,11 +55,6 @@ wxString ImageWildcard() {
     return SubstKeys(wxS("%IMAGEFILES% (%FILEXTENSIONS%)|%FILEXTENSIONS%"), wxS("FILEXTENSIONS"),
                      patterns, wxS("IMAGEFILES"),
                      TranslateToWx("jek.CThemeFrame.ImageFiles", "Image files"));
-}
-
-void ShowError(wxWindow* parent, const wxString& text) {
-    GetPrompts()->ShowMessage(parent, text, TranslateToWx("jek.Error.Title", "Error"),
-                              wxOK | wxICON_ERROR | wxCENTRE);
 }
 
 }  // namespace
@@ -341,14 +338,33 @@ bool CThemeFrame::Open(const wxString& fileName) {
             return true;
         }
     }
-    ShowError(this, SubstKey(TranslateToWx("jek.CThemeFrame.OpenFailed",
-                                           "The theme %FILENAME% could not be opened."),
-                             wxS("FILENAME"), fileName));
+    ShowErrorMessageBox(SubstKey(TranslateToWx("jek.CThemeFrame.OpenFailed",
+                                               "The theme %FILENAME% could not be opened."),
+                                 wxS("FILENAME"), fileName),
+                        this);
     return false;
 }
 
+bool CheckThemeExact(const CTheme& theme) {
+    const std::vector<wxString> names = theme.FindInexactItems();
+    if (names.empty()) return true;
+    wxString errors;
+    for (const wxString& name : names) {
+        if (!errors.empty()) errors += wxS("\n");
+        errors +=
+            SubstKey(TranslateToWx("jek.CTheme.NotExact", "The value \"%VALUE%\" is not exact"),
+                     wxS("VALUE"), name);
+    }
+    const wxString text =
+        SubstKey(TranslateToWx("jek.CTheme.ErrorsFound",
+                               "The following errors were found:\n%ERRORS%\n Save anyway?"),
+                 wxS("ERRORS"), errors);
+    return GetPrompts()->ShowMessage(nullptr, text, TranslateToWx("jek.CTheme.Warning", "Warning"),
+                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
+}
+
 bool CThemeFrame::Save() {
-    if (!m_theme->CheckExact()) return false;
+    if (!CheckThemeExact(*m_theme)) return false;
     return SaveTo(m_theme->GetFileName().GetFullPath());
 }
 
@@ -377,13 +393,20 @@ bool CThemeFrame::SaveTo(const wxString& fileName) {
     {
         CStatusDisplay status(this, TranslateToWx("jek.CThemeFrame.SaveTheme", "Save theme"),
                               wxS("24x24_Save.png"), false);
-        saved = CTheme::Save(*m_theme, wxFileName(fileName), &reason);
+        try {
+            CTheme::Save(*m_theme, wxFileName(fileName));
+            saved = true;
+        } catch (const wxutil::CWXError& error) {
+            reason = error.GetWxMessage();
+        }
     }
     if (!saved) {
         // The changed mark stays: the work is not on disk.
-        ShowError(this, SubstKeys(TranslateToWx("jek.CThemeFrame.SaveFailed",
-                                                "The theme %FILENAME% could not be saved: %REASON%"),
-                                  wxS("FILENAME"), fileName, wxS("REASON"), reason));
+        ShowErrorMessageBox(
+            SubstKeys(TranslateToWx("jek.CThemeFrame.SaveFailed",
+                                    "The theme %FILENAME% could not be saved: %REASON%"),
+                      wxS("FILENAME"), fileName, wxS("REASON"), reason),
+            this);
         return false;
     }
     UpdateTitle();
@@ -444,8 +467,9 @@ void CThemeFrame::OnLoadThumbnail(wxCommandEvent&) {
     const wxImage image = LoadPictureFile(path, 0);
     if (!image.IsOk() || image.GetWidth() != CTheme::ThumbnailWidth ||
         image.GetHeight() != CTheme::ThumbnailHeight) {
-        ShowError(this, TranslateToWx("jek.CThemeFrame.InvalidThumbSize",
-                                      "The size of the thumbnail is not valid."));
+        ShowErrorMessageBox(TranslateToWx("jek.CThemeFrame.InvalidThumbSize",
+                                          "The size of the thumbnail is not valid."),
+                            this);
         return;
     }
     m_theme->SetThumbnail(wxBitmap(image));

@@ -122,4 +122,8 @@ private:
     CEventRelay m_relay;
 };
 
+// True when every design of the theme stays within 0.5 mm of its item's area, or when the user,
+// asked with the list of the designs that do not, chooses to save anyway.
+bool CheckThemeExact(const CTheme& theme);
+
 }  // namespace jek

@@ -18,6 +18,7 @@
 #include "model/GraphicTextCircle.h"
 #include "project/Item.h"
 #include "project/Theme.h"
+#include "wxutil/WXError.h"
 
 namespace {
 
@@ -188,9 +189,12 @@ int main(int argc, char** argv) {
                          static_cast<const char*>(inexact.front().utf8_str()));
             return 1;
         }
-        if (!CTheme::Save(*theme, wxFileName(output, name, wxS("jektheme")))) {
-            std::fprintf(stderr, "MakeThemes: cannot write %s into %s\n", style.name,
-                         static_cast<const char*>(output.utf8_str()));
+        try {
+            CTheme::Save(*theme, wxFileName(output, name, wxS("jektheme")));
+        } catch (const wxutil::CWXError& error) {
+            std::fprintf(stderr, "MakeThemes: cannot write %s into %s: %s\n", style.name,
+                         static_cast<const char*>(output.utf8_str()),
+                         static_cast<const char*>(error.GetWxMessage().utf8_str()));
             return 1;
         }
     }

@@ -28,6 +28,9 @@ include_cases=(
   "wxutil|Bad.cpp|#include \"model/Geometry.h\""
   "formats|Bad.cpp|#include \"project/Project.h\""
   "formats|Bad.cpp|#include \"controls/WizardPage.h\""
+  "formats|Bad.h|#include <wx/dialog.h>"
+  "project|Bad.cpp|#include <wx/msgdlg.h>"
+  "project|Bad.cpp|#include <wx/app.h>"
   "formats/dialogs|Bad.cpp|#include \"project/Project.h\""
   "formats/dialogs|Bad.cpp|#include \"app/shell/ZindarexApp.h\""
   "app/inet|Bad.cpp|#include <wx/msgdlg.h>"
@@ -53,6 +56,14 @@ printf '#include <wx/dcclient.h>\n#include <wx/bitmap.h>\n#include <wx/richtext/
   >"$scratch/tree/model/Good.h"
 if ! bash "$root/scripts/check-layers.sh" "$scratch/tree" >/dev/null; then
   fail "the include check refuses drawing headers"
+fi
+# The windows of the project and of the paper formats live in their own subfolders.
+rm -rf "$scratch/tree"
+mkdir -p "$scratch/tree/project/pages" "$scratch/tree/formats/dialogs"
+echo '#include <wx/frame.h>' >"$scratch/tree/project/pages/Good.cpp"
+echo '#include <wx/dialog.h>' >"$scratch/tree/formats/dialogs/Good.cpp"
+if ! bash "$root/scripts/check-layers.sh" "$scratch/tree" >/dev/null; then
+  fail "the include check refuses the windows of project/pages or formats/dialogs"
 fi
 
 # Each case: what the library links, and whether the check passes.

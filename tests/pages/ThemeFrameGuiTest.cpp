@@ -206,7 +206,7 @@ TEST_F(ThemeFrameGuiTest, AnOpenedThemesSaveRunsTheCheckAndNoKeepsTheChanges) {
     const tolv::P<CTheme> theme = CTheme::NewInstance();
     theme->GetItem(0)->GetGraphicDocument()->Add(tolv::newObject<CGraphicRectangle>(
         *wxBLACK_PEN, *wxRED_BRUSH, -30.0, -30.0, 10.0, 10.0));
-    ASSERT_TRUE(CTheme::Save(*theme, wxFileName(Path("outside.jektheme"))));
+    ASSERT_NO_THROW(CTheme::Save(*theme, wxFileName(Path("outside.jektheme"))));
     ASSERT_TRUE(frame->Open(Path("outside.jektheme")));
     EXPECT_EQ(Title(), "Theme Editor [outside.jektheme]");
     EditPage(0);
@@ -535,6 +535,57 @@ TEST_F(ThemeFrameGuiTest, ADamagedPackageAndAFailedSaveAreReported) {
         << prompts.messages[0].text;
     EXPECT_EQ(prompts.messages[0].caption, "Error");
     EXPECT_EQ(Title(), "Theme Editor [unnamed*]") << "the work is still unsaved";
+}
+
+tolv::P<CGraphicRectangle> DesignBox(double left, double top, double width, double height) {
+    return tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, left, top, width, height);
+}
+
+TEST(ThemeExactCheckTest, TheExactCheckAllowsHalfAMillimetre) {
+    struct Case {
+        double outside;
+        std::vector<std::string> inexact;
+    };
+    const Case cases[] = {
+        {0.0, {}},
+        {0.4, {}},
+        {0.6, {"DVD Booklet,Folded"}},
+        {-0.6, {"DVD Booklet,Folded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outside);
+        const tolv::P<CTheme> theme = CTheme::NewInstance();
+        const tolv::P<CGraphicDocument> design = theme->GetItem(2)->GetGraphicDocument();
+        // 0 to 220 wide: reaching out on the right, or on the left for a negative distance.
+        if (c.outside >= 0) {
+            design->Add(DesignBox(100, 10, 120 + c.outside, 20));
+        } else {
+            design->Add(DesignBox(c.outside, 10, 50, 20));
+        }
+        // A small design well inside its item.
+        theme->GetItem(0)->GetGraphicDocument()->Add(DesignBox(10, 10, 20, 20));
+        std::vector<std::string> names;
+        for (const wxString& name : theme->FindInexactItems()) names.push_back(name.utf8_string());
+        EXPECT_EQ(names, c.inexact);
+
+        // Only a design that is not exact asks, and only Yes saves.
+        for (const int answer : {wxID_YES, wxID_NO}) {
+            testing::CScriptedPrompts prompts;
+            testing::CPromptsScope scope(prompts);
+            prompts.answers = {answer};
+            EXPECT_EQ(CheckThemeExact(*theme), c.inexact.empty() || answer == wxID_YES);
+            if (c.inexact.empty()) {
+                EXPECT_TRUE(prompts.messages.empty());
+                continue;
+            }
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].text,
+                      "The following errors were found:\nThe value \"DVD Booklet,Folded\" is "
+                      "not exact\n Save anyway?");
+            EXPECT_EQ(prompts.messages[0].caption, "Warning");
+            EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        }
+    }
 }
 
 TEST_F(ThemeFrameGuiTest, OpenFromDatabaseOpensThatThemesPackage) {

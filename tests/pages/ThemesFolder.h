@@ -38,7 +38,7 @@ inline const testsupport::TemporaryFolder& ThemesFolder() {
             design->Add(background);
             design->Add(tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 10.0, 10.0,
                                                           30.0, 30.0));
-            EXPECT_TRUE(
+            EXPECT_NO_THROW(
                 CTheme::Save(*theme, wxFileName(wxString::FromUTF8(folder.path()),
                                                 wxString::FromUTF8(names[i]), wxS("jektheme"))));
         }

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -219,6 +220,21 @@ wxImage PrintToFile(CPrintout& printout, const std::string& folder, wxPaperSize 
     const std::vector<wxImage> pages = Rasterise(pdf, folder, 1);
     EXPECT_EQ(pages.size(), 1u);
     return pages.empty() ? wxImage() : pages[0];
+}
+
+TEST(PrintoutPdfGuiTest, AFileThatCannotBeWrittenFailsWithThePrintSystemsReason) {
+    TemporaryFolder folder("printout");
+    CPrintout printout(wxS("test"));
+    printout.SetPhysicalMemory(Memory);
+    printout.AddSheet(OneItemSheet({ItemDVDCase, false, 10, 20, 100, 80, 0}));
+    const std::unique_ptr<IPrintJob> job = NewToolkitPrintJob();
+    wxPrintData& data = job->GetDialogData().GetPrintData();
+    data.SetPaperId(wxPAPER_A4);
+    // A folder that is not there: no printer can write the file.
+    ASSERT_TRUE(SetPdfFile(data, folder.path() + "/missing/printed.pdf"));
+    EXPECT_EQ(job->Print(printout), IPrintJob::Result::Failed);
+    EXPECT_FALSE(job->GetFailureText().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/missing/printed.pdf"));
 }
 
 TEST(PrintoutPdfGuiTest, ThePrintedFileHasTheSheetsPaperAndMeasuresFromItsCorner) {

@@ -40,9 +40,12 @@ public:
         return result;
     }
 
+    wxString GetFailureText() const override { return failure; }
+
     int chosenCopies = 1;
     bool cancelDialog = false;
     Result result = Result::Printed;
+    wxString failure;
 
     wxPrintData shownData;
     bool shownAllPages = false;
@@ -163,6 +166,31 @@ TEST(PrintoutPrinterTest, CancelIsSilentAndFailureThrows) {
         CFakePrintJob job;
         job.result = IPrintJob::Result::Failed;
         EXPECT_THROW(CPrintoutPrinter::NewInstance()->Print(f.sheet, false, job), wxutil::CWXError);
+    }
+}
+
+TEST(PrintoutPrinterTest, AFailuresMessageKeepsWhatThePrintSystemSaid) {
+    struct Case {
+        const char* failure;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "Printing failed."},
+        {"Error writing to file: No space left on device",
+         "Printing failed: Error writing to file: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        SheetFixture f;
+        CFakePrintJob job;
+        job.result = IPrintJob::Result::Failed;
+        job.failure = wxString::FromUTF8(c.failure);
+        try {
+            CPrintoutPrinter::NewInstance()->Print(f.sheet, false, job);
+            ADD_FAILURE() << "a failed job throws";
+        } catch (const wxutil::CWXError& error) {
+            EXPECT_EQ(error.GetWxMessage().utf8_string(), c.message);
+        }
     }
 }
 

@@ -35,7 +35,7 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/project/PackageSupport.h"
 #include "tests/wxutil/PictureSkin.h"
-#include "tests/wxutil/ScriptedPrompts.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {
@@ -136,14 +136,14 @@ TEST_F(ThemePackageTest, ANewThemeHoldsTheTenKindsOnTheirDefaultMeasures) {
 
 TEST_F(ThemePackageTest, EmptyDesignsWriteTheRootAlone) {
     const tolv::P<CTheme> theme = CTheme::NewInstance();
-    ASSERT_TRUE(CTheme::Save(*theme, File("empty.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*theme, File("empty.jektheme")));
     EXPECT_EQ(theme->GetName(), wxS("empty"));
     Entries entries = EntriesOf(folder.path("empty.jektheme"));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_NE(entries["theme.xml"].find("<theme/>"), std::string::npos) << entries["theme.xml"];
 
     theme->SetThumbnail(wxBitmap(Picture(128, 96, 10)));
-    ASSERT_TRUE(CTheme::Save(*theme, File("thumb.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*theme, File("thumb.jektheme")));
     entries = EntriesOf(folder.path("thumb.jektheme"));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_TRUE(entries.count("image0.png"));
@@ -188,13 +188,13 @@ TEST_F(ThemePackageTest, TwoBookletChildrenFillBothBookletItems) {
 
 TEST_F(ThemePackageTest, WrittenReadAndWrittenAgainGivesTheSameEntries) {
     const tolv::P<CTheme> theme = DesignedTheme();
-    ASSERT_TRUE(CTheme::Save(*theme, File("first.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*theme, File("first.jektheme")));
     const tolv::P<CTheme> read = CTheme::NewInstance();
     ASSERT_TRUE(CTheme::Load(File("first.jektheme"), *read));
     EXPECT_EQ(read->GetName(), wxS("first"));
     ASSERT_TRUE(read->GetThumbnail());
     EXPECT_EQ(read->GetThumbnail()->GetWidth(), 128);
-    ASSERT_TRUE(CTheme::Save(*read, File("second.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*read, File("second.jektheme")));
 
     const Entries a = EntriesOf(folder.path("first.jektheme"));
     const Entries b = EntriesOf(folder.path("second.jektheme"));
@@ -219,7 +219,7 @@ TEST_F(ThemePackageTest, SavedOpenedAndSavedAgainSeveralTimesKeepsBytesAndLooks)
     text->SetSize(CDoubleSize{88.125, 14.64});
     text->SetTopLeft(CDoublePoint{12.5, 30});
     theme->GetItem(0)->GetGraphicDocument()->Add(text);
-    ASSERT_TRUE(CTheme::Save(*theme, File("cycle0.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*theme, File("cycle0.jektheme")));
     const Entries first = EntriesOf(folder.path("cycle0.jektheme"));
 
     tolv::P<CTheme> read;
@@ -227,7 +227,7 @@ TEST_F(ThemePackageTest, SavedOpenedAndSavedAgainSeveralTimesKeepsBytesAndLooks)
         SCOPED_TRACE(cycle);
         read = CTheme::NewInstance();
         ASSERT_TRUE(CTheme::Load(File("cycle" + std::to_string(cycle - 1) + ".jektheme"), *read));
-        ASSERT_TRUE(CTheme::Save(*read, File("cycle" + std::to_string(cycle) + ".jektheme")));
+        ASSERT_NO_THROW(CTheme::Save(*read, File("cycle" + std::to_string(cycle) + ".jektheme")));
         EXPECT_TRUE(testing::SameEntries(
             first, EntriesOf(folder.path("cycle" + std::to_string(cycle) + ".jektheme"))));
     }
@@ -242,59 +242,12 @@ TEST_F(ThemePackageTest, SavedOpenedAndSavedAgainSeveralTimesKeepsBytesAndLooks)
     EXPECT_EQ(last->GetCenter().y, text->GetCenter().y);
 }
 
-TEST_F(ThemePackageTest, TheExactCheckAllowsHalfAMillimetre) {
-    struct Case {
-        double outside;
-        std::vector<std::string> inexact;
-    };
-    const Case cases[] = {
-        {0.0, {}},
-        {0.4, {}},
-        {0.6, {"DVD Booklet,Folded"}},
-        {-0.6, {"DVD Booklet,Folded"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.outside);
-        const tolv::P<CTheme> theme = CTheme::NewInstance();
-        const tolv::P<CGraphicDocument> design = theme->GetItem(2)->GetGraphicDocument();
-        // 0 to 220 wide: reaching out on the right, or on the left for a negative distance.
-        if (c.outside >= 0) {
-            design->Add(Box(100, 10, 120 + c.outside, 20));
-        } else {
-            design->Add(Box(c.outside, 10, 50, 20));
-        }
-        // A small design well inside its item.
-        theme->GetItem(0)->GetGraphicDocument()->Add(Box(10, 10, 20, 20));
-        std::vector<std::string> names;
-        for (const wxString& name : theme->FindInexactItems()) names.push_back(name.utf8_string());
-        EXPECT_EQ(names, c.inexact);
-
-        // Only a design that is not exact asks, and only Yes saves.
-        for (const int answer : {wxID_YES, wxID_NO}) {
-            testing::CScriptedPrompts prompts;
-            testing::CPromptsScope scope(prompts);
-            prompts.answers = {answer};
-            EXPECT_EQ(theme->CheckExact(), c.inexact.empty() || answer == wxID_YES);
-            if (c.inexact.empty()) {
-                EXPECT_TRUE(prompts.messages.empty());
-                continue;
-            }
-            ASSERT_EQ(prompts.messages.size(), 1u);
-            EXPECT_EQ(prompts.messages[0].text,
-                      "The following errors were found:\nThe value \"DVD Booklet,Folded\" is "
-                      "not exact\n Save anyway?");
-            EXPECT_EQ(prompts.messages[0].caption, "Warning");
-            EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-        }
-    }
-}
-
 TEST_F(ThemePackageTest, NamesComeFromTheFileAndTranslateAsWords) {
     const tolv::P<CTheme> theme = CTheme::NewInstance();
-    ASSERT_TRUE(CTheme::Save(*theme, File("birthday.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*theme, File("birthday.jektheme")));
     EXPECT_EQ(theme->GetName(), wxS("birthday"));
     EXPECT_EQ(theme->GetDisplayName(), wxS("Birthday"));
-    ASSERT_TRUE(CTheme::Save(*theme, File("Grandma's 80th.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*theme, File("Grandma's 80th.jektheme")));
     EXPECT_EQ(theme->GetName(), wxS("Grandma's 80th"));
     EXPECT_EQ(theme->GetDisplayName(), wxS("Grandma's 80th"));
     EXPECT_EQ(theme->GetFileName().GetFullPath(),
@@ -310,12 +263,12 @@ TEST_F(ThemePackageTest, TheManagerReadsThePackagesInNameOrder) {
         if (height)
             theme->SetThumbnail(wxBitmap(
                 Picture(128 * height / 96 * 2 / 2, height, static_cast<unsigned char>(name[0]))));
-        ASSERT_TRUE(CTheme::Save(*theme, File(name + ".jektheme")));
+        ASSERT_NO_THROW(CTheme::Save(*theme, File(name + ".jektheme")));
     }
     // A wide thumbnail that the generic image list would cut into several images.
     const tolv::P<CTheme> wide = CTheme::NewInstance();
     wide->SetThumbnail(wxBitmap(Picture(400, 96, 'w')));
-    ASSERT_TRUE(CTheme::Save(*wide, File("wide.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*wide, File("wide.jektheme")));
     testsupport::WriteFileBytes(folder.path("broken.jektheme"), "no zip at all");
     testsupport::WriteFileBytes(folder.path("notes.txt"), "not a theme");
     std::filesystem::create_directory(folder.path("folder.jektheme"));
@@ -367,7 +320,7 @@ TEST_F(ThemePackageTest, TheManagerReadsThePackagesInNameOrder) {
 
 TEST_F(ThemePackageTest, ADamagedPackageLeavesTheThemeAsItWas) {
     const tolv::P<CTheme> source = DesignedTheme();
-    ASSERT_TRUE(CTheme::Save(*source, File("good.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*source, File("good.jektheme")));
     const std::string bytes = testsupport::ReadFileBytes(folder.path("good.jektheme"));
     const Entries entries = EntriesOf(folder.path("good.jektheme"));
     const std::size_t xmlAt = bytes.rfind("theme.xml");
@@ -410,7 +363,7 @@ TEST_F(ThemePackageTest, ADamagedPackageLeavesTheThemeAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const tolv::P<CTheme> open = DesignedTheme();
-        ASSERT_TRUE(CTheme::Save(*open, File("open.jektheme")));
+        ASSERT_NO_THROW(CTheme::Save(*open, File("open.jektheme")));
         const std::string before = StateOf(*open);
         testsupport::WriteFileBytes(folder.path("damaged.jektheme"), c.file);
         for (const bool thumbnailOnly : {false, true}) {
@@ -426,12 +379,12 @@ TEST_F(ThemePackageTest, AFailedSaveLeavesTheOldFile) {
     const std::string target = folder.path("kept.jektheme");
     testsupport::WriteFileBytes(target, "the old package");
     const wxFileName before = File("before.jektheme");
-    ASSERT_TRUE(CTheme::Save(*theme, before));
+    ASSERT_NO_THROW(CTheme::Save(*theme, before));
 
     // A folder the user may not write to, where permissions hold.
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-        EXPECT_FALSE(CTheme::Save(*theme, File("kept.jektheme")));
+        EXPECT_THROW(CTheme::Save(*theme, File("kept.jektheme")), wxutil::CWXError);
         ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
         EXPECT_EQ(theme->GetFileName(), before);
     }

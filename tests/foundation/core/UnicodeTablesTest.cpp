@@ -4,8 +4,8 @@
 // - the blob expanders (every header form, every failure), a failed build, free and rebuild;
 // - every code point against the checked-in UnicodeData-4.0.0.txt (read here, independently of
 //   the generator);
-// - with VELLUMOR_HAVE_ICU (UnicodeTablesTest.cmake), every code point assigned in 4.0.0
-//   against ICU, except the reviewed differences between Unicode versions listed below.
+// - with VELLUMOR_HAVE_ICU (set in this folder's CMakeLists.txt), every code point assigned
+//   in 4.0.0 against ICU, except the reviewed differences between Unicode versions listed below.
 #include "foundation/core/UnicodeTables.h"
 
 #include <gtest/gtest.h>
@@ -728,7 +728,8 @@ TEST(UnicodeTablesIcu, AgreesWithIcuForEveryCodePointAssignedIn400) {
 #else
 
 TEST(UnicodeTablesIcu, AgreesWithIcuForEveryCodePointAssignedIn400) {
-    GTEST_SKIP() << "built without ICU; include tests/foundation/core/UnicodeTablesTest.cmake";
+    GTEST_SKIP() << "built without ICU: VELLUMOR_HAVE_ICU, which "
+                    "tests/foundation/core/CMakeLists.txt defines, is not set";
 }
 
 #endif
