@@ -1,7 +1,10 @@
 // One CD-database lookup (a query, then the read of a 99-track entry) against a server on
 // 127.0.0.1, through the client's retriever with its name resolution, connections and stepwise
 // HTTP exchange, beside libcurl posting the same two bodies to the same server in the same run.
-// The server is a plain POSIX one on a thread of its own.
+// The server is a plain POSIX one on a thread of its own. Then the read of an entry whose one
+// track title continues over many lines, parsed from memory, at sizes up to what the reply cap
+// lets in: the fitted complexity (the best of the library's curves) shows whether the joining
+// stays linear.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <glib.h>
@@ -9,6 +12,7 @@
 #include <string>
 
 #include "bench/BenchRatios.h"
+#include "foundation/core/URI.h"
 #include "media/freedb/FreeDBInfoRetriever.h"
 #include "media/freedb/ServerSettings.h"
 #include "tests/foundation/platform/net/LoopbackServer.h"
@@ -123,6 +127,39 @@ void BM_LookupWithCurl(benchmark::State& state) {
     curl_easy_cleanup(curl);
 }
 
+// An entry of one track whose title comes in `lines` pieces of three letters each.
+std::string repeatedTitleReply(std::int64_t lines) {
+    std::string reply = "210 rock 7a0b9c0d CD database entry follows\r\nDTITLE=A / B\r\n";
+    for (std::int64_t i = 0; i < lines; ++i) reply += "TTITLE5=abc\r\n";
+    return reply + ".\r\n";
+}
+
+void BM_ReadRepeatedTitleLines(benchmark::State& state) {
+    const std::int64_t lines = state.range(0);
+    const std::string reply = repeatedTitleReply(lines);
+    const P<tolv::IURI> server = newURIFromText("//cddb.example.org:80");
+    const P<freedb::CFreeDBDiscDesc> match =
+        newObject<freedb::CFreeDBDiscDesc>("rock", 0x7a0b9c0d, "A / B");
+    for (auto _ : state) {
+        const P<freedb::CFreeDBReadCommand> command =
+            newObject<freedb::CFreeDBReadCommand>(*match, "Bench", "1.0", nullptr, server.get());
+        command->takeReply(reply.data(), static_cast<std::int32_t>(reply.size()));
+        const P<freedb::CAudioCDInfo> info = command->getAudioCDInfo();
+        if (!info || info->getTrack(5)->getTitle()->getLength() != 3 * lines) {
+            state.SkipWithError("title not joined");
+            break;
+        }
+    }
+    state.SetComplexityN(lines);
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+
+BENCHMARK(BM_ReadRepeatedTitleLines)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(60000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupThroughRetriever)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LookupWithCurl)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The same two requests and answers from the same server on each side.

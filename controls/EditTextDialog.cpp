@@ -17,6 +17,7 @@
 #include "model/ContentIds.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/WorkArea.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -434,6 +435,26 @@ void CEditTextDialog::OnCharHook(wxKeyEvent& event) {
     }
 }
 
+int CEditTextDialog::WidthForTools() const {
+    // The frame as wide as its whole tool bar: a narrower one hid the last tools (the font and
+    // the colour among them) behind the bar's overflow arrow.
+    const wxToolBar* tools = GetToolBar();
+    return tools ? tools->GetBestSize().x + (GetSize().x - GetClientSize().x) : 0;
+}
+
+void CEditTextDialog::WidenForTools() {
+    const wxRect area = WorkAreaOf(this);
+    int width = std::max(GetSize().x, WidthForTools());
+    if (area.width > 0) width = std::min(width, area.width);
+    if (width == GetSize().x) return;
+    SetSize(width, GetSize().y);
+    // Widened to the right, it stays on the screen.
+    if (area.width > 0 && GetPosition().x + width > area.GetRight() + 1) {
+        Move(area.GetRight() + 1 - width, GetPosition().y);
+    }
+    Layout();
+}
+
 void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
     const wxSize size(std::max(screenRect.width, 450), std::max(screenRect.height, 50));
     // What the frame adds around the text control, and where the control lies in it: the
@@ -445,13 +466,14 @@ void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
     const int border = (outer.x - client.x) / 2;
     const wxPoint inside(border + m_text->GetPosition().x,
                          outer.y - client.y - border + m_text->GetPosition().y);
+    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
     SetSize(screenRect.x - 4 - inside.x, screenRect.y - 4 - inside.y, size.x + extra.x,
             size.y + extra.y);
+    WidenForTools();
     // Over a cell near the screen's right or bottom edge the frame stood partly off the screen,
     // its buttons out of reach: it moves back, leaving the cell. Near the top and left edges only
     // the tool bar's edge or the border goes, and the text stays over the cell.
-    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
     wxPoint at = GetPosition();
     at.x = std::min(at.x, area.GetRight() + 1 - GetSize().x);
     at.y = std::min(at.y, area.GetBottom() + 1 - GetSize().y);
@@ -464,6 +486,7 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
     if (screenRect.width != 0) {
         PlaceOver(screenRect);
     } else {
+        WidenForTools();
         CentreOnParent();
     }
     m_text->SetBuffer(buffer);
@@ -478,6 +501,9 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
         Bind(wxEVT_CHAR_HOOK, &CEditTextDialog::OnCharHook, this);
         m_ownKeys = true;
     }
+    // The tools measure themselves again once the frame is realised on the screen, under some
+    // desktops wider than before: the frame widens then too.
+    CallAfter([this] { WidenForTools(); });
     if (ShowModal() != 5100) return false;
     StoreText(mode, buffer);
     buffer.Invalidate(wxRICHTEXT_ALL);

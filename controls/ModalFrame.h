@@ -2,21 +2,42 @@
 // openers wait for an answer. ShowModal runs a modal loop of its own (every other top-level
 // window is disabled meanwhile) and returns the code given to EndModal, 5100 for OK, 5101 for
 // Cancel, or -1 when the frame was hidden or closed without one.
+//
+// The window system hands the keyboard to a new frame a moment after it shows: the keys typed
+// until then (the rest of a word whose first letter opened the frame) still go to the window the
+// user typed in. That window therefore stays enabled until the frame is active, and its keys go
+// on to the frame's focused control in the order typed; its clicks are ignored.
 #pragma once
 
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
+
+#include <memory>
+#include <optional>
 
 namespace jek {
 
 class CModalFrame : public wxFrame {
 public:
-    // One running ShowModal: its loop and the code it will return.
+    class COpenerKeys;
+    // One running ShowModal: its loop, the code it will return, and the window the user typed in
+    // when the frame opened.
     struct ModalState {
-        explicit ModalState(wxWindow* frame) : loop(frame) {}
-        wxModalEventLoop loop;
+        ModalState(CModalFrame& frame, wxWindow* opener);
+        ~ModalState();
+        // Disables the opener, once the frame has the keyboard.
+        void TakeKeyboard();
+        // Enables what the run disabled.
+        void Release();
+
+        wxGUIEventLoop loop;
         int returnCode = -1;
+        wxWeakRef<wxWindow> opener;
+        bool openerDisabled = false;
+        std::optional<wxWindowDisabler> others;
+        std::unique_ptr<COpenerKeys> keys;
     };
 
     // Created as a dialog is (the dialog extra style, tab traversal, the default GUI font); the
@@ -35,6 +56,8 @@ public:
     bool IsModalRunning() const { return m_state != nullptr; }
 
 private:
+    void OnActivate(wxActivateEvent& event);
+
     ModalState* m_state = nullptr;
     // Weak, so a window destroyed meanwhile is not refocused.
     wxWeakRef<wxWindow> m_focus;

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
+#include "wxutil/DialogKeys.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
+#include "wxutil/WorkArea.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -41,7 +43,7 @@ wxEND_EVENT_TABLE()
 CWizardDialog::CWizardDialog(const wxString& title, const wxSize& size, IWizardHost* mainWizard,
                              const wxString& name, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, size,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, name),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, name),
       m_mainWizard(mainWizard) {}
 
 CWizardDialog::~CWizardDialog() = default;
@@ -67,15 +69,17 @@ void CWizardDialog::CreateControls() {
 
     wxPanel* header = wxXmlResource::Get()->LoadPanel(this, wxS("WizardDialogHeaderPanel"));
     if (!header) throw wxutil::CWXError(wxS("The panel \"WizardDialogHeaderPanel\" is missing."));
-    if (auto* image = wxDynamicCast(FindWindow(XRCID("HeaderImage")), wxStaticBitmap)) {
-        if (const wxBitmap* bitmap = SkinBitmap(wxS("PopupTitle.png"))) {
-            image->SetBitmap(TitledHeader(*bitmap, GetTitle(), GetClientSize().x, GetFont()));
-        }
-    }
+    m_headerImage = wxDynamicCast(FindWindow(XRCID("HeaderImage")), wxStaticBitmap);
+    TitleHeader();
+    // The title stays on the part of the picture that shows when the dialog is resized.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        TitleHeader();
+    });
     mainSizer->Add(header, 0, wxEXPAND, 0);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    mainSizer->Add(row, 0, 0, 0);
+    mainSizer->Add(row, 0, wxEXPAND, 0);
     AddSideWindow(row);
     row->Add(m_pageArea, 1, wxEXPAND | wxALL, 5);
 
@@ -97,10 +101,38 @@ void CWizardDialog::CreateControls() {
     m_helpHub = hub(m_helpButton, &CWizardDialog::OnHelpButton);
     // F1 comes as the help button's id from the accelerator table that Run sets.
     Bind(wxEVT_MENU, &CWizardDialog::OnHelpButton, this, m_helpButton->GetId());
+    // Return goes a page on, or finishes on the last page, wherever the focus is.
+    m_nextButton->SetDefault();
+    PressDefaultOnReturn(*this);
 
     const wxSize size = GetSize();
     SetSizer(mainSizer);
     SetSize(size);
+}
+
+void CWizardDialog::TitleHeader() {
+    if (!m_headerImage) return;
+    const int width = GetClientSize().x;
+    if (width == m_titledWidth) return;
+    const wxBitmap* picture = SkinBitmap(wxS("PopupTitle.png"));
+    if (!picture) return;
+    m_titledWidth = width;
+    m_headerImage->SetBitmap(TitledHeader(*picture, GetTitle(), width, GetFont()));
+}
+
+void CWizardDialog::FitToPages() {
+    // The pages differ in size: the page area holds the largest one whole, so that no page
+    // change squeezes the buttons below it, and the dialog can be made no smaller than that.
+    wxSize largest = m_pageArea->GetMinSize();
+    for (CWizardPage* page : m_pages) largest.IncTo(page->GetBestSize() + wxSize(10, 10));
+    m_pageArea->SetMinSize(largest);
+    const wxSize fitting = GetSizer()->ComputeFittingWindowSize(this);
+    SetMinSize(fitting);
+    wxSize size = GetSize();
+    size.IncTo(fitting);
+    if (size != GetSize()) SetSize(size);
+    KeepInsideWorkArea(*this);
+    Layout();
 }
 
 bool CWizardDialog::Run() {
@@ -108,6 +140,10 @@ bool CWizardDialog::Run() {
     SetAcceleratorTable(wxAcceleratorTable(1, &help));
     SetEscapeId(m_quitButton->GetId());
     SetPage(0);
+    FitToPages();
+    // Placed over its parent once its size is known.
+    CentreOnParent(wxBOTH);
+    KeepInsideWorkArea(*this);
     return ShowModal() == wxID_OK;
 }
 
@@ -142,7 +178,13 @@ bool CWizardDialog::SetPage(int index) {
     m_pageArea->Add(page, 1, wxEXPAND | wxALL, 5);
     page->TransferDataToWindow();
     page->Show();
-    m_pageArea->Layout();
+    // A page made after the dialog opened (one per item of a sheet added meanwhile) may need
+    // more room than the pages it was fitted to.
+    if (IsShown()) {
+        FitToPages();
+    } else {
+        m_pageArea->Layout();
+    }
     UpdateButtons();
     return true;
 }

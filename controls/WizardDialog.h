@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 
 #include <vector>
 
@@ -73,6 +74,11 @@ protected:
 private:
     CWizardPage* CurrentPage() const;
     wxButton* FindButton(wxWindow* panel, const char* name);
+    // Writes the title on the header picture for the dialog's present width.
+    void TitleHeader();
+    // The smallest size holds every page and the buttons whole; the size at least that, within
+    // the screen's work area.
+    void FitToPages();
 
     IWizardHost* m_mainWizard;
     wxButton* m_nextButton = nullptr;
@@ -80,6 +86,8 @@ private:
     wxButton* m_quitButton = nullptr;
     wxButton* m_helpButton = nullptr;
     wxBoxSizer* m_pageArea = nullptr;
+    wxStaticBitmap* m_headerImage = nullptr;
+    int m_titledWidth = -1;
     tolv::P<CButtonEventHub> m_nextHub;
     tolv::P<CButtonEventHub> m_prevHub;
     tolv::P<CButtonEventHub> m_quitHub;

@@ -123,6 +123,13 @@ public:
 
     // The union of the selected elements' bounding rectangles; empty with no selection.
     CDoubleRect GetSelectionBounds() const;
+    // The zoom factor and the visible area in document units; an empty area shows the whole
+    // document.
+    void ShowAtZoom(double factor, const CDoubleRect& area);
+    // The whole document at factor 1; the selection's bounds at factor 1 (nothing without a
+    // selection).
+    void ZoomAll();
+    void ZoomSelection();
     // Turns the selection as a group about its centre, by degrees.
     void Rotate(double angle);
     // 0 flips vertically, 1 horizontally, about the selection's centre.
@@ -257,10 +264,12 @@ private:
 
     // The menu commands of the context menu.
     void BindMenuCommands();
+    // The entries of one part of the context menu that the editor offers now.
+    void AppendSection(wxMenu* menu, int section);
+    void AppendInsertMenu(wxMenu* menu);
     void AppendArrangeMenu(wxMenu* menu);
     void OnMenuCommand(wxCommandEvent& event);
     void OnArrangeCommand(wxCommandEvent& event);
-    void OnAddTextField(wxCommandEvent& event);
     void OnAssignTo(wxCommandEvent& event);
 
     // Selects the operation's elements after a paste or a duplicate and tells the listeners.

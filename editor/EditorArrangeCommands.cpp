@@ -1,4 +1,5 @@
-// The editing view's commands that turn, flip, reorder and arrange the selection as a group.
+// The editing view's commands that turn, flip, reorder and arrange the selection as a group, and
+// those that zoom to the whole document or to the selection.
 #include <cmath>
 
 #include "editor/Editor.h"
@@ -32,6 +33,23 @@ CDoubleRect CEditor::GetSelectionBounds() const {
         UnionRect(bounds, m_selection[i]->GetBoundingRect());
     }
     return bounds;
+}
+
+void CEditor::ShowAtZoom(double factor, const CDoubleRect& area) {
+    SetZoomFactor(factor);
+    Refresh(false);
+    UpdateTransform();
+    UpdateScrollBars();
+    SetVisibleArea(area.x, area.y, area.width, area.height);
+}
+
+void CEditor::ZoomAll() {
+    ShowAtZoom(1.0, {0, 0, 0, 0});
+}
+
+void CEditor::ZoomSelection() {
+    if (m_selection.empty()) return;
+    ShowAtZoom(1.0, GetSelectionBounds());
 }
 
 void CEditor::Rotate(double angle) {

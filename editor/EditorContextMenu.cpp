@@ -1,12 +1,14 @@
-// The editing view's context menu: every command it offers, and the ids they run by.
+// The editing view's context menu: the editing commands of the command table, in the parts and
+// under the conditions the menu offers them, and the entries it makes from the item's named
+// areas.
 #include <wx/dcclient.h>
 
+#include <algorithm>
+
 #include "editor/Editor.h"
+#include "editor/EditorCommands.h"
 #include "editor/ModifierKeys.h"
-#include "model/Clipboard.h"
-#include "model/ContentIds.h"
 #include "model/Enumerations.h"
-#include "model/TypedFind.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
@@ -15,65 +17,39 @@ namespace jek {
 
 namespace {
 
+// The entries the menu makes from the item's named areas.
 enum MenuId {
-    IdEdit = 20006,
-    IdDelete = 20007,
-    IdCopy = 20008,
-    IdPaste = 20009,
-    IdCut = 20010,
-    IdDuplicate = 20011,
-    IdToFront = 20016,
-    IdToBack = 20017,
-    IdAddText = 20018,
-    IdAddImage = 20019,
     IdArrangeFirst = 20615,
     IdArrangeLast = 21626,
-    IdRotateLeft = 21627,
-    IdRotateRight = 21628,
-    IdMirrorX = 21643,
-    IdMirrorY = 21644,
-    IdFitToBitmap = 21645,
-    IdAddTableOfContents = 21851,
-    IdEditContentId = 21855,
-    IdTextFieldFirst = 21859,
-    IdTextFieldLast = 22000,
-    IdClear = 22001,
-    IdLoadBackground = 22002,
-    IdClearBackground = 22003,
-    IdAddTextCircle = 22006,
-    IdUseAsBackground = 22007,
-    IdPasteAndResize = 22008,
     IdAssignFirst = 22010,
     IdAssignLast = 22110,
-    IdTransparentHitTest = 22125,
-    IdAddTable = 22141,
 };
 
-// The content ids of the automatic text entries, in menu order from IdTextFieldFirst.
-const char* const automaticTextIds[] = {"$title", "$type-string", "$subtitle", "$items",
-                                        "$current-date"};
+using Section = EditorCommand::Section;
 
 wxString Text(const char* key, const char* text) {
     return TranslateToWx(key, text);
 }
 
-wxMenuItem* AppendEntry(wxMenu* menu, int id, const wxString& text, const char* bitmapName) {
-    if (!bitmapName) return AppendTextMenuItem(menu, id, text);
-    const wxBitmap bitmap = SkinToolBitmap(bitmapName);
-    return AppendBitmapMenuItem(menu, id, text, &bitmap);
+// The commands of the part, by rank and then in table order.
+std::vector<const EditorCommand*> SectionCommands(Section section) {
+    std::vector<const EditorCommand*> found = EditorCommandsWhere(
+        [section](const EditorCommand& command) { return command.section == section; });
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const EditorCommand* a, const EditorCommand* b) { return a->rank < b->rank; });
+    return found;
 }
 
-wxMenuItem* AppendClipboardEntry(wxMenu* menu, int id, const wxString& text,
-                                 const char* accelerator, const char* bitmapName, bool enabled) {
-    wxMenuItem* item = nullptr;
-    if (bitmapName) {
-        const wxBitmap bitmap = SkinToolBitmap(bitmapName);
-        item = AppendMenuItem(menu, id, text, wxString::FromAscii(accelerator), &bitmap);
-    } else {
-        item = AppendMenuItem(menu, id, text, wxString::FromAscii(accelerator), nullptr);
+// The clipboard entries show their keys, which belong to the hosting page.
+wxMenuItem* AppendCommand(wxMenu* menu, const EditorCommand& command, const wxString& text,
+                          bool withKey) {
+    const wxString key = withKey ? wxString::FromUTF8(command.shortcut) : wxString();
+    if (!command.picture || !command.menuPicture) {
+        return AppendMenuItem(menu, command.id, text, key, nullptr);
     }
-    item->Enable(enabled);
-    return item;
+    const wxBitmap bitmap = SkinToolBitmap(command.picture);
+    return AppendMenuItem(menu, command.id, text, key, &bitmap);
 }
 
 bool Contains(const CDoubleRect& box, const CDoublePoint& point) {
@@ -84,106 +60,32 @@ bool Contains(const CDoubleRect& box, const CDoublePoint& point) {
 }  // namespace
 
 void CEditor::BindMenuCommands() {
-    Bind(wxEVT_MENU, &CEditor::OnMenuCommand, this, IdEdit, IdAddImage);
+    for (const EditorCommand& command : EditorCommands()) {
+        const bool automatic = command.id >= EditorCommand::FirstAutomaticTextId &&
+                               command.id <= EditorCommand::LastAutomaticTextId;
+        if (command.section != Section::None && !automatic) {
+            Bind(wxEVT_MENU, &CEditor::OnMenuCommand, this, command.id);
+        }
+    }
+    // The whole range of the automatic texts: the ids the table does not name do nothing.
+    Bind(wxEVT_MENU, &CEditor::OnMenuCommand, this, EditorCommand::FirstAutomaticTextId,
+         EditorCommand::LastAutomaticTextId);
     Bind(wxEVT_MENU, &CEditor::OnArrangeCommand, this, IdArrangeFirst, IdArrangeLast);
-    Bind(wxEVT_MENU, &CEditor::OnMenuCommand, this, IdRotateLeft, IdEditContentId);
-    Bind(wxEVT_MENU, &CEditor::OnAddTextField, this, IdTextFieldFirst, IdTextFieldLast);
-    Bind(wxEVT_MENU, &CEditor::OnMenuCommand, this, IdClear, IdPasteAndResize);
     Bind(wxEVT_MENU, &CEditor::OnAssignTo, this, IdAssignFirst, IdAssignLast);
-    Bind(wxEVT_MENU, &CEditor::OnMenuCommand, this, IdTransparentHitTest, IdTransparentHitTest);
-    Bind(wxEVT_MENU, &CEditor::OnMenuCommand, this, IdAddTable, IdAddTable);
     Bind(wxEVT_MENU, &CEditor::OnMenuCommand, this, ContextControlEntryId, ContextControlEntryId);
 }
 
 void CEditor::OnMenuCommand(wxCommandEvent& event) {
-    const CDoublePoint at = m_insertionPoint;
-    switch (event.GetId()) {
-        case IdEdit:
-            EditSelected();
-            break;
-        case IdDelete:
-            DeleteElement();
-            break;
-        case IdCopy:
-            Copy();
-            break;
-        case IdPaste:
-            Paste();
-            break;
-        case IdCut:
-            CutElement();
-            break;
-        case IdDuplicate:
-            Duplicate();
-            break;
-        case IdToFront:
-            ChangeZOrderSelection(true);
-            break;
-        case IdToBack:
-            ChangeZOrderSelection(false);
-            break;
-        case IdAddText:
-            AddNewText(wxString(), at.x, at.y);
-            break;
-        case IdAddImage:
-            AddNewImage(at.x, at.y);
-            break;
-        case IdRotateLeft:
-            Rotate(-90);
-            break;
-        case IdRotateRight:
-            Rotate(90);
-            break;
-        case IdMirrorX:
-            Mirror(0);
-            break;
-        case IdMirrorY:
-            Mirror(1);
-            break;
-        case IdFitToBitmap:
-            FitToBitmap();
-            break;
-        case IdAddTableOfContents:
-            AddNewTable(wxS("$items"), true, at.x, at.y);
-            break;
-        case IdEditContentId:
-            EditContentId();
-            break;
-        case IdClear:
-            Clear();
-            break;
-        case IdLoadBackground:
-            ChangeBackground();
-            break;
-        case IdClearBackground:
-            ClearBackground();
-            break;
-        case IdAddTextCircle:
-            AddNewTextCircle(wxString(), at.x, at.y);
-            break;
-        case IdUseAsBackground:
-            if (!m_selection.empty()) {
-                UseAsBackground(tolv::P<CGraphicImage>(objectCast<CGraphicImage>(m_selection.front().get())));
-            }
-            break;
-        case IdPasteAndResize:
-            PasteAndResize();
-            break;
-        case IdTransparentHitTest:
-            ToggleTransparentHitTest();
-            break;
-        case IdAddTable:
-            AddNewTable(wxString(), true, at.x, at.y);
-            break;
-        case ContextControlEntryId: {
-            // Held while the page's handlers run, which may rebuild the view's layers.
-            const tolv::P<CGraphicControl> control = m_contextControl;
-            if (control) FireActivate(control->GetIndex(), control.get());
-            break;
-        }
-        default:
-            event.Skip();
-            break;
+    const int id = event.GetId();
+    if (id == ContextControlEntryId) {
+        // Held while the page's handlers run, which may rebuild the view's layers.
+        const tolv::P<CGraphicControl> control = m_contextControl;
+        if (control) FireActivate(control->GetIndex(), control.get());
+    } else if (const EditorCommand* command = FindEditorCommand(id)) {
+        command->run(*this, *command, m_insertionPoint);
+    } else if (id < EditorCommand::FirstAutomaticTextId ||
+               id > EditorCommand::LastAutomaticTextId) {
+        event.Skip();
     }
 }
 
@@ -192,10 +94,6 @@ void CEditor::OnArrangeCommand(wxCommandEvent& event) {
     if (index >= m_arrangeEntries.size()) return;
     const ArrangeEntry entry = m_arrangeEntries[index];
     Arrange(entry.type, entry.x, entry.y, entry.width, entry.height);
-}
-
-void CEditor::OnAddTextField(wxCommandEvent& event) {
-    AddTextField(event.GetId());
 }
 
 void CEditor::OnAssignTo(wxCommandEvent& event) {
@@ -215,92 +113,36 @@ void CEditor::ShowContextMenu(wxMenu* menu, const wxPoint& position, bool insert
     if (m_readOnly) return;
     const tolv::P<CGraphicDocument> document = GetDocument();
     const tolv::P<CGraphicElement> first = m_selection.empty() ? nullptr : m_selection.front();
-    const wxString backgroundTag = wxS("background");
 
     if (insertSubmenu) {
-        auto* insert = new wxMenu;
-        AppendEntry(insert, IdAddText, Text("jek.CEditor.AddTextMenu", "Text"), "16x16_TextButton.png");
-        AppendEntry(insert, IdAddTextCircle, Text("jek.CEditor.AddTextCircleMenu", "Circular Text"),
-                    "16x16_TextButton.png");
-        auto* fields = new wxMenu;
-        for (std::size_t i = 0; i < std::size(automaticTextIds); ++i) {
-            AppendEntry(fields, IdTextFieldFirst + int(i),
-                        ContentIdDisplayName(wxString::FromAscii(automaticTextIds[i])),
-                        "16x16_TextButton.png");
-        }
-        AppendSubMenu(insert, fields, Text("jek.CEditor.AddTextFieldMenu", "Automatic Text"), nullptr);
-        AppendEntry(insert, IdAddTableOfContents, Text("jek.CEditor.AddTableMenu", "Table of Contents"),
-                    "16x16_Table.png");
-        AppendEntry(insert, IdAddTable, GraphicTypeToStr(GraphicTypeTable), "16x16_Table.png");
-        AppendEntry(insert, IdAddImage, Text("jek.CEditor.AddImageMenu", "Image"), "16x16_imagebutton.png");
-        const wxBitmap insertBitmap = SkinToolBitmap("16x16_TextButton.png");
-        AppendSubMenu(menu, insert, Text("jek.CEditor.InsertMenu", "&Insert"), &insertBitmap);
+        AppendInsertMenu(menu);
         menu->AppendSeparator();
     }
-
-    if ((!first && insertSubmenu) || (first && first->HasTag(backgroundTag))) {
-        AppendEntry(menu, IdLoadBackground, Text("jek.CEditor.EditBackgroundMenu", "&Load Background"),
-                    "16x16_background.png");
-        if (document && document->HasBackground()) {
-            AppendEntry(menu, IdClearBackground,
-                        Text("jek.CEditor.ClearBackgroundMenu", "&Clear Background"), nullptr);
-        }
+    if ((!first && insertSubmenu) || (first && first->HasTag(wxS("background")))) {
+        AppendSection(menu, int(Section::Background));
         menu->AppendSeparator();
     }
-
     if (first) {
-        if (first->GetType() == GraphicTypeImage && !first->HasTag(backgroundTag) &&
-            !first->IsEmpty()) {
-            AppendEntry(menu, IdUseAsBackground,
-                        Text("jek.CEditor.UseAsBackgroundMenu", "Use as background"),
-                        "16x16_background.png");
-        }
-        if (m_selection.size() == 1) {
-            AppendEntry(menu, IdEdit, Text("jek.CEditor.EditMenu", "&Edit"), nullptr);
-            const CGraphicImage* image = queryObject<CGraphicImage>(first.get(), true);
-            if (image && !image->IsEmpty()) {
-                AppendEntry(menu, IdFitToBitmap,
-                            Text("jek.CEditor.FitToBitmapMenu", "Fit placeholder to image"), nullptr);
+        AppendSection(menu, int(Section::Element));
+        if (m_selection.size() == 1 && IsDesignerMode()) {
+            auto* assign = new wxMenu;
+            const std::int32_t controls = m_arrangeControls ? m_arrangeControls->GetCount() : 0;
+            // Further ids would run into the hit-test entry's.
+            for (std::int32_t i = 0; i < controls && IdAssignFirst + i <= IdAssignLast; ++i) {
+                AppendTextMenuItem(assign, IdAssignFirst + i,
+                                   m_arrangeControls->GetControl(i)->GetLabelText());
             }
-            if (IsDesignerMode()) {
-                AppendEntry(menu, IdEditContentId,
-                            Text("jek.CEditor.EditContentIdMenu", "Edit Content-Id"), nullptr);
-                auto* assign = new wxMenu;
-                const std::int32_t controls =
-                    m_arrangeControls ? m_arrangeControls->GetCount() : 0;
-                // Further ids would run into the hit-test entry's.
-                for (std::int32_t i = 0; i < controls && IdAssignFirst + i <= IdAssignLast; ++i) {
-                    AppendTextMenuItem(assign, IdAssignFirst + i,
-                                       m_arrangeControls->GetControl(i)->GetLabelText());
-                }
-                AppendSubMenu(menu, assign, Text("jek.CEditor.AssignToMenu", "&Assign to"), nullptr);
-                AppendEntry(menu, IdTransparentHitTest,
-                            first->HasTag(wxS("transparent-hit"))
-                                ? Text("jek.CEditor.DeActiveTransparentHitTest",
-                                       "Deactivate Transparent Hittest")
-                                : Text("jek.CEditor.ActiveTransparentHitTest",
-                                       "Activate Transparent Hittest"),
-                            nullptr);
-            }
+            AppendSubMenu(menu, assign, Text("jek.CEditor.AssignToMenu", "&Assign to"), nullptr);
         }
+        AppendSection(menu, int(Section::ElementTags));
         menu->AppendSeparator();
-        AppendEntry(menu, IdClear, Text("jek.CEditor.ClearMenu", "&Clear"), "16x16_clear_content.png");
+        AppendSection(menu, int(Section::Clear));
         menu->AppendSeparator();
         if (document && document->GetCount() > 1) {
-            AppendEntry(menu, IdToFront, Text("jek.CEditor.ToFrontMenu", "&Send to front"),
-                        "16_16_frontbutton.png");
-            AppendEntry(menu, IdToBack, Text("jek.CEditor.ToBackMenu", "&Send to back"),
-                        "16x16_backbutton.png");
+            AppendSection(menu, int(Section::Order));
             menu->AppendSeparator();
         }
-        AppendEntry(menu, IdRotateLeft, Text("jek.CEditor.RotateLeftMenu", "Rotate Left"),
-                    "16x16_RotateLeft.png");
-        AppendEntry(menu, IdRotateRight, Text("jek.CEditor.RotateRightMenu", "Rotate Right"),
-                    "16x16_RotateRight.png");
-        AppendEntry(menu, IdMirrorX, Text("jek.CEditor.MirrorXMenu", "Flip vertical"),
-                    "16x16_mirror_x.png");
-        AppendEntry(menu, IdMirrorY, Text("jek.CEditor.MirrorYMenu", "Flip horizontal"),
-                    "16x16_mirror_y.png");
+        AppendSection(menu, int(Section::Turn));
         menu->AppendSeparator();
         if (m_arrangeControls && m_arrangeControls->GetCount() > 0 &&
             (IsModifierKeyDown(WXK_SHIFT) || IsDesignerMode())) {
@@ -308,24 +150,29 @@ void CEditor::ShowContextMenu(wxMenu* menu, const wxPoint& position, bool insert
             menu->AppendSeparator();
         }
     }
+    AppendSection(menu, int(Section::Clipboard));
+}
 
-    const bool selected = !m_selection.empty();
-    AppendClipboardEntry(menu, IdCut, Text("jek.CEditor.CutMenu", "Cut"), "Ctrl+X", "16x16_Cut.png",
-                         selected);
-    AppendClipboardEntry(menu, IdCopy, Text("jek.CEditor.CopyMenu", "Copy"), "Ctrl+C",
-                         "16x16_Copy.png", selected);
-    AppendClipboardEntry(menu, IdPaste, Text("jek.CEditor.PasteMenu", "Paste"), "Ctrl+V",
-                         "16x16_Paste from Clipboard.png", CanPaste());
-    if (IsDesignerMode()) {
-        const wxBitmap bitmap = SkinToolBitmap("16x16_Paste from Clipboard.png");
-        AppendBitmapMenuItem(menu, IdPasteAndResize,
-                             Text("jek.CEditor.PasteAndResizeMenu", "Paste and Resize"), &bitmap)
-            ->Enable(CClipboard::GetInstance().HasGraphicDocument());
+void CEditor::AppendSection(wxMenu* menu, int section) {
+    const bool withKeys = section == int(Section::Clipboard);
+    for (const EditorCommand* command : SectionCommands(Section(section))) {
+        if (command->offered && !command->offered(*this)) continue;
+        const wxString text =
+            command->text ? command->text(*this) : EditorCommandContextLabel(*command);
+        wxMenuItem* item = AppendCommand(menu, *command, text, withKeys);
+        if (command->contextEnabled) item->Enable(command->contextEnabled(*this));
     }
-    AppendClipboardEntry(menu, IdDuplicate, Text("jek.CEditor.DuplicateMenu", "Duplicate"), "Ctrl+D",
-                         nullptr, selected);
-    AppendClipboardEntry(menu, IdDelete, Text("jek.CEditor.DeleteMenu", "&Delete"), "Delete",
-                         "16x16_Remove (Delete).png", true);
+}
+
+void CEditor::AppendInsertMenu(wxMenu* menu) {
+    auto* insert = new wxMenu;
+    AppendEditorCommands(insert, SectionCommands(Section::Insert), nullptr,
+                         Text("jek.CEditor.AddTextFieldMenu", "Automatic Text"),
+                         [](wxMenu* to, const EditorCommand& command) {
+                             AppendCommand(to, command, EditorCommandContextLabel(command), false);
+                         });
+    const wxBitmap insertBitmap = SkinToolBitmap("16x16_TextButton.png");
+    AppendSubMenu(menu, insert, Text("jek.CEditor.InsertMenu", "&Insert"), &insertBitmap);
 }
 
 void CEditor::AppendArrangeMenu(wxMenu* menu) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/Editor.h"
+#include "editor/EditorCommands.h"
 #include "editor/OperationNewElement.h"
 #include "model/ContentIds.h"
 #include "wxutil/Prompts.h"
@@ -13,11 +14,6 @@
 namespace jek {
 
 namespace {
-
-// The content ids of the automatic text entries, by menu id from AutomaticTextFirstId on.
-const char* const automaticTextIds[] = {"$title", "$type-string", "$subtitle", "$items",
-                                        "$current-date"};
-constexpr int AutomaticTextFirstId = 21859;
 
 constexpr const char* TransparentHitTag = "transparent-hit";
 
@@ -175,10 +171,10 @@ tolv::P<CGraphicImage> CEditor::AddNewImage(double x, double y) {
 }
 
 void CEditor::AddTextField(int menuId) {
-    const int index = menuId - AutomaticTextFirstId;
+    const EditorCommand* command = FindEditorCommand(menuId);
     // Only the automatic text entries name a content id; other ids of the range do nothing.
-    if (index < 0 || index >= int(std::size(automaticTextIds))) return;
-    AddNewText(wxString::FromAscii(automaticTextIds[index]), m_insertionPoint.x, m_insertionPoint.y);
+    if (!command || !command->contentId) return;
+    AddNewText(wxString::FromUTF8(command->contentId), m_insertionPoint.x, m_insertionPoint.y);
 }
 
 void CEditor::EditContentId() {

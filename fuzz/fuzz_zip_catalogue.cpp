@@ -84,7 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
         } catch (const wxutil::CWXError& error) {
-            check(error.GetWxMessage().Contains(wxS("more than 16 MiB")), "the total named");
+            const wxString text = error.GetWxMessage();
+            const wxString textLimit =
+                wxString::Format(wxS("more than %zu MiB"), CZipCatalogue::MaxRichTextBytes >> 20);
+            check(text.Contains(wxS("more than 16 MiB")) || text.Contains(textLimit),
+                  "the total or the text's limit named");
         }
     }
     close(handle);

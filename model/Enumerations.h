@@ -28,6 +28,8 @@ enum GraphicType : std::int32_t {
     GraphicTypeArrow = 11,
     GraphicTypeDimension = 12,
 };
+// One past the last element kind's number.
+constexpr std::int32_t GraphicTypeCount = GraphicTypeDimension + 1;
 
 // The six cover targets of a project.
 enum TargetType : std::int32_t {

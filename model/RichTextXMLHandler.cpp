@@ -431,12 +431,12 @@ wxRichTextAttr ReadAttributes(const CXmlTreeNode& node, bool paragraph) {
     return attr;
 }
 
-// A text piece loses one trailing line feed, then one leading and one trailing double quote.
-wxString RunPiece(wxString piece) {
+// A text piece loses one trailing line feed, then one leading and one trailing double quote; in
+// place, as a piece may be the whole of a long text.
+void TrimRunPiece(wxString& piece) {
     if (piece.EndsWith(wxS("\n"))) piece.RemoveLast();
     if (piece.StartsWith(wxS("\""))) piece.erase(0, 1);
     if (piece.EndsWith(wxS("\""))) piece.RemoveLast();
-    return piece;
 }
 
 bool IsCharacters(const CXmlTreeNode& node) {
@@ -447,7 +447,8 @@ class CDocumentReader {
 public:
     explicit CDocumentReader(wxRichTextBuffer& buffer) : m_buffer(buffer) {}
 
-    void ReadElement(const CXmlTreeNode& node) {
+    // Each node goes once it is read, so that the tree and the buffer are never both whole.
+    void ReadElement(CXmlTreeNode& node) {
         if (node.name == wxS("paragraph")) {
             ReadParagraph(node);
             return;
@@ -459,22 +460,27 @@ public:
                 m_buffer.SetPartialParagraph(true);
             }
         }
-        for (const CXmlTreeNode& child : node.children) {
+        for (CXmlTreeNode& child : node.children) {
             if (child.kind == CXmlTreeNode::Element) ReadElement(child);
+            child = CXmlTreeNode();
         }
     }
 
 private:
-    void ReadParagraph(const CXmlTreeNode& node) {
+    void ReadParagraph(CXmlTreeNode& node) {
         auto* paragraph = new wxRichTextParagraph(&m_buffer);
         paragraph->SetAttributes(ReadAttributes(node, true));
         m_buffer.AppendChild(paragraph);
-        for (const CXmlTreeNode& child : node.children) {
+        for (CXmlTreeNode& child : node.children) {
             if (child.kind != CXmlTreeNode::Element) continue;
             if (child.name == wxS("text")) {
                 wxString text;
-                for (const CXmlTreeNode& piece : child.children) {
-                    if (IsCharacters(piece)) text += RunPiece(piece.content);
+                for (CXmlTreeNode& piece : child.children) {
+                    if (!IsCharacters(piece)) continue;
+                    TrimRunPiece(piece.content);
+                    text += piece.content;
+                    // Each piece goes once copied: a long text is held twice at most.
+                    wxString().swap(piece.content);
                 }
                 AppendRun(*paragraph, text, child);
             } else if (child.name == wxS("symbol")) {
@@ -540,22 +546,34 @@ bool CRichTextXMLHandler::DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& s
 
 bool CRichTextXMLHandler::DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& stream) {
     if (!buffer || !stream.IsOk()) return false;
-    buffer->ResetAndClearCommands();
-    buffer->Clear();
-    const std::unique_ptr<CXmlTreeNode> root =
-        ParseXmlTree(stream, XmlLoadLimits{.maxDepth = MaxDepth});
-    if (!root) {
+    std::string bytes;
+    wxString reason;
+    if (!ReadWholeStream(stream, XmlLoadLimits().maxBytes, bytes, reason)) {
         buffer->ResetAndClearCommands();
+        buffer->Clear();
+        return false;
+    }
+    return LoadRichTextDocument(*buffer, bytes.data(), bytes.size());
+}
+
+bool LoadRichTextDocument(wxRichTextBuffer& buffer, const char* data, std::size_t size) {
+    buffer.ResetAndClearCommands();
+    buffer.Clear();
+    const std::unique_ptr<CXmlTreeNode> root =
+        ParseXmlTree(data, size, XmlLoadLimits{.maxDepth = CRichTextXMLHandler::MaxDepth});
+    if (!root) {
+        buffer.ResetAndClearCommands();
         return false;
     }
     if (root->name != wxS("richtext")) return false;
-    CDocumentReader reader(*buffer);
-    for (const CXmlTreeNode& child : root->children) {
+    CDocumentReader reader(buffer);
+    for (CXmlTreeNode& child : root->children) {
         if (child.kind == CXmlTreeNode::Element && child.name != wxS("richtext-version")) {
             reader.ReadElement(child);
         }
+        child = CXmlTreeNode();
     }
-    buffer->UpdateRanges();
+    buffer.UpdateRanges();
     return true;
 }
 

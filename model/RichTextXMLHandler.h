@@ -38,6 +38,11 @@ protected:
     bool DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream) override;
 };
 
+// What the handler's LoadFile does, from bytes in memory without a copy of them: the buffer
+// emptied, then filled from the document; false, the buffer empty, when the document is not
+// well-formed, nested too deep or its root is no "richtext".
+bool LoadRichTextDocument(wxRichTextBuffer& buffer, const char* data, std::size_t size);
+
 // The parse step of loading, without a buffer: the document's tree when it is well-formed, no
 // deeper than the handler accepts and its root is "richtext"; null otherwise.
 std::unique_ptr<CXmlTreeNode> ParseRichTextDocument(wxInputStream& stream);

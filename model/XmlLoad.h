@@ -16,19 +16,14 @@
 #include <cstddef>
 #include <string>
 
+#include "foundation/platform/XmlReader.h"
+
 class wxInputStream;
 class wxXmlDocument;
 
 namespace jek {
 
-struct XmlLoadLimits {
-    // Levels of elements, the root being the first.
-    int maxDepth = 256;
-    // Attributes of one element.
-    std::size_t maxAttributes = 4096;
-    // Bytes of the whole document.
-    std::size_t maxBytes = std::size_t{64} << 20;
-};
+using XmlLoadLimits = tolv::xml::Limits;
 
 // Fills the document from the bytes; false and the reason (without the file's name, which the
 // caller knows) when they are not well-formed XML or break a limit. The document is left as it

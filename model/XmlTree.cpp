@@ -4,15 +4,14 @@
 
 #include <string>
 
-#include "model/ExpatReader.h"
 
 namespace jek {
 
 namespace {
 
-class CTreeBuilder final : public CExpatReader {
+class CTreeBuilder final : public tolv::xml::CReader {
 public:
-    explicit CTreeBuilder(const XmlLoadLimits& limits) : CExpatReader(limits) {}
+    explicit CTreeBuilder(const XmlLoadLimits& limits) : tolv::xml::CReader(limits) {}
 
     std::unique_ptr<CXmlTreeNode> TakeRoot() {
         if (!m_root || !m_open.empty()) return nullptr;
@@ -20,7 +19,7 @@ public:
     }
 
 private:
-    void StartElement(const XML_Char* name, const XML_Char** attributes) override {
+    void startElement(const XML_Char* name, const XML_Char** attributes) override {
         Flush();
         CXmlTreeNode element;
         element.name = wxString::FromUTF8(name);
@@ -39,21 +38,21 @@ private:
         m_open.push_back(node);
     }
 
-    void EndElement() override {
+    void endElement() override {
         Flush();
         m_open.pop_back();
     }
 
-    void Text(const XML_Char* text, int length) override {
+    void text(const XML_Char* text, int length) override {
         m_pending.append(text, static_cast<std::size_t>(length));
     }
 
-    void StartCdata() override {
+    void startCdata() override {
         Flush();
         m_inCdata = true;
     }
 
-    void EndCdata() override {
+    void endCdata() override {
         Flush();
         m_inCdata = false;
     }
@@ -94,8 +93,8 @@ const wxString* CXmlTreeNode::FindAttribute(const wxString& attributeName) const
 std::unique_ptr<CXmlTreeNode> ParseXmlTree(const char* data, std::size_t size,
                                            const XmlLoadLimits& limits, wxString* error) {
     CTreeBuilder builder(limits);
-    if (!builder.Parse(data, size)) {
-        if (error) *error = builder.GetError();
+    if (!builder.parse(data, size)) {
+        if (error) *error = wxString::FromUTF8(builder.error());
         return nullptr;
     }
     return builder.TakeRoot();

@@ -12,6 +12,7 @@
 #include "model/PictureFile.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/XmlHelpers.h"
+#include "wxutil/Placeholders.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -176,12 +177,23 @@ CSharedRichText CZipCatalogue::LoadSharedRichText(const wxXmlNode* node,
 
 std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& name) {
     if (name.empty()) return nullptr;
-    const Bytes bytes = ReadEntry(name, MaxXmlBytes);
+    // The archive declares the unpacked size, and ReadEntry never reads past it: a text too large
+    // to open is refused before a byte of it is inflated.
+    const wxZipEntry* found = FindEntry(name);
+    if (found && found->GetSize() > static_cast<wxFileOffset>(MaxRichTextBytes)) {
+        const wxString source = m_source.empty() ? wxString(wxS("the package")) : m_source;
+        const wxString text = SubstKey(
+            TranslateToWx("jek.CZipCatalogue.TextTooLarge",
+                          "\"%FILENAME%\" was not read: its text \"%ENTRY%\" unpacks to more "
+                          "than %LIMIT% MiB"),
+            wxS("LIMIT"), wxString::Format(wxS("%zu"), MaxRichTextBytes >> 20));
+        throw wxutil::CWXError(
+            SubstKeys(text, wxS("FILENAME"), source, wxS("ENTRY"), NormalizeName(name)));
+    }
+    const Bytes bytes = ReadEntry(name, MaxRichTextBytes);
     if (!bytes) return nullptr;
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
-    wxMemoryInputStream in(bytes->data(), bytes->size());
-    CRichTextXMLHandler handler;
-    handler.LoadFile(buffer.get(), in);
+    LoadRichTextDocument(*buffer, reinterpret_cast<const char*>(bytes->data()), bytes->size());
     buffer->Invalidate(wxRICHTEXT_ALL);
     return buffer;
 }
@@ -241,6 +253,66 @@ CZipCatalogue::Bytes CZipCatalogue::ReadPicture(const wxXmlNode* node, const wxS
         return nullptr;
     }
     return bytes;
+}
+
+namespace {
+
+// The picture of the bytes at exactly the target size. The JPEG decoder reduces by a power of two
+// up to eight while it decodes: asked for the claimed size divided by the largest such factor that
+// still leaves the target's size, it never makes the picture at its own size.
+wxImage DecodeToSize(const std::uint8_t* data, std::size_t size, wxBitmapType type,
+                     const wxSize& claimed, const wxSize& target) {
+    EnsureImageHandler(type);
+    wxLogNull quiet;
+    wxMemoryInputStream in(data, size);
+    wxImage image;
+    if (type == wxBITMAP_TYPE_JPEG) {
+        int factor = 1;
+        while (factor < 8 && claimed.x / (factor * 2) >= target.x &&
+               claimed.y / (factor * 2) >= target.y) {
+            factor *= 2;
+        }
+        if (factor > 1) {
+            image.SetOption(wxIMAGE_OPTION_MAX_WIDTH, (claimed.x + factor - 1) / factor);
+            image.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, (claimed.y + factor - 1) / factor);
+        }
+    }
+    if (!image.LoadFile(in, type) || !image.IsOk()) return wxImage();
+    if (image.GetSize() != target) image.Rescale(target.x, target.y, wxIMAGE_QUALITY_HIGH);
+    return image;
+}
+
+}  // namespace
+
+std::unique_ptr<wxBitmap> CZipCatalogue::LoadBoundedBitmap(const wxXmlNode* node,
+                                                           const wxString& childName, int maxSide,
+                                                           const wxSize& size, wxSize* refused) {
+    const wxXmlNode* child = FindXmlChild(node, childName);
+    if (!child) return nullptr;
+    const wxString name = child->GetAttribute(wxS("name"), wxEmptyString);
+    const wxBitmapType type = PictureTypeOf(name);
+    if (type == wxBITMAP_TYPE_INVALID) return nullptr;
+    const Bytes bytes = ReadEntry(name, MaxImageBytes);
+    if (!bytes) return nullptr;
+    const std::optional<wxSize> claimed = ClaimedSize(bytes->data(), bytes->size());
+    if (!claimed || ClaimsTooMuch(bytes->data(), bytes->size())) {
+        LogUnreadable(name, "picture too large or malformed");
+        return nullptr;
+    }
+    if (claimed->x > maxSide || claimed->y > maxSide) {
+        if (refused) *refused = *claimed;
+        return nullptr;
+    }
+    if (size.x <= 0 || size.y <= 0) {
+        const std::optional<wxImage> whole = Decode(name, type, nullptr);
+        return whole ? std::make_unique<wxBitmap>(*whole) : nullptr;
+    }
+    const wxImage image = DecodeToSize(bytes->data(), bytes->size(), type, *claimed, size);
+    if (!image.IsOk()) {
+        LogUnreadable(name, "cannot be decoded");
+        return nullptr;
+    }
+    return std::make_unique<wxBitmap>(image);
 }
 
 void CZipCatalogue::CopyEncoded(const wxString& name, std::vector<std::uint8_t>* encoded) {

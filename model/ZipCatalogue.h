@@ -50,7 +50,8 @@ public:
     const wxZipEntry* FindEntry(const wxString& name);
 
     // A new buffer read from the entry that the child of that name names, or null. A damaged
-    // document still gives a buffer, empty or partly filled.
+    // document still gives a buffer, empty or partly filled. An entry that unpacks to more than
+    // MaxRichTextBytes throws wxutil::CWXError naming it and the limit, before it is unpacked.
     std::unique_ptr<wxRichTextBuffer> LoadRichText(const wxXmlNode* node,
                                                    const wxString& childName);
     // The same text as a buffer shared with every holder loaded from the same entry while one
@@ -62,6 +63,14 @@ public:
     // in any letter case), or null. When encoded is given it receives the entry's bytes.
     std::unique_ptr<wxBitmap> LoadBitmap(const wxXmlNode* node, const wxString& childName,
                                          std::vector<std::uint8_t>* encoded = nullptr);
+    // LoadBitmap's picture, refused before anything is decoded when its header claims more than
+    // maxSide pixels on a side (refused then receives the claimed size). With a size given it
+    // comes at exactly that size and is never held at its own: a JPEG is reduced by its decoder
+    // while decoding, another kind is decoded, scaled and let go at once. Not shared with the
+    // catalogue's other bitmaps.
+    std::unique_ptr<wxBitmap> LoadBoundedBitmap(const wxXmlNode* node, const wxString& childName,
+                                                int maxSide, const wxSize& size,
+                                                wxSize* refused);
     // The bytes of the picture entry the child names (by the name's extension, as LoadBitmap),
     // shared with every other reader of the entry, for decoding when the picture is first
     // needed; null when the entry is missing, damaged, of another kind or claims too large a
@@ -86,6 +95,11 @@ public:
     static constexpr std::size_t MaxEntries = 65535;
     static constexpr std::size_t MaxXmlBytes = XmlLoadLimits().maxBytes;
     static constexpr std::size_t MaxImageBytes = std::size_t{256} << 20;
+    // A rich-text document's unpacked bytes: hundreds of times any cover's text. A text read
+    // costs 12 bytes of memory a byte as one long paragraph, 41 as lines of 50 characters and 85
+    // as paragraphs of one character each (the toolkit's buffer takes some 3 KiB a paragraph),
+    // so this keeps the densest accepted text near 350 MiB.
+    static constexpr std::size_t MaxRichTextBytes = std::size_t{4} << 20;
     // The unpacked bytes one load of a package hands out, shared entries counted once.
     static constexpr std::uint64_t MaxPackageBytes = std::uint64_t{1} << 30;
 

@@ -1,6 +1,7 @@
 #include "printout/PrintoutPrinter.h"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <wx/gtk/print.h>
 #include <wx/print.h>
 
@@ -212,6 +213,29 @@ void CPrintoutPrinter::Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks
     Print(sheet, cutMarks, *job);
 }
 
+namespace {
+
+// The sheet as the job prints it, its copies packed onto sheets of their own.
+IPrintJob::Result PrintSheets(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks,
+                              IPrintJob& job) {
+    // The printer prints every page once; the copies are packed onto the sheets instead.
+    const int copies = job.GetDialogData().GetPrintData().GetNoCopies();
+    job.GetDialogData().GetPrintData().SetNoCopies(1);
+    CPrintout printout(TranslateToWx("jek.CPrinter.PrintTitle", "Title"));
+    printout.m_cutMarks = cutMarks;
+    if (copies <= 1) {
+        printout.AddSheet(sheet);
+    } else {
+        const tolv::P<CPrintoutDocument> document =
+            CPrintoutGenerator::NewInstance()->GenerateCopies(*sheet, copies);
+        for (std::int32_t i = 0; i < document->GetSheetCount(); ++i)
+            printout.AddSheet(document->GetSheet(i));
+    }
+    return job.Print(printout);
+}
+
+}  // namespace
+
 void CPrintoutPrinter::Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks, IPrintJob& job) {
     const tolv::P<CSheetFormat> sheetFormat = sheet->GetSheetFormat();
     wxPrintData& data = job.GetDialogData().GetPrintData();
@@ -230,20 +254,13 @@ void CPrintoutPrinter::Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks
     job.GetDialogData().SetAllPages(true);
     if (!job.ShowDialog()) return;
 
-    // The printer prints every page once; the copies are packed onto the sheets instead.
-    const int copies = job.GetDialogData().GetPrintData().GetNoCopies();
-    job.GetDialogData().GetPrintData().SetNoCopies(1);
-    CPrintout printout(TranslateToWx("jek.CPrinter.PrintTitle", "Title"));
-    printout.m_cutMarks = cutMarks;
-    if (copies <= 1) {
-        printout.AddSheet(sheet);
-    } else {
-        const tolv::P<CPrintoutDocument> document =
-            CPrintoutGenerator::NewInstance()->GenerateCopies(*sheet, copies);
-        for (std::int32_t i = 0; i < document->GetSheetCount(); ++i)
-            printout.AddSheet(document->GetSheet(i));
-    }
-    if (job.Print(printout) == IPrintJob::Result::Failed)
+    const IPrintJob::Result result = PrintSheets(sheet, cutMarks, job);
+    // Every item went through bitmaps of its printed size at the printer's resolution, megabytes
+    // to tens of megabytes each, with their masks and the decoded photographs: all freed with the
+    // job, but the C library keeps freed memory for the process until it is asked to give it
+    // back (after one jewel-case sheet, some 40 MB).
+    malloc_trim(0);
+    if (result == IPrintJob::Result::Failed)
         throw wxutil::CWXError(TranslateToWx("jek.CPrinter.PrintFailed", "Printing failed."));
 }
 

@@ -157,6 +157,12 @@ bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFor
                         wxString::FromUTF8(error.what()));
         return false;
     }
+    if (scratch->m_thumbnailLeftOut != wxSize()) {
+        LogThemeWarning(wxString::Format(
+            wxS("Theme \"%s\": its thumbnail of %d x %d pixels is left out, larger than %d x %d"),
+            path, scratch->m_thumbnailLeftOut.x, scratch->m_thumbnailLeftOut.y, MaxThumbnailSide,
+            MaxThumbnailSide));
+    }
     scratch->m_fileName = fileName;
     theme.TakeOver(*scratch);
     return true;
@@ -252,10 +258,17 @@ bool CTheme::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalo
                      const CSheetItemFormat* filter, bool thumbnailOnly) {
     m_thumbnailOnly = thumbnailOnly;
     m_thumbnail.reset();
+    m_thumbnailLeftOut = wxSize();
     for (const tolv::P<CThemeItem>& item : m_items) item->Clear();
     if (FindXmlChild(root, ThumbnailChild)) {
-        m_thumbnail = catalogue ? catalogue->LoadBitmap(root, ThumbnailChild) : nullptr;
-        if (!m_thumbnail) return false;
+        if (!catalogue) return false;
+        // The list and a design being applied show the thumbnail at the list's size at most;
+        // the editor keeps the package's own, which it writes back.
+        const wxSize size = thumbnailOnly || filter ? wxSize(ThumbnailWidth, ThumbnailHeight)
+                                                    : wxSize();
+        m_thumbnail = catalogue->LoadBoundedBitmap(root, ThumbnailChild, MaxThumbnailSide, size,
+                                                   &m_thumbnailLeftOut);
+        if (!m_thumbnail && m_thumbnailLeftOut == wxSize()) return false;
     }
     if (thumbnailOnly) return true;
     for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {

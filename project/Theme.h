@@ -28,6 +28,10 @@ public:
     static constexpr int ThumbnailWidth = 128;
     static constexpr int ThumbnailHeight = 96;
     static constexpr int ItemCount = 10;
+    // A thumbnail whose header claims more pixels than this on a side is left out (the theme
+    // loads without it): decoding a picture costs up to about seven bytes a pixel while it lasts
+    // (a PNG with transparency), which this keeps near 64 MiB.
+    static constexpr int MaxThumbnailSide = 3072;
 
     // Ten empty items on the default measures: dvd-case, booklet, booklet folded, slim-case,
     // slim-case folded, jewel-case-front, jewel-case-front folded, jewel-case-back, disc and
@@ -61,7 +65,9 @@ public:
     // only the first design of the filter's type and folded flag. False, the theme untouched,
     // when the file is no package, its "theme.xml" is missing, damaged, nested too deep or not
     // well-formed, the thumbnail it names cannot be decoded, or a reader fails. On success the
-    // theme's items are new objects and its file name is the given one.
+    // theme's items are new objects and its file name is the given one. The thumbnail comes at
+    // 128 x 96 (decoded at that size, never held whole) with thumbnailOnly or a filter, at its
+    // own size otherwise; one claimed larger than MaxThumbnailSide is left out with a log line.
     static bool Load(const wxFileName& fileName, CTheme& theme,
                      const CSheetItemFormat* filter = nullptr, bool thumbnailOnly = false);
     // Writes the package over a temporary file that replaces the old one only when all of it
@@ -78,7 +84,8 @@ public:
 
     // "attachment-thumbnail" when there is a thumbnail, then one child per item with a design.
     void ToXml(wxXmlNode* root, CZipResources& resources) const;
-    // See Load; the items must be fresh. False when the thumbnail cannot be read.
+    // See Load; the items must be fresh. False when the thumbnail cannot be read; one too large
+    // is left out, for Load to name in the log.
     bool FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalogue* catalogue,
                  const CSheetItemFormat* filter, bool thumbnailOnly);
 
@@ -101,6 +108,8 @@ private:
     wxFileName m_fileName;
     bool m_thumbnailOnly = false;
     std::unique_ptr<wxBitmap> m_thumbnail;
+    // The claimed size of a thumbnail the last FromXml left out, else 0 x 0.
+    wxSize m_thumbnailLeftOut;
 };
 
 class CThemeManager : public tolv::CObject {

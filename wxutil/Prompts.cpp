@@ -8,22 +8,26 @@
 #include <atomic>
 
 #include "wxutil/Placeholders.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 
 namespace {
 
-// The message box's answer is the toolkit's id of the button.
+// The message box's answer is the toolkit's id of the button. A running operation's status
+// window steps aside while a dialog asks.
 class CDialogPrompts : public IPrompts {
 public:
     int ShowMessage(wxWindow* parent, const wxString& text, const wxString& caption,
                     long style) override {
+        const CStatusWindowsAside aside;
         wxMessageDialog dialog(parent, text, caption, style);
         return dialog.ShowModal();
     }
 
     bool AskText(wxWindow* parent, const wxString& message, const wxString& caption,
                  wxString& value) override {
+        const CStatusWindowsAside aside;
         wxTextEntryDialog dialog(parent, message, caption, value);
         if (dialog.ShowModal() != wxID_OK) return false;
         value = dialog.GetValue();
@@ -32,6 +36,7 @@ public:
 
     bool AskFile(wxWindow* parent, const wxString& title, const wxString& folder,
                  const wxString& wildcard, long style, wxString& path) override {
+        const CStatusWindowsAside aside;
         wxFileDialog dialog(parent, title, folder, wxFileName(path).GetFullName(), wildcard, style);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath();

@@ -1,8 +1,25 @@
 #include "wxutil/StatusDisplay.h"
 
+#include <algorithm>
+
 #include "wxutil/InstalledService.h"
 
 namespace jek {
+
+namespace {
+
+// The status windows of the operations running now, the innermost last.
+std::vector<CStatusDisplay*>& Running() {
+    static std::vector<CStatusDisplay*> displays;
+    return displays;
+}
+
+bool IsRunning(const CStatusDisplay* display) {
+    const std::vector<CStatusDisplay*>& running = Running();
+    return std::find(running.begin(), running.end(), display) != running.end();
+}
+
+}  // namespace
 
 void SetStatusDisplayProvider(IStatusDisplayProvider* provider) {
     TInstalledService<IStatusDisplayProvider>::Set(provider);
@@ -17,6 +34,12 @@ CStatusDisplay::CStatusDisplay(wxWindow* parent, const wxString& label, const wx
     if (IStatusDisplayProvider* provider = GetStatusDisplayProvider()) {
         m_display = provider->ShowStatus(parent, label, bitmapName, showProgress);
     }
+    Running().push_back(this);
+}
+
+CStatusDisplay::~CStatusDisplay() {
+    std::vector<CStatusDisplay*>& running = Running();
+    running.erase(std::remove(running.begin(), running.end(), this), running.end());
 }
 
 void CStatusDisplay::SetRange(int range) {
@@ -32,7 +55,23 @@ void CStatusDisplay::SetLabel(const wxString& label) {
 }
 
 void CStatusDisplay::Show(bool show) {
+    m_visible = show;
     if (m_display) m_display->Show(show);
+}
+
+CStatusWindowsAside::CStatusWindowsAside() {
+    for (CStatusDisplay* display : Running()) {
+        if (!display->m_display || !display->m_visible) continue;
+        display->Show(false);
+        m_hidden.push_back(display);
+    }
+}
+
+CStatusWindowsAside::~CStatusWindowsAside() {
+    // An operation that ended meanwhile took its window with it.
+    for (CStatusDisplay* display : m_hidden) {
+        if (IsRunning(display)) display->Show(true);
+    }
 }
 
 }  // namespace jek

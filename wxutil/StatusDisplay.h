@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <vector>
 
 class wxWindow;
 
@@ -46,6 +47,7 @@ class CStatusDisplay {
 public:
     CStatusDisplay(wxWindow* parent, const wxString& label, const wxString& bitmapName,
                    bool showProgress);
+    ~CStatusDisplay();
     CStatusDisplay(const CStatusDisplay&) = delete;
     CStatusDisplay& operator=(const CStatusDisplay&) = delete;
 
@@ -56,7 +58,24 @@ public:
     bool IsShown() const { return m_display != nullptr; }
 
 private:
+    friend class CStatusWindowsAside;
     std::unique_ptr<IStatusDisplay> m_display;
+    // False while hidden by its operation or by a question.
+    bool m_visible = true;
+};
+
+// Hides every status window shown now, for as long as this object lives, and shows them again
+// afterwards: a status window stays above every other window, so a question put in the middle of
+// an operation would open under it, its text partly hidden.
+class CStatusWindowsAside {
+public:
+    CStatusWindowsAside();
+    ~CStatusWindowsAside();
+    CStatusWindowsAside(const CStatusWindowsAside&) = delete;
+    CStatusWindowsAside& operator=(const CStatusWindowsAside&) = delete;
+
+private:
+    std::vector<CStatusDisplay*> m_hidden;
 };
 
 }  // namespace jek

@@ -76,6 +76,7 @@ CAboutDialog::CAboutDialog(wxWindow* parent) {
     // Return closes the box: with the focus on the first link it opened the browser instead.
     if (wxWindow* ok = FindWindow(XRCID("OKButton"))) ok->SetFocus();
     FitHeight();
+    CentreOnParent(wxBOTH);
     // The wrapped lines are measured again once the labels are realised on the screen, and can
     // then need more height than they did here (the OK button was squeezed to a sliver).
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {

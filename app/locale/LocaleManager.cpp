@@ -1,5 +1,6 @@
 #include "app/locale/LocaleManager.h"
 
+#include <glib.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -7,12 +8,15 @@
 
 #include <algorithm>
 #include <clocale>
+#include <exception>
+#include <string>
 
 #include "app/chf/CountedString.h"
 #include "app/chf/LanguageFile.h"
 #include "app/locale/Locale.h"
 #include "app/locale/MessageCatalog.h"
 #include "app/locale/TableTranslationsLoader.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/Singleton.h"
 #include "wxutil/NumberSeparators.h"
 #include "wxutil/WxString.h"
@@ -39,6 +43,27 @@ wxString ToolkitLanguageName(const wxString& tagText) {
 // The key of a toolkit text, "id:" and the text.
 tolv::String ToolkitKey(const wxString& text) {
     return jek::FromWxString(wxS("id:") + text);
+}
+
+// Called in a handler: the text of the exception being handled.
+std::string CurrentErrorText() {
+    try {
+        throw;
+    } catch (const tolv::CException& error) {
+        return tolv::toStdString(error.getMessage());
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an error of unknown kind";
+    }
+}
+
+// Called in a handler. The languages are read before the program's log opens: the start-up keeps
+// warnings of this kind until it does, so the line reaches the log either way.
+void LogUnreadLanguageFile(const wxString& path) {
+    const std::string reason = CurrentErrorText();
+    g_warning("The language file \"%s\" was not read and is not offered: %s",
+              path.utf8_str().data(), reason.c_str());
 }
 
 }  // namespace
@@ -90,10 +115,12 @@ void CLocaleManager::LoadLanguages(const wxString& folder, const wxString& fileP
     // everywhere.
     std::sort(names.begin(), names.end());
     for (const wxString& name : names) {
+        const wxString path = wxFileName(folder, name).GetFullPath();
         tolv::P<CLanguageInfo> language;
         try {
-            language = tolv::newObject<CLanguageInfo>(wxFileName(folder, name).GetFullPath());
+            language = tolv::newObject<CLanguageInfo>(path);
         } catch (...) {
+            LogUnreadLanguageFile(path);
             continue;
         }
         if (applicationName.empty() || language->GetApplicationId() == applicationName) {

@@ -147,12 +147,27 @@ void CWindowWizard::LayOutPageArea() {
     PageAreaLaidOut();
 }
 
+namespace {
+
+// Forgets the best sizes the windows below measured before they were first shown: a picture
+// button measures its label by the screen's settings only once it is realised, and a size kept
+// from before left the page's last button cut.
+void ForgetBestSizes(wxWindow* window) {
+    window->InvalidateBestSize();
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsTopLevel()) ForgetBestSizes(child);
+    }
+}
+
+}  // namespace
+
 void CWindowWizard::KeepPageWhole() {
     // The frame's smallest size was chosen for other fonts and widgets; where the desktop's make
     // a page taller, the frame grows (up to the screen's work area) instead of squeezing the
     // buttons below the page to nothing.
     wxSizer* sizer = m_frame ? m_frame->GetSizer() : nullptr;
     if (!sizer) return;
+    if (m_shownWindow) ForgetBestSizes(m_shownWindow);
     int needed = m_frame->ClientToWindowSize(sizer->GetMinSize()).GetHeight();
     const wxRect area = wxDisplay(m_frame).GetClientArea();
     if (area.GetHeight() > 0) needed = std::min(needed, area.GetHeight());
@@ -186,6 +201,9 @@ void CWindowWizard::ShowEntry(CWizardPageInfo& entry) {
     entry.window->TransferDataToWindow();
     entry.window->Show();
     LayOutPageArea();
+    // Once more when the page's windows are realised and have measured themselves by the
+    // screen's settings: a page they make taller grows the frame then.
+    m_later.CallAfter([this] { LayOutPageArea(); });
     entry.page->OnPageShown();
 }
 

@@ -94,6 +94,8 @@ private:
     // Set while the user's tab change runs the page change: the notebook is already moving to
     // that tab.
     bool m_tabChanging = false;
+    // Carries the second layout of a shown page; what it still holds goes with the wizard.
+    wxEvtHandler m_later;
 };
 
 }  // namespace jek

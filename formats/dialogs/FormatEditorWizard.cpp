@@ -22,7 +22,7 @@ wxString WithNumber(const wxString& text, int number) {
 CFormatEditorWizard::CFormatEditorWizard(IWizardHost* mainWizard, TargetType target,
                                          CFormatsManager* manager, wxWindow* parent)
     : CWizardDialog(TranslateToWx("jek.CFormatEditorWizard.Title", "Paper Format Editor"),
-                    wxSize(650, 390), mainWizard, wxS("wizard dialogBox"), parent),
+                    wxDefaultSize, mainWizard, wxS("wizard dialogBox"), parent),
       m_target(target),
       m_manager(manager),
       m_format(CDocumentFormat::Create()),
@@ -60,7 +60,6 @@ bool CFormatEditorWizard::Edit(const tolv::P<CDocumentFormat>& format, bool isNe
     m_preview->CopyFrom(*m_format);
     m_sheetPage->SetNew(isNew);
     RebuildPages();
-    Centre(wxBOTH);
     return Run();
 }
 

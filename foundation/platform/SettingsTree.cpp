@@ -2,76 +2,19 @@
 
 #include <glib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "foundation/platform/XmlReader.h"
 
 namespace tolv::settings {
 
 namespace {
 
-// Deep enough for any real settings tree, shallow enough that the recursive reader and writer
-// cannot run out of stack on a hostile file.
-constexpr int MaxDepth = static_cast<int>(MaxKeyDepth);
-
 const char* const Header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-void appendEscaped(std::string& out, const std::string& text) {
-    for (unsigned char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "&#x%X;", c);
-                    out += buffer;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-}
-
-void writeNode(std::string& out, const KeyNode& node, int depth) {
-    for (const auto& [folded, value] : node.values) {
-        out.append(static_cast<std::size_t>(depth) * 2, ' ');
-        out += "<value name=\"";
-        appendEscaped(out, value.name);
-        out += "\" kind=\"" + std::to_string(value.kind) + "\" size=\"" +
-               std::to_string(value.data.size()) + "\">";
-        static const char digits[] = "0123456789abcdef";
-        for (std::uint8_t byte : value.data) {
-            out += digits[byte >> 4];
-            out += digits[byte & 15];
-        }
-        out += "</value>\n";
-    }
-    if (depth > MaxDepth) return;
-    for (const auto& [folded, child] : node.children) {
-        out.append(static_cast<std::size_t>(depth) * 2, ' ');
-        out += "<key name=\"";
-        appendEscaped(out, child->name);
-        out += "\">\n";
-        writeNode(out, *child, depth + 1);
-        out.append(static_cast<std::size_t>(depth) * 2, ' ');
-        out += "</key>\n";
-    }
-}
+// A settings file is read whole into memory; none comes near this.
+constexpr std::size_t MaxFileBytes = std::size_t{64} << 20;
 
 // Valid UTF-8, where a NUL counts as a character like any other.
 bool isUTF8(const std::string& text) {
@@ -86,154 +29,393 @@ bool isUTF8(const std::string& text) {
     return true;
 }
 
-class Reader {
-public:
-    explicit Reader(const std::string& text) : m_text(text) {}
-
-    bool parse(KeyNode& root) {
-        if (m_text.compare(0, std::char_traits<char>::length(Header), Header) != 0)
-            return fail("missing XML declaration");
-        m_pos = std::char_traits<char>::length(Header);
-        skipSpace();
-        if (!expect("<registry>")) return fail("missing <registry>");
-        if (!readContent(root, 0)) return false;
-        if (!expect("</registry>")) return fail("missing </registry>");
-        skipSpace();
-        if (m_pos != m_text.size()) return fail("data after </registry>");
-        return true;
+// Whether the UTF-8 text holds only characters an XML document can carry (no NUL, no other
+// control character than tab and line ends, no U+FFFE or U+FFFF).
+bool isXmlText(const std::string& text) {
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return false;
+    for (const char* p = text.data(); p != text.data() + text.size(); p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                             (c >= 0xE000 && c <= 0xFFFD) || c >= 0x10000;
+        if (!allowed) return false;
     }
+    return true;
+}
 
-    std::string error;
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isXmlSpaceOnly(const char* text, int length) {
+    for (int i = 0; i < length; ++i)
+        if (!isXmlSpace(text[i])) return false;
+    return true;
+}
+
+enum class Escape { Attribute, Content };
+
+// Escapes what XML gives a meaning to; in an attribute also the white space that a reader would
+// turn into plain spaces, in content the carriage return that a reader would turn into a line
+// feed.
+void appendEscaped(std::string& out, const std::string& text, Escape where) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += where == Escape::Attribute ? "&quot;" : "\"";
+                break;
+            case '\t':
+                out += where == Escape::Attribute ? "&#x9;" : "\t";
+                break;
+            case '\n':
+                out += where == Escape::Attribute ? "&#xA;" : "\n";
+                break;
+            case '\r':
+                out += "&#xD;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+void appendHex(std::string& out, const std::uint8_t* bytes, std::size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t byte = bytes[i];
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+}
+
+// A name as readable text, or as the hex of its UTF-8 bytes when it holds characters that XML
+// cannot carry.
+void appendName(std::string& out, const std::string& name) {
+    if (isXmlText(name)) {
+        out += " name=\"";
+        appendEscaped(out, name, Escape::Attribute);
+    } else {
+        out += " hex-name=\"";
+        appendHex(out, reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
+    }
+    out += '"';
+}
+
+bool isTextKind(std::uint32_t kind) {
+    return kind == KindString || kind == KindExpandString || kind == KindMultiString;
+}
+
+// The bytes of a multi-string value: each string with its terminator, then an empty one.
+std::vector<std::uint8_t> multiStringValueData(const std::vector<std::string>& texts) {
+    std::vector<std::uint8_t> data;
+    for (const std::string& text : texts) {
+        const std::vector<std::uint8_t> one = stringValueData(text);
+        data.insert(data.end(), one.begin(), one.end());
+    }
+    data.push_back(0);
+    data.push_back(0);
+    return data;
+}
+
+// The text of a string value when writing it as text gives back exactly its bytes.
+std::optional<std::string> readableString(const std::vector<std::uint8_t>& data) {
+    std::optional<std::string> text = textOfValueData(data);
+    if (!text || !isXmlText(*text) || stringValueData(*text) != data) return std::nullopt;
+    return text;
+}
+
+// The texts of a multi-string value when writing them as texts gives back exactly its bytes.
+std::optional<std::vector<std::string>> readableStrings(const std::vector<std::uint8_t>& data) {
+    if (data.size() < 2 || data.size() % 2 != 0) return std::nullopt;
+    std::vector<std::string> texts;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < data.size(); at += 2) {
+        if (data[at] != 0 || data[at + 1] != 0) continue;
+        if (at == start) break;
+        std::optional<std::string> text = readableString(
+            std::vector<std::uint8_t>(data.begin() + static_cast<std::ptrdiff_t>(start),
+                                      data.begin() + static_cast<std::ptrdiff_t>(at + 2)));
+        if (!text) return std::nullopt;
+        texts.push_back(std::move(*text));
+        start = at + 2;
+    }
+    if (multiStringValueData(texts) != data) return std::nullopt;
+    return texts;
+}
+
+void writeValue(std::string& out, const KeyValue& value, std::size_t indent) {
+    out.append(indent, ' ');
+    out += "<value";
+    appendName(out, value.name);
+    out += " kind=\"" + std::to_string(value.kind) + '"';
+    if (value.kind == KindString || value.kind == KindExpandString) {
+        if (const std::optional<std::string> text = readableString(value.data)) {
+            out += '>';
+            appendEscaped(out, *text, Escape::Content);
+            out += "</value>\n";
+            return;
+        }
+    } else if (value.kind == KindMultiString) {
+        if (const std::optional<std::vector<std::string>> texts = readableStrings(value.data)) {
+            out += '>';
+            if (!texts->empty()) out += '\n';
+            for (const std::string& text : *texts) {
+                out.append(indent + 2, ' ');
+                out += "<string>";
+                appendEscaped(out, text, Escape::Content);
+                out += "</string>\n";
+            }
+            if (!texts->empty()) out.append(indent, ' ');
+            out += "</value>\n";
+            return;
+        }
+    }
+    // Any other kind, and text whose bytes its text form would not give back, is kept as hex.
+    out += " size=\"" + std::to_string(value.data.size()) + "\">";
+    appendHex(out, value.data.data(), value.data.size());
+    out += "</value>\n";
+}
+
+void writeNode(std::string& out, const KeyNode& node, std::size_t depth) {
+    for (const auto& [folded, value] : node.values) writeValue(out, value, depth * 2);
+    if (depth > MaxKeyDepth) return;
+    for (const auto& [folded, child] : node.children) {
+        out.append(depth * 2, ' ');
+        out += "<key";
+        appendName(out, child->name);
+        out += ">\n";
+        writeNode(out, *child, depth + 1);
+        out.append(depth * 2, ' ');
+        out += "</key>\n";
+    }
+}
+
+// Builds the tree from the bounded reader's events. The file's XML may be spelled in any way
+// (quotes, comments, white space between elements, character references, CDATA); its shape is
+// fixed: <registry> holding <key> and <value> elements, a key holding the same, a value holding
+// its data as hex (with a size) or a text value its text (a multi-string value one <string> per
+// text).
+class CKeyTreeBuilder final : public xml::CReader {
+public:
+    explicit CKeyTreeBuilder(KeyNode& root)
+        : xml::CReader(xml::Limits{.maxDepth = static_cast<int>(MaxKeyDepth) + 3,
+                                   .maxAttributes = 4,
+                                   .maxBytes = MaxFileBytes}),
+          m_root(root) {}
 
 private:
+    enum class Frame { Registry, Key, Value, String };
+
     bool fail(const std::string& what) {
-        if (error.empty()) error = what + " at byte " + std::to_string(m_pos);
+        refuse(what + " at line " + std::to_string(line()));
         return false;
     }
 
-    void skipSpace() {
-        while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\n' ||
-                                         m_text[m_pos] == '\t' || m_text[m_pos] == '\r'))
-            ++m_pos;
-    }
+    KeyNode& openKey() { return m_keys.empty() ? m_root : *m_keys.back(); }
 
-    bool peek(const char* token) const {
-        return m_text.compare(m_pos, std::strlen(token), token) == 0;
-    }
-
-    bool expect(const char* token) {
-        if (!peek(token)) return false;
-        m_pos += std::strlen(token);
-        return true;
-    }
-
-    // The content of a key up to (not including) its end tag.
-    bool readContent(KeyNode& node, int depth) {
-        if (depth > MaxDepth) return fail("keys nested too deeply");
-        for (;;) {
-            skipSpace();
-            if (peek("<value ")) {
-                m_pos += 7;
-                if (!readValue(node)) return false;
-            } else if (peek("<key ")) {
-                m_pos += 5;
-                auto child = std::make_unique<KeyNode>();
-                if (!readAttribute("name", child->name) || !expect(">"))
-                    return fail("malformed <key>");
-                if (!readContent(*child, depth + 1)) return false;
-                if (!expect("</key>")) return fail("missing </key>");
-                std::string folded = foldKeyName(child->name);
-                if (!node.children.emplace(folded, std::move(child)).second)
-                    return fail("duplicate key name");
-            } else {
-                return true;
+    void startElement(const XML_Char* name, const XML_Char** attributes) override {
+        const std::string element = name;
+        if (m_frames.empty()) {
+            if (element != "registry" || attributes[0]) {
+                fail("the document is not a <registry>");
+                return;
             }
+            m_frames.push_back(Frame::Registry);
+            return;
+        }
+        switch (m_frames.back()) {
+            case Frame::Registry:
+            case Frame::Key:
+                if (element == "key") {
+                    startKey(attributes);
+                } else if (element == "value") {
+                    startValue(attributes);
+                } else {
+                    fail("unexpected element <" + element + ">");
+                }
+                return;
+            case Frame::Value:
+                if (element == "string" && !attributes[0] && !m_hexForm &&
+                    m_value.kind == KindMultiString) {
+                    m_chars.clear();
+                    m_frames.push_back(Frame::String);
+                } else {
+                    fail("unexpected element <" + element + "> in a value");
+                }
+                return;
+            case Frame::String:
+                fail("unexpected element <" + element + "> in a string");
+                return;
         }
     }
 
-    bool readNumber(const char* attribute, std::uint64_t limit, std::uint64_t& number) {
-        std::string text;
-        if (!readAttribute(attribute, text)) return false;
+    // Reads name or hex-name, and kind and size where they are allowed; each present is marked.
+    bool readAttributes(const XML_Char** attributes, std::string& name,
+                        std::optional<std::uint64_t>* kind, std::optional<std::uint64_t>* size) {
+        bool named = false;
+        for (const XML_Char** a = attributes; a[0]; a += 2) {
+            const std::string attribute = a[0];
+            if (attribute == "name" || attribute == "hex-name") {
+                if (named) return fail("both name and hex-name");
+                named = true;
+                if (attribute == "name") {
+                    name = a[1];
+                } else if (!decodeHex(a[1], name) || !isUTF8(name)) {
+                    return fail("bad hex-name");
+                }
+            } else if (attribute == "kind" && kind) {
+                if (!readNumber(a[1], 0xFFFFFFFFu, *kind)) return false;
+            } else if (attribute == "size" && size) {
+                if (!readNumber(a[1], 0x7FFFFFFFu, *size)) return false;
+            } else {
+                return fail("unexpected attribute " + attribute);
+            }
+        }
+        return named || fail("missing attribute name");
+    }
+
+    bool readNumber(const std::string& text, std::uint64_t limit,
+                    std::optional<std::uint64_t>& number) {
         if (text.empty() || text.size() > 19) return fail("bad number");
-        number = 0;
+        std::uint64_t result = 0;
         for (char c : text) {
             if (c < '0' || c > '9') return fail("bad number");
-            number = number * 10 + static_cast<unsigned>(c - '0');
+            result = result * 10 + static_cast<unsigned>(c - '0');
         }
-        return number <= limit || fail("number out of range");
-    }
-
-    bool readValue(KeyNode& node) {
-        KeyValue value;
-        std::uint64_t kind = 0;
-        std::uint64_t size = 0;
-        if (!readAttribute("name", value.name) || !readNumber("kind", 0xFFFFFFFFu, kind) ||
-            !readNumber("size", 0x7FFFFFFFu, size) || !expect(">"))
-            return fail("malformed <value>");
-        value.kind = static_cast<std::uint32_t>(kind);
-        std::size_t end = m_text.find('<', m_pos);
-        if (end == std::string::npos) return fail("unterminated <value>");
-        // The size is checked against the hex actually present before anything is allocated.
-        if (end - m_pos != size * 2) return fail("value size does not match its data");
-        value.data.reserve(size);
-        for (std::size_t i = m_pos; i < end; i += 2) {
-            int high = g_ascii_xdigit_value(m_text[i]);
-            int low = g_ascii_xdigit_value(m_text[i + 1]);
-            if (high < 0 || low < 0) return fail("bad hex data");
-            value.data.push_back(static_cast<std::uint8_t>(high * 16 + low));
-        }
-        m_pos = end;
-        if (!expect("</value>")) return fail("missing </value>");
-        std::string folded = foldKeyName(value.name);
-        if (!node.values.emplace(folded, std::move(value)).second)
-            return fail("duplicate value name");
+        if (result > limit) return fail("number out of range");
+        number = result;
         return true;
     }
 
-    // ` name="text"` with a leading space except for the first attribute of a tag.
-    bool readAttribute(const char* name, std::string& out) {
-        skipSpace();
-        if (!expect(name) || !expect("=\"")) return fail(std::string("missing attribute ") + name);
-        out.clear();
-        while (m_pos < m_text.size() && m_text[m_pos] != '"') {
-            char c = m_text[m_pos];
-            if (c == '<' || c == '>') return fail("unescaped character in attribute");
-            if (c != '&') {
-                out += c;
-                ++m_pos;
-                continue;
-            }
-            std::size_t semicolon = m_text.find(';', m_pos);
-            if (semicolon == std::string::npos || semicolon - m_pos > 10)
-                return fail("bad character reference");
-            std::string entity = m_text.substr(m_pos + 1, semicolon - m_pos - 1);
-            m_pos = semicolon + 1;
-            if (entity == "amp")
-                out += '&';
-            else if (entity == "lt")
-                out += '<';
-            else if (entity == "gt")
-                out += '>';
-            else if (entity == "quot")
-                out += '"';
-            else if (entity == "apos")
-                out += '\'';
-            else if (entity.size() > 2 && entity[0] == '#' && entity[1] == 'x') {
-                char* stop = nullptr;
-                unsigned long code = std::strtoul(entity.c_str() + 2, &stop, 16);
-                if (*stop != '\0' || code > 0x7F) return fail("bad character reference");
-                out += static_cast<char>(code);
+    // Hex digits, white space between them allowed, into bytes.
+    static bool decodeHex(const std::string& text, std::string& bytes) {
+        bytes.clear();
+        int high = -1;
+        for (char c : text) {
+            if (isXmlSpace(c)) continue;
+            const int digit = g_ascii_xdigit_value(c);
+            if (digit < 0) return false;
+            if (high < 0) {
+                high = digit;
             } else {
-                return fail("unknown entity");
+                bytes += static_cast<char>(high * 16 + digit);
+                high = -1;
             }
         }
-        if (!expect("\"")) return fail("unterminated attribute");
-        if (!isUTF8(out)) return fail("name is not UTF-8");
-        return true;
+        return high < 0;
     }
 
-    const std::string& m_text;
-    std::size_t m_pos = 0;
+    void startKey(const XML_Char** attributes) {
+        if (m_keys.size() >= MaxKeyDepth) {
+            fail("keys nested too deeply");
+            return;
+        }
+        auto child = std::make_unique<KeyNode>();
+        if (!readAttributes(attributes, child->name, nullptr, nullptr)) return;
+        const std::string folded = foldKeyName(child->name);
+        KeyNode* node = child.get();
+        if (!openKey().children.emplace(folded, std::move(child)).second) {
+            fail("duplicate key name");
+            return;
+        }
+        m_keys.push_back(node);
+        m_frames.push_back(Frame::Key);
+    }
+
+    void startValue(const XML_Char** attributes) {
+        m_value = KeyValue{};
+        std::optional<std::uint64_t> kind;
+        std::optional<std::uint64_t> size;
+        if (!readAttributes(attributes, m_value.name, &kind, &size)) return;
+        if (!kind) {
+            fail("missing attribute kind");
+            return;
+        }
+        m_value.kind = static_cast<std::uint32_t>(*kind);
+        m_hexForm = size.has_value();
+        m_size = size.value_or(0);
+        if (!m_hexForm && !isTextKind(m_value.kind)) {
+            fail("a value of kind " + std::to_string(m_value.kind) + " without its size");
+            return;
+        }
+        m_chars.clear();
+        m_texts.clear();
+        m_frames.push_back(Frame::Value);
+    }
+
+    void endValue() {
+        if (m_hexForm) {
+            std::string bytes;
+            if (!decodeHex(m_chars, bytes)) {
+                fail("bad hex data");
+                return;
+            }
+            if (bytes.size() != m_size) {
+                fail("value size does not match its data");
+                return;
+            }
+            m_value.data.assign(bytes.begin(), bytes.end());
+        } else if (m_value.kind == KindMultiString) {
+            m_value.data = multiStringValueData(m_texts);
+        } else {
+            m_value.data = stringValueData(m_chars);
+        }
+        const std::string folded = foldKeyName(m_value.name);
+        if (!openKey().values.emplace(folded, std::move(m_value)).second)
+            fail("duplicate value name");
+    }
+
+    void endElement() override {
+        const Frame frame = m_frames.back();
+        m_frames.pop_back();
+        switch (frame) {
+            case Frame::Key:
+                m_keys.pop_back();
+                break;
+            case Frame::Value:
+                endValue();
+                break;
+            case Frame::String:
+                // An empty string would end the list early; it is left out, as the registry
+                // leaves it out.
+                if (!m_chars.empty()) m_texts.push_back(std::move(m_chars));
+                m_chars.clear();
+                break;
+            case Frame::Registry:
+                break;
+        }
+    }
+
+    void text(const XML_Char* characters, int length) override {
+        const bool kept = !m_frames.empty() &&
+                          (m_frames.back() == Frame::String ||
+                           (m_frames.back() == Frame::Value &&
+                            (m_hexForm || m_value.kind != KindMultiString)));
+        if (kept) {
+            m_chars.append(characters, static_cast<std::size_t>(length));
+        } else if (!isXmlSpaceOnly(characters, length)) {
+            fail("text outside a value");
+        }
+    }
+
+    KeyNode& m_root;
+    std::vector<Frame> m_frames;
+    // The keys open below the root, innermost last.
+    std::vector<KeyNode*> m_keys;
+    KeyValue m_value;
+    bool m_hexForm = false;
+    std::uint64_t m_size = 0;
+    // The characters of the open value or string.
+    std::string m_chars;
+    std::vector<std::string> m_texts;
 };
 
 }  // namespace
@@ -372,9 +554,9 @@ std::string writeKeyStoreText(const KeyNode& root) {
 bool parseKeyStoreText(const std::string& text, KeyNode& root, std::string& error) {
     root.values.clear();
     root.children.clear();
-    Reader reader(text);
-    if (reader.parse(root)) return true;
-    error = reader.error;
+    CKeyTreeBuilder builder(root);
+    if (builder.parse(text.data(), text.size())) return true;
+    error = builder.error();
     root.values.clear();
     root.children.clear();
     return false;

@@ -1,6 +1,8 @@
 // The settings of one registry root: a tree of keys holding typed values, kept as a small XML
-// document of our own. Values keep their registry kind and their exact bytes (written as hex), so
-// nothing is lost or reinterpreted between a write and a read.
+// document of our own that a user can read and edit. Values keep their registry kind and their
+// exact bytes, so nothing is lost or reinterpreted between a write and a read: string,
+// expandable-string and multi-string values are written as their text when that text gives their
+// bytes back, everything else as hex.
 #pragma once
 
 #include <cstdint>
@@ -67,14 +69,18 @@ bool fitsKeyDepth(const KeyNode& root);
 // The form of a name that lookups compare.
 std::string foldKeyName(const std::string& name);
 
-// The document of the tree. Names are escaped so that any UTF-8 text, control characters
-// included, reads back unchanged. Keys deeper than MaxKeyDepth are left out: a tree that does not
-// fit (see fitsKeyDepth) is never to be written.
+// The document of the tree. Names are escaped so that any UTF-8 text reads back unchanged; a name
+// holding characters that XML cannot carry (NUL, other control characters) is written as the hex
+// of its bytes. Keys deeper than MaxKeyDepth are left out: a tree that does not fit (see
+// fitsKeyDepth) is never to be written.
 std::string writeKeyStoreText(const KeyNode& root);
 
-// Parses a document written by writeKeyStoreText into `root` (emptied first). False with a
-// description in `error` when the text is not such a document: malformed XML, unknown elements,
-// invalid UTF-8, bad hex, a size that does not match the data, duplicate names, too deep a tree.
+// Parses a settings document into `root` (emptied first) through the bounded XML reader: any
+// well-formed spelling of the shape writeKeyStoreText writes is read (either quote style,
+// comments, white space, character references), and so is the older form that kept every value
+// as hex. False with a description in `error` when the text is not such a document: malformed
+// XML, unknown elements or attributes, bad hex, a size that does not match the data, duplicate
+// names, too deep a tree, too large a file.
 bool parseKeyStoreText(const std::string& text, KeyNode& root, std::string& error);
 
 }  // namespace tolv::settings

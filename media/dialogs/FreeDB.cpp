@@ -82,7 +82,8 @@ bool CFreeDB::Lookup(CFerrokDisc& disc) {
 }
 
 void CFreeDB::onError(const tolv::CException& error, const tolv::String& /*context*/) {
-    GetPrompts()->ShowMessage(nullptr, ToWxString(error.getMessage()),
+    // Over the window the lookup runs for, not wherever the toolkit puts a box without one.
+    GetPrompts()->ShowMessage(m_parent, ToWxString(error.getMessage()),
                               TranslateToWx("jek.Error.Title", "Error"), wxOK | wxCENTRE);
 }
 

@@ -4,6 +4,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "foundation/core/QueryInterface.h"
+#include "wxutil/DialogKeys.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/WXError.h"
@@ -28,6 +29,8 @@ CFreeDBSelectDiscDialog::CFreeDBSelectDiscDialog(IWizardHost* wizard, wxWindow* 
                          wxLIST_FORMAT_LEFT, 150);
     Bind(wxEVT_BUTTON, &CFreeDBSelectDiscDialog::OnOK, this, XRCID("OkButton"));
     Bind(wxEVT_BUTTON, &CFreeDBSelectDiscDialog::OnHelp, this, XRCID("HelpButton"));
+    // The list took Return as the activation of its row, which chooses nothing.
+    PressDefaultOnReturn(*this);
 }
 
 CFreeDBSelectDiscDialog::~CFreeDBSelectDiscDialog() = default;
@@ -64,6 +67,9 @@ tolv::P<freedb::CFreeDBDiscDesc> CFreeDBSelectDiscDialog::SelectDisc(
     m_textLabel->Wrap(m_list->GetSize().GetWidth());
     Fit();
     Layout();
+    // Over the window the choice belongs to: left alone, it opened wherever the window system
+    // put it, at times in the screen's corner.
+    CentreOnParent(wxBOTH);
     if (ShowModal() != wxID_OK) return {};
     const long row = GetFirstSelectedItem(*m_list);
     if (row < 0) return {};

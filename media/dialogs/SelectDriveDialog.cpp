@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "wxutil/DialogKeys.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
 
@@ -45,6 +46,8 @@ CSelectDriveDialog::CSelectDriveDialog(tolv::P<CFerrok> drives, wxWindow* parent
     if (m_drives->GetCount() > 0) m_drives->SetSelection(0);
     WidenToEntries(*m_drives);
     if (wxSizer* sizer = GetSizer()) sizer->SetSizeHints(this);
+    // Return in the list opened it instead of choosing the drive.
+    PressDefaultOnReturn(*this);
 }
 
 CSelectDriveDialog::~CSelectDriveDialog() = default;

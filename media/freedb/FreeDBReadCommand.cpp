@@ -93,7 +93,7 @@ void CFreeDBReadCommand::parseReply() {
         return true;
     });
     if (!parsed) return;
-    applyValues(values);
+    applyValues(reply, values);
     resultCode = Success;
 }
 
@@ -116,11 +116,12 @@ void CFreeDBReadCommand::parseXmcdLine(const ReplyText& reply, std::string_view 
     }
     const std::string_view name = trimSpaces(key);
     if (name.empty()) return;
-    const auto value = [&] { return reply.toString(trimSpaces(line.substr(equals + 1))); };
+    const std::string_view valueBytes = trimSpaces(line.substr(equals + 1));
+    const auto value = [&] { return reply.toString(valueBytes); };
 
     if (name == "DTITLE") {
         values.hasTitle = true;
-        values.title = values.title->isNull() ? value() : values.title + value();
+        values.title.append(valueBytes);
     } else if (name == "DYEAR") {
         cdInfo->setYear(value());
     } else if (name == "DGENRE") {
@@ -136,22 +137,21 @@ void CFreeDBReadCommand::parseXmcdLine(const ReplyText& reply, std::string_view 
         if (number > static_cast<std::uint32_t>(MaxTrackIndex)) return;
         const auto index = static_cast<std::int32_t>(number);
         cdInfo->makeTrack(index);
-        String& title = values.trackTitles[index];
-        title = title->isNull() ? value() : title + value();
+        values.trackTitles[index].append(valueBytes);
     }
 }
 
-void CFreeDBReadCommand::applyValues(const EntryValues& values) {
+void CFreeDBReadCommand::applyValues(const ReplyText& reply, const EntryValues& values) {
     String artist;
     String title;
     if (values.hasTitle) {
-        splitArtistTitle(values.title, artist, title);
+        splitArtistTitle(reply.toString(values.title), artist, title);
         if (!artist->isEmpty()) cdInfo->setArtist(artist);
         if (!title->isEmpty()) cdInfo->setTitle(title);
     }
-    for (const auto& [index, text] : values.trackTitles) {
+    for (const auto& [index, bytes] : values.trackTitles) {
         const P<CAudioTrackInfo> track = cdInfo->getTrack(index);
-        splitArtistTitle(text, artist, title);
+        splitArtistTitle(reply.toString(bytes), artist, title);
         if (!artist->isEmpty()) track->setArtist(artist);
         if (!title->isEmpty()) track->setTitle(title);
     }

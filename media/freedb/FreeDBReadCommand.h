@@ -39,15 +39,17 @@ protected:
     void setError(const tolv::String& text) override;
 
 private:
-    // The values of the keys that continue over several lines, joined in order.
+    // The values of the keys that continue over several lines: the reply's bytes of each line
+    // appended in order, turned into text once the whole entry is read. A value joined anew at
+    // every line would cost the square of its lines.
     struct EntryValues {
         bool hasTitle = false;
-        tolv::String title;
-        std::map<std::int32_t, tolv::String> trackTitles;
+        std::string title;
+        std::map<std::int32_t, std::string> trackTitles;
     };
 
     void parseXmcdLine(const ReplyText& reply, std::string_view line, EntryValues& values);
-    void applyValues(const EntryValues& values);
+    void applyValues(const ReplyText& reply, const EntryValues& values);
 
     std::int32_t resultCode = Pending;
     tolv::P<CAudioCDInfo> cdInfo;

@@ -5,142 +5,39 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
-#include <iterator>
 
 #include "controls/CustomButton.h"
 #include "editor/Editor.h"
 #include "formats/SheetItemFormat.h"
 #include "formats/dialogs/DialogResources.h"
-#include "model/ContentIds.h"
+#include "model/Enumerations.h"
 #include "model/GraphicControls.h"
 #include "model/GraphicElement.h"
 #include "project/Item.h"
 #include "wxutil/MenuHelpers.h"
-#include "wxutil/Placeholders.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
 
-const char* const CEditorPanel::AutomaticTexts[AutomaticTextCount] = {
-    "$title", "$type-string", "$subtitle", "$items", "$current-date"};
-
 const wxColour CEditorPanel::ThemeElementColour(128, 128, 128);
 
 namespace {
 
-// When a command is enabled.
-enum class Rule { Always, Selection, ExactlyOne, SomeNotAll, HasElements, CanPaste, Background };
+using PageMenu = EditorCommand::PageMenu;
+using Popup = EditorCommand::Popup;
 
-struct Command {
-    int id;
-    const char* key;
-    const char* label;
-    // Shown after a tab in menu entries; empty for none.
-    const char* shownKey;
-    const char* picture;
-    // The picture shows in the menu entry too, not only on the tool.
-    bool menuPicture;
-    Rule rule;
-};
-
-using Id = CEditorPanel::CommandId;
-
-// Undo and Redo have update handlers of their own that also change their texts.
-const Command commands[] = {
-    {Id::UndoId, "jek.CEditorPanel.Undo", "Undo", "Ctrl+Z", "16x16_Undo.png", true, Rule::Always},
-    {Id::RedoId, "jek.CEditorPanel.Redo", "Redo", "Ctrl+Y", "16x16_Redo.png", true, Rule::Always},
-    {Id::CutId, "jek.CEditorPanel.Cut", "Cut", "Ctrl+X", "16x16_Cut.png", true, Rule::Selection},
-    {Id::CopyId, "jek.CEditorPanel.Copy", "Copy", "Ctrl+C", "16x16_Copy.png", true,
-     Rule::Selection},
-    {Id::PasteId, "jek.CEditorPanel.Paste", "Paste", "Ctrl+V", "16x16_Paste from Clipboard.png",
-     true, Rule::CanPaste},
-    {Id::DuplicateId, "jek.CEditorPanel.Duplicate", "Duplicate", "Ctrl+D", "16x16_duplicate.png",
-     false, Rule::Selection},
-    {Id::DeleteId, "jek.CEditorPanel.Delete", "Delete", "Delete", "16x16_Remove (Delete).png",
-     true, Rule::Selection},
-    {Id::SelectAllId, "jek.CEditorPanel.SelectAll", "Select all", "Ctrl+A", nullptr, false,
-     Rule::HasElements},
-    {Id::AddTextId, "jek.CEditorPanel.AddText", "Text", "Ctrl+T", "16x16_TextButton.png", true,
-     Rule::Always},
-    {Id::AddTextCircleId, "jek.CEditorPanel.AddTextCircle", "Circular Text", "",
-     "16x16_TextButton.png", true, Rule::Always},
-    {Id::AddTableId, "jek.GraphicElementType.Table", "Table", "", "16x16_Table.png", true,
-     Rule::Always},
-    {Id::AddTableOfContentsId, "jek.CEditorPanel.AddTable", "Table of Contents", "",
-     "16x16_Table.png", true, Rule::Always},
-    {Id::AddImageId, "jek.CEditorPanel.AddImage", "Image", "Ctrl+I", "16x16_imagebutton.png", true,
-     Rule::Always},
-    {Id::ZoomAllId, "jek.CEditorPanel.ZoomSelection", "Zoom all Objects", "F8",
-     "16x16_Zoom_All.png", false, Rule::Always},
-    {Id::ZoomInId, "jek.CEditorPanel.ZoomPlus", "Zoom In", "Ctrl+U", "16x16_Zoom_Plus.png", true,
-     Rule::Always},
-    {Id::ZoomOutId, "jek.CEditorPanel.ZoomMinus", "Zoom Out", "Ctrl+J", "16x16_Zoom_Minus.png",
-     true, Rule::Always},
-    {Id::ZoomSelectionId, "jek.CEditorPanel.ZoomElement", "Zoom selection", "F5",
-     "16x16_Zoom_Selection.png", false, Rule::Selection},
-    // Ctrl+E is bound but not shown.
-    {Id::EditId, "jek.CEditorPanel.Edit", "Edit", "", nullptr, false, Rule::ExactlyOne},
-    {Id::ClearId, "jek.CEditorPanel.Clear", "Clear", "", "16x16_clear_content.png", true,
-     Rule::Selection},
-    {Id::ToFrontId, "jek.CEditorPanel.ToFront", "Send to front", "Ctrl+F", "16_16_frontbutton.png",
-     true, Rule::SomeNotAll},
-    {Id::ToBackId, "jek.CEditorPanel.ToBack", "Send to back", "Ctrl+B", "16x16_backbutton.png",
-     true, Rule::SomeNotAll},
-    {Id::RotateLeftId, "jek.CEditorPanel.RotateLeft", "Rotate Left", "Ctrl+L",
-     "16x16_RotateLeft.png", true, Rule::Selection},
-    {Id::RotateRightId, "jek.CEditorPanel.RotateRight", "Rotate Right", "Ctrl+R",
-     "16x16_RotateRight.png", true, Rule::Selection},
-    {Id::MirrorXId, "jek.CEditorPanel.MirrorX", "Flip vertical", "Ctrl+Q", "16x16_mirror_x.png",
-     true, Rule::Selection},
-    {Id::MirrorYId, "jek.CEditorPanel.MirrorY", "Flip horizontal", "Ctrl+W", "16x16_mirror_y.png",
-     true, Rule::Selection},
-    {Id::LoadBackgroundId, "jek.CEditorPanel.EditBackground", "&Load Background", "",
-     "16x16_background.png", true, Rule::Always},
-    {Id::ClearBackgroundId, "jek.CEditorPanel.ClearBackground", "&Clear Background", "", nullptr,
-     false, Rule::Background},
-};
-
-const Command* FindCommand(int id) {
-    for (const Command& command : commands) {
-        if (command.id == id) return &command;
-    }
-    return nullptr;
+// The key text the entries show after a tab; empty for none or a hidden key.
+wxString ShownKey(const EditorCommand& command) {
+    return command.hiddenShortcut ? wxString() : wxString::FromUTF8(command.shortcut);
 }
 
-bool IsAutomaticTextId(int id) {
-    return id >= Id::FirstAutomaticTextId &&
-           id < Id::FirstAutomaticTextId + CEditorPanel::AutomaticTextCount;
-}
-
-// Appends the command's menu entry with its shown key and, unless it is a tool picture only, its
-// picture.
-void AppendCommand(wxMenu* menu, int id) {
-    const Command* command = FindCommand(id);
-    const wxString shownKey = command ? wxString::FromUTF8(command->shownKey) : wxString();
-    const wxBitmap* picture = nullptr;
-    if (command && command->picture && command->menuPicture) {
-        picture = SkinBitmap(wxString::FromUTF8(command->picture));
-    } else if (IsAutomaticTextId(id)) {
-        picture = SkinBitmap(wxS("16x16_TextButton.png"));
-    }
-    menu->Append(
-        [&] {
-            auto* item = new wxMenuItem(menu, id, CEditorPanel::GetCommandLabel(id, shownKey));
-            if (picture && picture->IsOk()) item->SetBitmap(*picture);
-            return item;
-        }());
-}
-
-// The menu's entries: command ids, 0 a separator.
-void AppendCommands(wxMenu* menu, std::initializer_list<int> ids) {
-    for (int id : ids) {
-        if (id == 0) {
-            menu->AppendSeparator();
-        } else {
-            AppendCommand(menu, id);
-        }
-    }
+// The entry with its shown key and, unless the picture is the tool's only, its picture.
+void AppendCommand(wxMenu* menu, const EditorCommand& command) {
+    const wxBitmap* picture = command.picture && command.menuPicture
+                                  ? SkinBitmap(wxString::FromUTF8(command.picture))
+                                  : nullptr;
+    AppendMenuItem(menu, command.id, EditorCommandLabel(command), ShownKey(command), picture);
 }
 
 }  // namespace
@@ -164,16 +61,13 @@ CEditorPanel::CEditorPanel(int targetIndex, wxWindow* parent) : m_targetIndex(ta
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CEditorPanel::OnListSelection, this, listId);
     Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CEditorPanel::OnListRightClick, this, listId);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CEditorPanel::OnListActivated, this, listId);
-    for (const Command& command : commands) {
+    for (const EditorCommand& command : EditorCommands()) {
+        if (!IsOnDesignPage(command)) continue;
         Bind(wxEVT_MENU, &CEditorPanel::OnCommand, this, command.id);
-        if (command.id == UndoId || command.id == RedoId) {
-            Bind(wxEVT_UPDATE_UI, &CEditorPanel::OnUpdateUndoRedo, this, command.id);
-        } else if (command.rule != Rule::Always) {
+        if (command.enabled || command.text) {
             Bind(wxEVT_UPDATE_UI, &CEditorPanel::OnUpdateCommand, this, command.id);
         }
     }
-    Bind(wxEVT_MENU, &CEditorPanel::OnCommand, this, FirstAutomaticTextId,
-         FirstAutomaticTextId + AutomaticTextCount - 1);
     Bind(wxEVT_MENU, &CEditorPanel::OnZoomCommand, this, FirstZoomFactorId, LastZoomFactorId);
     Bind(wxEVT_UPDATE_UI, &CEditorPanel::OnUpdateCommand, this, XRCID("FrontMenu"));
 }
@@ -249,21 +143,28 @@ void CEditorPanel::SubscribeToEditor() {
 }
 
 void CEditorPanel::CreateElementList() {
+    // Left as the page's other lists: a right-aligned column shows a name too long for it from
+    // its left end, so the rows' names stood on either side.
     m_elementList->InsertColumn(0, TranslateToWx("jek.CEditorPanel.Objects", "Objects"),
-                                wxLIST_FORMAT_RIGHT, 170);
+                                wxLIST_FORMAT_LEFT, 170);
+    m_elementList->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitElementColumn();
+    });
     m_images = std::make_unique<wxImageList>(16, 16, true, 1);
-    for (int type = 0; type <= 12; ++type) {
-        const char* picture = "16x16_Fit.png";
-        if (type == 2) {
-            picture = "16x16_imagebutton.png";
-        } else if (type == 3 || type == 4) {
-            picture = "16x16_TextButton.png";
-        } else if (type == 5 || type == 6) {
-            picture = "16x16_Table.png";
-        }
-        m_images->Add(SkinToolBitmap(picture));
+    // A row's image is its element's kind number.
+    for (std::int32_t kind = 0; kind < GraphicTypeCount; ++kind) {
+        m_images->Add(SkinToolBitmap(ElementKindPicture(kind)));
     }
     m_elementList->SetImageList(m_images.get(), wxIMAGE_LIST_SMALL);
+}
+
+void CEditorPanel::FitElementColumn() {
+    // The one column fills the list: a name is cut only where the list itself is too narrow.
+    const int width = m_elementList->GetClientSize().x;
+    if (width > 0 && m_elementList->GetColumnWidth(0) != width) {
+        m_elementList->SetColumnWidth(0, width);
+    }
 }
 
 void CEditorPanel::ShowItem(const tolv::P<CItemBase>& item) {
@@ -289,12 +190,8 @@ void CEditorPanel::ShowItem(const tolv::P<CItemBase>& item) {
 
 wxString CEditorPanel::GetCommandLabel(int id, const wxString& accelerator) {
     wxString label;
-    if (const Command* command = FindCommand(id)) {
-        label = TranslateToWx(command->key, command->label);
-    } else if (IsAutomaticTextId(id)) {
-        label = ContentIdDisplayName(
-            wxString::FromUTF8(AutomaticTexts[id - FirstAutomaticTextId]));
-    }
+    const EditorCommand* command = FindEditorCommand(id);
+    if (command && IsOnDesignPage(*command)) label = EditorCommandLabel(*command);
     if (!accelerator.empty()) label << wxS('\t') << accelerator;
     return label;
 }
@@ -329,6 +226,8 @@ void CEditorPanel::RefreshElementList(bool remarkOnly) {
             }
             mark(row, *element);
         }
+        // The rows may have brought or taken away the list's scroll bar.
+        FitElementColumn();
     }
     m_busy = false;
 }
@@ -346,80 +245,55 @@ void CEditorPanel::SelectFromList() {
     }
 }
 
-void CEditorPanel::ApplyZoom(double factor) {
-    m_editor->SetZoomFactor(factor);
-    m_editor->Refresh(false);
-    m_editor->UpdateTransform();
-    m_editor->UpdateScrollBars();
-}
-
 void CEditorPanel::ZoomAll() {
-    ApplyZoom(1.0);
-    m_editor->SetVisibleArea(0, 0, 0, 0);
+    m_editor->ZoomAll();
 }
 
 void CEditorPanel::SetZoom(int factor) {
     if (factor < 1 || factor >= 5) return;
-    ApplyZoom(factor);
-    m_editor->SetVisibleArea(0, 0, 0, 0);
+    m_editor->ShowAtZoom(factor, {0, 0, 0, 0});
 }
 
 void CEditorPanel::ZoomSelection() {
-    if (m_editor->GetSelectionCount() == 0) return;
-    ApplyZoom(1.0);
-    const CDoubleRect bounds = m_editor->GetSelectionBounds();
-    m_editor->SetVisibleArea(bounds.x, bounds.y, bounds.width, bounds.height);
+    m_editor->ZoomSelection();
 }
 
 void CEditorPanel::CreateMenus(wxMenuBar* menuBar) {
-    auto* edit = new wxMenu;
-    AppendCommands(edit, {UndoId, RedoId, 0, CutId, CopyId, PasteId, DuplicateId, 0, DeleteId, 0,
-                          SelectAllId});
-    auto* view = new wxMenu;
-    AppendCommands(view, {ZoomAllId, ZoomInId, ZoomOutId, ZoomSelectionId});
-    auto* insert = new wxMenu;
-    AppendCommands(insert, {AddTextId, AddTextCircleId});
-    auto* automatic = new wxMenu;
-    for (int k = 0; k < AutomaticTextCount; ++k) AppendCommand(automatic, FirstAutomaticTextId + k);
-    insert->Append(wxID_ANY,
-                   TranslateToWx("jek.CEditorPanel.AddTextFieldMenu", "Automatic Text"),
-                   automatic);
-    AppendCommands(insert, {AddTableId, AddTableOfContentsId, AddImageId});
-    auto* element = new wxMenu;
-    AppendCommands(element, {EditId, 0, ClearId, 0, ToFrontId, ToBackId, 0, RotateLeftId,
-                             RotateRightId, MirrorXId, MirrorYId, 0, LoadBackgroundId,
-                             ClearBackgroundId});
-    menuBar->Append(edit, TranslateToWx("jek.CEditorPanel.EditMenu", "&Edit"));
-    menuBar->Append(view, TranslateToWx("jek.CEditorPanel.ViewMenu", "&View"));
-    menuBar->Append(insert, TranslateToWx("jek.CEditorPanel.InsertMenu", "&Insert"));
-    menuBar->Append(element, TranslateToWx("jek.CEditorPanel.ElementMenu", "Element"));
-    m_viewMenu = view;
+    const struct {
+        PageMenu menu;
+        const char* key;
+        const char* title;
+    } menus[] = {{PageMenu::Edit, "jek.CEditorPanel.EditMenu", "&Edit"},
+                 {PageMenu::View, "jek.CEditorPanel.ViewMenu", "&View"},
+                 {PageMenu::Insert, "jek.CEditorPanel.InsertMenu", "&Insert"},
+                 {PageMenu::Element, "jek.CEditorPanel.ElementMenu", "Element"}};
+    for (const auto& entry : menus) {
+        auto* menu = new wxMenu;
+        AppendEditorCommands(
+            menu, EditorCommandsWhere([&](const EditorCommand& c) { return c.menu == entry.menu; }),
+            &EditorCommand::group,
+            TranslateToWx("jek.CEditorPanel.AddTextFieldMenu", "Automatic Text"), AppendCommand);
+        menuBar->Append(menu, TranslateToWx(entry.key, entry.title));
+        if (entry.menu == PageMenu::View) m_viewMenu = menu;
+    }
 }
 
 void CEditorPanel::CreatePageMenu(wxToolBar* toolBar) {
-    for (int id : std::initializer_list<int>{UndoId, RedoId, 0, CutId, CopyId, PasteId, DuplicateId, 0, DeleteId, 0,
-                   ZoomAllId, ZoomInId, ZoomOutId, ZoomSelectionId, 0, ToFrontId, ToBackId, 0,
-                   RotateLeftId, RotateRightId, MirrorXId, MirrorYId}) {
-        if (id == 0) {
-            toolBar->AddSeparator();
-            continue;
-        }
-        AddTool(toolBar, id, GetCommandLabel(id, wxEmptyString),
-                SkinToolBitmap(FindCommand(id)->picture));
+    const EditorCommand* previous = nullptr;
+    for (const EditorCommand* command :
+         EditorCommandsWhere([](const EditorCommand& c) { return c.tool; })) {
+        if (previous && previous->group != command->group) toolBar->AddSeparator();
+        previous = command;
+        AddTool(toolBar, command->id, EditorCommandLabel(*command),
+                SkinToolBitmap(command->picture));
     }
 }
 
 void CEditorPanel::AddAccelerators(std::vector<wxAcceleratorEntry>& entries) {
-    entries.emplace_back(wxACCEL_NORMAL, WXK_F5, ZoomSelectionId);
-    entries.emplace_back(wxACCEL_NORMAL, WXK_F8, ZoomAllId);
-    entries.emplace_back(wxACCEL_NORMAL, WXK_DELETE, DeleteId);
-    const std::pair<int, int> ctrlKeys[] = {
-        {'Z', UndoId},      {'Y', RedoId},          {'X', CutId},        {'C', CopyId},
-        {'V', PasteId},     {'D', DuplicateId},     {'A', SelectAllId},  {'U', ZoomInId},
-        {'J', ZoomOutId},   {'E', EditId},          {'F', ToFrontId},    {'B', ToBackId},
-        {'L', RotateLeftId}, {'R', RotateRightId},  {'Q', MirrorXId},    {'W', MirrorYId},
-        {'T', AddTextId},   {'I', AddImageId}};
-    for (const auto& [key, id] : ctrlKeys) entries.emplace_back(wxACCEL_CTRL, key, id);
+    for (const EditorCommand& command : EditorCommands()) {
+        wxAcceleratorEntry entry;
+        if (EditorCommandAccelerator(command, entry)) entries.push_back(entry);
+    }
 }
 
 wxString CEditorPanel::GetHelpTopic() {
@@ -472,34 +346,27 @@ void CEditorPanel::PopupPageMenu(wxWindow* window, wxMenu& menu, const wxPoint& 
     window->PopupMenu(&menu, position);
 }
 
-std::unique_ptr<wxMenu> CEditorPanel::MakeButtonMenu(const std::vector<int>& ids,
-                                                     const char* picture) const {
+std::unique_ptr<wxMenu> CEditorPanel::MakeButtonMenu(Popup popup) const {
     auto menu = std::make_unique<wxMenu>();
-    const wxBitmap* bitmap = SkinBitmap(wxString::FromUTF8(picture));
-    for (int id : ids) {
-        if (id == 0) {
-            menu->AppendSeparator();
-            continue;
-        }
-        const wxString key = id == AddTextId ? wxS("Ctrl+T") : wxString();
-        auto* item = new wxMenuItem(menu.get(), id, GetCommandLabel(id, key));
-        if (bitmap && bitmap->IsOk()) item->SetBitmap(*bitmap);
-        menu->Append(item);
-    }
+    std::vector<const EditorCommand*> commands =
+        EditorCommandsWhere([popup](const EditorCommand& c) { return c.popup == popup; });
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const EditorCommand* a, const EditorCommand* b) {
+                         return a->popupGroup < b->popupGroup;
+                     });
+    AppendEditorCommands(menu.get(), commands, &EditorCommand::popupGroup, wxString(),
+                         AppendCommand);
     return menu;
 }
 
 void CEditorPanel::OnTextButton(wxCommandEvent&) {
-    std::vector<int> ids = {AddTextId, AddTextCircleId, 0};
-    for (int k = 0; k < AutomaticTextCount; ++k) ids.push_back(FirstAutomaticTextId + k);
-    const std::unique_ptr<wxMenu> menu = MakeButtonMenu(ids, "16x16_TextButton.png");
+    const std::unique_ptr<wxMenu> menu = MakeButtonMenu(Popup::Text);
     const wxRect rect = m_textButton->GetRect();
     PopupPageMenu(m_textButton->GetParent(), *menu, wxPoint(rect.x, rect.y + rect.height));
 }
 
 void CEditorPanel::OnTableButton(wxCommandEvent&) {
-    const std::unique_ptr<wxMenu> menu =
-        MakeButtonMenu({AddTableId, 0, AddTableOfContentsId}, "16x16_Table.png");
+    const std::unique_ptr<wxMenu> menu = MakeButtonMenu(Popup::Table);
     const wxRect rect = m_tableButton->GetRect();
     PopupPageMenu(m_tableButton->GetParent(), *menu, wxPoint(rect.x, rect.y + rect.height));
 }
@@ -539,91 +406,25 @@ void CEditorPanel::OnZoomCommand(wxCommandEvent& event) {
 
 bool CEditorPanel::RunCommand(int id) {
     if (!m_editor) return false;
-    CEditor& editor = *m_editor;
-    if (IsAutomaticTextId(id)) {
-        editor.AddNewText(wxString::FromUTF8(AutomaticTexts[id - FirstAutomaticTextId]), -1.0,
-                          -1.0);
-        return true;
-    }
-    switch (id) {
-        case UndoId: editor.Undo(); break;
-        case RedoId: editor.Redo(); break;
-        case CutId: editor.CutElement(); break;
-        case CopyId: editor.Copy(); break;
-        case PasteId: editor.Paste(); break;
-        case DuplicateId: editor.Duplicate(); break;
-        case DeleteId: editor.DeleteElement(); break;
-        case SelectAllId: editor.SelectAll(); break;
-        case AddTextId: editor.AddNewText(wxEmptyString, -1.0, -1.0); break;
-        case AddTextCircleId: editor.AddNewTextCircle(wxEmptyString, -1.0, -1.0); break;
-        case AddTableId: editor.AddNewTable(wxEmptyString, true, -1.0, -1.0); break;
-        case AddTableOfContentsId: editor.AddNewTable(wxS("$items"), true, -1.0, -1.0); break;
-        case AddImageId: editor.AddNewImage(-1.0, -1.0); break;
-        case ZoomAllId: ZoomAll(); break;
-        case ZoomInId: editor.ZoomIn(); break;
-        case ZoomOutId: editor.ZoomOut(); break;
-        case ZoomSelectionId: ZoomSelection(); break;
-        case EditId: editor.EditSelected(); break;
-        case ClearId: editor.Clear(); break;
-        case ToFrontId: editor.ChangeZOrderSelection(true); break;
-        case ToBackId: editor.ChangeZOrderSelection(false); break;
-        case RotateLeftId: editor.Rotate(-90); break;
-        case RotateRightId: editor.Rotate(90); break;
-        case MirrorXId: editor.Mirror(0); break;
-        case MirrorYId: editor.Mirror(1); break;
-        case LoadBackgroundId: editor.ChangeBackground(); break;
-        case ClearBackgroundId: editor.ClearBackground(); break;
-        default: return false;
-    }
+    const EditorCommand* command = FindEditorCommand(id);
+    if (!command || !IsOnDesignPage(*command)) return false;
+    command->run(*m_editor, *command, {-1.0, -1.0});
     return true;
 }
 
 bool CEditorPanel::IsCommandEnabled(int id) const {
     if (!m_editor) return false;
-    Rule rule = Rule::Always;
-    if (id == XRCID("FrontMenu")) {
-        rule = Rule::Selection;
-    } else if (const Command* command = FindCommand(id)) {
-        rule = command->rule;
-    }
-    if (id == UndoId) return bool(m_editor->GetUndoOperation());
-    if (id == RedoId) return bool(m_editor->GetRedoOperation());
-    const std::int32_t selected = m_editor->GetSelectionCount();
-    const tolv::P<CGraphicDocument> document = m_editor->GetDocument();
-    const std::int32_t elements = document ? document->GetCount() : 0;
-    switch (rule) {
-        case Rule::Always: return true;
-        case Rule::Selection: return selected > 0;
-        case Rule::ExactlyOne: return selected == 1;
-        case Rule::SomeNotAll: return selected > 0 && selected < elements;
-        case Rule::HasElements: return elements > 0;
-        case Rule::CanPaste: return m_editor->CanPaste();
-        case Rule::Background: return document && document->HasBackground();
-    }
-    return true;
+    if (id == XRCID("FrontMenu")) return m_editor->GetSelectionCount() > 0;
+    const EditorCommand* command = FindEditorCommand(id);
+    return !command || !command->enabled || command->enabled(*m_editor);
 }
 
 void CEditorPanel::OnUpdateCommand(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(event.GetId()));
-}
-
-void CEditorPanel::OnUpdateUndoRedo(wxUpdateUIEvent& event) {
-    const bool undo = event.GetId() == UndoId;
-    const tolv::P<COperation> operation =
-        undo ? m_editor->GetUndoOperation() : m_editor->GetRedoOperation();
-    const wxString key = undo ? wxS("Ctrl+Z") : wxS("Ctrl+Y");
-    wxString text;
-    if (operation) {
-        text = undo ? SubstKey(TranslateToWx("jek.CEditorPanel.UndoName", "Undo: %UNDONAME%"),
-                               wxS("UNDONAME"), operation->GetName())
-                    : SubstKey(TranslateToWx("jek.CEditorPanel.RedoName", "Redo: %REDONAME%"),
-                               wxS("REDONAME"), operation->GetName());
-    } else {
-        text = undo ? TranslateToWx("jek.CEditorPanel.UndoMenu", "Undo")
-                    : TranslateToWx("jek.CEditorPanel.RedoMenu", "Redo");
+    const EditorCommand* command = FindEditorCommand(event.GetId());
+    if (m_editor && command && command->text) {
+        event.SetText(command->text(*m_editor) + wxS("\t") + ShownKey(*command));
     }
-    event.Enable(bool(operation));
-    event.SetText(text + wxS("\t") + key);
 }
 
 }  // namespace jek

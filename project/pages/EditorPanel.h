@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "controls/WizardPage.h"
+#include "editor/EditorCommands.h"
 #include "editor/EventHub.h"
 #include "editor/NotifyEvent.h"
 #include "foundation/core/Object.h"
@@ -33,43 +34,9 @@ class CThemeList;
 
 class CEditorPanel : public CWizardPage {
 public:
-    // The command ids of the page's menus, tools, buttons and keys.
-    enum CommandId {
-        UndoId = 21857,
-        RedoId = 21858,
-        CutId = 20010,
-        CopyId = 20008,
-        PasteId = 20009,
-        DuplicateId = 20011,
-        DeleteId = 20007,
-        SelectAllId = 21850,
-        AddTextId = 20018,
-        AddTextCircleId = 22006,
-        FirstAutomaticTextId = 21859,
-        AddTableId = 22141,
-        AddTableOfContentsId = 21851,
-        AddImageId = 20019,
-        ZoomAllId = 21642,
-        ZoomInId = 21629,
-        ZoomOutId = 21630,
-        ZoomSelectionId = 21852,
-        EditId = 20006,
-        ClearId = 22001,
-        ToFrontId = 20016,
-        ToBackId = 20017,
-        RotateLeftId = 21627,
-        RotateRightId = 21628,
-        MirrorXId = 21643,
-        MirrorYId = 21644,
-        LoadBackgroundId = 22002,
-        ClearBackgroundId = 22003,
-        // 21631 to 21641: zoom factor (id - 21630); only 1 to 4 act.
-        FirstZoomFactorId = 21631,
-        LastZoomFactorId = 21641,
-    };
-    // The automatic texts: entry k is command FirstAutomaticTextId + k.
-    static constexpr int AutomaticTextCount = 5;
-    static const char* const AutomaticTexts[AutomaticTextCount];
+    // The command ids of the page's menus, tools, buttons and keys: the editing commands'.
+    using CommandId = EditorCommand::Id;
+    using enum EditorCommand::Id;
     // The element list's grey for elements a theme placed.
     static const wxColour ThemeElementColour;
 
@@ -159,17 +126,17 @@ private:
     void OnListRightClick(wxListEvent& event);
     void OnCommand(wxCommandEvent& event);
     void OnZoomCommand(wxCommandEvent& event);
+    // Enables the command by its rule and gives a label that follows the editor its text.
     void OnUpdateCommand(wxUpdateUIEvent& event);
-    void OnUpdateUndoRedo(wxUpdateUIEvent& event);
     // Runs the editor command of the id; false for an id without one.
     bool RunCommand(int id);
     // The four element buttons in the button panel.
     void CreateButtons();
     void SubscribeToEditor();
     void CreateElementList();
-    void ApplyZoom(double factor);
-    // A pop-up menu of the commands, each with the picture.
-    std::unique_ptr<wxMenu> MakeButtonMenu(const std::vector<int>& ids, const char* picture) const;
+    void FitElementColumn();
+    // The pop-up menu of an element button.
+    std::unique_ptr<wxMenu> MakeButtonMenu(EditorCommand::Popup popup) const;
 
     int m_targetIndex;
     CEditor* m_editor = nullptr;

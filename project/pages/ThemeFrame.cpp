@@ -26,6 +26,7 @@
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/StatusDisplay.h"
+#include "wxutil/WorkArea.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -86,6 +87,9 @@ CThemeFrame::CThemeFrame() {
 
     if (SkinAppIcon().IsOk()) SetIcon(SkinAppIcon());
     Centre();
+    // On a screen whose work area is smaller than the frame's usual size the frame takes what
+    // there is: its design canvas shrinks, its tool bar and buttons stay on the screen.
+    KeepInsideWorkArea(*this);
 #ifdef __WXGTK__
     // The toolkit measures a picture button's label by the screen's settings only once the
     // native window exists: pages built before it would keep narrower element buttons than the

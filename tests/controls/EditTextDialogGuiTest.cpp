@@ -1,3 +1,4 @@
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -9,6 +10,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,26 +211,35 @@ TEST_F(EditTextDialogTest, OpensCentredAtItsSizeOrOverTheCellAtLeast450By50) {
         {"large cell", false, wxRect(100, 120, 520, 90), wxSize(520, 90)},
         {"cell, menu bar", true, wxRect(150, 160, 300, 40), wxSize(450, 50)},
     };
+    // Wider where the whole tool bar needs it: the text control's width that leaves the tool bar
+    // room, and the frame's.
+    const auto textForTools = [](CScriptedEditor& e) {
+        return e.GetToolBar()->GetBestSize().x - (e.GetClientSize().x - e.GetTextCtrl()->GetSize().x);
+    };
     for (const Case& c : cases) {
         CScriptedEditor& e = Make(c.withMenuBar);
         wxRichTextBuffer buffer;
         wxRect shown;
+        int forTools = 0;
         EditWith(0, buffer, [&] {
             shown = e.GetTextCtrl()->GetScreenRect();
+            forTools = textForTools(e);
             e.EndModal(5101);
         }, c.cell);
         EXPECT_EQ(shown.GetPosition(), c.cell.GetPosition() - wxPoint(4, 4)) << c.name;
-        EXPECT_EQ(shown.GetSize(), c.control) << c.name;
+        EXPECT_EQ(shown.GetSize(), wxSize(std::max(c.control.x, forTools), c.control.y)) << c.name;
     }
 
     CScriptedEditor& e = Make(true);
     wxRichTextBuffer buffer;
     wxRect frame;
+    int forTools = 0;
     EditWith(0, buffer, [&] {
         frame = e.GetScreenRect();
+        forTools = e.GetToolBar()->GetBestSize().x + e.GetSize().x - e.GetClientSize().x;
         e.EndModal(5101);
     });
-    EXPECT_EQ(frame.GetSize(), wxSize(600, 400));
+    EXPECT_EQ(frame.GetSize(), wxSize(std::max(600, forTools), 400));
     const wxRect around = parent->GetScreenRect();
     EXPECT_NEAR(frame.x + frame.width / 2, around.x + around.width / 2, 2);
     EXPECT_NEAR(frame.y + frame.height / 2, around.y + around.height / 2, 2);
@@ -256,6 +267,67 @@ TEST_F(EditTextDialogTest, OverACellAtTheRightOrBottomEdgeTheEditorStaysOnTheScr
             },
             c.cell);
         EXPECT_TRUE(area.Contains(frame)) << c.name;
+    }
+}
+
+void FindToolbar(GtkWidget* widget, gpointer found) {
+    if (*static_cast<GtkWidget**>(found)) return;
+    if (GTK_IS_TOOLBAR(widget)) {
+        *static_cast<GtkWidget**>(found) = widget;
+    } else if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), FindToolbar, found);
+    }
+}
+
+// How many of the tool bar's tools the toolkit moved behind the bar's overflow arrow.
+int ToolsHidden(wxToolBar* tools) {
+    GtkWidget* bar = nullptr;
+    FindToolbar(static_cast<GtkWidget*>(tools->GetHandle()), &bar);
+    if (!bar) return -1;
+    int hidden = 0;
+    for (int i = 0; i < gtk_toolbar_get_n_items(GTK_TOOLBAR(bar)); ++i) {
+        GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(bar), i);
+        if (gtk_widget_get_visible(GTK_WIDGET(item)) &&
+            !gtk_widget_get_child_visible(GTK_WIDGET(item)))
+            ++hidden;
+    }
+    return hidden;
+}
+
+// Over a narrow cell, and centred, the editor is as wide as its whole tool bar: a narrower one
+// hid the font and the colour behind the bar's overflow arrow.
+TEST_F(EditTextDialogTest, OverANarrowCellOrCentredTheWholeToolBarShows) {
+    struct Case {
+        const char* name;
+        bool withMenuBar;
+        wxRect cell;
+    };
+    const Case cases[] = {
+        {"narrow cell", false, wxRect(200, 150, 120, 20)},
+        {"narrow cell, menu bar", true, wxRect(150, 160, 60, 40)},
+        {"centred", true, wxRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedEditor& e = Make(c.withMenuBar);
+        wxRichTextBuffer buffer;
+        int shown = 0;
+        int best = 0;
+        int hidden = -1;
+        EditWith(
+            0, buffer,
+            [&] {
+                ASSERT_TRUE(testing::WaitFor([&] { return e.IsShownOnScreen(); }));
+                testing::FlushEvents();
+                shown = e.GetToolBar()->GetSize().x;
+                best = e.GetToolBar()->GetBestSize().x;
+                hidden = ToolsHidden(e.GetToolBar());
+                e.EndModal(5101);
+            },
+            c.cell);
+        EXPECT_GT(best, 450);
+        EXPECT_GE(shown, best);
+        EXPECT_EQ(hidden, 0);
     }
 }
 

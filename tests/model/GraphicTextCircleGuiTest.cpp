@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/GraphicTextCircle.h"
+#include "tests/model/PaintedImage.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -24,13 +25,7 @@ tolv::P<CGraphicTextCircle> Circle(const wxString& text, double diameter) {
     circle->SetCenter({side * 0.5 / pixelsPerMm, side * 0.5 / pixelsPerMm});
     if (!text.empty()) {
         wxRichTextBuffer buffer;
-        wxRichTextAttr style;
-        style.SetFontSize(14);
-        style.SetFontFaceName(wxS("Liberation Sans"));
-        style.SetTextColour(*wxBLACK);
-        buffer.SetBasicStyle(style);
-        buffer.SetDefaultStyle(style);
-        buffer.AddParagraph(text);
+        testing::SetPlainText(buffer, text, 14, *wxBLACK);
         circle->SetRichTextBuffer(buffer);
     }
     return circle;

@@ -100,4 +100,16 @@ inline std::vector<long> LineStarts(const wxRichTextBuffer& constBuffer) {
     return starts;
 }
 
+// Makes the buffer one paragraph of the text in Liberation Sans of the size and colour.
+inline void SetPlainText(wxRichTextBuffer& buffer, const wxString& text, int points,
+                         const wxColour& colour) {
+    wxRichTextAttr style;
+    style.SetFontSize(points);
+    style.SetFontFaceName(wxS("Liberation Sans"));
+    style.SetTextColour(colour);
+    buffer.SetBasicStyle(style);
+    buffer.SetDefaultStyle(style);
+    buffer.AddParagraph(text);
+}
+
 }  // namespace jek::testing

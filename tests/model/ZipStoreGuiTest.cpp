@@ -481,9 +481,15 @@ TEST(ZipStore, AGigabyteOfZerosIsNeverInflated) {
     wxXmlNode root(wxXML_ELEMENT_NODE, wxS("element"));
     Reference(&root, wxS("text"), wxS("text0.xml"));
     {
-        // As declared: larger than any rich text may be.
+        // As declared: larger than any rich text may be, refused by name before it is inflated.
         Reader reader(path);
-        EXPECT_EQ(reader.catalogue->LoadRichText(&root, wxS("text")), nullptr);
+        try {
+            reader.catalogue->LoadRichText(&root, wxS("text"));
+            ADD_FAILURE() << "the text was read";
+        } catch (const wxutil::CWXError& error) {
+            EXPECT_TRUE(error.GetWxMessage().Contains(wxS("\"text0.xml\"")))
+                << error.GetWxMessage();
+        }
     }
     // Declared small: the data past the declared size is refused.
     Patch(path, 22, 24, [](std::uint32_t) { return 1000u; });

@@ -2,6 +2,7 @@
 // the editor, the element buttons' menus, the zoom commands and the keys.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/notebook.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -204,6 +205,32 @@ TEST_F(EditorPanelGuiTest, TheListShowsBottomMostFirstWithIconsByTypeAndThemeEle
     EXPECT_FALSE(same(2, 3));
     EXPECT_FALSE(same(3, 5));
     EXPECT_FALSE(same(2, 0));
+}
+
+// Short and long names stand at the same left edge, in one column as wide as the list: a
+// right-aligned column of fixed width showed the short names on the right and cut the long ones
+// from the left.
+TEST_F(EditorPanelGuiTest, TheListsOneColumnIsLeftAlignedAndFillsTheList) {
+    const char* names[] = {"A", "Text", "A rather long name for a picture of the whole cover"};
+    for (const char* name : names) {
+        Design()->Add(CGraphicElement::NewInstance(GraphicTypeRectangle));
+        Design()->GetElement(Design()->GetCount() - 1)->SetName(wxString::FromUTF8(name));
+    }
+    editor->FireElementsChanged();
+    wxListCtrl* list = page->GetElementList();
+    auto* book = dynamic_cast<wxNotebook*>(list->GetParent());
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(static_cast<size_t>(book->FindPage(list)));
+    ASSERT_TRUE(testing::WaitFor([&] { return list->IsShownOnScreen(); }));
+    testing::FlushEvents();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_FORMAT);
+    ASSERT_TRUE(list->GetColumn(0, column));
+    EXPECT_EQ(column.GetAlign(), wxLIST_FORMAT_LEFT);
+    // As wide as the list: wider than the column's old fixed width, and no wider than the list.
+    EXPECT_GT(list->GetClientSize().x, 170);
+    EXPECT_EQ(list->GetColumnWidth(0), list->GetClientSize().x);
 }
 
 TEST_F(EditorPanelGuiTest, SelectionTravelsBothWaysAndAStaleRowIsPassedOver) {

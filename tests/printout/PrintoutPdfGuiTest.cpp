@@ -38,6 +38,7 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/model/EncodedPicture.h"
 #include "tests/model/PaintedImage.h"
+#include "tests/printout/PdfPrintJob.h"
 #include "tests/printout/PrintoutFixtures.h"
 #include "tests/support/PictureDifference.h"
 
@@ -47,6 +48,7 @@ namespace {
 using testing::MakeFormat;
 using testing::MakeItem;
 using testing::Placement;
+using testing::SetPdfFile;
 using testsupport::TemporaryFolder;
 
 // The printer's resolution and the raster's: one printer pixel is one raster pixel.
@@ -180,20 +182,6 @@ TEST(PrintoutPdfGuiTest, SolidDesignCoversItsPrintedAreaWhereverThePrintableArea
     }
 }
 
-// Points the print data's system settings at the PDF file, as choosing "Print to File" does.
-bool SetPdfFile(wxPrintData& data, const std::string& pdf) {
-    data.SetQuality(wxPRINT_QUALITY_LOW);
-    data.ConvertToNative();
-    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
-    EXPECT_TRUE(native);
-    if (!native) return false;
-    gchar* uri = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
-    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-    g_free(uri);
-    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-    return true;
-}
-
 // The first pages of the PDF file, rasterised (as plain pixel maps, quicker to write and read).
 std::vector<wxImage> Rasterise(const std::string& pdf, const std::string& folder, int pages) {
     const std::string command = "pdftoppm -r " + std::to_string(Dpi) + " -f 1 -l " +
@@ -222,7 +210,10 @@ wxImage PrintToFile(CPrintout& printout, const std::string& folder, wxPaperSize 
     if (paper == wxPAPER_NONE) data.SetPaperSize(size);
     data.SetOrientation(orientation);
     const std::string pdf = folder + "/printed.pdf";
-    if (!SetPdfFile(data, pdf)) return wxImage();
+    if (!SetPdfFile(data, pdf)) {
+        ADD_FAILURE() << "no system print settings";
+        return wxImage();
+    }
     if (dialog) ReadSystemPrintSettings(data);
     EXPECT_EQ(job->Print(printout), IPrintJob::Result::Printed);
     const std::vector<wxImage> pages = Rasterise(pdf, folder, 1);
@@ -264,22 +255,15 @@ TEST(PrintoutPdfGuiTest, ThePrintedFileHasTheSheetsPaperAndMeasuresFromItsCorner
     }
 }
 
-// The toolkit's print job whose dialog is answered with "Print to File" into a PDF file, the
-// paper and orientation left as the sheet preset them.
-class CPrintToPdfJob : public IPrintJob {
+// The sheets' printouts read the machine's memory; the test's is fixed.
+class CPrintToPdfJob : public testing::CPrintToPdfJob {
 public:
-    explicit CPrintToPdfJob(std::string pdf) : m_pdf(std::move(pdf)) {}
-    wxPrintDialogData& GetDialogData() override { return m_job->GetDialogData(); }
-    bool ShowDialog() override { return SetPdfFile(GetDialogData().GetPrintData(), m_pdf); }
-    Result Print(wxPrintout& printout) override {
-        // The sheets' printouts read the machine's memory; the test's is fixed.
-        if (auto* own = dynamic_cast<CPrintout*>(&printout)) own->SetPhysicalMemory(Memory);
-        return m_job->Print(printout);
+    explicit CPrintToPdfJob(std::string pdf) : testing::CPrintToPdfJob(std::move(pdf), Memory) {}
+    bool ShowDialog() override {
+        const bool set = testing::CPrintToPdfJob::ShowDialog();
+        EXPECT_TRUE(set) << "no system print settings";
+        return set;
     }
-
-private:
-    std::unique_ptr<IPrintJob> m_job = NewToolkitPrintJob();
-    std::string m_pdf;
 };
 
 // The box of the pixels of the kind (a test of red, green and blue) within the rectangle

@@ -4,12 +4,16 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/testing.h>
 #include <wx/textdlg.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/Prompts.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 namespace {
@@ -73,6 +77,75 @@ TEST(PromptsTest, TheDefaultTextPromptGivesTheTypedTextOrNothingOnCancel) {
     });
     EXPECT_FALSE(dialogs->AskText(nullptr, wxS("Name"), wxS("Caption"), value));
     EXPECT_EQ(value, wxS("typed"));
+}
+
+// Status windows that only remember whether they show.
+class CVisibleStatus : public IStatusDisplayProvider {
+public:
+    struct Display : IStatusDisplay {
+        explicit Display(bool& shown) : shown(shown) { shown = true; }
+        void SetRange(int) override {}
+        void SetValue(int) override {}
+        void SetLabel(const wxString&) override {}
+        void Show(bool show) override { shown = show; }
+        bool& shown;
+    };
+    std::unique_ptr<IStatusDisplay> ShowStatus(wxWindow*, const wxString&, const wxString&,
+                                               bool) override {
+        return std::make_unique<Display>(shown);
+    }
+    bool shown = false;
+};
+
+// A dialog of that kind shown modally ends at once, noting whether the status window showed.
+template <class T>
+class ExpectStatusHidden : public wxExpectModalBase<T, ExpectStatusHidden<T>> {
+public:
+    ExpectStatusHidden(const bool& shown, std::vector<bool>& seen) : m_shown(shown), m_seen(seen) {}
+
+protected:
+    int OnInvoked(T*) const override {
+        m_seen.push_back(m_shown);
+        return wxID_CANCEL;
+    }
+
+private:
+    const bool& m_shown;
+    std::vector<bool>& m_seen;
+};
+
+// A status window stays above every other window: a question asked during its operation (the
+// CD database's failure, a file to choose) opened under it, its text partly hidden. The window
+// steps aside while the toolkit's dialog asks and comes back afterwards; one its operation hid
+// stays hidden.
+TEST(PromptsTest, TheOperationsStatusWindowStepsAsideWhileADialogAsks) {
+    CVisibleStatus provider;
+    SetStatusDisplayProvider(&provider);
+    IPrompts* dialogs = GetPrompts();
+    std::vector<bool> seen;
+    {
+        CStatusDisplay status(nullptr, wxS("Querying"), wxS("24x24_FreeDB.png"), false);
+        ASSERT_TRUE(provider.shown);
+        wxTEST_DIALOG(dialogs->ShowMessage(nullptr, wxS("No answer"), wxS("Error"), wxOK),
+                      ExpectStatusHidden<wxMessageDialog>(provider.shown, seen));
+        EXPECT_TRUE(provider.shown);
+        wxString value;
+        wxTEST_DIALOG(dialogs->AskText(nullptr, wxS("Name"), wxS("Caption"), value),
+                      ExpectStatusHidden<wxTextEntryDialog>(provider.shown, seen));
+        EXPECT_TRUE(provider.shown);
+        wxString path;
+        wxTEST_DIALOG(dialogs->AskFile(nullptr, wxS("Open"), wxS("/"), wxS("*.jekprj"), wxFD_OPEN,
+                                       path),
+                      ExpectStatusHidden<wxFileDialog>(provider.shown, seen));
+        EXPECT_TRUE(provider.shown);
+
+        status.Show(false);
+        wxTEST_DIALOG(dialogs->ShowMessage(nullptr, wxS("Again"), wxS("Error"), wxOK),
+                      ExpectStatusHidden<wxMessageDialog>(provider.shown, seen));
+        EXPECT_FALSE(provider.shown) << "hidden by its operation, it stays hidden";
+    }
+    SetStatusDisplayProvider(nullptr);
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, false, false}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/dcclient.h>
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
@@ -140,6 +141,26 @@ TEST_F(AboutDialogTest, TheShownDialogHasRoomForTheOkButton) {
     EXPECT_GE(dialog->GetClientSize().y, dialog->GetSizer()->GetMinSize().y);
     // Return reaches the OK button, not the first link.
     EXPECT_EQ(wxWindow::FindFocus(), &ok);
+}
+
+// Over the main window, wherever that stands, not where the window system puts a new window.
+TEST_F(AboutDialogTest, ItOpensCentredOnItsWindow) {
+    auto* main = new wxFrame(nullptr, wxID_ANY, wxS("main"), wxPoint(30, 20), wxSize(900, 640));
+    main->Show();
+    testing::FlushEvents();
+    dialog = new CAboutDialog(main);
+    wxRect shown;
+    RunWith([&] {
+        testing::FlushEvents();
+        shown = dialog->GetScreenRect();
+        dialog->EndModal(wxID_OK);
+    });
+    const wxRect outer = main->GetScreenRect();
+    EXPECT_NEAR(shown.x + shown.width / 2, outer.x + outer.width / 2, 8);
+    EXPECT_NEAR(shown.y + shown.height / 2, outer.y + outer.height / 2, 8);
+    dialog->Destroy();
+    dialog = nullptr;
+    main->Destroy();
 }
 
 TEST_F(AboutDialogTest, OkEndsTheDialog) {

@@ -1,13 +1,17 @@
+#include <glib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/intl.h>
 #include <wx/translation.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/chf/LanguageTag.h"
 #include "app/locale/MessageCatalog.h"
@@ -50,6 +54,57 @@ TEST_F(LocaleManagerTest, ListsTheApplicationsReadableFilesByName) {
     EXPECT_EQ(m_manager->GetLanguageCount(), 0);
     EXPECT_EQ(m_manager->FindBestLanguage(wxS("de-de")), -1);
     EXPECT_EQ(Translated("jek.Any", "English"), wxS("English"));
+}
+
+// The warnings sent through GLib while it lives, which the program's start-up passes to its log.
+class CGLibWarnings {
+public:
+    CGLibWarnings() : m_previous(g_log_set_default_handler(&Keep, this)) {}
+    ~CGLibWarnings() { g_log_set_default_handler(m_previous, nullptr); }
+    CGLibWarnings(const CGLibWarnings&) = delete;
+    CGLibWarnings& operator=(const CGLibWarnings&) = delete;
+
+    std::vector<std::string> messages;
+
+private:
+    static void Keep(const gchar*, GLogLevelFlags level, const gchar* message, gpointer self) {
+        if (level & G_LOG_LEVEL_WARNING)
+            static_cast<CGLibWarnings*>(self)->messages.push_back(message ? message : "");
+    }
+    GLogFunc m_previous;
+};
+
+TEST_F(LocaleManagerTest, AFileThatDoesNotReadIsLoggedWithItsNameAndWhy) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case unreadable[] = {
+        {"zindarex-empty.SkarnLang", ""},
+        {"zindarex-cut.SkarnLang", std::string("URESFILE\x40", 9)},
+        {"zindarex-other.SkarnLang", "not a language file at all, just some text"},
+    };
+    for (const Case& c : unreadable) Add(c.name, c.bytes);
+    Add("zindarex-de.SkarnLang", German("de-de", {}));
+    LanguageFile other = German("fr-fr", {});
+    other.applicationId = "Zindarexx";
+    Add("zindarex-fr.SkarnLang", other);
+    CGLibWarnings warnings;
+    Load();
+    ASSERT_EQ(m_manager->GetLanguageCount(), 1);
+    // One line for each file that did not read, naming it and saying why; none for the files
+    // that read, whether offered or another program's.
+    ASSERT_EQ(warnings.messages.size(), std::size(unreadable));
+    for (const Case& c : unreadable) {
+        SCOPED_TRACE(c.name);
+        const auto line = std::find_if(
+            warnings.messages.begin(), warnings.messages.end(),
+            [&](const std::string& m) { return m.find(c.name) != std::string::npos; });
+        ASSERT_NE(line, warnings.messages.end());
+        const std::size_t reason = line->find("not offered: ");
+        ASSERT_NE(reason, std::string::npos) << *line;
+        EXPECT_GT(line->size(), reason + std::strlen("not offered: ")) << *line;
+    }
 }
 
 TEST(LanguageTagTest, SplitsAtDashesKeepingPrivateUseTogether) {

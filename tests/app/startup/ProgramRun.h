@@ -138,17 +138,18 @@ inline int RunTool(const std::vector<std::string>& command,
     return code;
 }
 
-// An X server of the test's own, on a display number it chose itself.
+// An X server of the test's own, on a display number it chose itself, with one screen of the
+// given size ("<width>x<height>x<depth>").
 class Xvfb {
 public:
-    Xvfb() {
+    explicit Xvfb(const std::string& screen = "1280x1024x24") {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
             ADD_FAILURE() << "no pipe";
             return;
         }
         const std::string fd = std::to_string(pipeEnds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                               "-nolisten", "tcp", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

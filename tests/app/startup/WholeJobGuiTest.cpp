@@ -49,6 +49,7 @@
 #include "project/Project.h"
 #include "project/pages/EditorPanel.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/app/startup/ProgramRun.h"
 #include "tests/media/disc/DiscFixtures.h"
 #include "tests/media/freedb/FreeDBTestSupport.h"
@@ -61,6 +62,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using freedb::testing::httpReply;
+using testing::CWhenReady;
+using testing::Named;
+using testing::Press;
+using testing::RunningDialog;
 using testing::WaitFor;
 
 // Set in the run of the job: the folder of its world.
@@ -77,62 +82,12 @@ const std::string SecondEntry = httpReply(
 const wxString TypedTitle = wxS("Whole Job");
 const wxString TypedRow = wxS("Hidden Track");
 
-// The window of that resource name below the parent, of that class; null when there is none.
-template <typename T>
-T* Named(wxWindow* parent, const char* name) {
-    return dynamic_cast<T*>(wxWindow::FindWindowByName(wxString::FromUTF8(name), parent));
-}
-
-// A button press as the toolkit sends it.
-void Press(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
 // Types the text into the window as a user does, once the window has the focus.
 void Type(wxWindow* window, const wxString& text) {
     window->SetFocus();
     ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == window; }));
     wxUIActionSimulator typist;
     typist.Text(text.utf8_str());
-}
-
-// Runs the step once the condition holds, looking every 20 ms from a timer (a timer fires in
-// every modal loop, the toolkit's own dialogs' too) for at most a minute. Lives for a step.
-class CWhenReady {
-public:
-    CWhenReady(std::function<bool()> ready, std::function<void()> step)
-        : m_ready(std::move(ready)), m_step(std::move(step)) {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            const bool now = m_ready();
-            if (!now && --m_tries > 0) return;
-            m_timer.Stop();
-            if (now) {
-                ran = true;
-                m_step();
-            }
-        });
-        m_timer.Start(20);
-    }
-    bool ran = false;
-
-private:
-    std::function<bool()> m_ready;
-    std::function<void()> m_step;
-    wxTimer m_timer;
-    int m_tries = 3000;
-};
-
-// The toolkit's modal dialog of that class that runs now, or null.
-template <typename T>
-T* RunningDialog() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<T*>(window);
-        if (dialog && dialog->IsModal()) return dialog;
-    }
-    return nullptr;
 }
 
 // The system print dialog while it shows, or null.
@@ -271,30 +226,15 @@ std::vector<std::string> PdfsBelow(const std::string& folder) {
 void RunJob(const std::string& world) {
     // The CD database waits for the program as long as it takes to come to the import.
     freedb::testing::ScriptedServer server({TwoMatches, SecondEntry}, 10 * 60 * 1000);
-    {
-        CRegistryConfig settings(
-            tolv::settings::KeyStore::forRoot(tolv::settings::KeyStore::Root::CurrentUser), nullptr,
-            RegistryKey);
-        ASSERT_TRUE(settings.Write(wxS("/freedb/servers"),
-                                   wxString::Format(wxS("127.0.0.1:%d"), int(server.port()))));
-    }
-
-    // The start-up as the program runs it.
-    wxTheApp->SetAppName(ApplicationName);
-    wxTheApp->SetVendorName(VendorName);
+    testing::UseCdDatabaseAt(int(server.port()));
+    CStandAloneWizard* wizard = testing::StartProgram();
+    ASSERT_NE(wizard, nullptr);
     CZindarexApp& app = *CZindarexApp::GetInstance();
-    app.SetupFolders(wxStandardPaths::Get().GetExecutablePath());
-    ASSERT_TRUE(app.Init());
     testing::CScriptedPrompts prompts;
     testing::CPromptsScope promptsScope(prompts);
-    auto* wizard = dynamic_cast<CStandAloneWizard*>(app.GetWizard());
-    ASSERT_NE(wizard, nullptr);
     wxFrame* frame = wizard->GetFrame();
     ASSERT_TRUE(WaitFor([&] { return frame->IsShown(); }));
-    const auto current = [&] {
-        CWizardPage* page = wizard->GetCurrentPage();
-        return page ? page->GetName().utf8_string() : std::string();
-    };
+    const auto current = [&] { return testing::CurrentPage(*wizard); };
     wxWindow* next = Named<wxWindow>(frame, "NextButton");
     ASSERT_NE(next, nullptr);
 
@@ -469,19 +409,7 @@ void RunJob(const std::string& world) {
                                                 "Night Train", TypedRow.utf8_string()}));
 
     // Quit: the frame goes and the main loop ends.
-    bool timedOut = false;
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        timedOut = true;
-        wxTheApp->ExitMainLoop();
-    });
-    wxTheApp->CallAfter([&] {
-        Press(Named<wxWindow>(frame, "QuitButton"));
-        guard.StartOnce(60000);
-    });
-    wxTheApp->OnRun();
-    guard.Stop();
-    EXPECT_FALSE(timedOut) << "the main loop did not end with the frame";
+    EXPECT_TRUE(testing::QuitThroughTheButton(frame)) << "the main loop did not end with the frame";
     EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().text;
     app.ReleaseWindows();
 
@@ -510,32 +438,7 @@ TEST(WholeJobGuiTest, AJewelCaseFromTheDiscToThePrintedSheetAndTheSavedPackage) 
     const std::string image = discfixtures::WriteAudioCue(
         folder.path(), "album", std::vector<discfixtures::AudioTrack>(2, {150, "", ""}));
 
-    testsupport::Xvfb display;
-    const std::map<std::string, std::string> environment = {
-        {WorldVariable, folder.path()},
-        {"HOME", home},
-        {"XDG_CONFIG_HOME", config},
-        {"XDG_DATA_HOME", folder.path("data")},
-        {"XDG_CACHE_HOME", folder.path("cache")},
-        {"XDG_RUNTIME_DIR", ""},
-        {"DISPLAY", display.Display()},
-        {"WAYLAND_DISPLAY", ""},
-        {"GDK_BACKEND", "x11"},
-        {"NO_AT_BRIDGE", "1"},
-        {"VELLUMOR_SHARED_DISPLAY", ""},
-        {"VELLUMOR_DISC_IMAGES", image},
-        {"http_proxy", ""},
-        {"HTTP_PROXY", ""},
-        {"no_proxy", ""},
-        {"NO_PROXY", ""},
-    };
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string output = folder.path("output.txt");
-    testsupport::ChildProcess job(
-        fs::read_symlink("/proc/self/exe"),
-        {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
-        environment, output, home);
-    EXPECT_EQ(job.Wait(std::chrono::seconds(900)), 0) << testsupport::ReadFile(output);
+    testing::RunCaseInOwnWorld(folder, {home, config, image}, WorldVariable);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The format editor wizard: its page list, its pools and its preview, on a display of its own.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 
 #include <string>
 #include <vector>
@@ -60,6 +61,45 @@ TEST_F(FormatEditorTest, TwoDvdCasesGiveTwoMeasuresPagesThenTheFinishedPage) {
     EXPECT_TRUE(finished);
     EXPECT_EQ(format->GetSheet(0)->GetItemCount(), 2);
     EXPECT_EQ(Utf8(format->m_name), "Two cases");
+}
+
+// The editor is sized from its pages: on every page its buttons show at least their best size
+// inside the dialog, and the dialog resizes, down to no less than that.
+TEST_F(FormatEditorTest, EveryPageShowsItsButtonsWholeAndTheDialogResizesDownToItsPages) {
+    testing::CEditorRun run(files.manager.get(), TargetDVDCase, &host);
+    const tolv::P<CDocumentFormat> format = CDocumentFormat::Create();
+    run.Edit(format, true, [&](CFormatEditorWizard& w) {
+        const auto whole = [&](const std::string& where) {
+            SCOPED_TRACE(where);
+            w.Layout();
+            const wxRect client(w.ClientToScreen(wxPoint(0, 0)), w.GetClientSize());
+            for (wxButton* button : {w.GetHelpButton(), w.GetPrevButton(), w.GetNextButton(),
+                                     w.GetQuitButton()}) {
+                SCOPED_TRACE(Utf8(button->GetLabel()));
+                EXPECT_GE(button->GetSize().y, button->GetBestSize().y);
+                EXPECT_GE(button->GetSize().x, button->GetBestSize().x);
+                EXPECT_TRUE(client.Contains(button->GetScreenRect()));
+            }
+        };
+        EXPECT_TRUE(w.HasFlag(wxRESIZE_BORDER));
+        whole("sheet page");
+        w.GetSheetPage()->m_nameCtrl->SetValue(wxS("Resized"));
+        w.Next();
+        whole("items page");
+        w.GetItemsPool()[0]->GetRow(ItemDVDCase).check->SetValue(true);
+        w.Next();
+        ASSERT_EQ(PageIds(w), (std::vector<int>{S, I, M, F}));
+        whole("measures page");
+        // Larger, then its smallest size, which still holds the buttons whole.
+        const wxSize opened = w.GetSize();
+        w.SetSize(opened + wxSize(120, 80));
+        EXPECT_EQ(w.GetSize(), opened + wxSize(120, 80));
+        whole("made larger");
+        w.SetSize(w.GetMinSize());
+        EXPECT_LE(w.GetMinSize().x, opened.x);
+        EXPECT_LE(w.GetMinSize().y, opened.y);
+        whole("made as small as it goes");
+    });
 }
 
 TEST_F(FormatEditorTest, TwoSheetsToOneShrinksTheListAndKeepsThePool) {

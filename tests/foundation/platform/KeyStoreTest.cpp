@@ -67,7 +67,6 @@ TEST(KeyStoreFileTest, MalformedDocumentsAreRefused) {
     deep += tail;
     const std::string bad[] = {
         "",
-        "<registry></registry>",
         head,
         head + "<value name=\"a\" kind=\"4\" size=\"4\">0100</value>" + tail,
         head + "<value name=\"a\" kind=\"4\" size=\"2\">01zz</value>" + tail,

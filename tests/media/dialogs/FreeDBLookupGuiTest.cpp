@@ -191,6 +191,8 @@ TEST_F(FreeDBLookupGuiTest, NoAnswerLeavesTheDiscsTitles) {
         // The failure is the user's to see, once.
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].caption, "Error");
+        // Over the window the lookup runs for.
+        EXPECT_EQ(prompts.messages[0].parent, frame);
     }
     EXPECT_EQ(disc->GetTitle(), wxS("Own"));
     EXPECT_EQ(TitlesOf(*disc), (std::vector<std::string>{"Track 0", "Track 1", "Track 2"}));

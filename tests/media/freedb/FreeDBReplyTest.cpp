@@ -223,6 +223,42 @@ TEST_F(FreeDBReplyTest, EntryLines) {
     }
 }
 
+// A value may continue over as many lines as the reply cap lets in; every piece is kept, in
+// order, and the whole is split once.
+TEST_F(FreeDBReplyTest, ValuesOverThousandsOfLines) {
+    struct Row {
+        const char* key;
+        int lines;
+    };
+    const Row rows[] = {{"TTITLE5", 1000}, {"TTITLE5", 10000}, {"TTITLE5", 60000},
+                        {"DTITLE", 1000},  {"DTITLE", 10000},  {"DTITLE", 60000}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.key) + " over " + std::to_string(row.lines) + " lines");
+        std::string lines = std::string(row.key) + "=Artist / T\r\n";
+        std::string title = "T";
+        for (int i = 1; i < row.lines; ++i) {
+            const std::string piece = std::to_string(i % 10);
+            lines += std::string(row.key) + "=" + piece + "\r\n";
+            title += piece;
+        }
+        const std::string reply = EntryHead + lines + ".\r\n";
+        ASSERT_LE(reply.size(), static_cast<std::size_t>(CFreeDBCommand::MaxReplyLength));
+        const P<CFreeDBReadCommand> command = read(reply);
+        ASSERT_EQ(command->getResultCode(), 1);
+        const Entry entry = entryOf(*command->getAudioCDInfo());
+        if (std::string(row.key) == "DTITLE") {
+            EXPECT_EQ(entry.artist, "Artist");
+            EXPECT_EQ(entry.title, title);
+            EXPECT_TRUE(entry.tracks.empty());
+        } else {
+            ASSERT_EQ(entry.tracks.size(), 6u);
+            EXPECT_EQ(entry.tracks[5].second, "Artist");
+            EXPECT_EQ(entry.tracks[5].first, title);
+            EXPECT_EQ(entry.title, "");
+        }
+    }
+}
+
 TEST_F(FreeDBReplyTest, EntriesInEitherEncoding) {
     struct Row {
         std::string title;

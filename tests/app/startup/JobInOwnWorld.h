@@ -1,0 +1,167 @@
+// What the jobs run in the program's own windows share: finding and pressing their windows,
+// steps that wait for a modal window, and running the case again as a process of its own, in a
+// world (home, XDG folders, a disc image) and on an X server of its own, with the toolkit reading
+// that world when it starts.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/stdpaths.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "app/shell/AppIdentity.h"
+#include "app/shell/ZindarexApp.h"
+#include "app/wizard/StandAloneWizard.h"
+#include "foundation/platform/SettingsStore.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/app/startup/ProgramRun.h"
+#include "wxutil/RegistryConfig.h"
+
+namespace jek::testing {
+
+// The window of that resource name below the parent, of that class; null when there is none.
+template <typename T>
+T* Named(wxWindow* parent, const char* name) {
+    return dynamic_cast<T*>(wxWindow::FindWindowByName(wxString::FromUTF8(name), parent));
+}
+
+// A button press as the toolkit sends it.
+inline void Press(wxWindow* button) {
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// Runs the step once the condition holds, looking every 20 ms from a timer (a timer fires in
+// every modal loop, the toolkit's own dialogs' too) for at most a minute. Lives for a step.
+class CWhenReady {
+public:
+    CWhenReady(std::function<bool()> ready, std::function<void()> step)
+        : m_ready(std::move(ready)), m_step(std::move(step)) {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            const bool now = m_ready();
+            if (!now && --m_tries > 0) return;
+            m_timer.Stop();
+            if (now) {
+                ran = true;
+                m_step();
+            }
+        });
+        m_timer.Start(20);
+    }
+    bool ran = false;
+
+private:
+    std::function<bool()> m_ready;
+    std::function<void()> m_step;
+    wxTimer m_timer;
+    int m_tries = 3000;
+};
+
+// The toolkit's modal dialog of that class that runs and shows now, or null.
+template <typename T>
+T* RunningDialog() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<T*>(window);
+        if (dialog && dialog->IsModal() && dialog->IsShownOnScreen()) return dialog;
+    }
+    return nullptr;
+}
+
+// The program's CD-database setting names the server on the loopback's port.
+inline void UseCdDatabaseAt(int port) {
+    CRegistryConfig settings(
+        tolv::settings::KeyStore::forRoot(tolv::settings::KeyStore::Root::CurrentUser), nullptr,
+        RegistryKey);
+    ASSERT_TRUE(settings.Write(wxS("/freedb/servers"), wxString::Format(wxS("127.0.0.1:%d"), port)));
+}
+
+// The program's start-up as the program runs it; the main window's wizard, null when the
+// start-up failed.
+inline CStandAloneWizard* StartProgram() {
+    wxTheApp->SetAppName(ApplicationName);
+    wxTheApp->SetVendorName(VendorName);
+    CZindarexApp& app = *CZindarexApp::GetInstance();
+    app.SetupFolders(wxStandardPaths::Get().GetExecutablePath());
+    if (!app.Init()) return nullptr;
+    return dynamic_cast<CStandAloneWizard*>(app.GetWizard());
+}
+
+// The resource name of the main window's current page; empty when none shows.
+inline std::string CurrentPage(CStandAloneWizard& wizard) {
+    CWizardPage* page = wizard.GetCurrentPage();
+    return page ? page->GetName().utf8_string() : std::string();
+}
+
+// Quit through the frame's button, as a user does, with the main loop running: answers whether
+// the loop ended with the frame (within a minute).
+inline bool QuitThroughTheButton(wxFrame* frame) {
+    bool timedOut = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        timedOut = true;
+        wxTheApp->ExitMainLoop();
+    });
+    wxTheApp->CallAfter([&] {
+        Press(Named<wxWindow>(frame, "QuitButton"));
+        guard.StartOnce(60000);
+    });
+    wxTheApp->OnRun();
+    guard.Stop();
+    return !timedOut;
+}
+
+// The folders and the disc image of a job's world. The environment of the process that runs the
+// job names it by `worldVariable`.
+struct JobWorld {
+    std::string home;
+    std::string config;
+    std::string image;
+};
+
+// Runs the current case again as a process of its own in the world, on an X server of the
+// screen's size ("<width>x<height>x<depth>"), and expects it to pass.
+inline void RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder, const JobWorld& world,
+                              const char* worldVariable,
+                              const std::string& screen = "1280x1024x24") {
+    testsupport::Xvfb display(screen);
+    const std::map<std::string, std::string> environment = {
+        {worldVariable, folder.path()},
+        {"HOME", world.home},
+        {"XDG_CONFIG_HOME", world.config},
+        {"XDG_DATA_HOME", folder.path("data")},
+        {"XDG_CACHE_HOME", folder.path("cache")},
+        {"XDG_RUNTIME_DIR", ""},
+        {"DISPLAY", display.Display()},
+        {"WAYLAND_DISPLAY", ""},
+        {"GDK_BACKEND", "x11"},
+        {"NO_AT_BRIDGE", "1"},
+        {"VELLUMOR_SHARED_DISPLAY", ""},
+        {"VELLUMOR_DISC_IMAGES", world.image},
+        {"http_proxy", ""},
+        {"HTTP_PROXY", ""},
+        {"no_proxy", ""},
+        {"NO_PROXY", ""},
+    };
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string output = folder.path("output.txt");
+    testsupport::ChildProcess job(
+        std::filesystem::read_symlink("/proc/self/exe"),
+        {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
+        environment, output, world.home);
+    EXPECT_EQ(job.Wait(std::chrono::seconds(900)), 0) << testsupport::ReadFile(output);
+}
+
+}  // namespace jek::testing

@@ -1,0 +1,36 @@
+#include "wxutil/WorkArea.h"
+
+#include <wx/display.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+
+namespace jek {
+
+wxRect WorkAreaOf(const wxWindow* window) {
+    if (wxDisplay::GetCount() == 0) return wxRect();
+    int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND) index = 0;
+    return wxDisplay(static_cast<unsigned>(index)).GetClientArea();
+}
+
+void KeepInsideWorkArea(wxTopLevelWindow& window) {
+    const wxRect area = WorkAreaOf(&window);
+    if (area.IsEmpty()) return;
+    wxSize min = window.GetMinSize();
+    if (min.x > area.width || min.y > area.height) {
+        min.DecTo(area.GetSize());
+        window.SetMinSize(min);
+    }
+    wxSize size = window.GetSize();
+    if (size.x > area.width || size.y > area.height) {
+        size.DecTo(area.GetSize());
+        window.SetSize(size);
+    }
+    const wxPoint at = window.GetPosition();
+    const wxPoint inside(std::clamp(at.x, area.x, std::max(area.x, area.GetRight() + 1 - size.x)),
+                         std::clamp(at.y, area.y, std::max(area.y, area.GetBottom() + 1 - size.y)));
+    if (inside != at) window.Move(inside);
+}
+
+}  // namespace jek
