@@ -15,8 +15,8 @@ namespace jek::testing {
 // The first page of the PDF file at dpi dots per inch (a plain pixel map, quick to write and
 // read); not ok when pdftoppm failed.
 inline wxImage RasteriseFirstPage(const std::string& pdf, const std::string& folder, int dpi) {
-    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 " + pdf +
-                                " " + folder + "/raster";
+    const std::string command =
+        "pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 " + pdf + " " + folder + "/raster";
     wxImage image;
     if (std::system(command.c_str()) != 0) return image;
     const wxString name = wxString::FromUTF8(folder + "/raster-1.ppm");

@@ -119,8 +119,7 @@ TEST_F(PreviewMatchesPrintGuiTest, EveryStandardFormatShowsItsCoversWhereTheyPri
                 const CDoubleRect& area = placed.area;
                 const CDoubleRect around = Around(area, paperWidth, paperHeight);
 
-                const CDoublePoint from =
-                    ttm::CMatrix::TransformPoint(view, {around.x, around.y});
+                const CDoublePoint from = ttm::CMatrix::TransformPoint(view, {around.x, around.y});
                 const CDoublePoint to = ttm::CMatrix::TransformPoint(
                     view, {around.x + around.width, around.y + around.height});
                 const wxRect shownAround(wxPoint(int(std::ceil(from.x)), int(std::ceil(from.y))),
