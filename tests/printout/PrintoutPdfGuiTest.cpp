@@ -347,7 +347,7 @@ TEST(PrintoutPdfGuiTest, EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMark
                 // a disc's dotted cut line may leave a gap at its outermost point.
                 const wxRect rows(around.x, static_cast<int>(Px(top)) - 1, around.width,
                                   static_cast<int>(Px(item->m_height)) + 3);
-                ExpectBox(testing::Pixeltesting::PixelBoxOf(page, rows, IsMarkGrey), left, top, right, bottom,
+                ExpectBox(testing::PixelBoxOf(page, rows, IsMarkGrey), left, top, right, bottom,
                           3);
                 // The marks of the folds run 5 mm out beyond the top and bottom edges, still on
                 // the paper.
