@@ -274,7 +274,7 @@ void CTableCtrl::SetContentRect(const CDoubleRect&) {
 
 void CTableCtrl::PrepareContext(CDrawContext& context) {
     CView::PrepareContext(context);
-    context.mode = 5;
+    context.mode = DrawModeTableControl;
 }
 
 // ---- painting

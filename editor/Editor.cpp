@@ -143,7 +143,7 @@ void CEditor::Init() {
     m_showContentLabels = false;
     m_readOnly = true;
     m_handleOverlay = nullptr;
-    m_modeWord = 1;
+    m_modeWord = DrawModeEditing;
     SetToolTip(new wxToolTip(wxEmptyString));
     for (tolv::P<CNotifyEventHub>& hub : m_hubs) hub = CNotifyEventHub::NewInstance();
     m_history = COperationHistory::NewInstance();

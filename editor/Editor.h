@@ -308,7 +308,7 @@ private:
     CDoublePoint m_insertionPoint;
     std::vector<tolv::P<CGraphicElement>> m_selection;
     std::vector<ArrangeEntry> m_arrangeEntries;
-    int m_modeWord = 1;
+    int m_modeWord = DrawModeEditing;
     std::unique_ptr<wxBitmap> m_dragBackground;
     std::unique_ptr<wxBitmap> m_dragImage;
     bool m_dragCacheValid = false;

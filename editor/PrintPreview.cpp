@@ -28,7 +28,7 @@ void CPrintPreview::DrawBackground(CDrawContext& context, int width, int height)
 
 void CPrintPreview::PrepareContext(CDrawContext& context) {
     CView::PrepareContext(context);
-    context.mode = 3;
+    context.mode = DrawModePrintPreview;
 }
 
 CPrintPreviewXmlHandler::CPrintPreviewXmlHandler() {

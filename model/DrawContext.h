@@ -11,6 +11,30 @@ class wxDC;
 
 namespace jek {
 
+// Whom a drawing is for. The values are what the draw context's mode word has always carried.
+enum DrawMode : std::int32_t {
+    DrawModeCanvas = 0,
+    // The design editor's view; the elements draw their editing decorations.
+    DrawModeEditing = 1,
+    // The editing view switched to its other look (the theme editor's); decorations as in 1.
+    DrawModeEditingAlternate = 2,
+    DrawModePrintPreview = 3,
+    DrawModePrintout = 4,
+    // The table editor's control: the table draws its editing form.
+    DrawModeTableControl = 5,
+};
+
+// The draw context's flag byte: set for paper, where smoothness counts over speed.
+enum DrawFlag : std::uint8_t {
+    DrawFlagScreen = 0,
+    DrawFlagPrint = 1,
+};
+
+// Whether elements draw their editing decorations (placeholders, outlines, hover frames).
+inline bool DrawsEditingDecorations(std::int32_t mode) {
+    return mode == DrawModeEditing || mode == DrawModeEditingAlternate;
+}
+
 struct CDrawContext {
     CDrawContext() = default;
     // A context for another device context that draws like the parent: the parent's matrix,
@@ -24,11 +48,10 @@ struct CDrawContext {
     CDoubleRect viewRect;
     // In document units.
     CDoubleRect clipRect;
-    // Set by the printout.
-    std::uint8_t flag = 0;
-    // 0 the canvas view, 1 and 2 the editing views, 3 the print preview, 4 the printout, 5 the
-    // table editor's control. Editing decorations are drawn only in modes 1 and 2.
-    std::int32_t mode = 0;
+    // A DrawFlag, set by the printout.
+    std::uint8_t flag = DrawFlagScreen;
+    // A DrawMode.
+    std::int32_t mode = DrawModeCanvas;
     // The view that owns the drawing; caches of rendered images are kept per view.
     void* view = nullptr;
     // The dots per inch the drawing is made for; 0 for the device context's own, as on screen.

@@ -284,7 +284,7 @@ wxImage CGraphicImage::Source(const CDoubleRect& box, bool print) const {
 }
 
 void CGraphicImage::StartDecoding(const CDrawContext& context) const {
-    if (context.mode == 4 || m_bitmap || !m_encoded || m_undecodable) return;
+    if (context.mode == DrawModePrintout || m_bitmap || !m_encoded || m_undecodable) return;
     const CDoubleRect box = DeviceBox(context);
     if (OutsideView(box, context) || !(box.width >= 1 && box.height >= 1)) return;
     const wxSize needed = Unturned(box);
@@ -386,14 +386,14 @@ void CGraphicImage::Paint(const CDrawContext& context) {
     const CDoubleRect box = DeviceBox(context);
     const std::optional<wxRect> part = VisiblePart(box, context);
     // The printout's renderings, at the printer's resolution, are made for one sheet and let go.
-    const bool print = context.mode == 4;
+    const bool print = context.mode == DrawModePrintout;
     const bool shown = HasPixels() && !OutsideView(box, context);
     if (shown && part) {
         if (!part->IsEmpty() && box.width <= INT_MAX && box.height <= INT_MAX) {
             const int width = int(box.width);
             const int height = int(box.height);
             const auto key =
-                std::make_pair(static_cast<const void*>(context.view), context.flag != 0);
+                std::make_pair(static_cast<const void*>(context.view), context.flag != DrawFlagScreen);
             const auto kept = m_parts.find(key);
             const wxBitmap* slot = m_cache.Find(key.first, key.second);
             std::unique_ptr<wxBitmap> made;
@@ -418,12 +418,12 @@ void CGraphicImage::Paint(const CDrawContext& context) {
                 dc.DrawBitmap(wxBitmap(RenderImage(source, int(box.width), int(box.height))),
                               int(box.x), int(box.y), true);
         } else {
-            const wxBitmap& rendering = RenderingFor(context.view, context.flag != 0, box);
+            const wxBitmap& rendering = RenderingFor(context.view, context.flag != DrawFlagScreen, box);
             if (rendering.IsOk()) dc.DrawBitmap(rendering, int(box.x), int(box.y), true);
         }
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    if (context.mode != 1 && context.mode != 2) return;
+    if (!DrawsEditingDecorations(context.mode)) return;
     const wxRect frame(int(box.x), int(box.y), int(box.width), int(box.height));
     const bool hovered = (GetFlags() & GraphicHovered) != 0;
     if (hovered) {

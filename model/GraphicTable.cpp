@@ -576,7 +576,7 @@ void CGraphicTable::Paint(const CDrawContext& context) {
     const CDoubleRect box = WholeRect(ttm::CMatrix::TransformRect(
         context.matrix, {centre.x - rotated.width / 2, centre.y - rotated.height / 2, rotated.width,
                          rotated.height}));
-    const bool editing = context.mode == 1 || context.mode == 2;
+    const bool editing = DrawsEditingDecorations(context.mode);
     const bool hovered = (GetFlags() & GraphicHovered) != 0;
     const wxRect deviceBox(TruncPixels(box.x), TruncPixels(box.y), TruncPixels(box.width),
                            TruncPixels(box.height));
@@ -601,7 +601,7 @@ void CGraphicTable::Paint(const CDrawContext& context) {
     if (!IsColoured()) effect->SetGreyMode(true);
     // Text keeps its anti-aliasing (Cairo takes it from the font options, not from the shape
     // setting); shapes are drawn without smoothing unless the context asks for quality.
-    gc->SetAntialiasMode(context.flag == 0 ? wxANTIALIAS_NONE : wxANTIALIAS_DEFAULT);
+    gc->SetAntialiasMode(context.flag == DrawFlagScreen ? wxANTIALIAS_NONE : wxANTIALIAS_DEFAULT);
     if (auto* cairo = static_cast<cairo_t*>(gc->GetNativeContext())) {
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_get_font_options(cairo, options);
@@ -619,12 +619,12 @@ void CGraphicTable::Paint(const CDrawContext& context) {
         {centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height},
         {0, 0, size.width, size.height});
     gc->ResetClip();
-    if (context.mode != 5) gc->Clip(box.x, box.y, box.width + 1, box.height + 1);
+    if (context.mode != DrawModeTableControl) gc->Clip(box.x, box.y, box.width + 1, box.height + 1);
     effect->SetFont(wxFont(wxFontInfo(10).FaceName(wxS("Arial")).Bold()));
     PaintCells(*effect, context, painter, sx, sy, size.width, size.height);
     effect->SetUserScale(1, 1);
 
-    if (context.mode == 5) {
+    if (context.mode == DrawModeTableControl) {
         CPaintMatrixDC grid(*effect, painter);
         effect->SetPen(wxPen(wxColour(128, 128, 128), 1, wxPENSTYLE_DOT));
         effect->SetBrush(*wxTRANSPARENT_BRUSH);
@@ -656,11 +656,11 @@ void CGraphicTable::PaintCells(CEffectDC& dc, const CDrawContext& context,
             CCell& cell = *m_cells[r][c];
             const bool inside =
                 cell.GetX() >= 0 && cell.GetX() < width && cell.GetY() >= 0 && cell.GetY() < height;
-            if (!inside && context.mode != 5) continue;
+            if (!inside && context.mode != DrawModeTableControl) continue;
             const CDoubleRect device =
                 WholeRect(ttm::CMatrix::TransformRect(painter, cell.GetRect()));
             // The table editor shows every row of a long table; only those in the window cost.
-            if (context.mode == 5 && context.deviceRect.width > 0 && context.deviceRect.height > 0 &&
+            if (context.mode == DrawModeTableControl && context.deviceRect.width > 0 && context.deviceRect.height > 0 &&
                 !RectsIntersect(device, context.deviceRect))
                 continue;
             const CDoubleRect& l = cell.m_layoutRect;

@@ -177,7 +177,7 @@ void CGraphicText::Paint(const CDrawContext& context) {
         }
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    if (context.mode != 1 && context.mode != 2) return;
+    if (!DrawsEditingDecorations(context.mode)) return;
     PaintOutline(dc, rect);
     if (m_overflow) {
         CPaintToDC painter(dc, *this, ttm::CMatrix(), rect, rect);

@@ -64,7 +64,7 @@ void CGraphicTextCircle::Paint(const CDrawContext& context) {
         }
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    if (context.mode != 1 && context.mode != 2) return;
+    if (!DrawsEditingDecorations(context.mode)) return;
     PaintOutline(dc, rect);
     if (IsEmpty()) {
         PaintPlaceholder(dc, rect,

@@ -13,6 +13,7 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicDocumentMask.h"
 #include "model/Matrix.h"
+#include "printout/SheetLayout.h"
 
 namespace jek {
 
@@ -135,36 +136,31 @@ bool CPrintout::OnPrintPage(int page) {
     context.deviceRect =
         CDoubleRect{0, 0, static_cast<double>(size.x), static_cast<double>(size.y)};
     context.viewRect = context.deviceRect;
-    context.flag = 1;
-    context.mode = 4;
+    context.flag = DrawFlagPrint;
+    context.mode = DrawModePrintout;
     context.view = this;
     // The printer's context may report the screen's resolution (a PDF surface does): cut marks
     // and the designs are drawn for the printer's.
     context.resolution = ppiX;
-    const tolv::P<CPrintoutSheet> sheet = GetSheet(page - 1);
-    for (std::int32_t i = 0; i < sheet->GetItemCount(); ++i) {
-        const tolv::P<CPrintoutItem> slot = sheet->GetItem(i);
-        if (const tolv::P<CItemBase> content = slot->GetContent())
-            PrintItem(*content, *dc, *slot, paper, context, pxX, pxY);
+    std::vector<CSheetLayoutItem> layout = LayOutSheet(*GetSheet(page - 1), m_cutMarks);
+    for (CSheetLayoutItem& placed : layout) {
+        PrintItem(placed, *dc, paper, context, pxX, pxY);
+        // A mask keeps its bitmap at the printer's resolution: one item's at a time.
+        placed = {};
     }
     return true;
 }
 
-void CPrintout::PrintItem(const CItemBase& item, wxDC& dc, const CPrintoutItem& slot,
-                          const wxRect& paper, CDrawContext& page, double pxX, double pxY) {
-    const tolv::P<CSheetItemFormat> placement = slot.GetItemFormat();
-    const tolv::P<CSheetItemFormat> own = item.GetFormat();
-    if (!placement || !own) return;
-    const double o = placement->m_backgroundOverlap;
-    const double od = own->m_backgroundOverlap;
-    const double areaWidth = placement->m_width + 2 * o;
-    const double areaHeight = placement->m_height + 2 * o;
-    const double widthPixels = areaWidth * pxX;
-    const double heightPixels = areaHeight * pxY;
-    const double x0 = paper.x + (placement->m_leftDistance - o) * pxX;
-    const double y0 = paper.y + (placement->m_topDistance - o) * pxY;
+void CPrintout::PrintItem(const CSheetLayoutItem& placed, wxDC& dc, const wxRect& paper,
+                          CDrawContext& page, double pxX, double pxY) {
+    const CDoubleRect& area = placed.area;
+    const double widthPixels = area.width * pxX;
+    const double heightPixels = area.height * pxY;
+    const double x0 = paper.x + area.x * pxX;
+    const double y0 = paper.y + area.y * pxY;
     if (!std::isfinite(x0) || !std::isfinite(y0) || std::fabs(x0) > INT_MAX ||
-        std::fabs(y0) > INT_MAX || !std::isfinite(od))
+        std::fabs(y0) > INT_MAX || !std::isfinite(placed.designOrigin.x) ||
+        !std::isfinite(placed.designOrigin.y))
         return;
     const CBitmapDivisor divisor = ChooseBitmapDivisor(widthPixels, heightPixels, PhysicalMemory());
     if (divisor.divisor == 0) return;
@@ -191,18 +187,15 @@ void CPrintout::PrintItem(const CItemBase& item, wxDC& dc, const CPrintoutItem& 
         context.deviceRect =
             CDoubleRect{0, 0, static_cast<double>(width), static_cast<double>(height)};
         context.viewRect = context.deviceRect;
-        context.flag = 1;
-        context.mode = 4;
+        context.flag = DrawFlagPrint;
+        context.mode = DrawModePrintout;
         context.view = this;
         // The bitmap's own resolution: the printer's, divided by k.
-        context.resolution = width / areaWidth / MillimetresPerInch;
-        context.matrix =
-            ttm::CMatrix::Multiply(ttm::CMatrix::Scale(width / areaWidth, height / areaHeight),
-                                   ttm::CMatrix::TranslationXY(od, od));
-        // Nothing outside the item's shape, a disc's hole for one, is drawn.
-        const tolv::P<CGraphicDocumentMask> mask = CGraphicDocumentMask::NewInstance();
-        own->AddBackgroundFill(*mask, 0);
-        PaintMasked(mask.get(), context, *item.GetGraphicDocument());
+        context.resolution = width / area.width / MillimetresPerInch;
+        context.matrix = ttm::CMatrix::Multiply(
+            ttm::CMatrix::Scale(width / area.width, height / area.height),
+            ttm::CMatrix::TranslationXY(placed.designOrigin.x, placed.designOrigin.y));
+        PaintMasked(placed.mask.get(), context, *placed.item->GetGraphicDocument());
         memory.SelectObject(wxNullBitmap);
     }
     double scaleX = 1;
@@ -212,12 +205,8 @@ void CPrintout::PrintItem(const CItemBase& item, wxDC& dc, const CPrintoutItem& 
     dc.DrawBitmap(bitmap, left, top, true);
     dc.SetUserScale(scaleX, scaleY);
 
-    if (!m_cutMarks) return;
-    const tolv::P<CGraphicDocument> marks = CGraphicDocument::NewInstance();
-    if (!own->AddCutMarks(*marks)) return;
-    // The marks are made in design coordinates, whose origin lies inside the overlap.
-    if (!IsZeroLength(od)) marks->TransformAll(ttm::CMatrix::TranslationXY(od, od));
-    marks->Paint(page);
+    // The marks are vectors on the page, outside the bitmap.
+    if (placed.cutMarks) placed.cutMarks->Paint(page);
 }
 
 }  // namespace jek

@@ -10,6 +10,7 @@
 
 #include "model/DrawContext.h"
 #include "printout/PrintoutDocument.h"
+#include "printout/SheetLayout.h"
 
 namespace jek {
 
@@ -52,7 +53,8 @@ public:
     bool m_cutMarks = false;
 
 private:
-    void PrintItem(const CItemBase& item, wxDC& dc, const CPrintoutItem& slot, const wxRect& paper,
+    // Draws the item at its place of the sheet's layout, measured from the paper rectangle.
+    void PrintItem(const CSheetLayoutItem& placed, wxDC& dc, const wxRect& paper,
                    CDrawContext& page, double pxX, double pxY);
     std::uint64_t PhysicalMemory() const;
 

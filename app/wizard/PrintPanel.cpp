@@ -17,6 +17,7 @@
 #include "model/GraphicDocumentMask.h"
 #include "model/GraphicHotspot.h"
 #include "model/GraphicRectangle.h"
+#include "printout/SheetLayout.h"
 #include "project/Project.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/PendingEvents.h"
@@ -60,19 +61,11 @@ CDoublePoint PlaceCentre(const CSheetItemFormat& placement) {
             placement.m_topDistance + placement.m_height / 2};
 }
 
-ttm::CMatrix PlaceOffset(const CSheetItemFormat& placement) {
-    return ttm::CMatrix::TranslationXY(placement.m_leftDistance, placement.m_topDistance);
-}
-
 // A translation's text in which every "%s" stands for the value, as plain text.
 wxString FillPlaceholder(const wxString& text, const wxString& value) {
     wxString result = text;
     result.Replace(wxS("%s"), value);
     return result;
-}
-
-bool IsDiscFormat(const CDocumentFormat& format) {
-    return format.m_mediaType == MediaDisc;
 }
 
 // Whether the sheet's command id exists: only the first sheets have one.
@@ -177,7 +170,7 @@ void CPrintPanel::PrintSheet(int index) {
     bool cut = IsCutMarksTicked();
     const tolv::P<CPrintoutSheet> sheet = m_printout->GetSheet(index);
     const tolv::P<CDocumentFormat> format = sheet->GetDocumentFormat();
-    if (format && IsDiscFormat(*format)) {
+    if (IsDiscSheet(*sheet)) {
         cut = false;
         wxString message =
             format->m_printerName.empty()
@@ -251,7 +244,7 @@ void CPrintPanel::RefreshPreview() {
         const tolv::P<CPrintoutSheet> sheet = m_printout->GetSheet(i);
         const tolv::P<CDocumentFormat> format = sheet->GetDocumentFormat();
         const tolv::P<CSheetFormat> sheetFormat = sheet->GetSheetFormat();
-        const bool disc = format && IsDiscFormat(*format);
+        const bool disc = IsDiscSheet(*sheet);
         const tolv::P<CGraphicDocument> sheetDoc = CGraphicDocument::NewInstance();
         const tolv::P<CGraphicControls> sheetClickable = CGraphicControls::NewInstance();
         const tolv::P<CGraphicControls> sheetLabels = CGraphicControls::NewInstance();
@@ -324,28 +317,18 @@ void CPrintPanel::RefreshPreview() {
                 wxBrush(wxColour(200, 200, 200), wxBRUSHSTYLE_SOLID)));
         }
 
-        for (std::int32_t j = 0; j < sheet->GetItemCount(); ++j) {
-            const tolv::P<CPrintoutItem> place = sheet->GetItem(j);
-            const tolv::P<CItemBase> item = place->GetContent();
-            if (!item) continue;
-            const tolv::P<CSheetItemFormat> placement = place->GetItemFormat();
-            const ttm::CMatrix placeOffset = PlaceOffset(*placement);
+        // What prints: each item masked to its shape at its place, with its cut marks.
+        for (const CSheetLayoutItem& placed : LayOutSheet(*sheet, cutMarks && !disc)) {
             const tolv::P<CGraphicDocument> designDoc = CGraphicDocument::NewInstance();
-            designDoc->CopyFrom(*item->GetGraphicDocument());
+            designDoc->CopyFrom(*placed.item->GetGraphicDocument());
             designDoc->DeselectAll();
-            const tolv::P<CGraphicDocumentMask> mask = CGraphicDocumentMask::NewInstance();
-            placement->AddBackgroundFill(*mask, 0);
-            const ttm::CMatrix placed = ttm::CMatrix::Multiply(offset, placeOffset);
-            mask->TransformAll(placed);
-            designDoc->TransformAll(placed);
-            m_preview->AddDocumentLayer(designDoc, mask, j + 1, false);
-
-            if (cutMarks && !disc) {
-                const tolv::P<CGraphicDocument> marks = CGraphicDocument::NewInstance();
-                if (placement->AddCutMarks(*marks)) {
-                    marks->TransformAll(placeOffset);
-                    sheetDoc->AddAll(*marks);
-                }
+            const ttm::CMatrix design = ttm::CMatrix::Multiply(offset, placed.DesignToSheet());
+            placed.mask->TransformAll(design);
+            designDoc->TransformAll(design);
+            m_preview->AddDocumentLayer(designDoc, placed.mask, placed.slot + 1, false);
+            if (placed.cutMarks) {
+                placed.cutMarks->TransformAll(placed.AreaToSheet());
+                sheetDoc->AddAll(*placed.cutMarks);
             }
         }
 
@@ -379,11 +362,6 @@ void CPrintPanel::AddSheetButton(const tolv::P<CGraphicDocument>& sheetDocument)
     m_sheetDocuments.push_back(sheetDocument);
 }
 
-bool CPrintPanel::IsDiscSheet(int index) const {
-    const tolv::P<CDocumentFormat> format = m_printout->GetSheet(index)->GetDocumentFormat();
-    return format && IsDiscFormat(*format);
-}
-
 wxString CPrintPanel::SheetButtonLabel(int index) const {
     const tolv::P<CPrintoutSheet> sheet = m_printout->GetSheet(index);
     wxString text = sheet->GetItemsText();
@@ -399,7 +377,7 @@ wxString CPrintPanel::SheetButtonLabel(int index) const {
     if (fronts + backs > 0 && sheet->GetItemCount() == fronts + backs) {
         text = TranslateToWx("jek.CPrintPanel.PrintJewelCaseFrontBack", "Jewel Case (Front+Back)");
     }
-    if (IsDiscSheet(index)) {
+    if (IsDiscSheet(*m_printout->GetSheet(index))) {
         return FillPlaceholder(TranslateToWx("jek.CPrintPanel.PrintOnCD", "Print on CD"), text);
     }
     return FillPlaceholder(TranslateToWx("jek.CPrintPanel.Print", "Print"), text);
@@ -420,7 +398,7 @@ void CPrintPanel::UpdateSheetButtons() {
             button->SetSize(std::max(0, ToPixel(right.x) - x), button->GetSize().GetHeight());
             const bool known = m_printout && i < std::size_t(m_printout->GetSheetCount());
             if (known) button->SetLabel(SheetButtonLabel(int(i)));
-            const bool disc = known && IsDiscSheet(int(i));
+            const bool disc = known && IsDiscSheet(*m_printout->GetSheet(int(i)));
             if (const wxBitmap* picture =
                     SkinBitmap(disc ? wxS("16x16_Disc.png") : wxS("16x16_print.png"))) {
                 button->SetBitmapLabel(*picture);

@@ -93,8 +93,6 @@ protected:
 
 private:
     bool IsCutMarksTicked() const;
-    // Whether sheet i of the printout is printed directly on discs.
-    bool IsDiscSheet(int index) const;
     // The label of sheet i's button.
     wxString SheetButtonLabel(int index) const;
 

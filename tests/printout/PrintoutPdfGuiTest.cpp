@@ -40,6 +40,7 @@
 #include "tests/model/EncodedPicture.h"
 #include "tests/model/PaintedImage.h"
 #include "tests/printout/PdfPrintJob.h"
+#include "tests/printout/PdfRaster.h"
 #include "tests/printout/PrintoutFixtures.h"
 #include "tests/support/PictureDifference.h"
 
@@ -119,9 +120,7 @@ bool IsInk(const wxImage& image, int x, int y) {
 }
 
 // The box of the dark pixels; empty (right < left) on a blank page.
-struct Box {
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-};
+using Box = testing::CPixelBox;
 Box InkBox(const wxImage& image) {
     Box box;
     for (int y = 0; y < image.GetHeight(); ++y) {
@@ -282,26 +281,6 @@ public:
     }
 };
 
-// The box of the pixels of the kind (a test of red, green and blue) within the rectangle
-// (pixels) of the image.
-template <typename Kind>
-Box BoxOf(const wxImage& image, const wxRect& within, Kind kind) {
-    Box box;
-    const wxRect area = within.Intersect(wxRect(image.GetSize()));
-    const unsigned char* data = image.GetData();
-    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
-        const unsigned char* pixel = data + (std::size_t(y) * image.GetWidth() + area.x) * 3;
-        for (int x = area.GetLeft(); x <= area.GetRight(); ++x, pixel += 3) {
-            if (!kind(pixel[0], pixel[1], pixel[2])) continue;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x + 1);
-            box.bottom = std::max(box.bottom, y + 1);
-        }
-    }
-    return box;
-}
-
 // The covers' light blue design, at least half covering the pixel.
 const wxColour CoverBlue(120, 170, 255);
 bool IsCoverBlue(int red, int, int blue) {
@@ -339,7 +318,7 @@ Box CoverBox(const wxImage& page, const CSheetItemFormat& item) {
     const wxRect around(
         static_cast<int>(Px(item.m_leftDistance - 6)), static_cast<int>(Px(item.m_topDistance - 6)),
         static_cast<int>(Px(item.m_width + 12)), static_cast<int>(Px(item.m_height + 12)));
-    return BoxOf(page, around, IsCoverBlue);
+    return testing::PixelBoxOf(page, around, IsCoverBlue);
 }
 
 TEST(PrintoutPdfGuiTest, EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMarksInPlace) {
@@ -384,10 +363,11 @@ TEST(PrintoutPdfGuiTest, EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMark
                 // a disc's dotted cut line may leave a gap at its outermost point.
                 const wxRect rows(around.x, static_cast<int>(Px(top)) - 1, around.width,
                                   static_cast<int>(Px(item->m_height)) + 3);
-                ExpectBox(BoxOf(page, rows, IsMarkGrey), left, top, right, bottom, 3);
+                ExpectBox(testing::PixelBoxOf(page, rows, IsMarkGrey), left, top, right, bottom,
+                          3);
                 // The marks of the folds run 5 mm out beyond the top and bottom edges, still on
                 // the paper.
-                const Box all = BoxOf(page, around, IsMarkGrey);
+                const Box all = testing::PixelBoxOf(page, around, IsMarkGrey);
                 EXPECT_GE(all.top, std::max(0.0, Px(top - 5) - 2));
                 EXPECT_LE(all.bottom, std::min<double>(page.GetHeight(), Px(bottom + 5) + 2));
             }
