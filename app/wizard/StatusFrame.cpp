@@ -1,8 +1,10 @@
 #include "app/wizard/StatusFrame.h"
 
+#include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
 #include "wxutil/WXError.h"
+#include "wxutil/WorkArea.h"
 
 namespace jek {
 
@@ -19,6 +21,18 @@ CStatusFrame::CStatusFrame(wxWindow* parent, bool showProgress) {
         throw wxutil::CWXError(wxS("CStatusFrame: a control of StatusFrame is missing"));
     }
     ProgressBar->Show(showProgress);
+    Layout();
+}
+
+void CStatusFrame::FitContent() {
+    // A message longer than the resource's width (another language, larger fonts) was cut at the
+    // frame's edge.
+    wxSize size = GetSize();
+    if (wxSizer* sizer = GetSizer()) size.IncTo(ClientToWindowSize(sizer->GetMinSize()));
+    if (size != GetSize()) {
+        SetSize(size);
+        KeepInsideWorkArea(*this);
+    }
     Layout();
 }
 

@@ -97,6 +97,10 @@ CThemeFrame::CThemeFrame() {
     gtk_widget_realize(GetHandle());
 #endif
     NewTheme();
+    // The pages' tools have joined the frame's own: the frame as wide as the whole bar where the
+    // screen allows, and again once the tools have measured themselves on the realised frame.
+    WidenForToolBar(*this, *m_toolBar);
+    CallAfter([this] { WidenForToolBar(*this, *m_toolBar); });
     Bind(wxEVT_MENU, &CThemeFrame::OnOpenFromDatabase, this, FirstDatabaseThemeId,
          LastDatabaseThemeId);
 }

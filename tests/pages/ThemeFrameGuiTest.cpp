@@ -5,6 +5,7 @@
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/toolbar.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -25,6 +26,7 @@
 #include "tests/pages/DesignPageFixture.h"
 #include "tests/pages/ThemesFolder.h"
 #include "tests/wxutil/ScriptedPrompts.h"
+#include "wxutil/WorkArea.h"
 
 namespace jek {
 namespace {
@@ -121,6 +123,21 @@ TEST_F(ThemeFrameGuiTest, ANewWindowIsUnnamedWithTheGeneralPageAndTenTitledItemP
     EXPECT_NE(bar->FindItem(FrameId::FirstDatabaseThemeId + 24), nullptr);
     EXPECT_EQ(bar->FindItem(FrameId::FirstDatabaseThemeId + 25), nullptr);
     EXPECT_EQ(bar->FindItem(FrameId::FirstDatabaseThemeId)->GetItemLabel(), wxS("Alpha"));
+}
+
+// The frame's usual 800 pixels hid the pages' last tools behind the tool bar's overflow arrow:
+// it opens as wide as its whole tool bar, inside the screen's work area.
+TEST_F(ThemeFrameGuiTest, TheWholeToolBarShowsInsideTheScreen) {
+    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    const int best = tools->GetBestSize().x;
+    const wxRect area = WorkAreaOf(frame);
+    ASSERT_LE(best + frame->GetSize().x - frame->GetClientSize().x, area.width);
+    EXPECT_GT(best, 800);
+    EXPECT_TRUE(testing::WaitFor([&] { return tools->GetSize().x >= best; }))
+        << tools->GetSize().x << " of " << best;
+    EXPECT_TRUE(area.Contains(frame->GetScreenRect()));
 }
 
 TEST_F(ThemeFrameGuiTest, AnEditMarksTheTitleAndANeverSavedThemesSaveGoesToSaveAsWithoutTheCheck) {
