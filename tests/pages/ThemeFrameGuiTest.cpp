@@ -125,19 +125,23 @@ TEST_F(ThemeFrameGuiTest, ANewWindowIsUnnamedWithTheGeneralPageAndTenTitledItemP
     EXPECT_EQ(bar->FindItem(FrameId::FirstDatabaseThemeId)->GetItemLabel(), wxS("Alpha"));
 }
 
-// The frame's usual 800 pixels hid the pages' last tools behind the tool bar's overflow arrow:
-// it opens as wide as its whole tool bar, inside the screen's work area.
+// The frame's usual 800 pixels hid the pages' last tools behind the tool bar's overflow arrow,
+// on the general page and more so on an item page, whose chosen mode draws its tool pressed: the
+// frame is as wide as its whole tool bar on either, inside the screen's work area.
 TEST_F(ThemeFrameGuiTest, TheWholeToolBarShowsInsideTheScreen) {
     ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
     wxToolBar* tools = frame->GetToolBar();
     ASSERT_NE(tools, nullptr);
-    const int best = tools->GetBestSize().x;
     const wxRect area = WorkAreaOf(frame);
-    ASSERT_LE(best + frame->GetSize().x - frame->GetClientSize().x, area.width);
-    EXPECT_GT(best, 800);
-    EXPECT_TRUE(testing::WaitFor([&] { return tools->GetSize().x >= best; }))
-        << tools->GetSize().x << " of " << best;
-    EXPECT_TRUE(area.Contains(frame->GetScreenRect()));
+    for (int page : {0, 1, 0}) {
+        SCOPED_TRACE(page);
+        ShowPage(page);
+        ASSERT_LE(tools->GetBestSize().x + frame->GetSize().x - frame->GetClientSize().x,
+                  area.width);
+        EXPECT_TRUE(testing::WaitFor([&] { return tools->GetSize().x >= tools->GetBestSize().x; }))
+            << tools->GetSize().x << " of " << tools->GetBestSize().x;
+        EXPECT_TRUE(area.Contains(frame->GetScreenRect()));
+    }
 }
 
 TEST_F(ThemeFrameGuiTest, AnEditMarksTheTitleAndANeverSavedThemesSaveGoesToSaveAsWithoutTheCheck) {

@@ -209,16 +209,20 @@ TEST_F(MainWindowTest, AFrameMadeLowerThanItsRowsGrowsBackUntilTheyFit) {
     ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
     testing::FlushEvents();
     const auto rows = [&] { return frame->GetSizer()->GetMinSize().GetHeight(); };
-    ASSERT_GE(frame->GetClientSize().GetHeight(), rows());
+    wxButton* quit = wizard->GetQuitButton();
+    const auto whole = [&] {
+        const int client = frame->GetClientSize().GetHeight();
+        return client >= rows() &&
+               frame->ScreenToClient(quit->GetScreenRect().GetBottomRight()).y <= client;
+    };
+    ASSERT_TRUE(whole());
     // What the toolkit does when the decorations arrive: the outer size stays, the client area
     // loses the title bar's height.
     frame->SetMinSize(wxSize(frame->GetMinSize().GetWidth(), 100));
     frame->SetClientSize(frame->GetClientSize().GetWidth(), rows() - 30);
-    EXPECT_TRUE(testing::WaitFor([&] { return frame->GetClientSize().GetHeight() >= rows(); }))
-        << frame->GetClientSize().GetHeight() << " of " << rows();
-    wxButton* quit = wizard->GetQuitButton();
-    EXPECT_LE(frame->ScreenToClient(quit->GetScreenRect().GetBottomRight()).y,
-              frame->GetClientSize().GetHeight());
+    EXPECT_TRUE(testing::WaitFor(whole))
+        << frame->GetClientSize().GetHeight() << " of " << rows() << ", the button's bottom at "
+        << frame->ScreenToClient(quit->GetScreenRect().GetBottomRight()).y;
 }
 
 // The data page fills the texts bound to the disc's title when it is left: the design page shown
