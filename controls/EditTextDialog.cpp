@@ -435,24 +435,10 @@ void CEditTextDialog::OnCharHook(wxKeyEvent& event) {
     }
 }
 
-int CEditTextDialog::WidthForTools() const {
-    // The frame as wide as its whole tool bar: a narrower one hid the last tools (the font and
-    // the colour among them) behind the bar's overflow arrow.
-    const wxToolBar* tools = GetToolBar();
-    return tools ? tools->GetBestSize().x + (GetSize().x - GetClientSize().x) : 0;
-}
-
 void CEditTextDialog::WidenForTools() {
-    const wxRect area = WorkAreaOf(this);
-    int width = std::max(GetSize().x, WidthForTools());
-    if (area.width > 0) width = std::min(width, area.width);
-    if (width == GetSize().x) return;
-    SetSize(width, GetSize().y);
-    // Widened to the right, it stays on the screen.
-    if (area.width > 0 && GetPosition().x + width > area.GetRight() + 1) {
-        Move(area.GetRight() + 1 - width, GetPosition().y);
-    }
-    Layout();
+    // A narrower frame hid the last tools (the font and the colour among them) behind the bar's
+    // overflow arrow.
+    if (const wxToolBar* tools = GetToolBar()) WidenForToolBar(*this, *tools);
 }
 
 void CEditTextDialog::PlaceOver(const wxRect& screenRect) {

@@ -87,8 +87,6 @@ private:
     void BuildLayout();
     void BindCommands();
     void PlaceOver(const wxRect& screenRect);
-    // The frame's width that shows its whole tool bar.
-    int WidthForTools() const;
     // Makes the frame as wide as its whole tool bar, as far as the screen's work area allows.
     void WidenForTools();
     void StoreText(int mode, wxRichTextBuffer& buffer);

@@ -1,6 +1,7 @@
 #include "wxutil/WorkArea.h"
 
 #include <wx/display.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -31,6 +32,19 @@ void KeepInsideWorkArea(wxTopLevelWindow& window) {
     const wxPoint inside(std::clamp(at.x, area.x, std::max(area.x, area.GetRight() + 1 - size.x)),
                          std::clamp(at.y, area.y, std::max(area.y, area.GetBottom() + 1 - size.y)));
     if (inside != at) window.Move(inside);
+}
+
+void WidenForToolBar(wxTopLevelWindow& window, const wxToolBar& tools) {
+    const wxRect area = WorkAreaOf(&window);
+    const int frame = window.GetSize().x - window.GetClientSize().x;
+    int width = std::max(window.GetSize().x, tools.GetBestSize().x + frame);
+    if (area.width > 0) width = std::min(width, area.width);
+    if (width == window.GetSize().x) return;
+    window.SetSize(width, window.GetSize().y);
+    if (area.width > 0 && window.GetPosition().x + width > area.GetRight() + 1) {
+        window.Move(area.GetRight() + 1 - width, window.GetPosition().y);
+    }
+    window.Layout();
 }
 
 }  // namespace jek

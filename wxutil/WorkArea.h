@@ -3,6 +3,7 @@
 
 #include <wx/gdicmn.h>
 
+class wxToolBar;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -16,5 +17,10 @@ wxRect WorkAreaOf(const wxWindow* window);
 // than the work area, and the window moved inside it. Its content must then do with less room
 // (its lists scroll); its buttons stay on the screen.
 void KeepInsideWorkArea(wxTopLevelWindow& window);
+
+// Widens a top-level window until its whole tool bar shows, as far as the work area allows,
+// and moves it back inside the work area where it grew past the right edge: a narrower window
+// hides its last tools behind the bar's overflow arrow.
+void WidenForToolBar(wxTopLevelWindow& window, const wxToolBar& tools);
 
 }  // namespace jek

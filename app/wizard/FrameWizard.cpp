@@ -249,9 +249,13 @@ void CFrameWizard::OnFrameSize(wxSizeEvent& event) {
     event.Skip();
     // The frame's layout first, which gives the page its new width; the toolkit's own layout
     // that follows changes nothing more.
-    if (!m_frame->GetSizer()) return;
+    wxSizer* sizer = m_frame->GetSizer();
+    if (!sizer) return;
     m_frame->Layout();
     WrapHint();
+    // Made lower than its rows need (the window manager's decorations, learnt late, took their
+    // height from the page): the frame grows back rather than cutting the page's last buttons.
+    if (m_frame->GetClientSize().GetHeight() < sizer->GetMinSize().GetHeight()) KeepPageWhole();
 }
 
 void CFrameWizard::UpdateTitle() {

@@ -1,9 +1,11 @@
 #include "app/wizard/StatusFrame.h"
 
+#include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
 #include "controls/ResourceControls.h"
 #include "wxutil/WXError.h"
+#include "wxutil/WorkArea.h"
 
 namespace jek {
 
@@ -18,6 +20,18 @@ CStatusFrame::CStatusFrame(wxWindow* parent, bool showProgress) {
     StatusBitmap = FindControl<wxStaticBitmap>(this, "StatusBitmap");
     ProgressBar = FindControl<wxGauge>(this, "ProgressBar");
     ProgressBar->Show(showProgress);
+    Layout();
+}
+
+void CStatusFrame::FitContent() {
+    // A message longer than the resource's width (another language, larger fonts) was cut at the
+    // frame's edge.
+    wxSize size = GetSize();
+    if (wxSizer* sizer = GetSizer()) size.IncTo(ClientToWindowSize(sizer->GetMinSize()));
+    if (size != GetSize()) {
+        SetSize(size);
+        KeepInsideWorkArea(*this);
+    }
     Layout();
 }
 

@@ -17,6 +17,10 @@ public:
     // resource is missing.
     CStatusFrame(wxWindow* parent, bool showProgress);
 
+    // Lays the frame out after its label or bar changed, wider or taller where its controls need
+    // it (never smaller than the resource makes it), inside the screen's work area.
+    void FitContent();
+
     wxStaticText* StatusLabel = nullptr;
     wxStaticBitmap* StatusBitmap = nullptr;
     wxGauge* ProgressBar = nullptr;

@@ -29,12 +29,12 @@ public:
         m_frame->ProgressBar->SetRange(range);
         m_frame->ProgressBar->SetValue(0);
         m_frame->ProgressBar->Show();
-        m_frame->Layout();
+        m_frame->FitContent();
     }
     void SetValue(int value) override { m_frame->ProgressBar->SetValue(value); }
     void SetLabel(const wxString& label) override {
         m_frame->StatusLabel->SetLabel(label);
-        m_frame->Layout();
+        m_frame->FitContent();
     }
     // The toolkit may show a frame only once it has its size, from the event loop: the pump
     // lets that happen now, so that a later hide is not undone by a show still pending.
@@ -64,9 +64,8 @@ std::unique_ptr<IStatusDisplay> CStatusFrameProvider::ShowStatus(wxWindow* paren
     if (const wxBitmap* picture = CSkinManager::GetInstance()->GetBitmap(bitmapName)) {
         frame->StatusBitmap->SetBitmap(*picture);
     }
-    frame->Layout();
     frame->StatusLabel->SetLabel(label);
-    frame->Layout();
+    frame->FitContent();
     frame->Centre(wxBOTH);
     auto display = std::make_unique<CStatusFrameDisplay>(frame);
     frame->Show();

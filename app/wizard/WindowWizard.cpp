@@ -172,10 +172,16 @@ void CWindowWizard::KeepPageWhole() {
     const wxRect area = wxDisplay(m_frame).GetClientArea();
     if (area.GetHeight() > 0) needed = std::min(needed, area.GetHeight());
     const wxSize min = m_frame->GetMinSize();
-    if (needed <= min.GetHeight()) return;
-    m_frame->SetMinSize(wxSize(min.GetWidth(), needed));
+    const bool raised = needed > min.GetHeight();
+    if (raised) m_frame->SetMinSize(wxSize(min.GetWidth(), needed));
+    // Under a window manager the frame can be lower than its smallest size for a while: the
+    // toolkit learns the frame's decorations only after it maps the frame, and then keeps the
+    // outer height by taking the title bar's height from the page.
     const wxSize size = m_frame->GetSize();
-    if (size.GetHeight() < needed) m_frame->SetSize(wxSize(size.GetWidth(), needed));
+    const bool low =
+        size.GetHeight() < needed && !m_frame->IsMaximized() && !m_frame->IsFullScreen();
+    if (low) m_frame->SetSize(wxSize(size.GetWidth(), needed));
+    if (!raised && !low) return;
     // Grown downwards from where it was placed for its smaller size, the frame could reach past
     // the screen's bottom and hide the very buttons it grew for.
     const wxRect frame = m_frame->GetRect();

@@ -94,6 +94,16 @@ CThemeFrame::CThemeFrame() {
     gtk_widget_realize(GetHandle());
 #endif
     NewTheme();
+    // The pages' tools have joined the frame's own: the frame as wide as the whole bar where the
+    // screen allows, again once the tools have measured themselves on the realised frame, and
+    // whenever another page shows (a page's chosen mode draws its tool pressed, which is wider).
+    const auto widen = [this] { WidenForToolBar(*this, *m_toolBar); };
+    widen();
+    CallAfter(widen);
+    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, widen](wxBookCtrlEvent& event) {
+        event.Skip();
+        CallAfter(widen);
+    });
     Bind(wxEVT_MENU, &CThemeFrame::OnOpenFromDatabase, this, FirstDatabaseThemeId,
          LastDatabaseThemeId);
 }

@@ -5,6 +5,7 @@
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/toolbar.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -25,6 +26,7 @@
 #include "tests/pages/DesignPageFixture.h"
 #include "tests/pages/ThemesFolder.h"
 #include "tests/wxutil/ScriptedPrompts.h"
+#include "wxutil/WorkArea.h"
 
 namespace jek {
 namespace {
@@ -121,6 +123,25 @@ TEST_F(ThemeFrameGuiTest, ANewWindowIsUnnamedWithTheGeneralPageAndTenTitledItemP
     EXPECT_NE(bar->FindItem(FrameId::FirstDatabaseThemeId + 24), nullptr);
     EXPECT_EQ(bar->FindItem(FrameId::FirstDatabaseThemeId + 25), nullptr);
     EXPECT_EQ(bar->FindItem(FrameId::FirstDatabaseThemeId)->GetItemLabel(), wxS("Alpha"));
+}
+
+// The frame's usual 800 pixels hid the pages' last tools behind the tool bar's overflow arrow,
+// on the general page and more so on an item page, whose chosen mode draws its tool pressed: the
+// frame is as wide as its whole tool bar on either, inside the screen's work area.
+TEST_F(ThemeFrameGuiTest, TheWholeToolBarShowsInsideTheScreen) {
+    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    const wxRect area = WorkAreaOf(frame);
+    for (int page : {0, 1, 0}) {
+        SCOPED_TRACE(page);
+        ShowPage(page);
+        ASSERT_LE(tools->GetBestSize().x + frame->GetSize().x - frame->GetClientSize().x,
+                  area.width);
+        EXPECT_TRUE(testing::WaitFor([&] { return tools->GetSize().x >= tools->GetBestSize().x; }))
+            << tools->GetSize().x << " of " << tools->GetBestSize().x;
+        EXPECT_TRUE(area.Contains(frame->GetScreenRect()));
+    }
 }
 
 TEST_F(ThemeFrameGuiTest, AnEditMarksTheTitleAndANeverSavedThemesSaveGoesToSaveAsWithoutTheCheck) {

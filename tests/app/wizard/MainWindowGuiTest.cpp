@@ -30,6 +30,7 @@
 #include "tests/app/shell/RecordingLauncher.h"
 #include "tests/app/wizard/MainWindowFixture.h"
 #include "tests/editor/TestOperations.h"
+#include "tests/support/EventPump.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
@@ -194,6 +195,34 @@ TEST_F(MainWindowTest, EveryPageFitsAboveWholeButtonsAndItsHintWithinThePage) {
         if (wizard->GetCurrentPage() == wizard->GetWhatNextPage()) break;
         Click(wizard->GetNextButton());
     }
+}
+
+// Under a window manager the toolkit learns the frame's decorations only after the frame shows,
+// and then takes their height from the page: the frame grows back until its rows fit again.
+TEST_F(MainWindowTest, AFrameMadeLowerThanItsRowsGrowsBackUntilTheyFit) {
+    UseTarget(4);
+    wizard->ShowWizard();
+    Click(wizard->GetNextButton());
+    Click(wizard->GetNextButton());
+    ASSERT_NE(dynamic_cast<CEditorPanel*>(wizard->GetCurrentPage()), nullptr);
+    wxFrame* frame = wizard->GetFrame();
+    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
+    testing::FlushEvents();
+    const auto rows = [&] { return frame->GetSizer()->GetMinSize().GetHeight(); };
+    wxButton* quit = wizard->GetQuitButton();
+    const auto whole = [&] {
+        const int client = frame->GetClientSize().GetHeight();
+        return client >= rows() &&
+               frame->ScreenToClient(quit->GetScreenRect().GetBottomRight()).y <= client;
+    };
+    ASSERT_TRUE(whole());
+    // What the toolkit does when the decorations arrive: the outer size stays, the client area
+    // loses the title bar's height.
+    frame->SetMinSize(wxSize(frame->GetMinSize().GetWidth(), 100));
+    frame->SetClientSize(frame->GetClientSize().GetWidth(), rows() - 30);
+    EXPECT_TRUE(testing::WaitFor(whole))
+        << frame->GetClientSize().GetHeight() << " of " << rows() << ", the button's bottom at "
+        << frame->ScreenToClient(quit->GetScreenRect().GetBottomRight()).y;
 }
 
 // The data page fills the texts bound to the disc's title when it is left: the design page shown

@@ -168,5 +168,34 @@ TEST_F(WizardWindowsTest, AnOperationsStatusDisplayIsAStatusFrame) {
     SetStatusDisplayProvider(nullptr);
 }
 
+// A message longer than the frame's usual width shows whole, whether the operation starts with it
+// or sets it later (the CD database's states, other languages).
+TEST_F(WizardWindowsTest, AStatusFramesLongMessageShowsWhole) {
+    InstallStatusFrames();
+    const wxString longText =
+        wxS("Retrieving the entries of the compact disc from the CD database server, please wait");
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "set later" : "at the start");
+        CStatusDisplay status(nullptr, later ? wxString(wxS("Querying")) : longText,
+                              wxS("24x24_Open.png"), false);
+        ASSERT_TRUE(status.IsShown());
+        if (later) status.SetLabel(longText);
+        CStatusFrame* frame = nullptr;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* candidate = dynamic_cast<CStatusFrame*>(window);
+            if (candidate && candidate->IsShown()) frame = candidate;
+        }
+        ASSERT_NE(frame, nullptr);
+        ProcessPendingEvents();
+        const wxStaticText* label = frame->StatusLabel;
+        EXPECT_EQ(label->GetLabel(), longText);
+        EXPECT_GT(label->GetBestSize().x, 380);
+        EXPECT_GE(label->GetSize().x, label->GetBestSize().x);
+        EXPECT_TRUE(wxRect(frame->GetClientSize()).Contains(label->GetRect()))
+            << label->GetRect().GetRight() << " of " << frame->GetClientSize().x;
+    }
+    SetStatusDisplayProvider(nullptr);
+}
+
 }  // namespace
 }  // namespace jek
