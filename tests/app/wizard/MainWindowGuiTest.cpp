@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, AFrameMadeLowerThanItsRowsGrowsBackUntilTheyFit) {
     ASSERT_NE(dynamic_cast<CEditorPanel*>(wizard->GetCurrentPage()), nullptr);
     wxFrame* frame = wizard->GetFrame();
     ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
-    testing::FlushEvents();
+    testing::Settle();
     const auto rows = [&] { return frame->GetSizer()->GetMinSize().GetHeight(); };
     wxButton* quit = wizard->GetQuitButton();
     const auto whole = [&] {

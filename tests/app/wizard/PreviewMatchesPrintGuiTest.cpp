@@ -81,7 +81,7 @@ using PreviewMatchesPrintGuiTest = PrintFixture;
 TEST_F(PreviewMatchesPrintGuiTest, EveryStandardFormatShowsItsCoversWhereTheyPrint) {
     // A window large enough that a preview pixel is a tenth of a millimetre.
     frame->SetSize(3200, 3300);
-    FlushEvents();
+    Settle();
     const tolv::P<CFormatsManager> formats = StandardFormats();
     ASSERT_GT(formats->GetFormatCount(), 0);
     for (std::int32_t f = 0; f < formats->GetFormatCount(); ++f) {
