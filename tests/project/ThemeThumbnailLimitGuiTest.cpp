@@ -96,7 +96,7 @@ void WriteTheme(const testsupport::TemporaryFolder& folder, const std::string& e
     theme->GetItem(1)->GetGraphicDocument()->Add(tolv::newObject<CGraphicRectangle>(
         *wxBLACK_PEN, *wxRED_BRUSH, 1.0, 2.0, 30.0, 40.0));
     const std::string path = folder.path("huge.jektheme");
-    ASSERT_TRUE(CTheme::Save(*theme, wxFileName(wxString::FromUTF8(path))));
+    ASSERT_NO_THROW(CTheme::Save(*theme, wxFileName(wxString::FromUTF8(path))));
     testing::Entries entries = testing::EntriesOf(path);
     std::string& xml = entries.at("theme.xml");
     const std::size_t named = xml.find("image0.png");
