@@ -194,6 +194,7 @@ void CWindowWizard::HideShownWindow(CWizardPageInfo* old) {
     if (old) old->page->OnPageHiding();
     wxWindow* shown = m_shownWindow;
     m_shownWindow = nullptr;
+    shown->Unbind(wxEVT_PAINT, &CWindowWizard::OnShownWindowPaint, this);
     shown->Hide();
     if (m_pageArea) {
         m_pageArea->Detach(shown);
@@ -210,7 +211,20 @@ void CWindowWizard::ShowEntry(CWizardPageInfo& entry) {
     // Once more when the page's windows are realised and have measured themselves by the
     // screen's settings: a page they make taller grows the frame then.
     m_later.CallAfter([this] { LayOutPageArea(); });
+    // And once more after the page is first painted: under a window manager the frame maps
+    // later, and the picture buttons measured their labels before they were realised; without
+    // this no size change follows and the page's last button stays cut.
+    entry.window->Bind(wxEVT_PAINT, &CWindowWizard::OnShownWindowPaint, this);
     entry.page->OnPageShown();
+}
+
+void CWindowWizard::OnShownWindowPaint(wxPaintEvent& event) {
+    event.Skip();
+    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+        window->Unbind(wxEVT_PAINT, &CWindowWizard::OnShownWindowPaint, this);
+    }
+    // Not while painting: a layout that grows the frame repaints it.
+    m_later.CallAfter([this] { LayOutPageArea(); });
 }
 
 bool CWindowWizard::SetPage(int index, bool force) {

@@ -85,6 +85,9 @@ private:
     // Puts the entry's window into the page area and shows it.
     void ShowEntry(CWizardPageInfo& entry);
     void KeepKeyboardFocus(CWizardPageInfo& entry);
+    // The shown window's first paint: its windows are realised and measure themselves by the
+    // screen's settings only by then.
+    void OnShownWindowPaint(wxPaintEvent& event);
 
     // The window the page area holds, or null.
     wxWindow* m_shownWindow = nullptr;
