@@ -14,9 +14,9 @@
 #include "editor/Editor.h"
 #include "formats/SheetItemFormat.h"
 #include "model/GraphicRectangle.h"
+#include "pages/EditorPanel.h"
+#include "pages/ThemeFrame.h"
 #include "project/Item.h"
-#include "project/pages/EditorPanel.h"
-#include "project/pages/ThemeFrame.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "bench/BenchWindows.h"
 #include "bench/GuiBenchMain.h"
+#include "dialogs/FormatEditorMeasuresPanel.h"
+#include "dialogs/FormatEditorWizard.h"
+#include "dialogs/FormatsDialog.h"
 #include "editor/ViewXmlHandler.h"
 #include "formats/FormatsManager.h"
-#include "formats/dialogs/FormatEditorMeasuresPanel.h"
-#include "formats/dialogs/FormatEditorWizard.h"
-#include "formats/dialogs/FormatsDialog.h"
 #include "model/GraphicDocument.h"
 
 namespace {

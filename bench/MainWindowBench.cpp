@@ -17,10 +17,10 @@
 #include "formats/DocumentFormat.h"
 #include "formats/FormatsManager.h"
 #include "model/GraphicRectangle.h"
+#include "pages/EditorPanelItem.h"
 #include "project/Document.h"
 #include "project/Item.h"
 #include "project/Theme.h"
-#include "project/pages/EditorPanelItem.h"
 #include "wxutil/PendingEvents.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/shell/ZindarexApp.h"
-#include "app/wizard/PrintPanel.h"
 #include "bench/GuiBenchMain.h"
 #include "formats/SheetFormat.h"
 #include "model/GraphicCircle.h"
 #include "model/GraphicDocumentMask.h"
 #include "model/GraphicRectangle.h"
+#include "pages/PrintPanel.h"
 #include "project/Item.h"
 
 namespace {

@@ -20,10 +20,10 @@
 
 #include "bench/GuiBenchMain.h"
 #include "formats/FormatsManager.h"
+#include "pages/OperationChangeTheme.h"
 #include "project/Item.h"
 #include "project/Project.h"
 #include "project/Theme.h"
-#include "project/pages/OperationChangeTheme.h"
 
 namespace {
 

@@ -76,17 +76,16 @@ function(vellumor_check_not_linked target above)
   endforeach()
 endfunction()
 
-# The libraries of the application shell and of the project's pages, which stand above the disc
-# subsystem's windows.
-set(VELLUMOR_ABOVE_MEDIA_DIALOGS_REGEX
-    "^jek_(pages|printout|chf|dialogs|inet|locale|shell|skin|wizard)$")
+# The libraries of the pages and of the application, which stand above the dialogs.
+set(VELLUMOR_ABOVE_DIALOGS_REGEX
+    "^jek_(pages|chf|locale|inet|shell|skin|wizard|app_dialogs|startup)$")
 
 # The libraries below the windows (the paper formats, the project, the locale manager and the
-# internet-services library stay window-free too), and the disc subsystem's windows below the
+# internet-services library stay window-free too), and the dialogs below the
 # pages and the shell; the top level calls this once every target is defined.
 function(vellumor_check_layers)
   foreach(target jek_wxutil jek_model jek_disc jek_formats jek_project jek_locale jek_inet)
     vellumor_check_no_window_libraries(${target})
   endforeach()
-  vellumor_check_not_linked(jek_media_dialogs "${VELLUMOR_ABOVE_MEDIA_DIALOGS_REGEX}")
+  vellumor_check_not_linked(jek_dialogs "${VELLUMOR_ABOVE_DIALOGS_REGEX}")
 endfunction()

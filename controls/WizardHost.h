@@ -1,18 +1,12 @@
 // What a wizard page asks of the wizard that hosts it: the project it edits, the mark that the
-// project changed, and the help; the content page and the disc dialogs also ask it for a disc
-// and for an outside source of a content.
+// project changed, and the help. The main window's pages ask more of theirs (pages/ProjectHost.h).
 #pragma once
 
 #include <wx/string.h>
 
-#include "foundation/core/Object.h"
-#include "media/disc/FerrokDisc.h"
-
 namespace jek {
 
-class CFerrok;
 class CProject;
-class IContentProvider;
 
 class IWizardHost {
 public:
@@ -27,11 +21,6 @@ public:
     virtual void DesignSavedStateChanged() { SetChanged(true); }
     // Shows that topic of the program's help.
     virtual void ShowHelp(const wxString& topic) = 0;
-    // Lets the user choose one of the drive source's drives and waits for a disc in it; the
-    // opened disc, or none when the user gave up. A host without drives answers none.
-    virtual tolv::P<CFerrokDisc> PromptInsertDisc(CFerrok& /*drives*/) { return {}; }
-    // The outside source of a whole disc content, or none (the host keeps it).
-    virtual IContentProvider* GetContentProvider() { return nullptr; }
 
 protected:
     ~IWizardHost() = default;

@@ -13,8 +13,8 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TextFuzzInput.h"
+#include "pages/ContentGridTable.h"
 #include "project/Content.h"
-#include "project/pages/ContentGridTable.h"
 
 namespace {
 

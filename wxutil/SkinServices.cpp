@@ -77,6 +77,10 @@ const wxBitmap* ISkinServices::GetItemTypeBitmap(int) {
     return nullptr;
 }
 
+const wxBitmap* ISkinServices::GetItemTypeIcon(int) {
+    return nullptr;
+}
+
 wxRichTextAttr ISkinServices::GetNormalStyle() const {
     return wxRichTextAttr();
 }
@@ -110,6 +114,11 @@ wxImageList* SkinItemTypeImageList() {
 const wxBitmap* SkinItemTypeBitmap(int itemType) {
     ISkinServices* skin = GetSkinServices();
     return skin ? skin->GetItemTypeBitmap(itemType) : nullptr;
+}
+
+const wxBitmap* SkinItemTypeIcon(int itemType) {
+    ISkinServices* skin = GetSkinServices();
+    return skin ? skin->GetItemTypeIcon(itemType) : nullptr;
 }
 
 wxRichTextAttr SkinNormalStyle() {

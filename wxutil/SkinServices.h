@@ -35,6 +35,9 @@ public:
     virtual std::unique_ptr<wxRichTextBuffer> NewRichTextBuffer(const wxRichTextBuffer* source) = 0;
     // The picture of a sheet item kind (ItemType), or null; none in the base. The skin keeps it.
     virtual const wxBitmap* GetItemTypeBitmap(int itemType);
+    // The small (16 x 16) picture of a sheet item kind, or null; none in the base. The skin
+    // keeps it.
+    virtual const wxBitmap* GetItemTypeIcon(int itemType);
     // The skin's normal text style; the toolkit's default style in the base.
     virtual wxRichTextAttr GetNormalStyle() const;
     // The skin's rich-text style sheet, or null; none in the base. The skin keeps it.
@@ -73,6 +76,7 @@ wxBitmap SkinToolBitmap(const char* name);
 const wxBitmap* SkinStyledText(const wxString& text, int style, int maxWidth);
 std::unique_ptr<wxRichTextBuffer> NewSkinRichTextBuffer(const wxRichTextBuffer* source);
 const wxBitmap* SkinItemTypeBitmap(int itemType);
+const wxBitmap* SkinItemTypeIcon(int itemType);
 wxRichTextAttr SkinNormalStyle();
 wxRichTextStyleSheet* SkinStyleSheet();
 const wxBitmap* SkinTargetBitmap(int targetType);

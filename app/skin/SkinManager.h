@@ -49,7 +49,7 @@ public:
     // names it; null when the skin has none.
     const wxBitmap* GetItemBitmap(int itemType, const wxString& area);
     // The small (16 x 16) and large pictures of an ItemType 0 to 6; null for other values.
-    const wxBitmap* GetItemTypeIcon(int itemType);
+    const wxBitmap* GetItemTypeIcon(int itemType) override;
     const wxBitmap* GetItemTypeBitmap(int itemType) override;
     // The small picture of a TargetType 0 to 5; null for other values.
     const wxBitmap* GetTargetBitmap(int targetType) override;

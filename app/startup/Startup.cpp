@@ -11,17 +11,18 @@
 #include <mutex>
 #include <string>
 
-#include "app/locale/LocaleManager.h"
 #include "app/chf/LanguageTag.h"
+#include "app/locale/LocaleManager.h"
 #include "app/shell/AppIdentity.h"
 #include "app/shell/ErrorReport.h"
+#include "app/shell/UserLocale.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/ServerList.h"
 #include "app/startup/WxApp.h"
 #include "app/wizard/StatusFrameDisplay.h"
-#include "controls/ElementDialogsInstall.h"
+#include "dialogs/ElementDialogsInstall.h"
 #include "formats/FormatsManager.h"
 #include "foundation/platform/LogManager.h"
 #include "foundation/platform/Package.h"
@@ -31,7 +32,6 @@
 #include "foundation/platform/win32/KeyboardManager.h"
 #include "foundation/platform/win32/Package.h"
 #include "project/Theme.h"
-#include "app/shell/UserLocale.h"
 #include "wxutil/RegistryConfig.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"

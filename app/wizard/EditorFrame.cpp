@@ -2,6 +2,7 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include "app/skin/SkinManager.h"
 #include "app/wizard/Wizard.h"
 #include "wxutil/WXError.h"
 
@@ -10,6 +11,9 @@ namespace jek {
 CEditorFrame::CEditorFrame(CWizard* owner) : wizard(owner) {
     Bind(wxEVT_KEY_DOWN, &CEditorFrame::OnKeyDown, this);
     Bind(wxEVT_CLOSE_WINDOW, &CEditorFrame::OnClose, this);
+    // The pages take their pictures through the skin services, where the skin installs itself
+    // when it is made: it is made before the window and its pages.
+    CSkinManager::GetInstance();
     if (!wxXmlResource::Get()->LoadFrame(this, nullptr, wxS("EditorFrame"))) {
         throw wxutil::CWXError(wxS("CEditorFrame: the resource EditorFrame is missing"));
     }

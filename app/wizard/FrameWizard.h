@@ -21,13 +21,13 @@ class CFrameWizard : public CWindowWizard {
 public:
     // The command ids of the menus and tools.
     enum CommandId : int {
-        ExitId = 20001,
+        ExitId = ProjectExitId,
         AboutId = 20002,
-        OpenId = 20012,
-        SaveId = 20013,
+        OpenId = ProjectOpenId,
+        SaveId = ProjectSaveId,
         SaveAsId = 20014,
         HelpId = 20020,
-        NewId = 20500,
+        NewId = ProjectNewId,
         ThemeEditorId = 21646,
         LanguageId = 22111,
         ServiceChannelId = 22112,

@@ -2,7 +2,7 @@
 #include <wx/utils.h>
 
 #include "app/wizard/StandAloneWizard.h"
-#include "media/dialogs/SelectDriveDialog.h"
+#include "dialogs/SelectDriveDialog.h"
 #include "media/disc/Ferrok.h"
 #include "media/disc/FerrokDrive.h"
 #include "wxutil/PendingEvents.h"

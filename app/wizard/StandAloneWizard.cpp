@@ -5,11 +5,11 @@
 #include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/EditorFrame.h"
-#include "app/wizard/PrintPanel.h"
-#include "app/wizard/WhatNextPanel.h"
-#include "project/pages/ContentPanel.h"
-#include "project/pages/TargetPanel.h"
-#include "project/pages/ThemeFrame.h"
+#include "pages/ContentPanel.h"
+#include "pages/PrintPanel.h"
+#include "pages/TargetPanel.h"
+#include "pages/ThemeFrame.h"
+#include "pages/WhatNextPanel.h"
 
 namespace jek {
 

@@ -6,9 +6,9 @@
 
 #include "app/wizard/EditorFrame.h"
 #include "model/Enumerations.h"
+#include "pages/EditorPanelItem.h"
 #include "project/Document.h"
 #include "project/Item.h"
-#include "project/pages/EditorPanelItem.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"

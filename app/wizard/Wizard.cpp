@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/shell/ZindarexApp.h"
-#include "project/pages/ThemeFrame.h"
+#include "pages/ThemeFrame.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"

@@ -13,14 +13,14 @@
 
 #include <vector>
 
-#include "controls/WizardHost.h"
 #include "controls/WizardPage.h"
 #include "foundation/core/Object.h"
+#include "pages/ProjectHost.h"
 #include "project/Project.h"
 
 namespace jek {
 
-class CWizard : public wxEvtHandler, public IWizardHost {
+class CWizard : public wxEvtHandler, public IProjectHost {
 public:
     // One entry of the page list.
     class CWizardPageInfo : public tolv::CObject {
@@ -59,16 +59,16 @@ public:
     void DesignSavedStateChanged() override;
     // 4: commits the current page, asks about unsaved changes, remembers the settings and ends
     // the main loop; false when the user cancelled.
-    virtual bool Exit();
+    bool Exit() override;
     // 5-11: the project commands; false when the user cancelled or a page refused. A failure to
     // read or write a file is an exception that leaves the command.
-    virtual bool NewProject();
+    bool NewProject() override;
     virtual bool NewProjectFromCoverFile(const wxString& fileName);
-    virtual bool OpenProjectDialog();
+    bool OpenProjectDialog() override;
     virtual bool SaveProjectAsDialog();
     virtual bool OpenProject(const wxString& fileName);
     virtual bool SaveProjectTo(const wxString& fileName);
-    virtual bool SaveProject();
+    bool SaveProject() override;
     // 12: the question about unsaved changes; false when the user cancelled or saving did not
     // happen.
     virtual bool AskSaveChanges();

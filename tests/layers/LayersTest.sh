@@ -31,13 +31,16 @@ include_cases=(
   "formats|Bad.h|#include <wx/dialog.h>"
   "project|Bad.cpp|#include <wx/msgdlg.h>"
   "project|Bad.cpp|#include <wx/app.h>"
-  "formats/dialogs|Bad.cpp|#include \"project/Project.h\""
-  "formats/dialogs|Bad.cpp|#include \"app/shell/ZindarexApp.h\""
+  "controls|Bad.cpp|#include \"dialogs/FormatsDialog.h\""
+  "dialogs|Bad.cpp|#include \"pages/TargetPanel.h\""
+  "dialogs|Bad.cpp|#include \"app/shell/ZindarexApp.h\""
   "app/inet|Bad.cpp|#include <wx/msgdlg.h>"
   "app/inet|Bad.cpp|#include \"app/shell/ZindarexApp.h\""
   "app/locale|Bad.h|#include <wx/dialog.h>"
-  "media/dialogs|Bad.cpp|#include \"project/pages/ContentPanel.h\""
-  "media/dialogs|Bad.cpp|#include \"app/wizard/StatusFrame.h\""
+  "dialogs|Bad.cpp|#include \"pages/ContentPanel.h\""
+  "pages|Bad.cpp|#include \"app/wizard/StatusFrame.h\""
+  "media/freedb|Bad.cpp|#include \"project/Project.h\""
+  "printout|Bad.cpp|#include \"controls/WizardPage.h\""
 )
 for entry in "${include_cases[@]}"; do
   IFS='|' read -r folder file line <<<"$entry"
@@ -56,14 +59,6 @@ printf '#include <wx/dcclient.h>\n#include <wx/bitmap.h>\n#include <wx/richtext/
   >"$scratch/tree/model/Good.h"
 if ! bash "$root/scripts/check-layers.sh" "$scratch/tree" >/dev/null; then
   fail "the include check refuses drawing headers"
-fi
-# The windows of the project and of the paper formats live in their own subfolders.
-rm -rf "$scratch/tree"
-mkdir -p "$scratch/tree/project/pages" "$scratch/tree/formats/dialogs"
-echo '#include <wx/frame.h>' >"$scratch/tree/project/pages/Good.cpp"
-echo '#include <wx/dialog.h>' >"$scratch/tree/formats/dialogs/Good.cpp"
-if ! bash "$root/scripts/check-layers.sh" "$scratch/tree" >/dev/null; then
-  fail "the include check refuses the windows of project/pages or formats/dialogs"
 fi
 
 # Each case: what the library links, and whether the check passes.
@@ -113,8 +108,8 @@ CMAKE
   fi
 done
 
-# The disc subsystem's windows link nothing of the shell or the pages, also through another
-# library; the controls and the disc layer are allowed.
+# The dialogs link nothing of the shell or the pages, also through another library; the controls
+# and the disc layer are allowed.
 above_cases=(
   "jek_controls;jek_disc|pass"
   "jek_shell|fail"
@@ -134,14 +129,14 @@ foreach(name jek_controls jek_disc jek_shell jek_pages jek_wizard)
   add_library(\${name} INTERFACE)
 endforeach()
 target_link_libraries(jek_wizard INTERFACE jek_shell)
-add_library(media_dialogs INTERFACE)
+add_library(dialogs_lib INTERFACE)
 if("$links" STREQUAL "indirect")
   target_link_libraries(jek_controls INTERFACE \$<LINK_ONLY:jek_wizard>)
-  target_link_libraries(media_dialogs INTERFACE jek_controls)
+  target_link_libraries(dialogs_lib INTERFACE jek_controls)
 else()
-  target_link_libraries(media_dialogs INTERFACE "$links")
+  target_link_libraries(dialogs_lib INTERFACE "$links")
 endif()
-vellumor_check_not_linked(media_dialogs "\${VELLUMOR_ABOVE_MEDIA_DIALOGS_REGEX}")
+vellumor_check_not_linked(dialogs_lib "\${VELLUMOR_ABOVE_DIALOGS_REGEX}")
 CMAKE
   if cmake -S "$project" -B "$project/build" >"$project/log" 2>&1; then
     result=pass

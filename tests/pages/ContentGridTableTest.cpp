@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "model/ValueText.h"
+#include "pages/ContentGridTable.h"
+#include "pages/GridCellStringRenderer.h"
 #include "project/Content.h"
-#include "project/pages/ContentGridTable.h"
-#include "project/pages/GridCellStringRenderer.h"
 #include "tests/support/EventPump.h"
 
 namespace jek {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/WizardHost.h"
 #include "media/disc/Ferrok.h"
+#include "pages/ContentPanel.h"
+#include "pages/ProjectHost.h"
 #include "project/ContentProvider.h"
 #include "project/Project.h"
-#include "project/pages/ContentPanel.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/SkinServices.h"
@@ -25,7 +25,7 @@
 namespace jek::testing {
 
 // The main wizard as far as the content page uses it.
-class CRecordingHost : public IWizardHost {
+class CRecordingHost : public IProjectHost {
 public:
     CProject* GetProject() override { return project.get(); }
     void SetChanged(bool changed) override { changedCalls.push_back(changed); }

@@ -23,7 +23,7 @@
 #include "editor/DisplayBackend.h"
 #include "editor/Editor.h"
 #include "formats/SheetItemFormat.h"
-#include "project/pages/EditorPanelThemeItem.h"
+#include "pages/EditorPanelThemeItem.h"
 #include "project/Item.h"
 #include "project/Project.h"
 #include "tests/controls/ControlsFixture.h"

@@ -14,7 +14,7 @@
 #include "controls/RichTextCtrl.h"
 #include "controls/TableCtrl.h"
 #include "project/Item.h"
-#include "tests/controls/TableDialogFixture.h"
+#include "tests/dialogs/TableDialogFixture.h"
 #include "tests/pages/ContentPageFixture.h"
 #include "tests/support/DisplayTypist.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/FormatsDialog.h"
 #include "formats/FormatsManager.h"
-#include "formats/dialogs/FormatsDialog.h"
 #include "model/GraphicRectangle.h"
+#include "pages/TargetPanel.h"
 #include "project/Project.h"
-#include "project/pages/TargetPanel.h"
-#include "tests/formats/dialogs/FormatDialogsFixture.h"
+#include "tests/dialogs/FormatDialogsFixture.h"
 #include "tests/printout/PrintoutFixtures.h"
 #include "tests/support/EventPump.h"
 #include "tests/wxutil/ScriptedPrompts.h"

@@ -17,10 +17,10 @@
 
 #include "editor/Editor.h"
 #include "model/GraphicRectangle.h"
+#include "pages/EditorPanelThemeItem.h"
+#include "pages/ThemeFrame.h"
 #include "project/Item.h"
 #include "project/Theme.h"
-#include "project/pages/EditorPanelThemeItem.h"
-#include "project/pages/ThemeFrame.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/editor/TestOperations.h"
 #include "tests/pages/DesignPageFixture.h"

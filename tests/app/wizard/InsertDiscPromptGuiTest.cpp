@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "media/dialogs/SelectDriveDialog.h"
+#include "dialogs/SelectDriveDialog.h"
 #include "media/disc/Ferrok.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/wizard/MainWindowFixture.h"

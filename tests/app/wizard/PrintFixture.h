@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/shell/ZindarexApp.h"
-#include "app/wizard/PrintPanel.h"
 #include "model/GraphicControls.h"
 #include "model/GraphicRectangle.h"
+#include "pages/PrintPanel.h"
 #include "printout/Printout.h"
 #include "project/Project.h"
 #include "tests/printout/PrintoutFixtures.h"

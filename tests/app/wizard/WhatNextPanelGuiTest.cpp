@@ -8,7 +8,7 @@
 
 #include "app/wizard/EditorFrame.h"
 #include "app/wizard/FrameWizard.h"
-#include "app/wizard/WhatNextPanel.h"
+#include "pages/WhatNextPanel.h"
 #include "tests/app/wizard/WizardFixture.h"
 
 namespace jek {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "project/pages/ThemeFrame.h"
+#include "pages/ThemeFrame.h"
 #include "tests/app/wizard/WizardFixture.h"
 
 namespace jek {
@@ -190,7 +190,7 @@ TEST_F(WizardControllerTest, HelpShowsTheCurrentPagesTopic) {
 }
 
 TEST_F(WizardControllerTest, TheWizardOffersNoContentSource) {
-    IWizardHost& host = *wizard;
+    IProjectHost& host = *wizard;
     EXPECT_EQ(host.GetContentProvider(), nullptr);
     EXPECT_EQ(host.GetProject(), wizard->GetProject());
 }

@@ -1,0 +1,672 @@
+#include "dialogs/EditTableDialog.h"
+
+#include <wx/button.h>
+#include <wx/checklst.h>
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/richtext/richtextformatdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "controls/ColorComboBox.h"
+#include "controls/TableCtrl.h"
+#include "model/GraphicElement.h"
+#include "wxutil/Prompts.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+constexpr int resultOk = 5100;
+constexpr int resultCancel = 5101;
+constexpr int minimumWidth = 600;
+constexpr int maximumWidth = 1024;
+// Room beside the table at its printed size.
+constexpr int tableSpare = 80;
+
+wxString Text(const char* key, const char* text) {
+    return TranslateToWx(tolv::String(key), tolv::String(text));
+}
+
+struct CMenuEntry {
+    int id;
+    const char* key;
+    const char* text;
+    const char* accelerator;
+    wxItemKind kind;
+    const char* bitmap;
+};
+
+void AppendEntries(wxMenu* menu, std::initializer_list<CMenuEntry> entries) {
+    for (const CMenuEntry& entry : entries) {
+        if (entry.id == 0) {
+            menu->AppendSeparator();
+            continue;
+        }
+        wxString label = Text(entry.key, entry.text);
+        if (entry.accelerator) label += wxS("\t") + wxString::FromUTF8(entry.accelerator);
+        auto* item = new wxMenuItem(menu, entry.id, label, wxString(), entry.kind);
+        if (entry.bitmap) item->SetBitmap(SkinToolBitmap(entry.bitmap));
+        menu->Append(item);
+    }
+}
+
+const CMenuEntry separator{0, nullptr, nullptr, nullptr, wxITEM_SEPARATOR, nullptr};
+
+}  // namespace
+
+CEditTableDialog::CEditTableDialog(wxWindow* parent)
+    : CModalFrame(parent, Text("jek.CEditTableDialog.Title", "Table Editor"), wxSize(600, 500),
+                  wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, wxS("dialog")) {
+    wxClientDC dc(this);
+    const wxSize ppi = dc.GetPPI();
+    if (ppi.x > 0) m_pixelsPerMmX = ppi.x / 25.4;
+    if (ppi.y > 0) m_pixelsPerMmY = ppi.y / 25.4;
+}
+
+void CEditTableDialog::Attach(const tolv::P<CGraphicDocument>& document,
+                              const tolv::P<CGraphicElement>& element) {
+    m_document = document;
+    m_element = element;
+}
+
+bool CEditTableDialog::Edit(int mode, CGraphicTable& table) {
+    // Esc, Ctrl+Enter and Alt+S are the frame's own keys, taken before any control sees them.
+    Bind(wxEVT_CHAR_HOOK, &CEditTableDialog::OnCharHook, this);
+    // The close box ends the edit like Cancel but leaves the frame to the opener, which destroys
+    // it after Edit returns: a frame destroyed by its own close would be destroyed twice.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (IsModalRunning()) {
+            Hide();
+        } else {
+            event.Skip();
+        }
+    });
+    m_mode = mode;
+    CreateControls();
+
+    m_tableCtrl->SetShowContentIds(m_showContentIds);
+    m_tableCtrl->SetBackgroundDocument(m_document, m_element);
+    m_tableCtrl->SetBackgroundMask(m_mask);
+    m_tableCtrl->SetTable(table);
+    m_tableCtrl->SetEditingMode(mode);
+
+    // The column list is filled and laid out first: long column names widen it, and the room
+    // they take is the table's, whose last columns were then cut off.
+    FillColumnList();
+    Layout();
+    const double wanted = GetSize().x + (m_pixelsPerMmX * table.GetSize().width + tableSpare -
+                                         m_tableCtrl->GetSize().x);
+    const int width = int(std::clamp(wanted, double(minimumWidth), double(maximumWidth)));
+    SetSize(width, GetSize().y);
+
+    if (GetParent()) {
+        CentreOnParent(wxBOTH);
+    } else {
+        CentreOnScreen(wxBOTH);
+    }
+    m_tableCtrl->UpdateLayout();
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    m_moveUpButton->UpdateWindowUI();
+    m_colourBox->UpdateWindowUI();
+    // Keys go to the table from the start: without this, typing and the arrows reached nothing
+    // until the user clicked into it. The frame is shown first, which would otherwise pick a
+    // focus of its own.
+    Show();
+    m_tableCtrl->SetFocus();
+
+    const int code = ShowModal();
+    if (code != resultOk) return false;
+    table.CopyFrom(*m_tableCtrl->GetTable());
+    return true;
+}
+
+void CEditTableDialog::CreateControls() {
+    auto* menuBar = new wxMenuBar();
+    auto* edit = new wxMenu();
+    AppendEntries(edit, {{IdSelectAll, "jek.CEditTableDialog.SelectAll", "Select A&ll", "Ctrl+A",
+                          wxITEM_NORMAL, nullptr}});
+    auto* format = new wxMenu();
+    AppendEntries(
+        format,
+        {{IdBold, "jek.CEditTableDialog.Bold", "&Bold", "Ctrl+B", wxITEM_CHECK, nullptr},
+         {IdItalic, "jek.CEditTableDialog.Italic", "&Italic", "Ctrl+I", wxITEM_CHECK, nullptr},
+         {IdUnderline, "jek.CEditTableDialog.Underline", "&Underline", "Ctrl+U", wxITEM_CHECK,
+          nullptr},
+         separator,
+         {IdAlignLeft, "jek.CEditTableDialog.LeftAlign", "L&eft Align", nullptr, wxITEM_CHECK,
+          nullptr},
+         {IdAlignRight, "jek.CEditTableDialog.RightAlign", "&Right Align", nullptr, wxITEM_CHECK,
+          nullptr},
+         {IdAlignCenter, "jek.CEditTableDialog.CenterAlign", "&Center", nullptr, wxITEM_CHECK,
+          nullptr},
+         separator,
+         {IdFont, "jek.CEditTableDialog.Font", "&Font...", nullptr, wxITEM_NORMAL,
+          "16x16_font.png"}});
+    auto* tableMenu = new wxMenu();
+    AppendEntries(
+        tableMenu,
+        {{IdInsertColumn, "jek.CEditTableDialog.InsertCol", "&Insert Columns", nullptr,
+          wxITEM_NORMAL, "16x16_insert_col.png"},
+         {IdInsertRow, "jek.CEditTableDialog.InsertRow", "&Insert Row", nullptr, wxITEM_NORMAL,
+          "16x16_insert_row.png"},
+         {IdAddRow, "jek.CEditTableDialog.AddRow", "&Add Row", "Insert", wxITEM_NORMAL,
+          "16x16_add_row.png"},
+         separator,
+         {IdDeleteColumns, "jek.CEditTableDialog.DeleteCol", "&Delete Column(s)", "Ctrl+C",
+          wxITEM_NORMAL, "16x16_delete_col.png"},
+         {IdDeleteRows, "jek.CEditTableDialog.DeleteRow", "&Delete Row(s)", "Delete",
+          wxITEM_NORMAL, "16x16_delete_row.png"},
+         {IdClearCells, "jek.CEditTableDialog.DeleteCells", "&Clear Cell(s)", nullptr,
+          wxITEM_NORMAL, "16x16_clear_content.png"},
+         separator,
+         {IdMoveRowUp, "jek.CEditTableDialog.MoveRowUp", "Move Row up", nullptr, wxITEM_NORMAL,
+          "16x16_up.png"},
+         {IdMoveRowDown, "jek.CEditTableDialog.MoveRowDown", "Move Row down", nullptr,
+          wxITEM_NORMAL, "16x16_Down.png"}});
+    if (m_mode == 1) {
+        AppendEntries(tableMenu,
+                      {separator,
+                       {IdCellContentIds, "jek.CEditTableDialog.EditCellContentId",
+                        "Edit Cell(s) content Id(s)", nullptr, wxITEM_NORMAL, nullptr},
+                       {IdColumnContentIds, "jek.CEditTableDialog.EditColContentId",
+                        "Edit Columns(s) content Id(s)", nullptr, wxITEM_NORMAL, nullptr},
+                       {IdRowContentIds, "jek.CEditTableDialog.EditRowContentId",
+                        "Edit Row(s) content Id(s)", nullptr, wxITEM_NORMAL, nullptr}});
+    }
+    menuBar->Append(edit, Text("jek.CEditTableDialog.Edit", "&Edit"));
+    menuBar->Append(format, Text("jek.CEditTableDialog.Format", "F&ormat"));
+    menuBar->Append(tableMenu, Text("jek.CEditTableDialog.Table", "&Table"));
+    SetMenuBar(menuBar);
+
+    wxToolBar* tools = CreateToolBar(wxTB_DEFAULT_STYLE, wxID_ANY, wxS("toolbar"));
+    auto tool = [&](int id, const char* key, const char* help, bool toggle, const char* bitmap) {
+        tools->AddTool(id, wxString(), SkinToolBitmap(bitmap), Text(key, help),
+                       toggle ? wxITEM_CHECK : wxITEM_NORMAL);
+    };
+    tools->AddSeparator();
+    tool(IdBold, "jek.CEditTableDialog.ToolBold", "Bold", true, "16x16_bold.png");
+    tool(IdItalic, "jek.CEditTableDialog.ToolItalic", "Italic", true, "16x16_italic.png");
+    tool(IdUnderline, "jek.CEditTableDialog.ToolUnderline", "Underline", true,
+         "16x16_underline.png");
+    tools->AddSeparator();
+    tool(IdAlignLeft, "jek.CEditTableDialog.ToolAlignLeft", "Align Left", true,
+         "16x16_align_left.png");
+    tool(IdAlignCenter, "jek.CEditTableDialog.ToolAlignCenter", "Center", true,
+         "16x16_align_center.png");
+    tool(IdAlignRight, "jek.CEditTableDialog.ToolAlignRight", "Align Right", true,
+         "16x16_align_right.png");
+    tools->AddSeparator();
+    tool(IdFont, "jek.CEditTableDialog.ToolFont", "Font", false, "16x16_font.png");
+    m_colourBox = new CColorComboBox(tools, IdColour, wxDefaultPosition, wxSize(50, -1));
+    m_colourBox->Disable();
+    tools->AddControl(m_colourBox);
+    tools->AddSeparator();
+    tool(IdInsertColumn, "jek.CEditTableDialog.ToolInsertCol", "Insert columns", false,
+         "16x16_insert_col.png");
+    tool(IdInsertRow, "jek.CEditTableDialog.ToolInsertRow", "Insert rows", false,
+         "16x16_insert_row.png");
+    tool(IdAddRow, "jek.CEditTableDialog.ToolAddRow", "Add rows", false, "16x16_add_row.png");
+    tools->AddSeparator();
+    tool(IdDeleteColumns, "jek.CEditTableDialog.ToolDeleteCol", "Delete columns", false,
+         "16x16_delete_col.png");
+    tool(IdDeleteRows, "jek.CEditTableDialog.ToolDeleteRow", "Delete rows", false,
+         "16x16_delete_row.png");
+    tool(IdClearCells, "jek.CEditTableDialog.ToolClearCells", "Clear cells", false,
+         "16x16_clear_content.png");
+    tools->Realize();
+
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    m_tableCtrl = new CTableCtrl(this);
+    body->Add(m_tableCtrl, 1, wxEXPAND | wxALL, 5);
+    auto* side = new wxBoxSizer(wxVERTICAL);
+    m_newRowButton = new wxButton(this, IdAddRow, Text("jek.CEditTableDialog.NewRow", "New Row"));
+    m_removeButton = new wxButton(this, IdDeleteRows, Text("jek.CEditTableDialog.Remove", "Remove"));
+    m_moveUpButton = new wxButton(this, IdMoveRowUp, Text("jek.CEditTableDialog.MoveUp", "Move Up"));
+    m_moveDownButton =
+        new wxButton(this, IdMoveRowDown, Text("jek.CEditTableDialog.MoveDown", "Move Down"));
+    side->Add(m_newRowButton, 0, wxEXPAND | wxALL, 5);
+    side->Add(m_removeButton, 0, wxEXPAND | wxALL, 5);
+    side->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
+              0, wxEXPAND | wxALL, 5);
+    side->Add(m_moveUpButton, 0, wxEXPAND | wxALL, 5);
+    side->Add(m_moveDownButton, 0, wxEXPAND | wxALL, 5);
+    side->Add(0, 10, 1, wxEXPAND, 5);
+    const wxString heading = m_mode == 1
+                                 ? Text("jek.CEditTableDialog.HiddenColumns", "Hidden Columns:")
+                                 : Text("jek.CEditTableDialog.VisibleColumns", "Visible Columns:");
+    side->Add(new wxStaticText(this, wxID_ANY, heading), 0, wxALL, 5);
+    m_columnList = new wxCheckListBox(this, IdColumnList);
+    side->Add(m_columnList, 0, wxTOP | wxRIGHT | wxBOTTOM, 5);
+    body->Add(side, 0, 0, 0);
+    main->Add(body, 1, wxEXPAND | wxALL, 5);
+    main->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+              wxEXPAND, 0);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, IdOk, Text("jek.CEditTableDialog.Ok", "&Ok")), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, IdCancel, Text("jek.CEditTableDialog.Cancel", "&Cancel")), 0,
+                 wxALL, 5);
+    main->Add(buttons, 0, wxEXPAND, 5);
+    SetSizer(main);
+    Layout();
+    BindEvents();
+}
+
+void CEditTableDialog::BindEvents() {
+    m_colourBox->Bind(wxEVT_COMBOBOX, &CEditTableDialog::OnColour, this);
+    // Menu entries and tools send menu events, the buttons button events; both reach the same
+    // handler.
+    auto command = [this](int id, void (CEditTableDialog::*handler)(wxCommandEvent&)) {
+        Bind(wxEVT_MENU, handler, this, id);
+        Bind(wxEVT_BUTTON, handler, this, id);
+    };
+    for (int id : {IdBold, IdItalic, IdUnderline}) command(id, &CEditTableDialog::OnToggleStyle);
+    command(IdFont, &CEditTableDialog::OnFont);
+    for (int id : {IdAlignLeft, IdAlignCenter, IdAlignRight}) {
+        command(id, &CEditTableDialog::OnAlignment);
+    }
+    command(IdSelectAll, &CEditTableDialog::OnSelectAll);
+    command(IdInsertColumn, &CEditTableDialog::OnInsertColumn);
+    command(IdInsertRow, &CEditTableDialog::OnInsertRow);
+    command(IdAddRow, &CEditTableDialog::OnAddRow);
+    command(IdDeleteColumns, &CEditTableDialog::OnDeleteCols);
+    command(IdDeleteRows, &CEditTableDialog::OnDeleteRows);
+    command(IdClearCells, &CEditTableDialog::OnClearCells);
+    for (int id : {IdRowContentIds, IdColumnContentIds, IdCellContentIds}) {
+        command(id, &CEditTableDialog::EditContentIds);
+    }
+    for (int id : {IdMoveRowUp, IdMoveRowDown}) command(id, &CEditTableDialog::SwapRowAndFollow);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(resultOk); }, IdOk);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(resultCancel); }, IdCancel);
+    for (int id : {IdBold, IdItalic, IdUnderline}) {
+        Bind(wxEVT_UPDATE_UI, &CEditTableDialog::OnUpdateStyle, this, id);
+    }
+    for (int id : {IdAlignLeft, IdAlignCenter, IdAlignRight}) {
+        Bind(wxEVT_UPDATE_UI, &CEditTableDialog::OnUpdateAlignment, this, id);
+    }
+    Bind(wxEVT_UPDATE_UI, &CEditTableDialog::OnUpdateColour, this, IdColour);
+    for (int id : {IdDeleteColumns, IdDeleteRows, IdClearCells}) {
+        Bind(wxEVT_UPDATE_UI, &CEditTableDialog::OnUpdateCurrentRow, this, id);
+    }
+    Bind(wxEVT_UPDATE_UI, &CEditTableDialog::OnUpdateMoveUp, this, IdMoveRowUp);
+    Bind(wxEVT_UPDATE_UI, &CEditTableDialog::OnUpdateMoveDown, this, IdMoveRowDown);
+    m_columnList->Bind(wxEVT_CHECKLISTBOX, &CEditTableDialog::OnCheckboxToggle, this);
+}
+
+bool CEditTableDialog::ColumnTick(int column) const {
+    const tolv::P<CGraphicTable::CCol> col = m_tableCtrl->GetTable()->GetCol(column);
+    return m_mode == 1 ? col->IsHiddenByTheme() : col->IsVisible();
+}
+
+void CEditTableDialog::FillColumnList() {
+    m_programChange = true;
+    m_columnList->Clear();
+    const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
+    for (int c = 0; c < table->GetColCount(); ++c) {
+        m_columnList->Append(table->GetCol(c)->GetDisplayName());
+        m_columnList->Check(unsigned(c), ColumnTick(c));
+    }
+    m_programChange = false;
+}
+
+void CEditTableDialog::OnCharHook(wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    if (code == WXK_ESCAPE && modifiers == wxMOD_NONE) {
+        EndModal(resultCancel);
+    } else if (((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && modifiers == wxMOD_CONTROL) ||
+               ((code == 'S' || code == 's') && modifiers == wxMOD_ALT)) {
+        EndModal(resultOk);
+    } else {
+        event.Skip();
+    }
+}
+
+// ---- the selection
+
+CEditTableDialog::CSelectionRect CEditTableDialog::GetSelectionRect() const {
+    const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = -1;
+    int bottom = -1;
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        for (int c = 0; c < table->GetColCount(); ++c) {
+            if (!table->GetCell(r, c)->IsSelected()) continue;
+            left = std::min(left, c);
+            top = std::min(top, r);
+            right = std::max(right, c);
+            bottom = std::max(bottom, r);
+        }
+    }
+    if (right >= 0) return {left, top, right - left + 1, bottom - top + 1};
+    if (!m_tableCtrl->GetCurrentCell()) return {};
+    return {m_tableCtrl->GetCurrentColumn(), m_tableCtrl->GetCurrentRow(), 1, 1};
+}
+
+std::vector<tolv::P<CGraphicTable::CCell>> CEditTableDialog::GetSelectedCells() const {
+    const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
+    std::vector<tolv::P<CGraphicTable::CCell>> cells;
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        for (int c = 0; c < table->GetColCount(); ++c) {
+            if (table->GetCell(r, c)->IsSelected()) cells.push_back(table->GetCell(r, c));
+        }
+    }
+    if (cells.empty()) {
+        if (tolv::P<CGraphicTable::CCell> current = m_tableCtrl->GetCurrentCell()) {
+            cells.push_back(current);
+        }
+    }
+    return cells;
+}
+
+std::vector<wxRichTextBuffer*> CEditTableDialog::GetSelectedBuffers() const {
+    std::vector<wxRichTextBuffer*> buffers;
+    for (const tolv::P<CGraphicTable::CCell>& cell : GetSelectedCells()) {
+        if (cell->GetText()) buffers.push_back(cell->GetText());
+    }
+    return buffers;
+}
+
+bool CEditTableDialog::GetSelectionStyle(wxRichTextAttr& style) const {
+    for (wxRichTextBuffer* buffer : GetSelectedBuffers()) {
+        if (buffer->GetStyle(0, style)) return true;
+    }
+    return false;
+}
+
+// ---- styles
+
+void CEditTableDialog::ApplyStyle(const wxRichTextAttr& style, int flags) {
+    for (wxRichTextBuffer* buffer : GetSelectedBuffers()) {
+        buffer->SetStyle(buffer->GetOwnRange(), style, flags);
+    }
+    m_tableCtrl->GetTable()->InvalidateLayout();
+    m_tableCtrl->Refresh(false);
+}
+
+void CEditTableDialog::OnToggleStyle(wxCommandEvent& event) {
+    wxRichTextAttr current;
+    const bool has = GetSelectionStyle(current);
+    wxRichTextAttr style;
+    switch (event.GetId()) {
+        case IdBold:
+            style.SetFontWeight(has && current.GetFontWeight() == wxFONTWEIGHT_BOLD
+                                    ? wxFONTWEIGHT_NORMAL
+                                    : wxFONTWEIGHT_BOLD);
+            break;
+        case IdItalic:
+            style.SetFontStyle(has && current.GetFontStyle() == wxFONTSTYLE_ITALIC
+                                   ? wxFONTSTYLE_NORMAL
+                                   : wxFONTSTYLE_ITALIC);
+            break;
+        default:
+            style.SetFontUnderlined(!(has && current.GetFontUnderlined()));
+            break;
+    }
+    ApplyStyle(style, wxRICHTEXT_SETSTYLE_OPTIMIZE | wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);
+}
+
+void CEditTableDialog::SetAlignment(wxTextAttrAlignment alignment) {
+    wxRichTextAttr style;
+    style.SetAlignment(alignment);
+    ApplyStyle(style, wxRICHTEXT_SETSTYLE_WITH_UNDO);
+}
+
+void CEditTableDialog::OnAlignment(wxCommandEvent& event) {
+    switch (event.GetId()) {
+        case IdAlignLeft:
+            SetAlignment(wxTEXT_ALIGNMENT_LEFT);
+            break;
+        case IdAlignCenter:
+            SetAlignment(wxTEXT_ALIGNMENT_CENTRE);
+            break;
+        default:
+            SetAlignment(wxTEXT_ALIGNMENT_RIGHT);
+            m_tableCtrl->SetFocus();
+            break;
+    }
+}
+
+void CEditTableDialog::OnColour(wxCommandEvent&) {
+    if (m_programChange) return;
+    const int selection = m_colourBox->GetSelection();
+    if (selection < 0) return;
+    wxRichTextAttr style;
+    style.SetTextColour(m_colourBox->GetItemColour(selection));
+    ApplyStyle(style, wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);
+}
+
+bool CEditTableDialog::RunFormattingDialog(wxRichTextAttr& style) {
+    wxRichTextFormattingDialog dialog(wxRICHTEXT_FORMAT_FONT, this);
+    dialog.SetStyle(style);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    style = wxRichTextAttr(dialog.GetAttributes());
+    return true;
+}
+
+void CEditTableDialog::OnFont(wxCommandEvent&) {
+    wxRichTextAttr style;
+    GetSelectionStyle(style);
+    if (RunFormattingDialog(style)) {
+        ApplyStyle(style, wxRICHTEXT_SETSTYLE_WITH_UNDO | wxRICHTEXT_SETSTYLE_OPTIMIZE |
+                              wxRICHTEXT_SETSTYLE_CHARACTERS_ONLY);
+    }
+    m_tableCtrl->SetFocus();
+}
+
+// ---- rows and columns
+
+// The notice belongs to this frame: the toolkit brings a message box's parent to the front, and
+// the design's window brought there covered the editor, which stayed modal out of sight.
+void CEditTableDialog::ShowInformation(const wxString& text) {
+    GetPrompts()->ShowMessage(this, text, Text("jek.CStandAloneWizard.Information", "Information"),
+                              wxOK | wxCENTRE);
+}
+
+void CEditTableDialog::OnSelectAll(wxCommandEvent&) {
+    m_tableCtrl->SelectAll(true);
+    m_tableCtrl->SetFocus();
+}
+
+void CEditTableDialog::OnInsertColumn(wxCommandEvent&) {
+    const CSelectionRect block = GetSelectionRect();
+    if (block.columns > 0) {
+        m_tableCtrl->InsertColumn(block.column);
+        FillColumnList();
+    }
+    m_tableCtrl->SetFocus();
+}
+
+void CEditTableDialog::OnInsertRow(wxCommandEvent&) {
+    const CSelectionRect block = GetSelectionRect();
+    if (block.rows > 0) {
+        m_tableCtrl->GetTable()->InsertRow(block.row);
+        m_tableCtrl->Refresh(false);
+        m_tableCtrl->UpdateLayout();
+    }
+    m_tableCtrl->SetFocus();
+}
+
+void CEditTableDialog::OnAddRow(wxCommandEvent&) {
+    const CSelectionRect block = GetSelectionRect();
+    if (block.rows > 0) {
+        const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
+        table->InsertRow(table->GetRowCount());
+        m_tableCtrl->Refresh(false);
+        m_tableCtrl->UpdateLayout();
+        m_tableCtrl->SetCurrentCell(0, table->GetRowCount() - 1);
+    }
+    m_tableCtrl->SetFocus();
+}
+
+void CEditTableDialog::OnDeleteCols(wxCommandEvent&) {
+    const CSelectionRect block = GetSelectionRect();
+    if (block.columns <= 0) return;
+    if (m_tableCtrl->GetTable()->GetColCount() <= block.columns) {
+        ShowInformation(Text("jek.CEditTableDialog.OnDeleteCols", "You need to have minimum 1 column."));
+        return;
+    }
+    m_tableCtrl->DeleteColumns(block.column, block.columns);
+    FillColumnList();
+    m_tableCtrl->SetFocus();
+}
+
+void CEditTableDialog::OnDeleteRows(wxCommandEvent&) {
+    const CSelectionRect block = GetSelectionRect();
+    if (block.rows <= 0) return;
+    if (m_tableCtrl->GetTable()->GetRowCount() <= block.rows) {
+        ShowInformation(Text("jek.CEditTableDialog::OnDeleteRows", "You need to have at least one row."));
+        return;
+    }
+    m_tableCtrl->DeleteRows(block.row, block.rows);
+    m_tableCtrl->SetFocus();
+}
+
+void CEditTableDialog::OnClearCells(wxCommandEvent&) {
+    for (const tolv::P<CGraphicTable::CCell>& cell : GetSelectedCells()) cell->ClearText();
+    m_tableCtrl->GetTable()->InvalidateLayout();
+    m_tableCtrl->Refresh(false);
+    m_tableCtrl->SetFocus();
+}
+
+void CEditTableDialog::SwapRowAndFollow(wxCommandEvent& event) {
+    const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
+    const int row = m_tableCtrl->GetCurrentRow();
+    const int other = event.GetId() == IdMoveRowUp ? row - 1 : row + 1;
+    if (row < 0 || row >= table->GetRowCount() || other < 0 || other >= table->GetRowCount()) {
+        return;
+    }
+    table->SwapRows(row, other);
+    m_tableCtrl->Refresh(false);
+    m_tableCtrl->UpdateLayout();
+    m_tableCtrl->SetCurrentCell(m_tableCtrl->GetCurrentColumn(), other);
+    m_tableCtrl->SetFocus();
+}
+
+void CEditTableDialog::EditContentIds(wxCommandEvent& event) {
+    const CSelectionRect block = GetSelectionRect();
+    if (block.rows <= 0 && block.columns <= 0) return;
+    wxString id;
+    // A cancelled prompt changes nothing; confirming an empty text removes the ids.
+    if (!GetPrompts()->AskText(this, Text("jek.CEditTableDialog.ContentId", "Content Id:"),
+                               Text("jek.CEditTableDialog.InsertContentId", "Insert Content Id"),
+                               id)) {
+        return;
+    }
+    const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
+    const int endRow = std::min(block.row + block.rows, table->GetRowCount());
+    const int endColumn = std::min(block.column + block.columns, table->GetColCount());
+    if (event.GetId() == IdRowContentIds) {
+        for (int r = block.row; r < endRow; ++r) table->GetRow(r)->SetContentId(id);
+    } else if (event.GetId() == IdColumnContentIds) {
+        for (int c = block.column; c < endColumn; ++c) table->GetCol(c)->SetContentId(id);
+    } else {
+        for (int r = block.row; r < endRow; ++r) {
+            for (int c = block.column; c < endColumn; ++c) table->GetCell(r, c)->SetContentId(id);
+        }
+    }
+    table->InvalidateLayout();
+    m_tableCtrl->Refresh(false);
+}
+
+void CEditTableDialog::OnCheckboxToggle(wxCommandEvent& event) {
+    if (m_programChange) return;
+    const int count = int(m_columnList->GetCount());
+    int staying = 0;
+    for (int i = 0; i < count; ++i) {
+        if (m_columnList->IsChecked(unsigned(i)) == (m_mode == 0)) ++staying;
+    }
+    const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
+    if (staying == 0) {
+        ShowInformation(Text("jek.CEditTableDialog.OnCheckboxToggle",
+                             "You need to have minimum 1 column visible."));
+        m_programChange = true;
+        for (int i = 0; i < count && i < table->GetColCount(); ++i) {
+            m_columnList->Check(unsigned(i), ColumnTick(i));
+        }
+        m_programChange = false;
+    } else {
+        const int i = event.GetInt();
+        if (i >= 0 && i < table->GetColCount()) {
+            const bool ticked = m_columnList->IsChecked(unsigned(i));
+            if (m_mode == 1) {
+                table->GetCol(i)->SetHiddenByTheme(ticked);
+                m_tableCtrl->SetColumnVisible(i, !ticked);
+            } else {
+                m_tableCtrl->SetColumnVisible(i, ticked);
+            }
+            const int column = m_tableCtrl->GetCurrentColumn();
+            if (column >= 0 && column < table->GetColCount() && !table->GetCol(column)->IsVisible()) {
+                for (int c = 0; c < table->GetColCount(); ++c) {
+                    if (!table->GetCol(c)->IsVisible()) continue;
+                    m_tableCtrl->SetCurrentCell(c, m_tableCtrl->GetCurrentRow());
+                    break;
+                }
+            }
+        }
+    }
+    table->InvalidateLayout();
+    m_tableCtrl->Refresh(false);
+}
+
+// ---- update handlers
+
+void CEditTableDialog::OnUpdateStyle(wxUpdateUIEvent& event) {
+    wxRichTextAttr style;
+    const bool has = GetSelectionStyle(style);
+    switch (event.GetId()) {
+        case IdBold:
+            event.Check(has && style.GetFontWeight() == wxFONTWEIGHT_BOLD);
+            break;
+        case IdItalic:
+            event.Check(has && style.GetFontStyle() == wxFONTSTYLE_ITALIC);
+            break;
+        default:
+            event.Check(has && style.GetFontUnderlined());
+            break;
+    }
+}
+
+void CEditTableDialog::OnUpdateAlignment(wxUpdateUIEvent& event) {
+    wxRichTextAttr style;
+    const bool has = GetSelectionStyle(style) && style.HasAlignment();
+    const wxTextAttrAlignment wanted = event.GetId() == IdAlignLeft     ? wxTEXT_ALIGNMENT_LEFT
+                                       : event.GetId() == IdAlignCenter ? wxTEXT_ALIGNMENT_CENTRE
+                                                                        : wxTEXT_ALIGNMENT_RIGHT;
+    event.Check(has && style.GetAlignment() == wanted);
+}
+
+void CEditTableDialog::OnUpdateColour(wxUpdateUIEvent& event) {
+    wxRichTextAttr style;
+    const bool has = GetSelectionStyle(style);
+    if (has) {
+        m_programChange = true;
+        m_colourBox->SelectColour(style.GetTextColour());
+        m_programChange = false;
+    }
+    event.Enable(has);
+}
+
+void CEditTableDialog::OnUpdateCurrentRow(wxUpdateUIEvent& event) {
+    event.Enable(m_tableCtrl->GetCurrentRow() >= 0);
+}
+
+void CEditTableDialog::OnUpdateMoveUp(wxUpdateUIEvent& event) {
+    event.Enable(m_tableCtrl->GetCurrentRow() > 0);
+}
+
+void CEditTableDialog::OnUpdateMoveDown(wxUpdateUIEvent& event) {
+    event.Enable(m_tableCtrl->GetCurrentRow() < m_tableCtrl->GetTable()->GetRowCount() - 1);
+}
+
+}  // namespace jek

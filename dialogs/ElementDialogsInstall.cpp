@@ -1,0 +1,60 @@
+#include "dialogs/ElementDialogsInstall.h"
+
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
+#include "controls/EditTextDialog.h"
+#include "dialogs/EditTableDialog.h"
+#include "editor/ElementDialogs.h"
+
+namespace jek {
+
+namespace {
+
+// Destroys the frame when the caller is done, unless its close box destroyed it already.
+template <class Frame>
+class CFrameScope {
+public:
+    explicit CFrameScope(Frame* frame) : m_frame(frame), m_alive(frame) {}
+    ~CFrameScope() {
+        if (m_alive) m_frame->Destroy();
+    }
+    CFrameScope(const CFrameScope&) = delete;
+    CFrameScope& operator=(const CFrameScope&) = delete;
+    Frame* operator->() const { return m_frame; }
+
+private:
+    Frame* m_frame;
+    wxWeakRef<wxWindow> m_alive;
+};
+
+class CElementDialogs final : public IElementDialogs {
+public:
+    bool EditText(wxWindow* parent, int mode, const wxString& contentId,
+                  wxRichTextBuffer& buffer) override {
+        const CFrameScope<CEditTextDialog> dialog(
+            new CEditTextDialog(parent, wxDEFAULT_FRAME_STYLE, true));
+        dialog->SetContentId(contentId);
+        return dialog->Edit(mode, buffer);
+    }
+
+    bool EditTable(wxWindow* parent, int mode, const tolv::P<CGraphicDocument>& document,
+                   const tolv::P<CGraphicElement>& element,
+                   const tolv::P<CGraphicDocumentMask>& mask, bool showLabels,
+                   CGraphicTable& copy) override {
+        const CFrameScope<CEditTableDialog> dialog(new CEditTableDialog(parent));
+        dialog->Attach(document, element);
+        dialog->SetDocumentMask(mask);
+        dialog->SetShowContentIds(showLabels);
+        return dialog->Edit(mode, copy);
+    }
+};
+
+}  // namespace
+
+void InstallElementDialogs() {
+    static CElementDialogs dialogs;
+    SetElementDialogs(&dialogs);
+}
+
+}  // namespace jek

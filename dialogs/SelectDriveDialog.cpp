@@ -1,0 +1,71 @@
+#include "dialogs/SelectDriveDialog.h"
+
+#include <wx/display.h>
+#include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+
+#include "controls/ResourceControls.h"
+#include "wxutil/DialogKeys.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/WXError.h"
+
+namespace jek {
+
+namespace {
+
+// The layout is made before the drives are listed: the list grows to show its longest name
+// (a drive's vendor and model make a long one), within three quarters of the screen.
+void WidenToEntries(wxComboBox& list) {
+    int widest = 0;
+    for (unsigned i = 0; i < list.GetCount(); ++i) {
+        widest = std::max(widest, list.GetTextExtent(list.GetString(i)).GetWidth());
+    }
+    const int wanted = list.GetSizeFromTextSize(widest).GetWidth();
+    const int limit = wxDisplay(&list).GetClientArea().GetWidth() * 3 / 4;
+    const int width = std::min(wanted, limit);
+    if (width > list.GetMinSize().GetWidth()) list.SetMinSize(wxSize(width, -1));
+}
+
+}  // namespace
+
+CSelectDriveDialog::CSelectDriveDialog(tolv::P<CFerrok> drives, wxWindow* parent)
+    : m_ferrok(std::move(drives)) {
+    if (!wxXmlResource::Get()->LoadDialog(this, parent, wxS("SelectDriveDialog"))) {
+        throw wxutil::CWXError(wxS("The resource dialog \"SelectDriveDialog\" is missing."));
+    }
+    m_drives = FindControl<wxComboBox>(this, "DrivesComboBox");
+    m_discImage = FindControl<wxBitmapButton>(this, "DiscImageButton");
+    if (const wxBitmap* picture = SkinBitmap(wxS("16x16_Disc.png"))) {
+        m_discImage->SetBitmapLabel(*picture);
+    }
+    FillDrives();
+    if (m_drives->GetCount() > 0) m_drives->SetSelection(0);
+    WidenToEntries(*m_drives);
+    if (wxSizer* sizer = GetSizer()) sizer->SetSizeHints(this);
+    // Return in the list opened it instead of choosing the drive.
+    PressDefaultOnReturn(*this);
+}
+
+CSelectDriveDialog::~CSelectDriveDialog() = default;
+
+void CSelectDriveDialog::FillDrives() {
+    m_drives->Clear();
+    if (!m_ferrok) return;
+    // The count is asked before every drive: listing may end early on the layer's error.
+    for (int i = 0; i < m_ferrok->GetDriveCount(); ++i) {
+        const tolv::P<CFerrokDrive> drive = m_ferrok->GetDrive(i);
+        m_drives->Append(drive ? drive->GetDisplayName() : wxString());
+    }
+}
+
+bool CSelectDriveDialog::SelectDrive(int& index) {
+    index = -1;
+    CentreOnParent();
+    if (ShowModal() != wxID_OK) return false;
+    index = m_drives->GetSelection();
+    return true;
+}
+
+}  // namespace jek

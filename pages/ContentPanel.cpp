@@ -1,0 +1,529 @@
+#include "pages/ContentPanel.h"
+
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "controls/ResourceControls.h"
+#include "dialogs/FreeDB.h"
+#include "foundation/platform/LogManager.h"
+#include "media/disc/Ferrok.h"
+#include "pages/GridCellStringRenderer.h"
+#include "pages/ProjectHost.h"
+#include "project/ContentProvider.h"
+#include "project/Document.h"
+#include "project/Project.h"
+#include "wxutil/ErrorMessageBox.h"
+#include "wxutil/MenuHelpers.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/Prompts.h"
+#include "wxutil/SkinServices.h"
+#include "wxutil/StatusDisplay.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+// The share of the width a column of that field gets.
+int ColumnWeight(DataType field) {
+    switch (field) {
+        case DataSize:
+        case DataDuration:
+            return 3;
+        case DataTitle:
+        case DataFilename:
+        case DataDisplayFilename:
+            return 10;
+    }
+    return 5;
+}
+
+// What a column needs beside its label's text: the header's border and some air.
+constexpr int LabelMargin = 12;
+
+bool IsNumberColumn(DataType field) {
+    return field == DataSize || field == DataDuration;
+}
+
+// Logs a failed import and shows it in the words of the program's error box.
+void ReportImportError(const tolv::CException& error) {
+    if (tolv::ILogManager::global) {
+        tolv::ILogManager::global->error(tolv::String("jek"),
+                                         tolv::String("Exception during 'disc import' (") +
+                                             error.getTitle() + "): " + error.getMessage());
+    }
+    ShowErrorMessageBox(SubstKey(TranslateToWx("jek.Error.Text", "An error occurred:\n\n%TEXT%"),
+                                 wxS("TEXT"), ToWxString(error.getMessage())));
+}
+
+}  // namespace
+
+CContentPanel::CContentPanel(wxWindow* parent) {
+    if (!wxXmlResource::Get()->LoadPanel(this, parent, wxS("ContentPanel"))) {
+        throw wxutil::CWXError(wxS("The resource panel \"ContentPanel\" is missing."));
+    }
+    m_titleText = FindControl<wxTextCtrl>(this, "TitleTextCtrl");
+    m_subtitleText = FindControl<wxTextCtrl>(this, "SubtitleTextCtrl");
+    m_audioRadio = FindControl<wxRadioButton>(this, "AudioRadioButton");
+    m_dataRadio = FindControl<wxRadioButton>(this, "DataRadioButton");
+    m_videoRadio = FindControl<wxRadioButton>(this, "VideoRadioButton");
+    m_backupRadio = FindControl<wxRadioButton>(this, "BackupRadioButton");
+    m_newButton = FindControl<wxButton>(this, "NewButton");
+    m_moveUpButton = FindControl<wxButton>(this, "MoveUpButton");
+    m_moveDownButton = FindControl<wxButton>(this, "MoveDownButton");
+    m_removeButton = FindControl<wxButton>(this, "RemoveButton");
+    m_importButton = FindControl<wxButton>(this, "ImportButton");
+    m_importLastProjectButton = FindControl<wxButton>(this, "ImportLastProjectButton");
+    m_importLastProjectLabel = FindControl<wxStaticText>(this, "ImportLastProjectLabel");
+    m_grid = FindControl<wxGrid>(this, "ItemsGrid");
+    m_importLastProjectButton->Hide();
+
+    m_grid->SetDefaultRowSize(20, false);
+    m_grid->SetRowLabelSize(20);
+    m_grid->SetColLabelSize(20);
+    m_grid->SetDefaultRenderer(new CGridCellStringRenderer());
+    wxFont labels = m_grid->GetLabelFont();
+    labels.SetWeight(wxFONTWEIGHT_NORMAL);
+    m_grid->SetLabelFont(labels);
+
+    for (wxRadioButton* radio : {m_audioRadio, m_dataRadio, m_videoRadio, m_backupRadio}) {
+        radio->Bind(wxEVT_RADIOBUTTON, &CContentPanel::OnTypeChanged, this);
+    }
+    m_titleText->Bind(wxEVT_TEXT, &CContentPanel::OnEdited, this);
+    m_subtitleText->Bind(wxEVT_TEXT, &CContentPanel::OnEdited, this);
+    Bind(wxEVT_SIZE, &CContentPanel::OnSize, this);
+    Bind(wxEVT_SET_FOCUS, &CContentPanel::OnSetFocus, this);
+    Bind(wxEVT_GRID_CELL_CHANGED, &CContentPanel::OnCellChanged, this);
+    m_grid->Bind(wxEVT_KEY_DOWN, &CContentPanel::OnGridKeyDown, this);
+
+    // Each command's button and menu entry share one id.
+    const auto command = [this](void (CContentPanel::*handler)(wxCommandEvent&), int id) {
+        Bind(wxEVT_BUTTON, handler, this, id);
+        Bind(wxEVT_MENU, handler, this, id);
+    };
+    command(&CContentPanel::OnNewRow, m_newButton->GetId());
+    command(&CContentPanel::OnRemoveRow, m_removeButton->GetId());
+    command(&CContentPanel::OnMoveUp, m_moveUpButton->GetId());
+    command(&CContentPanel::OnMoveDown, m_moveDownButton->GetId());
+    command(&CContentPanel::OnImportDisc, m_importButton->GetId());
+    command(&CContentPanel::OnImportDisc, ImportContentId);
+    Bind(wxEVT_BUTTON, &CContentPanel::OnImportLastProject, this,
+         m_importLastProjectButton->GetId());
+    // The clear button is optional: only its id is bound.
+    Bind(wxEVT_BUTTON, &CContentPanel::OnClear, this, XRCID("ClearButton"));
+    Bind(wxEVT_UPDATE_UI, &CContentPanel::OnUpdateRemove, this, m_removeButton->GetId());
+    Bind(wxEVT_UPDATE_UI, &CContentPanel::OnUpdateMoveUp, this, m_moveUpButton->GetId());
+    Bind(wxEVT_UPDATE_UI, &CContentPanel::OnUpdateMoveDown, this, m_moveDownButton->GetId());
+}
+
+CContentPanel::~CContentPanel() {
+    AttachTable(false);
+}
+
+void CContentPanel::AttachTable(bool attach) {
+    m_grid->SetTable(attach ? m_table.get() : nullptr, false, wxGrid::wxGridSelectCells);
+}
+
+bool CContentPanel::CanLeave(CProject*, int, int) {
+    return true;
+}
+
+bool CContentPanel::CanEnter(CProject*, int, int) {
+    return true;
+}
+
+void CContentPanel::UpdateUI() {}
+
+void CContentPanel::CreatePageMenu(wxToolBar*) {}
+
+void CContentPanel::AddAccelerators(std::vector<wxAcceleratorEntry>&) {}
+
+wxWindow* CContentPanel::GetHintLabel() {
+    return FindControl<wxWindow>(this, "HintLabel");
+}
+
+wxString CContentPanel::GetHelpTopic() {
+    return wxS("jek_content");
+}
+
+void CContentPanel::SetChanged(bool changed) {
+    if (IWizardHost* owner = GetOwner()) owner->SetChanged(true);
+    m_changed = changed;
+}
+
+ContentType CContentPanel::GetSelectedType() const {
+    if (m_audioRadio->GetValue()) return ContentAudio;
+    if (m_videoRadio->GetValue()) return ContentVideo;
+    if (m_backupRadio->GetValue()) return ContentBackup;
+    return ContentData;
+}
+
+void CContentPanel::Enter(CProject* project) {
+    m_loading = true;
+    IProjectHost* host = ProjectHostOf(*this);
+    IContentProvider* provider = host ? host->GetContentProvider() : nullptr;
+    m_importLastProjectButton->Show(provider != nullptr);
+    m_importLastProjectLabel->Show(m_importLastProjectButton->IsShown());
+    if (provider) {
+        const wchar_t* name = provider->GetProjectName();
+        wxString projectName = name ? wxString(name) : wxString();
+        if (projectName.empty()) {
+            projectName = TranslateToWx("jek.CContentPanel.EmptyProjectName", "Project");
+        }
+        m_importLastProjectButton->SetLabel(
+            SubstKey(TranslateToWx("jek.CContentPanel.ImportFromLastBurned",
+                                   "Import from last burned %LASTPROJECTNAME%"),
+                     wxS("LASTPROJECTNAME"), projectName));
+        m_importLastProjectLabel->SetLabel(
+            SubstKey(TranslateToWx("jek.CContentPanel.ImportFromLastProject",
+                                   "Import titles and content from your last burned "
+                                   "%LASTPROJECTNAME%"),
+                     wxS("LASTPROJECTNAME"), projectName));
+    }
+    Layout();
+    if (project) LoadContent(*project->GetContent());
+    m_loading = false;
+}
+
+void CContentPanel::Leave(CProject* project) {
+    if (!project) return;
+    // The grid's editor saves into its cell only when it closes: the text still being typed
+    // belongs to the rows stored below.
+    CommitCellEdit();
+    CContent& content = *project->GetContent();
+    content.SetTitle(m_titleText->GetValue());
+    content.SetSubTitle(m_subtitleText->GetValue());
+    content.SetContentType(GetSelectedType());
+    if (m_table) m_table->StoreInto(content);
+    if (m_typeChanged) {
+        for (int target = 0; target < CProject::TargetCount; ++target) {
+            project->GetDocument(target)->ApplyContentType(content);
+        }
+        m_typeChanged = false;
+    }
+    if (m_changed) {
+        project->FillFromContent();
+        m_changed = false;
+    }
+}
+
+void CContentPanel::RefreshPage() {
+    m_titleText->SetFocus();
+    ResizeColumns();
+}
+
+void CContentPanel::CreateMenus(wxMenuBar* menuBar) {
+    wxMenu* items = new wxMenu();
+    AppendBitmapMenuItem(items, m_newButton->GetId(),
+                         TranslateToWx("jek.CContentPanel.NewItem", "New Row"),
+                         SkinBitmap(wxS("16x16_New.png")));
+    AppendBitmapMenuItem(items, m_removeButton->GetId(),
+                         TranslateToWx("jek.CContentPanel.RemoveItem", "Remove"),
+                         SkinBitmap(wxS("16x16_Remove (Delete).png")));
+    items->AppendSeparator();
+    AppendMenuItem(items, m_moveUpButton->GetId(),
+                   TranslateToWx("jek.CContentPanel.MoveUp", "Move Up"), wxS("Ctrl+Up"),
+                   SkinBitmap(wxS("16x16_up.png")));
+    AppendMenuItem(items, m_moveDownButton->GetId(),
+                   TranslateToWx("jek.CContentPanel.MoveDown", "Move Down"), wxS("Ctrl+Down"),
+                   SkinBitmap(wxS("16x16_Down.png")));
+    menuBar->Append(items, TranslateToWx("jek.CContentPanel.Items", "Items"));
+
+    wxMenu* import = new wxMenu();
+    AppendBitmapMenuItem(import, ImportContentId,
+                         TranslateToWx("jek.CContentPanel.ImportContent", "Import Content"),
+                         SkinBitmap(wxS("16x16_Import.png")));
+    menuBar->Append(import, TranslateToWx("jek.CContentPanel.Import", "Import"));
+}
+
+void CContentPanel::LoadContent(const CContent& content) {
+    m_titleText->SetValue(content.GetTitle());
+    m_subtitleText->SetValue(content.GetSubTitle());
+    const ContentType type = content.GetContentType();
+    m_audioRadio->SetValue(type == ContentAudio);
+    m_dataRadio->SetValue(type == ContentData);
+    m_videoRadio->SetValue(type == ContentVideo);
+    m_backupRadio->SetValue(type == ContentBackup);
+
+    AttachTable(false);
+    m_table = std::make_unique<CContentGridTable>();
+    m_table->LoadFrom(content);
+    AttachTable(true);
+    ResizeColumns();
+    SetColumnsForType(type);
+}
+
+void CContentPanel::SetColumnsForType(int contentType) {
+    AttachTable(false);
+    if (!m_table) m_table = std::make_unique<CContentGridTable>();
+    m_table->SetColumnsForType(contentType);
+    AttachTable(true);
+    m_grid->Refresh(false);
+    ResizeColumns();
+    SetCellAlignments();
+}
+
+void CContentPanel::SetCellAlignments() {
+    if (!m_table) return;
+    const int rows = m_table->GetNumberRows();
+    const int cols = m_table->GetNumberCols();
+    for (int col = 0; col < cols; ++col) {
+        const int horizontal =
+            IsNumberColumn(m_table->GetColumnType(col)) ? wxALIGN_RIGHT : wxALIGN_LEFT;
+        for (int row = 0; row < rows; ++row) {
+            m_grid->SetCellAlignment(row, col, horizontal, wxALIGN_CENTRE_VERTICAL);
+        }
+    }
+}
+
+void CContentPanel::ResizeColumns() {
+    if (!m_table || m_table->GetNumberCols() == 0 || m_grid->GetTable() != m_table.get()) return;
+    int sum = 0;
+    for (const DataType field : m_table->GetColumns()) sum += ColumnWeight(field);
+    const int width = GetClientSize().GetWidth();
+    const int unit = (static_cast<int>(width * 0.735) - 30) / sum;
+    const wxFont labelFont = m_grid->GetLabelFont();
+    for (int col = 0; col < m_table->GetNumberCols(); ++col) {
+        // A share narrower than the column's label would cut the label off.
+        int labelWidth = 0;
+        m_grid->GetTextExtent(m_table->GetColLabelValue(col), &labelWidth, nullptr, nullptr,
+                              nullptr, &labelFont);
+        m_grid->SetColSize(col, std::max(unit * ColumnWeight(m_table->GetColumnType(col)),
+                                         labelWidth + LabelMargin));
+    }
+}
+
+void CContentPanel::MoveRow(int from, int to) {
+    // The open editor writes into the cursor's cell when it closes: it must close while that cell
+    // still holds the row it was opened on, not the row swapped into its place.
+    CommitCellEdit();
+    const int col = std::max(m_grid->GetGridCursorCol(), 0);
+    m_table->SwapRows(from, to);
+    m_grid->SetGridCursor(to, col);
+    m_grid->MakeCellVisible(to, col);
+    m_grid->SetFocus();
+    m_grid->Refresh();
+    SetChanged(true);
+}
+
+void CContentPanel::CommitCellEdit() {
+    if (m_grid->IsCellEditControlEnabled()) m_grid->DisableCellEditControl();
+}
+
+bool CContentPanel::AskDiscardInputs() {
+    if (m_grid->GetNumberRows() == 0) return true;
+    return GetPrompts()->ShowMessage(
+               FindTopLevelParent(this),
+               TranslateToWx("jek.CContentPanel.ReallyImport",
+                             "If you continue your inputs will be discarded. Continue?"),
+               TranslateToWx("jek.CContentPanel.Warning", "Warning"),
+               wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) == wxID_YES;
+}
+
+void CContentPanel::ImportFromDisc(CFerrokDisc& disc) {
+    tolv::P<CContent> content;
+    {
+        CStatusDisplay status(
+            nullptr, TranslateToWx("jek.CContent.ImportDiscContent", "Importing Disc Content"),
+            wxS("24x24_Open.png"), true);
+        wxBusyCursor busy;
+        content = CContent::NewFromDisc(disc, &status);
+    }
+    // A content of another type counts as a change of type, so that the designs follow it.
+    if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
+    LoadContent(*content);
+    SetChanged(true);
+}
+
+void CContentPanel::OnTypeChanged(wxCommandEvent&) {
+    if (m_loading) return;
+    // The columns are rebuilt without the table, which drops an open editor unsaved.
+    CommitCellEdit();
+    SetChanged(true);
+    m_typeChanged = true;
+    SetColumnsForType(GetSelectedType());
+}
+
+void CContentPanel::OnEdited(wxCommandEvent& event) {
+    event.Skip();
+    if (!m_loading) SetChanged(true);
+}
+
+void CContentPanel::OnCellChanged(wxGridEvent& event) {
+    event.Skip();
+    if (!m_loading) SetChanged(true);
+}
+
+void CContentPanel::OnGridKeyDown(wxKeyEvent& event) {
+    // The grid keeps Tab at its edges (and always when it has no cells), so that a user on the
+    // keyboard could never reach the buttons beside it: Tab past the last column, or Shift+Tab
+    // before the first, goes on to the page's neighbouring control.
+    const bool backward = event.GetModifiers() == wxMOD_SHIFT;
+    if (event.GetKeyCode() != WXK_TAB || (event.HasAnyModifiers() && !backward)) {
+        event.Skip();
+        return;
+    }
+    const int col = m_grid->GetGridCursorCol();
+    const int cols = m_grid->GetNumberCols();
+    const bool empty = m_grid->GetNumberRows() == 0 || cols == 0;
+    const bool within = !empty && col >= 0 && (backward ? col > 0 : col < cols - 1);
+    wxWindow* neighbour = within ? nullptr : GridNeighbour(backward);
+    if (!neighbour) {
+        event.Skip();
+        return;
+    }
+    CommitCellEdit();
+    neighbour->SetFocusFromKbd();
+}
+
+wxWindow* CContentPanel::GridNeighbour(bool backward) {
+    // Looked up here: on GTK, Navigate() from the grid only moves between the grid's own windows.
+    std::vector<wxWindow*> order;
+    const std::function<void(wxWindow*)> collect = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (child->IsTopLevel()) continue;
+            if (child == m_grid || child->CanAcceptFocusFromKeyboard()) order.push_back(child);
+            if (child != m_grid) collect(child);
+        }
+    };
+    collect(this);
+    const auto grid = std::find(order.begin(), order.end(), m_grid);
+    if (grid == order.end()) return nullptr;
+    wxWindow* found = nullptr;
+    if (!backward && grid + 1 != order.end()) found = *(grid + 1);
+    if (backward && grid != order.begin()) found = *(grid - 1);
+    // Into a group of radio buttons the keyboard enters at the chosen one, as the toolkit does.
+    if (auto* radio = dynamic_cast<wxRadioButton*>(found); radio && !radio->GetValue()) {
+        for (wxRadioButton* other : {m_audioRadio, m_dataRadio, m_videoRadio, m_backupRadio}) {
+            if (other->GetValue() && other->CanAcceptFocusFromKeyboard()) return other;
+        }
+    }
+    return found;
+}
+
+void CContentPanel::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    ResizeColumns();
+}
+
+void CContentPanel::OnSetFocus(wxFocusEvent&) {
+    // Consumed: the page keeps the focus instead of handing it to its first child.
+}
+
+void CContentPanel::OnNewRow(wxCommandEvent&) {
+    if (!m_table) SetColumnsForType(GetSelectedType());
+    m_grid->AppendRows(1);
+    SetCellAlignments();
+    const int row = m_grid->GetNumberRows() - 1;
+    const tolv::P<CContentItem> item = m_table->GetRowItem(row);
+    item->SetTitle(SubstKey(TranslateToWx("jek.CContentPanel.TitleX", "Title %NUM%"), wxS("NUM"),
+                            wxString::Format(wxS("%d"), m_grid->GetNumberRows())));
+    item->SetDuration(0);
+    item->SetSize(0);
+    item->SetPresent(DataTitle, true);
+    item->SetPresent(DataDuration, true);
+    item->SetPresent(DataSize, true);
+    if (m_grid->GetNumberCols() > 0) {
+        m_grid->SetGridCursor(row, 0);
+        m_grid->MakeCellVisible(row, 0);
+        m_grid->SetFocus();
+        m_grid->EnableCellEditControl();
+    }
+    SetChanged(true);
+}
+
+void CContentPanel::OnRemoveRow(wxCommandEvent&) {
+    int row = m_grid->GetGridCursorRow();
+    // Without a cursor row there is nothing to remove.
+    if (row < 0 || row >= m_grid->GetNumberRows()) return;
+    const int col = std::max(m_grid->GetGridCursorCol(), 0);
+    m_grid->DeleteRows(row, 1);
+    if (row >= m_grid->GetNumberRows()) row = m_grid->GetNumberRows() - 1;
+    if (row >= 0 && m_grid->GetNumberCols() > 0) {
+        m_grid->SetGridCursor(row, col);
+        m_grid->MakeCellVisible(row, col);
+    }
+    m_grid->SetFocus();
+    SetChanged(true);
+}
+
+void CContentPanel::OnMoveUp(wxCommandEvent&) {
+    const int row = m_grid->GetGridCursorRow();
+    if (row > 0 && row < m_grid->GetNumberRows()) MoveRow(row, row - 1);
+}
+
+void CContentPanel::OnMoveDown(wxCommandEvent&) {
+    const int row = m_grid->GetGridCursorRow();
+    if (row >= 0 && row + 1 < m_grid->GetNumberRows()) MoveRow(row, row + 1);
+}
+
+void CContentPanel::OnImportDisc(wxCommandEvent&) {
+    if (!AskDiscardInputs()) return;
+    IProjectHost* owner = ProjectHostOf(*this);
+    if (!owner) return;
+    tolv::P<CFerrok>& drives = CFerrok::GetInstance();
+    if (!drives) return;
+    drives->ReleaseDrives();
+    const tolv::P<CFerrokDisc> disc = owner->PromptInsertDisc(*drives);
+    if (!disc) return;
+    try {
+        disc->ReadContents();
+        if (disc->HasAudio() && !disc->HasTitles()) {
+            try {
+                CFreeDB lookup(owner, FindTopLevelParent(this));
+                lookup.Lookup(*disc);
+            } catch (const tolv::CException&) {
+                // The lookup only adds titles: the import goes on with the disc's own.
+            }
+        }
+        ImportFromDisc(*disc);
+    } catch (const tolv::CException& error) {
+        ReportImportError(error);
+    }
+}
+
+void CContentPanel::OnImportLastProject(wxCommandEvent&) {
+    IProjectHost* host = ProjectHostOf(*this);
+    IContentProvider* provider = host ? host->GetContentProvider() : nullptr;
+    if (!provider || !AskDiscardInputs()) return;
+    tolv::P<CContent> content;
+    {
+        CStatusDisplay status(
+            nullptr, TranslateToWx("jek.CContent.ImportContentProvider", "Importing Content"),
+            wxS("24x24_Open.png"), true);
+        content = CContent::NewFromProvider(*provider, &status);
+    }
+    if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
+    LoadContent(*content);
+    SetChanged(true);
+}
+
+void CContentPanel::OnClear(wxCommandEvent&) {
+    if (!AskDiscardInputs()) return;
+    // An editor left open would later save into a cell that is gone.
+    CommitCellEdit();
+    if (m_table) m_table->Clear();
+    m_grid->ForceRefresh();
+    SetChanged(true);
+}
+
+void CContentPanel::OnUpdateRemove(wxUpdateUIEvent& event) {
+    event.Enable(m_grid->GetNumberRows() > 0);
+}
+
+void CContentPanel::OnUpdateMoveUp(wxUpdateUIEvent& event) {
+    const int row = m_grid->GetGridCursorRow();
+    event.Enable(m_grid->GetNumberRows() > 1 && row > 0);
+}
+
+void CContentPanel::OnUpdateMoveDown(wxUpdateUIEvent& event) {
+    const int row = m_grid->GetGridCursorRow();
+    event.Enable(m_grid->GetNumberRows() > 1 && row >= 0 && row < m_grid->GetNumberRows() - 1);
+}
+
+}  // namespace jek

@@ -1,0 +1,113 @@
+// The wizard's page of the disc content: title, sub-title, content type and the items in a grid,
+// which can be typed, added, removed, moved, cleared, or imported from a disc (with a CD-database
+// lookup for an audio disc without titles) or from the wizard's content provider. The project's
+// content changes only when the page is left.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+#include "controls/WizardPage.h"
+#include "pages/ContentGridTable.h"
+
+namespace jek {
+
+class CContent;
+class CFerrokDisc;
+
+class CContentPanel : public CWizardPage {
+public:
+    // The menu id of "Import Content".
+    static constexpr int ImportContentId = 21849;
+
+    explicit CContentPanel(wxWindow* parent);
+    ~CContentPanel() override;
+
+    bool CanLeave(CProject* project, int from, int to) override;
+    bool CanEnter(CProject* project, int from, int to) override;
+    void Enter(CProject* project) override;
+    void Leave(CProject* project) override;
+    void UpdateUI() override;
+    void RefreshPage() override;
+    void CreateMenus(wxMenuBar* menuBar) override;
+    void CreatePageMenu(wxToolBar* toolBar) override;
+    void AddAccelerators(std::vector<wxAcceleratorEntry>& entries) override;
+    // The owner's changed mark is always set; the page keeps the flag given.
+    void SetChanged(bool changed) override;
+    wxWindow* GetHintLabel() override;
+    wxString GetHelpTopic() override;
+
+    // The chosen type: audio, video or backup by their buttons, data otherwise.
+    ContentType GetSelectedType() const;
+    // Shows the content's texts, type and a new table of copies of its items.
+    void LoadContent(const CContent& content);
+    // The table takes the columns of the type, then widths and alignments follow.
+    void SetColumnsForType(int contentType);
+    // Size and duration cells right-aligned, the others left; all vertically centred.
+    void SetCellAlignments();
+    // Shares the client width among the columns by their weights.
+    void ResizeColumns();
+    // Swaps the rows and moves the cursor along.
+    void MoveRow(int from, int to);
+    // Closes an open cell editor, which saves its text into its cell.
+    void CommitCellEdit();
+    // Whether the rows may be replaced: at once without rows, else the user's Yes.
+    bool AskDiscardInputs();
+    // A new content from the disc is shown and the page marked changed.
+    void ImportFromDisc(CFerrokDisc& disc);
+
+    bool IsChanged() const { return m_changed; }
+    bool IsTypeChanged() const { return m_typeChanged; }
+    wxGrid* GetGrid() const { return m_grid; }
+    CContentGridTable* GetTable() const { return m_table.get(); }
+
+    // The handlers, public so that the relayed menu commands and the tests reach them.
+    void OnTypeChanged(wxCommandEvent& event);
+    void OnEdited(wxCommandEvent& event);
+    void OnCellChanged(wxGridEvent& event);
+    void OnGridKeyDown(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnNewRow(wxCommandEvent& event);
+    void OnRemoveRow(wxCommandEvent& event);
+    void OnMoveUp(wxCommandEvent& event);
+    void OnMoveDown(wxCommandEvent& event);
+    void OnImportDisc(wxCommandEvent& event);
+    void OnImportLastProject(wxCommandEvent& event);
+    void OnClear(wxCommandEvent& event);
+    void OnUpdateRemove(wxUpdateUIEvent& event);
+    void OnUpdateMoveUp(wxUpdateUIEvent& event);
+    void OnUpdateMoveDown(wxUpdateUIEvent& event);
+
+private:
+    // The control that Tab (backward: Shift+Tab) reaches from the grid, or null.
+    wxWindow* GridNeighbour(bool backward);
+    // Gives the grid the table (or none), keeping the page the owner.
+    void AttachTable(bool attach);
+
+    wxTextCtrl* m_titleText = nullptr;
+    wxTextCtrl* m_subtitleText = nullptr;
+    wxRadioButton* m_audioRadio = nullptr;
+    wxRadioButton* m_dataRadio = nullptr;
+    wxRadioButton* m_videoRadio = nullptr;
+    wxRadioButton* m_backupRadio = nullptr;
+    wxButton* m_newButton = nullptr;
+    wxButton* m_moveUpButton = nullptr;
+    wxButton* m_moveDownButton = nullptr;
+    wxButton* m_removeButton = nullptr;
+    wxButton* m_importButton = nullptr;
+    wxButton* m_importLastProjectButton = nullptr;
+    wxStaticText* m_importLastProjectLabel = nullptr;
+    wxGrid* m_grid = nullptr;
+    std::unique_ptr<CContentGridTable> m_table;
+    bool m_changed = false;
+    bool m_typeChanged = false;
+    bool m_loading = false;
+};
+
+}  // namespace jek

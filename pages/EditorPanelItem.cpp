@@ -1,0 +1,156 @@
+#include "pages/EditorPanelItem.h"
+
+#include <wx/sizer.h>
+#include <wx/tglbtn.h>
+#include <wx/xrc/xmlres.h>
+
+#include "dialogs/DialogResources.h"
+#include "editor/Editor.h"
+#include "foundation/core/QueryInterface.h"
+#include "model/GraphicElement.h"
+#include "pages/OperationChangeTheme.h"
+#include "pages/ThemeFrame.h"
+#include "pages/ThemeList.h"
+#include "project/ContentFill.h"
+#include "project/Item.h"
+#include "project/Project.h"
+#include "project/Theme.h"
+#include "wxutil/MenuHelpers.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+CEditorPanelItem::CEditorPanelItem(int targetIndex, wxWindow* parent)
+    : CEditorPanel(targetIndex, parent) {
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CEditorPanelItem::OnThemeActivated, this,
+         CThemeList::WindowId);
+    Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CEditorPanelItem::OnThemeRightClick, this,
+         CThemeList::WindowId);
+    // The themes page's buttons send button events, the menus menu events: both act.
+    for (const auto& type : {wxEVT_MENU, wxEVT_BUTTON}) {
+        Bind(type, &CEditorPanelItem::OnEditTheme, this, EditThemeId);
+        Bind(type, &CEditorPanelItem::OnChangeThemeCommand, this, ChangeThemeId);
+        Bind(type, &CEditorPanelItem::OnNewTheme, this, NewThemeId);
+        Bind(type, &CEditorPanelItem::OnToggleDrawMode, this, ToggleDrawModeId);
+    }
+    Bind(wxEVT_TOGGLEBUTTON, &CEditorPanelItem::OnToggleDrawMode, this, ToggleDrawModeId);
+    // Without a chosen theme there is nothing to edit.
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) { event.Enable(GetThemeList() && GetSelectedTheme()); },
+        EditThemeId);
+}
+
+void CEditorPanelItem::CreateExtraControls() {
+    wxWindow* holder = FindControl<wxWindow>(this, "PanelThemesList");
+    auto* list = new CThemeList(holder);
+    // The themes page's list holder comes with the page's buttons under it.
+    wxSizer* sizer = holder->GetSizer();
+    if (!sizer) {
+        sizer = new wxBoxSizer(wxVERTICAL);
+        holder->SetSizer(sizer);
+    }
+    sizer->Insert(0, list, 1, wxEXPAND, 5);
+    FindControl<wxWindow>(this, "EditThemeButton")->SetId(EditThemeId);
+    FindControl<wxWindow>(this, "NewThemeButton")->SetId(NewThemeId);
+    FindControl<wxWindow>(this, "DrawModeButton")->SetId(ToggleDrawModeId);
+    holder->Layout();
+    SetThemeList(list);
+}
+
+void CEditorPanelItem::SetItem(const tolv::P<CItem>& item) {
+    ShowItem(item);
+    if (const tolv::P<CTheme> theme = item->GetTheme()) {
+        GetThemeList()->SelectTheme(*theme);
+        GetThemeList()->RefreshTheme(*theme);
+    }
+}
+
+tolv::P<CItem> CEditorPanelItem::GetItem() const {
+    const tolv::P<CItemBase> item = GetCurrentItem();
+    if (!item) return {};
+    return tolv::mustQueryInterface<CItem>(item.get());
+}
+
+void CEditorPanelItem::ChangeTheme(const tolv::P<CTheme>& theme) {
+    CEditor& editor = *GetEditor();
+    const wxString name =
+        SubstKey(TranslateToWx("jek.CEditorPanel.ChangeTheme", "Change theme to \"%THEMENAME%\""),
+                 wxS("THEMENAME"), theme->GetName());
+    const tolv::P<COperationChangeTheme> operation =
+        COperationChangeTheme::NewInstance(editor.GetDocument(), name);
+    operation->SetItem(GetItem());
+    operation->SetTheme(theme);
+    if (CProject* project = GetProject()) operation->SetContent(project->GetContent());
+    if (!editor.RunOperation(operation)) return;
+    editor.ClearSelection(true);
+    RefreshElementList(false);
+    UpdateUI();
+    GetThemeList()->RefreshTheme(*theme);
+}
+
+tolv::P<CTheme> CEditorPanelItem::GetSelectedTheme() const {
+    const long row = GetFirstSelectedItem(*GetThemeList());
+    CThemeManager& manager = CThemeManager::GetInstance();
+    if (row < 0 || static_cast<std::size_t>(row) >= manager.GetThemeCount()) return {};
+    return manager.GetTheme(static_cast<std::size_t>(row));
+}
+
+void CEditorPanelItem::OnThemeActivated(wxListEvent& event) {
+    const long row = event.GetIndex();
+    CThemeManager& manager = CThemeManager::GetInstance();
+    if (row < 0 || static_cast<std::size_t>(row) >= manager.GetThemeCount()) return;
+    ChangeTheme(manager.GetTheme(static_cast<std::size_t>(row)));
+}
+
+void CEditorPanelItem::OnThemeRightClick(wxListEvent& event) {
+    wxMenu menu;
+    AppendTextMenuItem(&menu, ChangeThemeId,
+                       TranslateToWx("jek.CEditorPanel.ChangeThemeMenu", "Change Theme"));
+    PopupPageMenu(GetThemeList(), menu, event.GetPoint());
+}
+
+void CEditorPanelItem::OnChangeThemeCommand(wxCommandEvent&) {
+    if (const tolv::P<CTheme> theme = GetSelectedTheme()) ChangeTheme(theme);
+}
+
+void CEditorPanelItem::OnEditTheme(wxCommandEvent&) {
+    if (const tolv::P<CTheme> theme = GetSelectedTheme()) {
+        OpenThemeEditor(theme->GetFileName().GetFullPath());
+    }
+}
+
+void CEditorPanelItem::OnNewTheme(wxCommandEvent&) {
+    OpenThemeEditor(wxEmptyString);
+}
+
+void CEditorPanelItem::OpenThemeEditor(const wxString& fileName) {
+    auto* frame = new CThemeFrame();
+    if (!fileName.empty()) frame->Open(fileName);
+    frame->Show();
+}
+
+void CEditorPanelItem::OnToggleDrawMode(wxCommandEvent&) {
+    CEditor& editor = *GetEditor();
+    editor.SetModeWord(editor.GetModeWord() == 2 ? 1 : 2);
+    editor.Refresh(false);
+    if (auto* toggle = wxDynamicCast(FindWindow(ToggleDrawModeId), wxToggleButton)) {
+        toggle->SetValue(editor.GetModeWord() == 2);
+    }
+}
+
+void CEditorPanelItem::OnElementAdded(CNotifyEvent& event) {
+    // The editor's element-added notification carries the new element.
+    auto* element = static_cast<CGraphicElement*>(event.GetPointer());
+    const tolv::P<CItem> item = GetItem();
+    CProject* project = GetProject();
+    if (!element || !item || !project) return;
+    const tolv::P<CContent> content = project->GetContent();
+    if (!content) return;
+    FillElementFromContent(*element, *content);
+    TranslateMarkedItem(*item);
+    if (element->GetType() == GraphicTypeTableContent) UpdateColumnsForContent(*item, *content);
+}
+
+}  // namespace jek
