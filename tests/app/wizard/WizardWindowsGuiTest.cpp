@@ -12,6 +12,7 @@
 #include "app/wizard/SplashFrame.h"
 #include "app/wizard/StatusFrame.h"
 #include "app/wizard/StatusFrameDisplay.h"
+#include "tests/support/EventPump.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/StatusDisplay.h"
 
@@ -188,6 +189,8 @@ TEST_F(WizardWindowsTest, AStatusFramesLongMessageShowsWhole) {
         ASSERT_NE(frame, nullptr);
         ProcessPendingEvents();
         const wxStaticText* label = frame->StatusLabel;
+        // The toolkit lays the frame out again on its own time after the label grows.
+        jek::testing::WaitFor([&] { return label->GetSize().x >= label->GetBestSize().x; });
         EXPECT_EQ(label->GetLabel(), longText);
         EXPECT_GT(label->GetBestSize().x, 380);
         EXPECT_GE(label->GetSize().x, label->GetBestSize().x);
