@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "controls/ResourceControls.h"
 #include "dialogs/FreeDB.h"
 #include "dialogs/FreeDBSelectDiscDialog.h"
 #include "tests/dialogs/MediaDialogsFixture.h"
@@ -155,7 +156,7 @@ TEST_F(FreeDBLookupGuiTest, TwoMatchesAreChosenBetweenWithTheFrameHidden) {
         EXPECT_EQ(open.GetList()->GetItemCount(), 2);
         open.GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         wxCommandEvent ok(wxEVT_BUTTON, XRCID("OkButton"));
-        open.FindWindow(XRCID("OkButton"))->ProcessWindowEvent(ok);
+        FindControl<wxWindow>(&open, "OkButton")->ProcessWindowEvent(ok);
     });
     CFreeDB lookup(&host, frame);
     EXPECT_TRUE(lookup.Lookup(*disc));
@@ -231,7 +232,7 @@ TEST_F(FreeDBLookupGuiTest, TheImportPutsTheDatabasesTitlesIntoTheGrid) {
     page->Enter(host.project.get());
     Press("ImportButton");
     EXPECT_EQ(host.discPrompts, 1);
-    EXPECT_EQ(XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->GetValue(), wxS("The Album"));
+    EXPECT_EQ(FindControl<wxTextCtrl>(page, "TitleTextCtrl")->GetValue(), wxS("The Album"));
     EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"Song 1", "Song 2", "Song 3"}));
     EXPECT_EQ(GridColumn(1), (std::vector<std::string>{"0:02", "0:02", "0:02"}));
     EXPECT_TRUE(page->IsChanged());

@@ -1,4 +1,5 @@
 // The choice among the CD database's matches.
+#include "controls/ResourceControls.h"
 #include "dialogs/FreeDB.h"
 #include "dialogs/FreeDBSelectDiscDialog.h"
 #include "foundation/core/IArray.h"
@@ -34,7 +35,7 @@ class FreeDBSelectDiscDialogGuiTest : public testing::CMediaDialogTest {
 protected:
     void Ok(CFreeDBSelectDiscDialog& dialog) {
         wxCommandEvent event(wxEVT_BUTTON, XRCID("OkButton"));
-        dialog.FindWindow(XRCID("OkButton"))->ProcessWindowEvent(event);
+        FindControl<wxWindow>(&dialog, "OkButton")->ProcessWindowEvent(event);
     }
     // Records the help topics asked for.
     testing::CRecordingHost host;
@@ -109,7 +110,7 @@ TEST_F(FreeDBSelectDiscDialogGuiTest, AnEmptyListRefusesOkAndCancelGivesNone) {
 TEST_F(FreeDBSelectDiscDialogGuiTest, HelpShowsTheDialogsTopic) {
     CFreeDBSelectDiscDialog dialog(&host, nullptr);
     wxCommandEvent event(wxEVT_BUTTON, XRCID("HelpButton"));
-    dialog.FindWindow(XRCID("HelpButton"))->ProcessWindowEvent(event);
+    FindControl<wxWindow>(&dialog, "HelpButton")->ProcessWindowEvent(event);
     EXPECT_EQ(host.topics, std::vector<std::string>{"jek_freedb_select_disc"});
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ResourceControls.h"
 #include "media/disc/Ferrok.h"
 #include "pages/ContentPanel.h"
 #include "pages/ProjectHost.h"
@@ -116,7 +117,7 @@ protected:
     }
     // Picks the type's radio button as a click does.
     void PickType(const char* name) {
-        auto* radio = XRCCTRL(*page, name, wxRadioButton);
+        auto* radio = FindControl<wxRadioButton>(page, name);
         radio->SetValue(true);
         wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
         event.SetEventObject(radio);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "controls/ResourceControls.h"
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "project/Document.h"
@@ -57,9 +58,9 @@ TEST_F(ContentPanelGuiTest, EnteringShowsTheContentAndMarksNothingChanged) {
     EXPECT_TRUE(host.changedCalls.empty());
     EXPECT_FALSE(page->IsChanged());
     EXPECT_FALSE(page->IsTypeChanged());
-    EXPECT_EQ(XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->GetValue(), wxS("Disc"));
-    EXPECT_EQ(XRCCTRL(*page, "SubtitleTextCtrl", wxTextCtrl)->GetValue(), wxS("Sub"));
-    EXPECT_TRUE(XRCCTRL(*page, "AudioRadioButton", wxRadioButton)->GetValue());
+    EXPECT_EQ(FindControl<wxTextCtrl>(page, "TitleTextCtrl")->GetValue(), wxS("Disc"));
+    EXPECT_EQ(FindControl<wxTextCtrl>(page, "SubtitleTextCtrl")->GetValue(), wxS("Sub"));
+    EXPECT_TRUE(FindControl<wxRadioButton>(page, "AudioRadioButton")->GetValue());
     EXPECT_EQ(page->GetSelectedType(), ContentAudio);
     EXPECT_EQ(ColumnLabels(), (std::vector<std::string>{"Title", "Duration (Minutes)"}));
     EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"One", "Two"}));
@@ -75,7 +76,7 @@ TEST_F(ContentPanelGuiTest, EnteringShowsTheContentAndMarksNothingChanged) {
     EXPECT_TRUE(page->CanEnter(host.project.get(), 0, 1));
 
     // Typing into the title afterwards is an edit.
-    XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->SetValue(wxS("Other"));
+    FindControl<wxTextCtrl>(page, "TitleTextCtrl")->SetValue(wxS("Other"));
     EXPECT_TRUE(page->IsChanged());
     EXPECT_EQ(host.changedCalls, std::vector<bool>{true});
 }
@@ -229,7 +230,7 @@ TEST_F(ContentPanelGuiTest, ATypeChangeShowsAtOnceAndReachesTheDesignsOnLeave) {
     EXPECT_TRUE(design.table->GetCol(design.duration)->IsVisible());
     EXPECT_EQ(host.project->GetContent()->GetContentType(), ContentAudio);
 
-    XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->SetValue(wxS("New title"));
+    FindControl<wxTextCtrl>(page, "TitleTextCtrl")->SetValue(wxS("New title"));
     page->Leave(host.project.get());
     const CContent& content = *host.project->GetContent();
     EXPECT_EQ(content.GetContentType(), ContentData);
@@ -251,7 +252,7 @@ TEST_F(ContentPanelGuiTest, ATypeChangeShowsAtOnceAndReachesTheDesignsOnLeave) {
 
 TEST_F(ContentPanelGuiTest, AnEmptyGridImportsWithoutAskingAndRowsAskFirst) {
     page->Enter(host.project.get());
-    XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->SetValue(wxS("typed"));
+    FindControl<wxTextCtrl>(page, "TitleTextCtrl")->SetValue(wxS("typed"));
     Press("ImportButton");
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(host.discPrompts, 1);
@@ -284,8 +285,8 @@ TEST_F(ContentPanelGuiTest, AnEmptyGridImportsWithoutAskingAndRowsAskFirst) {
 }
 
 TEST_F(ContentPanelGuiTest, TheProvidersImportShowsOnlyWithAProvider) {
-    auto* button = XRCCTRL(*page, "ImportLastProjectButton", wxButton);
-    auto* label = XRCCTRL(*page, "ImportLastProjectLabel", wxStaticText);
+    auto* button = FindControl<wxButton>(page, "ImportLastProjectButton");
+    auto* label = FindControl<wxStaticText>(page, "ImportLastProjectLabel");
     page->Enter(host.project.get());
     EXPECT_FALSE(button->IsShown());
     EXPECT_FALSE(label->IsShown());
@@ -309,7 +310,7 @@ TEST_F(ContentPanelGuiTest, TheProvidersImportShowsOnlyWithAProvider) {
     EXPECT_TRUE(host.changedCalls.empty());
 
     Press("ImportLastProjectButton");
-    EXPECT_EQ(XRCCTRL(*page, "TitleTextCtrl", wxTextCtrl)->GetValue(), wxS("Provided"));
+    EXPECT_EQ(FindControl<wxTextCtrl>(page, "TitleTextCtrl")->GetValue(), wxS("Provided"));
     EXPECT_EQ(page->GetSelectedType(), ContentData);
     EXPECT_EQ(ColumnLabels(), (std::vector<std::string>{"Filename", "Size"}));
     EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"one.txt", "two.txt"}));
@@ -468,7 +469,7 @@ TEST_F(ContentPanelGuiTest, TabLeavesTheGridAtItsEdgesAndMovesWithinIt) {
 
         PressTab(target, c.shift);
         if (c.lands) {
-            EXPECT_TRUE(HasFrameFocus(XRCCTRL(*page, c.lands, wxWindow)));
+            EXPECT_TRUE(HasFrameFocus(FindControl<wxWindow>(page, c.lands)));
         } else {
             EXPECT_TRUE(HasFrameFocus(Grid()->GetGridWindow()));
         }

@@ -5,8 +5,8 @@
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/toolbar.h>
 #include <wx/image.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ResourceControls.h"
 #include "editor/Editor.h"
 #include "model/GraphicRectangle.h"
 #include "pages/EditorPanelThemeItem.h"
@@ -71,8 +72,8 @@ protected:
     void EditPage(int index) {
         CEditor* editor = frame->GetItemPages()[static_cast<std::size_t>(index)]->GetEditor();
         const auto add = tolv::newObject<testing::CAddElementsOperation>(editor->GetDocument());
-        add->AddElement(tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 5.0, 5.0,
-                                                           10.0, 10.0));
+        add->AddElement(
+            tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 5.0, 5.0, 10.0, 10.0));
         ASSERT_TRUE(editor->RunOperation(add));
     }
     std::string Title() const { return frame->GetTitle().utf8_string(); }
@@ -106,7 +107,7 @@ TEST_F(ThemeFrameGuiTest, ANewWindowIsUnnamedWithTheGeneralPageAndTenTitledItemP
         EXPECT_EQ(page->GetEditor()->GetModeWord(), 2);
         EXPECT_EQ(page->GetTargetIndex(), 5);
         // The side panel starts hidden and holds only the element list.
-        EXPECT_FALSE(page->FindWindow(XRCID("m_panel5"))->IsShown());
+        EXPECT_FALSE(FindControl<wxWindow>(page, "m_panel5")->IsShown());
         EXPECT_EQ(page->GetNotebook()->GetPageCount(), 1u);
         if (item->GetFormat()->m_folded) ++folded;
     }
@@ -146,8 +147,8 @@ TEST_F(ThemeFrameGuiTest, TheWholeToolBarShowsInsideTheScreen) {
 
 TEST_F(ThemeFrameGuiTest, AnEditMarksTheTitleAndANeverSavedThemesSaveGoesToSaveAsWithoutTheCheck) {
     // A design that reaches out of its item: the check would ask.
-    frame->GetTheme()->GetItem(0)->GetGraphicDocument()->Add(tolv::newObject<CGraphicRectangle>(
-        *wxBLACK_PEN, *wxRED_BRUSH, -30.0, -30.0, 10.0, 10.0));
+    frame->GetTheme()->GetItem(0)->GetGraphicDocument()->Add(
+        tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, -30.0, -30.0, 10.0, 10.0));
     EditPage(3);
     EXPECT_EQ(Title(), "Theme Editor [unnamed*]");
     prompts.values.push_back(Path("winter.jektheme"));
@@ -199,7 +200,7 @@ TEST_F(ThemeFrameGuiTest, TheMarkGoesWhenTheDesignsAreUndoneToTheirSavedState) {
              ASSERT_TRUE(picture.SaveFile(Path("thumb.png"), wxBITMAP_TYPE_PNG));
              prompts.values.push_back(Path("thumb.png"));
              wxCommandEvent click(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
-             frame->FindWindow(XRCID("LoadThumbnailButton"))
+             FindControl<wxWindow>(frame, "LoadThumbnailButton")
                  ->GetEventHandler()
                  ->ProcessEvent(click);
              ASSERT_TRUE(frame->GetTheme()->GetThumbnail());
@@ -225,8 +226,8 @@ TEST_F(ThemeFrameGuiTest, TheMarkGoesWhenTheDesignsAreUndoneToTheirSavedState) {
 
 TEST_F(ThemeFrameGuiTest, AnOpenedThemesSaveRunsTheCheckAndNoKeepsTheChanges) {
     const tolv::P<CTheme> theme = CTheme::NewInstance();
-    theme->GetItem(0)->GetGraphicDocument()->Add(tolv::newObject<CGraphicRectangle>(
-        *wxBLACK_PEN, *wxRED_BRUSH, -30.0, -30.0, 10.0, 10.0));
+    theme->GetItem(0)->GetGraphicDocument()->Add(
+        tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, -30.0, -30.0, 10.0, 10.0));
     ASSERT_NO_THROW(CTheme::Save(*theme, wxFileName(Path("outside.jektheme"))));
     ASSERT_TRUE(frame->Open(Path("outside.jektheme")));
     EXPECT_EQ(Title(), "Theme Editor [outside.jektheme]");
@@ -244,8 +245,8 @@ TEST_F(ThemeFrameGuiTest, AnOpenedThemesSaveRunsTheCheckAndNoKeepsTheChanges) {
 
 TEST_F(ThemeFrameGuiTest, CommandsReachOnlyTheShownItemPage) {
     for (CEditorPanelThemeItem* page : frame->GetItemPages()) {
-        page->GetCurrentItem()->GetGraphicDocument()->Add(tolv::newObject<CGraphicRectangle>(
-            *wxBLACK_PEN, *wxRED_BRUSH, 1.0, 1.0, 10.0, 10.0));
+        page->GetCurrentItem()->GetGraphicDocument()->Add(
+            tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 1.0, 1.0, 10.0, 10.0));
     }
     ShowPage(0);
     Command(Id::SelectAllId);
@@ -319,7 +320,7 @@ TEST_F(ThemeFrameGuiTest, ShowContentIdsTogglesEveryPageTogetherAndShowObjectsTh
               wxS("Show Objects\tF11"));
 
     CEditorPanelThemeItem* page = frame->GetItemPages()[1];
-    wxWindow* side = page->FindWindow(XRCID("m_panel5"));
+    wxWindow* side = FindControl<wxWindow>(page, "m_panel5");
     page->GetEditor()->SetFocus();
     testing::Settle();
     wxUIActionSimulator sim;
@@ -328,7 +329,7 @@ TEST_F(ThemeFrameGuiTest, ShowContentIdsTogglesEveryPageTogetherAndShowObjectsTh
     Command(CEditorPanelThemeItem::ShowObjectsId);
     EXPECT_FALSE(side->IsShown());
     // Only the shown page's panel.
-    EXPECT_FALSE(frame->GetItemPages()[0]->FindWindow(XRCID("m_panel5"))->IsShown());
+    EXPECT_FALSE(FindControl<wxWindow>(frame->GetItemPages()[0], "m_panel5")->IsShown());
 }
 
 TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
@@ -337,8 +338,8 @@ TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
         int width;
         int height;
         bool taken;
-    } cases[] = {{"wide.png", 129, 96, false}, {"high.png", 128, 97, false},
-                 {"right.png", 128, 96, true}};
+    } cases[] = {
+        {"wide.png", 129, 96, false}, {"high.png", 128, 97, false}, {"right.png", 128, 96, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         wxImage picture(c.width, c.height);
@@ -347,7 +348,7 @@ TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
         prompts.messages.clear();
         prompts.values.push_back(Path(c.name));
         wxCommandEvent click(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
-        frame->FindWindow(XRCID("LoadThumbnailButton"))->GetEventHandler()->ProcessEvent(click);
+        FindControl<wxWindow>(frame, "LoadThumbnailButton")->GetEventHandler()->ProcessEvent(click);
         EXPECT_EQ(frame->GetTheme()->GetThumbnail() != nullptr, c.taken);
         EXPECT_EQ(prompts.messages.size(), c.taken ? 0u : 1u);
         if (!c.taken) {
@@ -367,18 +368,18 @@ TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
     prompts.values.push_back(Path("notes.png"));
     prompts.messages.clear();
     wxCommandEvent load(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
-    frame->FindWindow(XRCID("LoadThumbnailButton"))->GetEventHandler()->ProcessEvent(load);
+    FindControl<wxWindow>(frame, "LoadThumbnailButton")->GetEventHandler()->ProcessEvent(load);
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_NE(frame->GetTheme()->GetThumbnail(), nullptr);
 
     wxCommandEvent clear(wxEVT_BUTTON, XRCID("ClearThumbnailButton"));
-    frame->FindWindow(XRCID("ClearThumbnailButton"))->GetEventHandler()->ProcessEvent(clear);
+    FindControl<wxWindow>(frame, "ClearThumbnailButton")->GetEventHandler()->ProcessEvent(clear);
     EXPECT_EQ(frame->GetTheme()->GetThumbnail(), nullptr);
     EXPECT_EQ(frame->GetThumbnailView()->GetMessage(), wxS("<No thumbnail selected>"));
 }
 
 TEST_F(ThemeFrameGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {
-    wxWindow* clearButton = frame->FindWindow(XRCID("ClearThumbnailButton"));
+    wxWindow* clearButton = FindControl<wxWindow>(frame, "ClearThumbnailButton");
     const auto clear = [&] {
         wxCommandEvent click(wxEVT_BUTTON, XRCID("ClearThumbnailButton"));
         clearButton->GetEventHandler()->ProcessEvent(click);
@@ -393,7 +394,7 @@ TEST_F(ThemeFrameGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {
     ASSERT_TRUE(picture.SaveFile(Path("thumb.png"), wxBITMAP_TYPE_PNG));
     prompts.values.push_back(Path("thumb.png"));
     wxCommandEvent load(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
-    frame->FindWindow(XRCID("LoadThumbnailButton"))->GetEventHandler()->ProcessEvent(load);
+    FindControl<wxWindow>(frame, "LoadThumbnailButton")->GetEventHandler()->ProcessEvent(load);
     ASSERT_NE(frame->GetTheme()->GetThumbnail(), nullptr);
     EXPECT_TRUE(clearButton->IsEnabled());
     clear();
@@ -402,7 +403,7 @@ TEST_F(ThemeFrameGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {
 
     // An opened theme's general page is built anew: the state follows that theme's thumbnail.
     ASSERT_TRUE(frame->Open(wxString::FromUTF8(testing::ThemesFolder().path("Alpha.jektheme"))));
-    EXPECT_TRUE(frame->FindWindow(XRCID("ClearThumbnailButton"))->IsEnabled());
+    EXPECT_TRUE(FindControl<wxWindow>(frame, "ClearThumbnailButton")->IsEnabled());
 }
 
 TEST_F(ThemeFrameGuiTest, SaveAsGivesANameWithoutTheThemeExtensionTheExtension) {
@@ -631,7 +632,7 @@ TEST_F(ThemeFrameGuiTest, NewAndOpenBuildThePagesWithTheLayoutAndScaleOfTheFirst
         ShowPage(1);
         std::vector<PageLayout> result;
         for (CEditorPanelThemeItem* page : frame->GetItemPages()) {
-            result.push_back({page->FindWindow(XRCID("ButtonPanel"))->GetRect(),
+            result.push_back({FindControl<wxWindow>(page, "ButtonPanel")->GetRect(),
                               page->GetEditor()->GetRect(),
                               page->GetEditor()->GetVisibleDocumentRect()});
         }

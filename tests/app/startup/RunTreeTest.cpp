@@ -16,6 +16,7 @@
 #include "app/locale/LocaleManager.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
+#include "controls/ResourceControls.h"
 #include "tests/PlatformPackages.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/ProgramRun.h"
@@ -43,10 +44,10 @@ std::set<std::string> FilesBelow(const fs::path& folder) {
 // paths: the nodes of the build graph below the target.
 std::set<std::string> FilesTheProgramsTargetBuilds(const std::string& scratch) {
     std::string graph;
-    EXPECT_EQ(RunTool({VELLUMOR_MAKE_PROGRAM, "-C", VELLUMOR_BINARY_DIR, "-t", "graph",
-                       ProgramTarget},
-                      {}, &graph, scratch),
-              0)
+    EXPECT_EQ(
+        RunTool({VELLUMOR_MAKE_PROGRAM, "-C", VELLUMOR_BINARY_DIR, "-t", "graph", ProgramTarget},
+                {}, &graph, scratch),
+        0)
         << graph.substr(0, 2000);
     std::set<std::string> nodes;
     static const std::regex label(R"re(\[label="([^"]*)"\])re");
@@ -66,15 +67,16 @@ TEST(RunTreeTest, TheProgramsTargetMakesEveryFileTheInstallationShares) {
     testsupport::TemporaryFolder folder{"runtree"};
     const std::string prefix = folder.path("prefix");
     std::string output;
-    ASSERT_EQ(RunTool({VELLUMOR_CMAKE_COMMAND, "--install", VELLUMOR_BINARY_DIR, "--prefix", prefix},
-                      {}, &output, folder.path()),
-              0)
+    ASSERT_EQ(
+        RunTool({VELLUMOR_CMAKE_COMMAND, "--install", VELLUMOR_BINARY_DIR, "--prefix", prefix}, {},
+                &output, folder.path()),
+        0)
         << output;
     const std::set<std::string> installed = FilesBelow(fs::path(prefix) / ShareFolder);
     // The files a start needs are among them, so an empty or misplaced installation fails here.
-    for (const char* name : {"lang/zindarex-en-us.SkarnLang", "lang/zindarex-en-us.htb",
-                             "skins/vellumor/jek.xrc", "data/formats.xml",
-                             "themes/neutral.jektheme", "misc/problemreport.html"})
+    for (const char* name :
+         {"lang/zindarex-en-us.SkarnLang", "lang/zindarex-en-us.htb", "skins/vellumor/jek.xrc",
+          "data/formats.xml", "themes/neutral.jektheme", "misc/problemreport.html"})
         EXPECT_EQ(installed.count(name), 1u) << name;
 
     const std::set<std::string> built = FilesTheProgramsTargetBuilds(folder.path());
@@ -107,7 +109,7 @@ TEST(RunTreeTest, TheLanguageDialogListsTheRunTreesLanguage) {
 
     auto* dialog = new CSelectLanguageDialog(nullptr);
     dialog->FillList();
-    const wxListCtrl& list = *XRCCTRL(*dialog, "LangsListctrl", wxListCtrl);
+    const wxListCtrl& list = *FindControl<wxListCtrl>(dialog, "LangsListctrl");
     ASSERT_EQ(list.GetItemCount(), 1);
     EXPECT_EQ(list.GetItemText(0, 0), wxS("English - United States of America"));
     dialog->Destroy();

@@ -20,6 +20,7 @@
 #include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/LinkLauncher.h"
 #include "app/shell/LogManager.h"
+#include "controls/ResourceControls.h"
 #include "editor/Editor.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicText.h"
@@ -239,8 +240,7 @@ TEST_F(MainWindowTest, TheDesignPageListsTheElementsAsTheDataPageFilledThem) {
     wizard->ShowWizard();
     Click(wizard->GetNextButton());
     ASSERT_EQ(wizard->GetCurrentPage(), wizard->GetContentPage());
-    auto* title =
-        wxDynamicCast(wizard->GetContentPage()->FindWindow(XRCID("TitleTextCtrl")), wxTextCtrl);
+    auto* title = FindControl<wxTextCtrl>(wizard->GetContentPage(), "TitleTextCtrl");
     ASSERT_NE(title, nullptr);
     title->SetValue(wxS("New title"));
     Click(wizard->GetNextButton());
@@ -355,7 +355,8 @@ TEST_F(MainWindowTest, AnEditUndoneToTheSavedDesignLeavesNothingToSave) {
 TEST_F(MainWindowTest, TheMenusAreFileThePagesThenSettingsInternetAndHelp) {
     const std::vector<int> file = {20500, 20012, 20013, 20014, 0, 20001};
     const std::vector<int> settings = {22112, 22111};
-    const std::vector<int> internet = {22114, 0, 22115, 22116, 22117, 22118, 22119, 22120, 0, 22121};
+    const std::vector<int> internet = {22114, 0,     22115, 22116, 22117,
+                                       22118, 22119, 22120, 0,     22121};
     const std::vector<int> help = {20020, 0, 22122, 22120, 0, 20002};
     UseTarget(4);
     wizard->ShowWizard();
@@ -373,14 +374,11 @@ TEST_F(MainWindowTest, TheMenusAreFileThePagesThenSettingsInternetAndHelp) {
         const char* label;
         bool picture;
     };
-    const Item items[] = {{20500, "New project\tCtrl+N", true},
-                          {20012, "Open project\tCtrl+O", true},
-                          {20013, "Save project\tCtrl+S", true},
-                          {20014, "Save project as", true},
-                          {20001, "Exit\tAlt+F4", true},
-                          {22111, "Language", false},
-                          {22121, "Online Update", false},
-                          {20002, "About..", true}};
+    const Item items[] = {
+        {20500, "New project\tCtrl+N", true},  {20012, "Open project\tCtrl+O", true},
+        {20013, "Save project\tCtrl+S", true}, {20014, "Save project as", true},
+        {20001, "Exit\tAlt+F4", true},         {22111, "Language", false},
+        {22121, "Online Update", false},       {20002, "About..", true}};
     for (const Item& item : items) {
         const wxMenuItem* found = bar->FindItem(item.id);
         ASSERT_NE(found, nullptr) << item.id;
@@ -482,13 +480,13 @@ protected:
             return 0;
         };
         CZindarexApp& app = *CZindarexApp::GetInstance();
-        app.SetInetManager(CSkarnInetManager::NewInstance(wizard->GetFrame(), tolv::String(),
-                                                          tolv::String("Software\\Test"),
-                                                          tolv::String("en-us"),
-                                                          tolv::String("/tmp/"), library));
+        app.SetInetManager(CSkarnInetManager::NewInstance(
+            wizard->GetFrame(), tolv::String(), tolv::String("Software\\Test"),
+            tolv::String("en-us"), tolv::String("/tmp/"), library));
         std::filesystem::create_directories(m_folder);
         setenv("TMPDIR", m_folder.c_str(), 1);
-        app.SetLogManager(CLogManager::NewInstance(tolv::String((m_folder.string() + "/").c_str())));
+        app.SetLogManager(
+            CLogManager::NewInstance(tolv::String((m_folder.string() + "/").c_str())));
     }
     void TearDown() override {
         CZindarexApp& app = *CZindarexApp::GetInstance();
@@ -516,8 +514,8 @@ protected:
     }
 
     std::map<std::string, int> libraryCalls;
-    std::filesystem::path m_folder =
-        std::filesystem::temp_directory_path() / ("mainwindow-commands-" + std::to_string(getpid()));
+    std::filesystem::path m_folder = std::filesystem::temp_directory_path() /
+                                     ("mainwindow-commands-" + std::to_string(getpid()));
 };
 
 TEST_F(MainWindowCommandsTest, EveryCommandReachesItsHandlerOnceAlsoWhileAPageIsCurrent) {
@@ -530,7 +528,8 @@ TEST_F(MainWindowCommandsTest, EveryCommandReachesItsHandlerOnceAlsoWhileAPageIs
         const auto themeEditors = [] {
             std::vector<wxWindow*> editors;
             for (wxWindow* window : wxTopLevelWindows) {
-                if (dynamic_cast<CThemeFrame*>(window) && !wxTheApp->IsScheduledForDestruction(window)) {
+                if (dynamic_cast<CThemeFrame*>(window) &&
+                    !wxTheApp->IsScheduledForDestruction(window)) {
                     editors.push_back(window);
                 }
             }
@@ -545,8 +544,10 @@ TEST_F(MainWindowCommandsTest, EveryCommandReachesItsHandlerOnceAlsoWhileAPageIs
         EXPECT_EQ(editors.back()->GetParent(), nullptr);
         for (wxWindow* editor : editors) editor->Destroy();
         // Save goes to the save-as dialog while the project has no path.
-        const std::map<std::string, int> calls = {{"NewProject", 1}, {"OpenProjectDialog", 1},
-                                                  {"SaveProjectAsDialog", 2}, {"Exit", 1},
+        const std::map<std::string, int> calls = {{"NewProject", 1},
+                                                  {"OpenProjectDialog", 1},
+                                                  {"SaveProjectAsDialog", 2},
+                                                  {"Exit", 1},
                                                   {"Help", 1}};
         EXPECT_EQ(Counting().calls, calls);
         const std::map<std::string, int> library = {{"InfoCheckDoConfig", 1},
@@ -559,9 +560,9 @@ TEST_F(MainWindowCommandsTest, EveryCommandReachesItsHandlerOnceAlsoWhileAPageIs
             links.push_back(std::string("https://example.test/") + name);
         }
         ASSERT_EQ(launcher.launched.size(), links.size() + 1);
-        EXPECT_EQ(std::vector<std::string>(launcher.launched.begin(),
-                                           launcher.launched.begin() + 7),
-                  links);
+        EXPECT_EQ(
+            std::vector<std::string>(launcher.launched.begin(), launcher.launched.begin() + 7),
+            links);
         EXPECT_EQ(launcher.launched.back().rfind("file://", 0), 0u) << launcher.launched.back();
         // The update check of type 3 closes nothing.
         EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(wizard->GetFrame()));
@@ -631,8 +632,8 @@ protected:
 };
 
 TEST_F(MissingResourceTest, EachMissingWindowIsNamed) {
-    for (const char* name : {"WizardPanel", "NextButton", "HelpButton", "WhatNextPanel",
-                             "PrettyMenuPanel"}) {
+    for (const char* name :
+         {"WizardPanel", "NextButton", "HelpButton", "WhatNextPanel", "PrettyMenuPanel"}) {
         SCOPED_TRACE(name);
         LoadWithout(wxString::FromUTF8(name));
         EXPECT_NE(BuildError().find(name), std::string::npos);
