@@ -18,7 +18,6 @@
 
 #include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/SelectLanguageDialog.h"
-#include "app/shell/LinkLauncher.h"
 #include "app/shell/LogManager.h"
 #include "editor/Editor.h"
 #include "model/GraphicDocument.h"
@@ -31,6 +30,7 @@
 #include "tests/app/wizard/MainWindowFixture.h"
 #include "tests/editor/TestOperations.h"
 #include "tests/support/EventPump.h"
+#include "wxutil/LinkLauncher.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
