@@ -10,33 +10,22 @@
 
 #include "app/dialogs/ProblemReportPage.h"
 #include "foundation/core/Object.h"
+#include "foundation/core/URI.h"
 
 namespace jek {
 
-class CLogManager;
-class CZindarexApp;
-
 class CProblemReport : public tolv::CObject {
 public:
-    // The configuration value (root group) that names where the form posts.
-    static constexpr const char* FormAddressKey = "problem-report-address";
+    // The report of the template file with the facts.
+    static tolv::P<CProblemReport> NewInstance(const wxString& templatePath,
+                                               ProblemReportFacts facts);
 
-    static tolv::P<CProblemReport> NewInstance(const wxString& version,
-                                               const wxString& systemLanguage,
-                                               const wxString& templatePath,
-                                               const wxString& edition, const wxString& language,
-                                               const wxString& formAddress);
-    // The report as the program runs it: "problemreport.html" of the misc folder, the version,
-    // the system's default language, the application's language, the machine's edition setting
-    // and the configured form address.
-    static tolv::P<CProblemReport> NewForApplication(CZindarexApp& app);
-
-    // Reads the template and the log manager's log file, fills the page, writes it into a new
-    // temporary file "jek*.htm" and opens that through the link launcher. A failing stage is
-    // logged and shown in the error dialog, and ends the report; when the page cannot be
-    // written, its file is deleted. A page written but not opened stays, and the message names
-    // its file. True when the page was opened.
-    bool Open(CLogManager& logManager);
+    // Reads the template and the log file (null when the program has none), fills the page,
+    // writes it into a new temporary file "jek*.htm" and opens that through the link launcher. A
+    // failing stage is logged and shown in the error dialog, and ends the report; when the page
+    // cannot be written, its file is deleted. A page written but not opened stays, and the
+    // message names its file. True when the page was opened.
+    bool Open(const tolv::P<tolv::IURI>& logFile);
 
     const ProblemReportFacts& GetFacts() const { return m_facts; }
     const wxString& GetTemplatePath() const { return m_templatePath; }

@@ -16,6 +16,7 @@
 #include "app/locale/LocaleManager.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
+#include "app/wizard/ShellDialogs.h"
 #include "tests/PlatformPackages.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/ProgramRun.h"
@@ -105,7 +106,8 @@ TEST(RunTreeTest, TheLanguageDialogListsTheRunTreesLanguage) {
     locales.LoadLanguages(wxString::FromUTF8(VELLUMOR_BINARY_DIR "/lang"), wxS("zindarex-"),
                           wxS("Zindarex"));
 
-    auto* dialog = new CSelectLanguageDialog(nullptr);
+    CApplicationLanguages languages;
+    auto* dialog = new CSelectLanguageDialog(nullptr, languages, DialogHeaderPicture());
     dialog->FillList();
     const wxListCtrl& list = *XRCCTRL(*dialog, "LangsListctrl", wxListCtrl);
     ASSERT_EQ(list.GetItemCount(), 1);
