@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/dialogs/AboutDialog.h"
-#include "app/dialogs/ProblemReport.h"
-#include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/SkarnInetManager.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/ProblemReport.h"
+#include "dialogs/SelectLanguageDialog.h"
 
 namespace jek {
 

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/dialogs/SelectLanguageDialog.h"
 #include "app/locale/LocaleManager.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
 #include "app/wizard/ShellDialogs.h"
+#include "dialogs/SelectLanguageDialog.h"
 #include "tests/PlatformPackages.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/ProgramRun.h"

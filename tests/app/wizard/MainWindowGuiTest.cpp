@@ -16,9 +16,9 @@
 #include <map>
 #include <system_error>
 
-#include "app/dialogs/AboutDialog.h"
-#include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/LogManager.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/SelectLanguageDialog.h"
 #include "editor/Editor.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicText.h"

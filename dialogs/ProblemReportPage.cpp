@@ -1,4 +1,4 @@
-#include "app/dialogs/ProblemReportPage.h"
+#include "dialogs/ProblemReportPage.h"
 
 #include "foundation/core/StringLocalizer.h"
 #include "wxutil/Placeholders.h"

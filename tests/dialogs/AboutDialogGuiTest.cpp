@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "app/dialogs/AboutDialog.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/ShellDialogs.h"
+#include "dialogs/AboutDialog.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/support/Deadline.h"

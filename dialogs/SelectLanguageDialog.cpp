@@ -1,4 +1,4 @@
-#include "app/dialogs/SelectLanguageDialog.h"
+#include "dialogs/SelectLanguageDialog.h"
 
 #include <wx/hyperlink.h>
 #include <wx/imaglist.h>

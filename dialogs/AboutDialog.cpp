@@ -1,4 +1,4 @@
-#include "app/dialogs/AboutDialog.h"
+#include "dialogs/AboutDialog.h"
 
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>

@@ -1,4 +1,4 @@
-#include "app/dialogs/ProblemReport.h"
+#include "dialogs/ProblemReport.h"
 
 #include <algorithm>
 #include <utility>

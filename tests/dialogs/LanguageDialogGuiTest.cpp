@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/chf/LanguageTag.h"
-#include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
 #include "app/wizard/ShellDialogs.h"
+#include "dialogs/SelectLanguageDialog.h"
 #include "tests/app/locale/LocaleFixture.h"
 #include "tests/app/shell/RecordingLauncher.h"
 #include "tests/controls/ControlsFixture.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/dialogs/ProblemReportPage.h"
+#include "dialogs/ProblemReportPage.h"
 #include "foundation/core/Object.h"
 #include "foundation/core/URI.h"
 

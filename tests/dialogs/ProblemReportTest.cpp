@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/chf/LanguageTag.h"
-#include "app/dialogs/ProblemReport.h"
 #include "app/shell/LogManager.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/ShellDialogs.h"
+#include "dialogs/ProblemReport.h"
 #include "foundation/platform/LogManager.h"
 #include "foundation/platform/System.h"
 #include "tests/PlatformPackages.h"
