@@ -1,2 +1,2 @@
-target_link_libraries(ProblemReportBench PRIVATE jek_app_dialogs)
+target_link_libraries(ProblemReportBench PRIVATE jek_dialogs)
 target_compile_definitions(ProblemReportBench PRIVATE VELLUMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
-#include "app/dialogs/ProblemReportPage.h"
+#include "dialogs/ProblemReportPage.h"
 
 namespace {
 

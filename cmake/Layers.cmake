@@ -78,7 +78,7 @@ endfunction()
 
 # The libraries of the pages and of the application, which stand above the dialogs.
 set(VELLUMOR_ABOVE_DIALOGS_REGEX
-    "^jek_(pages|chf|locale|inet|shell|skin|wizard|app_dialogs|startup)$")
+    "^jek_(pages|chf|locale|inet|shell|skin|wizard|startup)$")
 
 # The libraries below the windows (the paper formats, the project, the locale manager and the
 # internet-services library stay window-free too), and the dialogs below the

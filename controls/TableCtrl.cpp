@@ -4,12 +4,11 @@
 #include <wx/dcmemory.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/settings.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "controls/EditTextDialog.h"
+#include "controls/CellTextEditor.h"
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/GraphicElement.h"
@@ -723,13 +722,8 @@ bool CTableCtrl::EditCell(CGraphicTable::CCell& cell, wxKeyEvent* key) {
 
 bool CTableCtrl::RunTextEditor(int mode, wxRichTextBuffer& buffer, const wxRect& screenRect,
                                wxKeyEvent* key) {
-    auto* editor =
-        new CEditTextDialog(this, wxRESIZE_BORDER | wxCLOSE_BOX | wxCLIP_CHILDREN, false);
-    // Its close box destroys the frame itself; it is destroyed here only when it still exists.
-    const wxWeakRef<wxWindow> alive(editor);
-    const bool confirmed = editor->Edit(mode, buffer, screenRect, key);
-    if (alive) editor->Destroy();
-    return confirmed;
+    ICellTextEditor* editor = GetCellTextEditor();
+    return editor && editor->EditCellText(this, mode, buffer, screenRect, key);
 }
 
 }  // namespace jek

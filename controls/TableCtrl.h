@@ -109,8 +109,9 @@ public:
     double GetPixelsPerMmY() const { return m_pixelsPerMmY; }
 
 protected:
-    // Runs the text editor on the buffer over the screen rectangle and answers whether the user
-    // confirmed; the editor writes the edited text into the buffer only then.
+    // Runs the installed cell text editor on the buffer over the screen rectangle and answers
+    // whether the user confirmed; the editor writes the edited text into the buffer only then.
+    // Without an installed editor nothing is edited.
     virtual bool RunTextEditor(int mode, wxRichTextBuffer& buffer, const wxRect& screenRect,
                                wxKeyEvent* key);
     // How many times the background picture was drawn anew.

@@ -3,8 +3,9 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
-#include "controls/EditTextDialog.h"
+#include "controls/CellTextEditor.h"
 #include "dialogs/EditTableDialog.h"
+#include "dialogs/EditTextDialog.h"
 #include "editor/ElementDialogs.h"
 
 namespace jek {
@@ -50,11 +51,24 @@ public:
     }
 };
 
+// The text editor over a table cell: no menu bar, a resize border and a close box.
+class CCellTextEditor final : public ICellTextEditor {
+public:
+    bool EditCellText(wxWindow* parent, int mode, wxRichTextBuffer& buffer,
+                      const wxRect& screenRect, wxKeyEvent* key) override {
+        const CFrameScope<CEditTextDialog> editor(
+            new CEditTextDialog(parent, wxRESIZE_BORDER | wxCLOSE_BOX | wxCLIP_CHILDREN, false));
+        return editor->Edit(mode, buffer, screenRect, key);
+    }
+};
+
 }  // namespace
 
 void InstallElementDialogs() {
     static CElementDialogs dialogs;
     SetElementDialogs(&dialogs);
+    static CCellTextEditor cellEditor;
+    SetCellTextEditor(&cellEditor);
 }
 
 }  // namespace jek

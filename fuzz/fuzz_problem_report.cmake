@@ -1,1 +1,1 @@
-target_link_libraries(fuzz_problem_report PRIVATE jek_app_dialogs)
+target_link_libraries(fuzz_problem_report PRIVATE jek_dialogs)

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/dialogs/ProblemReportPage.h"
+#include "dialogs/ProblemReportPage.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

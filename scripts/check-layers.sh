@@ -43,11 +43,11 @@ done
 forbid media/disc '"(model|editor|formats|project|printout|controls|dialogs|pages|app)/' \
   "media/disc includes from above it"
 # The window-free parts of the application include nothing of its windows.
-forbid app/inet '"(model|editor|formats|media|project|printout|controls|dialogs|pages|app/(chf|locale|shell|skin|wizard|dialogs))/' "app/inet includes from above it"
+forbid app/inet '"(model|editor|formats|media|project|printout|controls|dialogs|pages|app/(chf|locale|shell|skin|wizard))/' "app/inet includes from above it"
 
 # The program's start-up stands above everything: no library includes it.
 for folder in foundation wxutil model editor formats media project printout controls dialogs pages \
-              app/chf app/locale app/inet app/shell app/skin app/wizard app/dialogs; do
+              app/chf app/locale app/inet app/shell app/skin app/wizard; do
   forbid "$folder" '"app/startup/' "$folder includes the program's start-up"
 done
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/shell/AppIdentity.h"
-#include "app/shell/LinkLauncher.h"
+#include "wxutil/LinkLauncher.h"
 #include "wxutil/RegistryConfig.h"
 #include "wxutil/WxString.h"
 

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <memory>
 
-#include "app/shell/ErrorReport.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/Startup.h"
 #include "app/wizard/SplashFrame.h"
 #include "app/wizard/StandAloneWizard.h"
 #include "foundation/platform/LogManager.h"
+#include "wxutil/ErrorReport.h"
 #include "wxutil/WxString.h"
 
 namespace jek {

@@ -1,10 +1,8 @@
 #include "app/wizard/StandAloneWizard.h"
 
-#include "app/dialogs/AboutDialog.h"
-#include "app/dialogs/ProblemReport.h"
-#include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/EditorFrame.h"
+#include "app/wizard/ShellDialogs.h"
 #include "pages/ContentPanel.h"
 #include "pages/PrintPanel.h"
 #include "pages/TargetPanel.h"
@@ -101,8 +99,9 @@ void CStandAloneWizard::OnSaveAs(wxCommandEvent& /*event*/) { SaveProjectAsDialo
 void CStandAloneWizard::OnExit(wxCommandEvent& /*event*/) { Exit(); }
 
 void CStandAloneWizard::OnLanguage(wxCommandEvent& /*event*/) {
-    auto* dialog = new CSelectLanguageDialog(DialogParent());
-    dialog->Run(CZindarexApp::GetInstance()->GetInetManager());
+    CApplicationLanguages languages;
+    auto* dialog = new CSelectLanguageDialog(DialogParent(), languages, DialogHeaderPicture());
+    dialog->Run(TranslationPageOpener(CZindarexApp::GetInstance()->GetInetManager()));
     dialog->Destroy();
 }
 
@@ -131,11 +130,11 @@ void CStandAloneWizard::OnProblemReport(wxCommandEvent& /*event*/) {
     CZindarexApp& app = *CZindarexApp::GetInstance();
     const tolv::P<CLogManager> log = app.GetLogManager();
     if (!log) return;
-    CProblemReport::NewForApplication(app)->Open(*log);
+    NewApplicationProblemReport(app)->Open(log->GetLogURI());
 }
 
 void CStandAloneWizard::OnAbout(wxCommandEvent& /*event*/) {
-    auto* dialog = new CAboutDialog(m_frame);
+    auto* dialog = new CAboutDialog(m_frame, ApplicationAboutContents());
     dialog->ShowModal();
     dialog->Destroy();
 }

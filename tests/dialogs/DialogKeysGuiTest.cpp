@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "controls/EditTextDialog.h"
 #include "controls/ModalFrame.h"
 #include "dialogs/EditTableDialog.h"
+#include "dialogs/EditTextDialog.h"
 #include "dialogs/FormatEditorWizard.h"
 #include "dialogs/FormatsDialog.h"
 #include "dialogs/FreeDBSelectDiscDialog.h"

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "dialogs/EditTableDialog.h"
+#include "dialogs/ElementDialogsInstall.h"
 #include "tests/controls/TableFixture.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 
@@ -35,6 +36,8 @@ protected:
 class TableDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The cells open the program's text editor, as in the program.
+        InstallElementDialogs();
         parent = new wxFrame(nullptr, wxID_ANY, wxS("design"), wxPoint(0, 0), wxSize(400, 300));
         parent->Show();
         Settle();

@@ -10,9 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "controls/EditTextDialog.h"
 #include "controls/RichTextCtrl.h"
 #include "controls/TableCtrl.h"
+#include "dialogs/EditTextDialog.h"
+#include "dialogs/ElementDialogsInstall.h"
 #include "project/Item.h"
 #include "tests/dialogs/TableDialogFixture.h"
 #include "tests/pages/ContentPageFixture.h"
@@ -66,6 +67,11 @@ private:
 // The content page in its frame, over which the table editor opens when a test asks for it.
 class FastTypingGuiTest : public testing::CContentPageTest {
 protected:
+    void SetUp() override {
+        testing::CContentPageTest::SetUp();
+        // The table editor's cells open the program's text editor, as in the program.
+        InstallElementDialogs();
+    }
     void TearDown() override {
         if (dialog) dialog->Destroy();
         dialog = nullptr;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/ErrorReport.h"
 #include "app/shell/LogManager.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/URI.h"
@@ -20,6 +19,7 @@
 #include "tests/PlatformPackages.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/foundation/platform/CaptureLog.h"
+#include "wxutil/ErrorReport.h"
 
 namespace jek {
 namespace {

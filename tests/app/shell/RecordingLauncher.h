@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/LinkLauncher.h"
+#include "wxutil/LinkLauncher.h"
 
 namespace jek::testing {
 

@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/ErrorReport.h"
 #include "app/shell/ZindarexApp.h"
 #include "foundation/core/Exception.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/shell/ExpectMessageBox.h"
 #include "tests/model/TestSupport.h"
+#include "wxutil/ErrorReport.h"
 #include "wxutil/WXError.h"
 
 namespace jek {

@@ -12,11 +12,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/dialogs/SelectLanguageDialog.h"
 #include "app/locale/LocaleManager.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
+#include "app/wizard/ShellDialogs.h"
 #include "controls/ResourceControls.h"
+#include "dialogs/SelectLanguageDialog.h"
 #include "tests/PlatformPackages.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/ProgramRun.h"
@@ -107,7 +108,8 @@ TEST(RunTreeTest, TheLanguageDialogListsTheRunTreesLanguage) {
     locales.LoadLanguages(wxString::FromUTF8(VELLUMOR_BINARY_DIR "/lang"), wxS("zindarex-"),
                           wxS("Zindarex"));
 
-    auto* dialog = new CSelectLanguageDialog(nullptr);
+    CApplicationLanguages languages;
+    auto* dialog = new CSelectLanguageDialog(nullptr, languages, DialogHeaderPicture());
     dialog->FillList();
     const wxListCtrl& list = *FindControl<wxListCtrl>(dialog, "LangsListctrl");
     ASSERT_EQ(list.GetItemCount(), 1);

@@ -28,19 +28,19 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/AboutDialog.h"
-#include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/AppIdentity.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/FrameWizard.h"
 #include "app/wizard/StandAloneWizard.h"
-#include "controls/EditTextDialog.h"
 #include "controls/RichTextCtrl.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/EditTableDialog.h"
+#include "dialogs/EditTextDialog.h"
 #include "dialogs/FormatEditorWizard.h"
 #include "dialogs/FormatsDialog.h"
 #include "dialogs/FreeDBSelectDiscDialog.h"
 #include "dialogs/SelectDriveDialog.h"
+#include "dialogs/SelectLanguageDialog.h"
 #include "editor/Editor.h"
 #include "foundation/platform/SettingsStore.h"
 #include "pages/EditorPanel.h"

@@ -16,11 +16,10 @@
 #include <map>
 #include <system_error>
 
-#include "app/dialogs/AboutDialog.h"
-#include "app/dialogs/SelectLanguageDialog.h"
-#include "app/shell/LinkLauncher.h"
 #include "app/shell/LogManager.h"
 #include "controls/ResourceControls.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/SelectLanguageDialog.h"
 #include "editor/Editor.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicText.h"
@@ -32,6 +31,7 @@
 #include "tests/app/wizard/MainWindowFixture.h"
 #include "tests/editor/TestOperations.h"
 #include "tests/support/EventPump.h"
+#include "wxutil/LinkLauncher.h"
 #include "wxutil/WXError.h"
 
 namespace jek {

@@ -1,6 +1,5 @@
-#include "app/dialogs/ProblemReportPage.h"
+#include "dialogs/ProblemReportPage.h"
 
-#include "app/shell/AppIdentity.h"
 #include "foundation/core/StringLocalizer.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WxString.h"
@@ -51,7 +50,7 @@ std::string EscapeHtml(std::string_view text) {
 TemplateValues ProblemReportValues(std::string_view log, const ProblemReportFacts& facts) {
     const std::string title =
         SubstKey(TranslateToWx("jek.CApp.ProblemReport.Title", "Problem Report: %APPNAME%"),
-                 wxS("APPNAME"), ApplicationName)
+                 wxS("APPNAME"), wxString::FromUTF8(facts.program))
             .utf8_string();
     const std::pair<const char*, std::string> texts[] = {
         {"NAMEDESC", Label("jek.CApp.ProblemReport.NameLabel", "Name:")},

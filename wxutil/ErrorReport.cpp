@@ -1,4 +1,4 @@
-#include "app/shell/ErrorReport.h"
+#include "wxutil/ErrorReport.h"
 
 #include <wx/msgdlg.h>
 

@@ -12,8 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "app/dialogs/AboutDialog.h"
 #include "app/shell/ZindarexApp.h"
+#include "app/wizard/ShellDialogs.h"
+#include "dialogs/AboutDialog.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/support/Deadline.h"
@@ -34,7 +35,7 @@ protected:
         testing::Settle();
     }
     CAboutDialog& Make() {
-        dialog = new CAboutDialog(nullptr);
+        dialog = new CAboutDialog(nullptr, ApplicationAboutContents());
         return *dialog;
     }
     // Shows the dialog modally with the action queued; a dialog still open after the waits' deadline is
@@ -149,7 +150,7 @@ TEST_F(AboutDialogTest, ItOpensCentredOnItsWindow) {
     auto* main = new wxFrame(nullptr, wxID_ANY, wxS("main"), wxPoint(30, 20), wxSize(900, 640));
     main->Show();
     testing::Settle();
-    dialog = new CAboutDialog(main);
+    dialog = new CAboutDialog(main, ApplicationAboutContents());
     wxRect shown;
     RunWith([&] {
         testing::Settle();

@@ -1,4 +1,4 @@
-#include "app/dialogs/SelectLanguageDialog.h"
+#include "dialogs/SelectLanguageDialog.h"
 
 #include <wx/hyperlink.h>
 #include <wx/imaglist.h>
@@ -6,9 +6,6 @@
 #include <wx/statbmp.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/locale/LocaleManager.h"
-#include "app/shell/ZindarexApp.h"
-#include "app/skin/SkinManager.h"
 #include "controls/ResourceControls.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/WXError.h"
@@ -20,34 +17,20 @@ namespace {
 
 constexpr int FlagSize = 16;
 
-wxString Joined(const wxString& first, const wxString& second) {
-    return first + wxS(" - ") + second;
-}
-
-// The flag of the tag ("de-de.bmp"); for a tag of three subtags without one, the flag of its
-// first two ("zh-hans.bmp" for zh-hans-cn).
-const wxBitmap* FlagOf(const wxutil::CLanguageInfo& language) {
-    CSkinManager& skin = *CSkinManager::GetInstance();
-    if (const wxBitmap* flag = skin.GetBmpBitmap(language.GetTagText())) return flag;
-    const wxutil::CLanguageTag& tag = language.GetTag();
-    if (tag.GetCount() != 3) return nullptr;
-    return skin.GetBmpBitmap(wxString(tag.GetSubtag(0) + L"-" + tag.GetSubtag(1)));
-}
-
 wxString Information() {
     return TranslateToWx("jek.CStandAloneWizard.Information", "Information");
 }
 
 }  // namespace
 
-CSelectLanguageDialog::CSelectLanguageDialog(wxWindow* parent) {
+CSelectLanguageDialog::CSelectLanguageDialog(wxWindow* parent, ILanguageChoice& languages,
+                                             const wxBitmap* header)
+    : m_languages(languages) {
     if (!wxXmlResource::Get()->LoadDialog(this, parent, wxS("SelectLanguageDialog")))
         throw wxutil::CWXError(wxS("The resource \"SelectLanguageDialog\" is missing."));
     m_list = FindControl<wxListCtrl>(this, "LangsListctrl");
     m_flagImage = FindControl<wxStaticBitmap>(this, "FlagImage");
-    auto* header = FindControl<wxStaticBitmap>(this, "HeaderBitmap");
-    if (const wxBitmap* title = CSkinManager::GetInstance()->GetBitmap(wxS("PopupTitle.png")))
-        header->SetBitmap(*title);
+    if (header) FindControl<wxStaticBitmap>(this, "HeaderBitmap")->SetBitmap(*header);
     SetSize(wxSize(Width, GetSize().y));
 
     m_list->InsertColumn(0, TranslateToWx("jek.CSelectLanguageDialog.Language", "Language"),
@@ -83,18 +66,16 @@ void CSelectLanguageDialog::FillList() {
     m_flags->RemoveAll();
     int flagCounter = 0;
     bool flagShown = false;
-    const tolv::P<wxutil::CLocaleManager>& locales = wxutil::CLocaleManager::GetInstance();
-    const int selected = locales->GetSelectedIndex();
-    for (int index = 0; index < locales->GetLanguageCount(); ++index) {
-        const tolv::P<wxutil::CLanguageInfo> language = locales->GetLanguage(index);
-        const long item = m_list->InsertItem(
-            index, Joined(language->GetLanguageName(), language->GetCountryName()));
+    const std::vector<LanguageEntry> languages = m_languages.GetLanguages();
+    const int selected = m_languages.GetActiveLanguage();
+    for (int index = 0; index < static_cast<int>(languages.size()); ++index) {
+        const LanguageEntry& language = languages[static_cast<std::size_t>(index)];
+        const long item = m_list->InsertItem(index, language.name);
         m_list->SetItemData(item, index);
-        m_list->SetItem(
-            item, 1, Joined(language->GetNativeLanguageName(), language->GetNativeCountryName()));
-        m_list->SetItem(item, 2, language->GetComment());
+        m_list->SetItem(item, 1, language.nativeName);
+        m_list->SetItem(item, 2, language.comment);
 
-        const wxBitmap* flag = FlagOf(*language);
+        const wxBitmap* flag = language.flag;
         if (flag && flag->IsOk()) {
             wxBitmap image = *flag;
             if (image.GetSize() != wxSize(FlagSize, FlagSize)) {
@@ -120,24 +101,21 @@ void CSelectLanguageDialog::FillList() {
     Layout();
 }
 
-bool CSelectLanguageDialog::Run(tolv::P<CSkarnInetManager> inetManager) {
-    m_inetManager = std::move(inetManager);
+bool CSelectLanguageDialog::Run(std::function<void()> openTranslationPage) {
+    m_openTranslationPage = std::move(openTranslationPage);
     FillList();
     // As in the main window's menus, a link the installation has no address for is not offered:
     // a click on it would do nothing.
-    const tolv::P<tolv::IURI> address =
-        m_inetManager ? m_inetManager->GetLink(wxS("translation")) : tolv::P<tolv::IURI>();
     FindControl<wxHyperlinkCtrl>(this, "AdditionalLanguagesHyperlink")
-        ->Enable(address && !address->isEmpty());
+        ->Enable(bool(m_openTranslationPage));
     CentreOnParent(wxBOTH);
     m_list->SetFocus();
     const bool ok = ShowModal() == wxID_OK;
     const long item = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (!ok || item < 0) return ok;
     const auto index = static_cast<int>(m_list->GetItemData(item));
-    const tolv::P<wxutil::CLocaleManager>& locales = wxutil::CLocaleManager::GetInstance();
-    if (index == locales->GetSelectedIndex()) return ok;
-    CZindarexApp::GetInstance()->SetLanguage(locales->GetLanguage(index)->GetTagText());
+    if (index == m_languages.GetActiveLanguage()) return ok;
+    m_languages.ChooseLanguage(index);
     GetPrompts()->ShowMessage(this,
                               TranslateToWx("CSelectLanguageDialog.NewLanguageAfterRestart",
                                             "The new language will become active the next "
@@ -160,9 +138,7 @@ void CSelectLanguageDialog::OnOk(wxCommandEvent&) {
 
 void CSelectLanguageDialog::OnAdditionalLanguages(wxHyperlinkEvent&) {
     // Handled here, so the control does not open its own address.
-    if (!m_inetManager) return;
-    if (const tolv::P<tolv::IURI> link = m_inetManager->GetLink(wxS("translation")))
-        m_inetManager->OpenLink(*link);
+    if (m_openTranslationPage) m_openTranslationPage();
 }
 
 }  // namespace jek

@@ -3,8 +3,21 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/string.h>
+
+class wxBitmap;
 
 namespace jek {
+
+// What the about box tells of the program it belongs to.
+struct AboutContents {
+    wxString program;
+    wxString version;
+    // The maker's home page; empty hides its link.
+    wxString homePage;
+    // The picture of the header band, or null for none; the caller keeps it.
+    const wxBitmap* header = nullptr;
+};
 
 class CAboutDialog : public wxDialog {
 public:
@@ -12,8 +25,9 @@ public:
     // The program line's margin on each side, as the resource places it.
     static constexpr int LabelMargin = 12;
 
-    // Builds and fills the dialog from the resource "AboutDialog"; the caller shows it.
-    explicit CAboutDialog(wxWindow* parent);
+    // Builds the dialog from the resource "AboutDialog" and fills it with the contents; the
+    // caller shows it.
+    CAboutDialog(wxWindow* parent, const AboutContents& contents);
 
 private:
     void OnOk(wxCommandEvent& event);

@@ -1,4 +1,4 @@
-#include "app/dialogs/AboutDialog.h"
+#include "dialogs/AboutDialog.h"
 
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
@@ -8,12 +8,8 @@
 
 #include <algorithm>
 
-#include "app/shell/AppIdentity.h"
-#include "app/shell/ZindarexApp.h"
-#include "app/skin/SkinManager.h"
 #include "controls/ResourceControls.h"
 #include "wxutil/WXError.h"
-#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -29,23 +25,13 @@ void SetText(wxDialog& dialog, const char* name, const wxString& text) {
     FindControl<wxStaticText>(&dialog, name)->SetLabel(text);
 }
 
-// The maker's home page, as the internet services give it; empty when they give none.
-wxString HomePage() {
-    const tolv::P<CSkarnInetManager> inet = CZindarexApp::GetInstance()->GetInetManager();
-    if (!inet) return wxString();
-    const tolv::P<tolv::IURI> link = inet->GetLink(wxS("homepage"));
-    if (!link || link->isEmpty()) return wxString();
-    return ToWxString(link->toASCIIString());
-}
-
 }  // namespace
 
-CAboutDialog::CAboutDialog(wxWindow* parent) {
+CAboutDialog::CAboutDialog(wxWindow* parent, const AboutContents& contents) {
     if (!wxXmlResource::Get()->LoadDialog(this, parent, wxS("AboutDialog")))
         throw wxutil::CWXError(wxS("The resource \"AboutDialog\" is missing."));
     auto* header = FindControl<wxStaticBitmap>(this, "HeaderBitmap");
-    if (const wxBitmap* title = CSkinManager::GetInstance()->GetBitmap(wxS("PopupTitle.png")))
-        header->SetBitmap(*title);
+    if (contents.header) header->SetBitmap(*contents.header);
     SetSize(wxSize(Width, GetSize().y));
     const wxSize client = GetClientSize();
 
@@ -56,13 +42,13 @@ CAboutDialog::CAboutDialog(wxWindow* parent) {
                 "later version."));
     FindControl<wxStaticText>(this, "InfoLabel")->Wrap(client.x - 2 * LabelMargin);
     auto* program = FindControl<wxStaticText>(this, "ProgramLabel");
-    program->SetLabel(ApplicationName + wxS(", v") + ApplicationVersion);
+    program->SetLabel(contents.program + wxS(", v") + contents.version);
     program->Wrap(client.x - 2 * LabelMargin);
     SetText(*this, "wxWidgetsLabel", wxS("wxWidgets"));
     SetLink(*this, "wxWidgetsHyperlink", wxS("https://www.wxwidgets.org"));
     SetText(*this, "DecMPALabel", wxS("mpg123"));
     SetLink(*this, "DecMPAHyperLink", wxS("https://www.mpg123.de"));
-    const wxString home = HomePage();
+    const wxString& home = contents.homePage;
     if (!home.empty()) SetLink(*this, "QuoravelHyperlink", home);
     FindControl<wxWindow>(this, "QuoravelHyperlink")->Show(!home.empty());
 

@@ -1,4 +1,4 @@
-#include "app/shell/LinkLauncher.h"
+#include "wxutil/LinkLauncher.h"
 
 #include <gio/gio.h>
 

@@ -1,20 +1,13 @@
-#include "app/dialogs/ProblemReport.h"
-
-#include <wx/config.h>
+#include "dialogs/ProblemReport.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/chf/LanguageTag.h"
-#include "app/shell/AppIdentity.h"
-#include "app/shell/ErrorReport.h"
-#include "app/shell/LinkLauncher.h"
-#include "app/shell/LogManager.h"
-#include "app/shell/SkarnInetManager.h"
-#include "app/shell/ZindarexApp.h"
 #include "foundation/core/Exception.h"
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/System.h"
+#include "wxutil/ErrorReport.h"
+#include "wxutil/LinkLauncher.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -59,34 +52,15 @@ void Report(const tolv::String& stage, const tolv::CException& error) {
 
 }  // namespace
 
-tolv::P<CProblemReport> CProblemReport::NewInstance(
-    const wxString& version, const wxString& systemLanguage, const wxString& templatePath,
-    const wxString& edition, const wxString& language, const wxString& formAddress) {
-    ProblemReportFacts facts;
-    facts.product = CSkarnInetManager::ProductNumber;
-    facts.edition = edition.utf8_string();
-    facts.version = version.utf8_string();
-    facts.language = language.utf8_string();
-    facts.systemLanguage = systemLanguage.utf8_string();
-    facts.formAction = formAddress.utf8_string();
+tolv::P<CProblemReport> CProblemReport::NewInstance(const wxString& templatePath,
+                                                    ProblemReportFacts facts) {
     return tolv::P<CProblemReport>(new CProblemReport(templatePath, std::move(facts)), tolv::adopt);
-}
-
-tolv::P<CProblemReport> CProblemReport::NewForApplication(CZindarexApp& app) {
-    const wxFileName page(app.GetMiscFolder().GetPath(), wxS("problemreport.html"));
-    wxString address;
-    if (wxConfigBase* config = app.GetConfig()) {
-        address = config->Read(wxS("/") + wxString::FromUTF8(FormAddressKey), wxString());
-    }
-    return NewInstance(ApplicationVersion,
-                       wxString(wxutil::CLanguageTag::SystemDefault().GetText()),
-                       page.GetFullPath(), ReadInetSettings().edition, app.GetLanguage(), address);
 }
 
 CProblemReport::CProblemReport(const wxString& templatePath, ProblemReportFacts facts)
     : m_templatePath(templatePath), m_facts(std::move(facts)) {}
 
-bool CProblemReport::Open(CLogManager& logManager) {
+bool CProblemReport::Open(const tolv::P<tolv::IURI>& logFile) {
     std::string pageTemplate;
     try {
         pageTemplate = ReadWhole(*tolv::ISystem::global->pathToURI(FromWxString(m_templatePath)),
@@ -97,9 +71,8 @@ bool CProblemReport::Open(CLogManager& logManager) {
     }
     std::string log;
     try {
-        const tolv::P<tolv::IURI> logURI = logManager.GetLogURI();
-        if (!logURI) throw wxutil::CWXError(wxS("There is no log file."));
-        log = ReadWhole(*logURI, tolv::ShareRead | tolv::ShareWrite);
+        if (!logFile) throw wxutil::CWXError(wxS("There is no log file."));
+        log = ReadWhole(*logFile, tolv::ShareRead | tolv::ShareWrite);
     } catch (const tolv::CException& error) {
         Report("read log.txt", error);
         return false;

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "controls/ColorComboBox.h"
-#include "controls/EditTextDialog.h"
 #include "controls/RichTextCtrl.h"
+#include "dialogs/EditTextDialog.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/support/Deadline.h"
 

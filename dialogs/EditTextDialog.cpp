@@ -1,4 +1,4 @@
-#include "controls/EditTextDialog.h"
+#include "dialogs/EditTextDialog.h"
 
 #include <wx/button.h>
 #include <wx/display.h>

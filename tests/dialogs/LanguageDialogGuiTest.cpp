@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "app/chf/LanguageTag.h"
-#include "app/dialogs/SelectLanguageDialog.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
+#include "app/wizard/ShellDialogs.h"
+#include "dialogs/SelectLanguageDialog.h"
 #include "tests/app/locale/LocaleFixture.h"
 #include "tests/app/shell/RecordingLauncher.h"
 #include "tests/controls/ControlsFixture.h"
@@ -89,7 +90,7 @@ protected:
         ASSERT_EQ(m_manager->GetLanguageCount(), 4);
     }
     CSelectLanguageDialog& Make() {
-        dialog = new CSelectLanguageDialog(nullptr);
+        dialog = new CSelectLanguageDialog(nullptr, languages, DialogHeaderPicture());
         return *dialog;
     }
     wxListCtrl& List() const { return *XRCCTRL(*dialog, "LangsListctrl", wxListCtrl); }
@@ -131,7 +132,7 @@ protected:
         });
         watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
         dialog->CallAfter(action);
-        return dialog->Run(manager);
+        return dialog->Run(TranslationPageOpener(manager));
     }
     std::string StoredLanguage() const {
         wxString stored;
@@ -139,6 +140,7 @@ protected:
         return stored.utf8_string();
     }
 
+    CApplicationLanguages languages;
     CSelectLanguageDialog* dialog = nullptr;
     testing::CScriptedPrompts prompts;
     testing::CPromptsScope promptsScope{prompts};

@@ -13,6 +13,8 @@ namespace jek {
 
 // What the report tells beside the log.
 struct ProblemReportFacts {
+    // The program's name, which the title shows.
+    std::string program;
     std::string product;
     std::string edition;
     std::string version;

@@ -9,12 +9,14 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/chf/LanguageTag.h"
-#include "app/dialogs/ProblemReport.h"
 #include "app/shell/LogManager.h"
 #include "app/shell/ZindarexApp.h"
+#include "app/wizard/ShellDialogs.h"
+#include "dialogs/ProblemReport.h"
 #include "foundation/platform/LogManager.h"
 #include "foundation/platform/System.h"
 #include "tests/PlatformPackages.h"
@@ -90,8 +92,15 @@ protected:
     }
     tolv::P<CProblemReport> Report(const wxString& templatePath,
                                    const wxString& formAddress = wxString()) const {
-        return CProblemReport::NewInstance(wxS("1.01"), wxS("fr-fr"), templatePath,
-                                           wxS("Gold & Co"), wxS("de-de"), formAddress);
+        ProblemReportFacts facts;
+        facts.program = "Quoravel Vellumor";
+        facts.product = "0001";
+        facts.edition = "Gold & Co";
+        facts.version = "1.01";
+        facts.language = "de-de";
+        facts.systemLanguage = "fr-fr";
+        facts.formAction = formAddress.utf8_string();
+        return CProblemReport::NewInstance(templatePath, std::move(facts));
     }
     fs::path LogFile() const {
         return tolv::toStdString(tolv::ISystem::global->uriToPath(*logManager->GetLogURI(), true));
@@ -105,7 +114,7 @@ protected:
     }
     // Opens the report; answers the page the launcher was given, none when nothing was opened.
     std::optional<std::string> Open(CProblemReport& report) {
-        if (!report.Open(*logManager)) return std::nullopt;
+        if (!report.Open(logManager->GetLogURI())) return std::nullopt;
         EXPECT_EQ(launcher.launched.size(), 1u);
         if (launcher.launched.empty()) return std::nullopt;
         const tolv::P<tolv::IURI> uri = tolv::newURIFromText(Text(launcher.launched.back()));
@@ -252,7 +261,7 @@ TEST_F(ProblemReportTest, AFailingStageIsLoggedShownAndLeavesOnlyAWrittenPage) {
         wxString message;
         wxString caption;
         bool opened = true;
-        wxTEST_DIALOG(opened = report->Open(*logManager),
+        wxTEST_DIALOG(opened = report->Open(logManager->GetLogURI()),
                       testing::ExpectMessageBox(message, caption));
         EXPECT_FALSE(opened);
         EXPECT_EQ(caption, wxS("Error"));
@@ -309,7 +318,7 @@ TEST_F(ProblemReportTest, TheProgramsReportTakesItsFactsFromTheApplication) {
     app->SetLanguage(wxS("pt-br"));
     config.Write(wxS("/problem-report-address"), wxS("https://reports.example/"));
 
-    const tolv::P<CProblemReport> report = CProblemReport::NewForApplication(*app);
+    const tolv::P<CProblemReport> report = NewApplicationProblemReport(*app);
     // An installed program (no skins beside bin/) keeps its files in share/quoravel-vellumor.
     EXPECT_EQ(report->GetTemplatePath(),
               wxS("/opt/vellumor/share/quoravel-vellumor/misc/problemreport.html"));
