@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <wx/frame.h>
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -14,6 +14,7 @@
 
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/ShellDialogs.h"
+#include "controls/ResourceControls.h"
 #include "dialogs/AboutDialog.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/controls/ControlsFixture.h"
@@ -38,8 +39,8 @@ protected:
         dialog = new CAboutDialog(nullptr, ApplicationAboutContents());
         return *dialog;
     }
-    // Shows the dialog modally with the action queued; a dialog still open after the waits' deadline is
-    // ended with Cancel.
+    // Shows the dialog modally with the action queued; a dialog still open after the waits'
+    // deadline is ended with Cancel.
     int RunWith(const std::function<void()>& action) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
@@ -51,9 +52,7 @@ protected:
     }
     template <class Control>
     Control& Find(const char* name) const {
-        Control* control = dynamic_cast<Control*>(dialog->FindWindow(XRCID(name)));
-        EXPECT_NE(control, nullptr) << name;
-        return *control;
+        return *FindControl<Control>(dialog, name);
     }
     // A manager whose library gives the maker's home page that address.
     void HomePage(const std::string& address) {
@@ -169,7 +168,7 @@ TEST_F(AboutDialogTest, OkEndsTheDialog) {
     Make();
     EXPECT_EQ(RunWith([this] {
                   wxCommandEvent event(wxEVT_BUTTON, XRCID("OKButton"));
-                  dialog->FindWindow(XRCID("OKButton"))->ProcessWindowEvent(event);
+                  FindControl<wxWindow>(dialog, "OKButton")->ProcessWindowEvent(event);
               }),
               wxID_OK);
 }

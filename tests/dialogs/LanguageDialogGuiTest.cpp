@@ -17,6 +17,7 @@
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
 #include "app/wizard/ShellDialogs.h"
+#include "controls/ResourceControls.h"
 #include "dialogs/SelectLanguageDialog.h"
 #include "tests/app/locale/LocaleFixture.h"
 #include "tests/app/shell/RecordingLauncher.h"
@@ -93,8 +94,8 @@ protected:
         dialog = new CSelectLanguageDialog(nullptr, languages, DialogHeaderPicture());
         return *dialog;
     }
-    wxListCtrl& List() const { return *XRCCTRL(*dialog, "LangsListctrl", wxListCtrl); }
-    wxStaticBitmap& FlagImage() const { return *XRCCTRL(*dialog, "FlagImage", wxStaticBitmap); }
+    wxListCtrl& List() const { return *FindControl<wxListCtrl>(dialog, "LangsListctrl"); }
+    wxStaticBitmap& FlagImage() const { return *FindControl<wxStaticBitmap>(dialog, "FlagImage"); }
     int ImageOf(long item) const {
         wxListItem info;
         info.SetId(item);
@@ -119,8 +120,8 @@ protected:
     }
     void ClickOk() const {
         wxCommandEvent event(wxEVT_BUTTON, XRCID("OkButton"));
-        event.SetEventObject(dialog->FindWindow(XRCID("OkButton")));
-        dialog->FindWindow(XRCID("OkButton"))->ProcessWindowEvent(event);
+        event.SetEventObject(FindControl<wxWindow>(dialog, "OkButton"));
+        FindControl<wxWindow>(dialog, "OkButton")->ProcessWindowEvent(event);
     }
     // Runs the dialog; the action runs once the modal loop is up. A dialog still open after the
     // waits' deadline is cancelled, so a fault fails instead of hanging.
@@ -319,15 +320,15 @@ TEST_F(LanguageDialogTest, TheHyperlinkOpensTheTranslationPage) {
     FourLanguages();
     Make();
     const bool ok = RunWith([&] {
-        wxHyperlinkEvent event(dialog->FindWindow(XRCID("AdditionalLanguagesHyperlink")),
+        wxHyperlinkEvent event(FindControl<wxWindow>(dialog, "AdditionalLanguagesHyperlink"),
                                XRCID("AdditionalLanguagesHyperlink"), wxString());
-        dialog->FindWindow(XRCID("AdditionalLanguagesHyperlink"))->ProcessWindowEvent(event);
+        FindControl<wxWindow>(dialog, "AdditionalLanguagesHyperlink")->ProcessWindowEvent(event);
         dialog->EndModal(wxID_CANCEL);
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(launcher.launched,
               std::vector<std::string>{"https://example.org/translate?lang=de-de"});
-    EXPECT_EQ(XRCCTRL(*dialog, "AdditionalLanguagesHyperlink", wxHyperlinkCtrl)->GetLabel(),
+    EXPECT_EQ(FindControl<wxHyperlinkCtrl>(dialog, "AdditionalLanguagesHyperlink")->GetLabel(),
               wxS("Is your language not available? Click here!"));
 }
 
@@ -356,7 +357,8 @@ TEST_F(LanguageDialogTest, TheHyperlinkIsOfferedOnlyWithAnAddress) {
         bool enabled = !c.offered;
         const bool ok = RunWith(
             [&] {
-                enabled = dialog->FindWindow(XRCID("AdditionalLanguagesHyperlink"))->IsEnabled();
+                enabled =
+                    FindControl<wxWindow>(dialog, "AdditionalLanguagesHyperlink")->IsEnabled();
                 dialog->EndModal(wxID_CANCEL);
             },
             c.manager);
