@@ -33,20 +33,44 @@ bool HasBullet(const wxRichTextAttr& attr) {
 
 }  // namespace
 
+// A colour as four bytes: a run keeps two, and long texts have many runs.
+struct CKeptTextRuns::SColour {
+    SColour() = default;
+    explicit SColour(const wxColour& colour)
+        : valid(colour.IsOk()),
+          red(colour.IsOk() ? colour.Red() : 0),
+          green(colour.IsOk() ? colour.Green() : 0),
+          blue(colour.IsOk() ? colour.Blue() : 0),
+          alpha(colour.IsOk() ? colour.Alpha() : 0) {}
+    wxColour Get() const { return valid ? wxColour(red, green, blue, alpha) : wxColour(); }
+    bool valid = false;
+    unsigned char red = 0, green = 0, blue = 0, alpha = 0;
+};
+
 struct CKeptTextRuns::SRun {
     const wxRichTextPlainText* object = nullptr;
     wxRichTextRange range;
-    wxString text;
     wxFont font;
-    wxColour colour;
+    SColour colour;
     // Valid for text on a background of its own.
-    wxColour background;
+    SColour background;
+    bool capitals = false;
     int descent = 0;
     int x = 0;
     int y = 0;
     PangoLayout* layout = nullptr;
     // Drawn through the context's text calls (a background, or no colour to give Cairo).
-    bool ThroughContext() const { return background.IsOk() || !colour.IsOk(); }
+    bool ThroughContext() const { return background.valid || !colour.valid; }
+    // The characters the toolkit draws for the run: its part of the object's text, soft line
+    // breaks as blanks.
+    wxString Text() const {
+        wxString text = object->GetText().Mid(
+            std::size_t(range.GetStart() - object->GetRange().GetStart()),
+            std::size_t(range.GetLength()));
+        text.Replace(wxString(wxRichTextLineBreakChar), wxS(" "));
+        if (capitals) text.MakeUpper();
+        return text;
+    }
 };
 
 struct CKeptTextRuns::SLine {
@@ -56,6 +80,9 @@ struct CKeptTextRuns::SLine {
     // The paragraph's top and bottom: the toolkit skips whole paragraphs outside the area.
     int paragraphTop = 0;
     int paragraphBottom = 0;
+    // The placing its runs' places were measured for; lines are placed when first drawn, so that
+    // a long text measures only the lines it shows.
+    std::uint64_t placing = 0;
     std::vector<SRun> runs;
 };
 
@@ -120,23 +147,17 @@ void CKeptTextRuns::Collect(wxRichTextBuffer& buffer) {
                     run.object = plain;
                     run.range = objectRange;
                     run.range.LimitTo(lineRange);
-                    wxString text = plain->GetText();
-                    text.Replace(wxString(wxRichTextLineBreakChar), wxS(" "));
-                    if (attr.HasTextEffects() &&
-                        (attr.GetTextEffects() & wxTEXT_ATTR_EFFECT_CAPITALS))
-                        text.MakeUpper();
-                    run.text = text.Mid(size_t(run.range.GetStart() - objectRange.GetStart()),
-                                        size_t(run.range.GetLength()));
+                    run.capitals = attr.HasTextEffects() &&
+                                   (attr.GetTextEffects() & wxTEXT_ATTR_EFFECT_CAPITALS);
                     run.font = buffer.GetFontTable().FindFont(attr);
                     if (!run.font.IsOk()) {
                         m_state = EState::Toolkit;
                         m_lines.clear();
                         return;
                     }
-                    run.colour = attr.GetTextColour();
-                    if (attr.HasFlag(wxTEXT_ATTR_BACKGROUND_COLOUR) &&
-                        attr.GetBackgroundColour().IsOk())
-                        run.background = attr.GetBackgroundColour();
+                    run.colour = SColour(attr.GetTextColour());
+                    if (attr.HasFlag(wxTEXT_ATTR_BACKGROUND_COLOUR))
+                        run.background = SColour(attr.GetBackgroundColour());
                     run.descent = plain->GetDescent();
                     line.runs.push_back(std::move(run));
                 } else if (objectRange.GetStart() > lineRange.GetEnd()) {
@@ -175,7 +196,7 @@ void KeepOptions(cairo_font_options_t*& kept, const cairo_font_options_t* now) {
 }  // namespace
 
 bool CKeptTextRuns::IsPlacedFor(cairo_t* cr) const {
-    return m_placed && LinearPart(cr) == m_matrix &&
+    return m_placing > 0 && LinearPart(cr) == m_matrix &&
            SameOptions(m_surfaceOptions,
                        [cr](cairo_font_options_t* options) {
                            cairo_surface_get_font_options(cairo_get_target(cr), options);
@@ -184,24 +205,7 @@ bool CKeptTextRuns::IsPlacedFor(cairo_t* cr) const {
                        [cr](cairo_font_options_t* options) { cairo_get_font_options(cr, options); });
 }
 
-void CKeptTextRuns::Place(wxRichTextBuffer& buffer, CEffectDC& dc, cairo_t* cr) {
-    // The toolkit measures every run again at each draw under the drawing transform, and its
-    // sizes are whole pixels of that transform's space: so are these.
-    wxRichTextDrawingContext drawing(&buffer);
-    for (SLine& line : m_lines) {
-        wxPoint position = line.position;
-        for (SRun& run : line.runs) {
-            run.x = position.x;
-            wxSize size;
-            int descent = 0;
-            run.object->GetRangeSize(run.range, size, descent, dc, drawing, wxRICHTEXT_UNFORMATTED,
-                                     position);
-            position.x += size.x;
-            dc.SetFont(run.font);
-            const int charHeight = dc.GetCharHeight();
-            run.y = line.position.y + (line.height - charHeight - (line.descent - run.descent));
-        }
-    }
+void CKeptTextRuns::Place(cairo_t* cr) {
     m_matrix = LinearPart(cr);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_surface_get_font_options(cairo_get_target(cr), options);
@@ -214,32 +218,52 @@ void CKeptTextRuns::Place(wxRichTextBuffer& buffer, CEffectDC& dc, cairo_t* cr) 
         pango_cairo_update_context(cr, m_context);
     else
         m_context = pango_cairo_create_context(cr);
-    m_placed = true;
+    ++m_placing;
+}
+
+void CKeptTextRuns::PlaceLine(SLine& line, wxRichTextBuffer& buffer, CEffectDC& dc) {
+    // The toolkit measures every run again at each draw under the drawing transform, and its
+    // sizes are whole pixels of that transform's space: so are these.
+    wxRichTextDrawingContext drawing(&buffer);
+    wxPoint position = line.position;
+    for (SRun& run : line.runs) {
+        run.x = position.x;
+        wxSize size;
+        int descent = 0;
+        run.object->GetRangeSize(run.range, size, descent, dc, drawing, wxRICHTEXT_UNFORMATTED,
+                                 position);
+        position.x += size.x;
+        dc.SetFont(run.font);
+        const int charHeight = dc.GetCharHeight();
+        run.y = line.position.y + (line.height - charHeight - (line.descent - run.descent));
+    }
+    line.placing = m_placing;
 }
 
 void CKeptTextRuns::DrawRun(SRun& run, CEffectDC& dc, cairo_t* cr) {
     if (run.ThroughContext()) {
         dc.SetFont(run.font);
-        dc.SetTextForeground(run.colour);
-        if (run.background.IsOk()) {
+        dc.SetTextForeground(run.colour.Get());
+        if (run.background.valid) {
             dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-            dc.SetTextBackground(run.background);
+            dc.SetTextBackground(run.background.Get());
         } else {
             dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         }
-        dc.DrawText(run.text, run.x, run.y);
+        dc.DrawText(run.Text(), run.x, run.y);
         return;
     }
     if (!run.layout) {
         // What the graphics context's text drawing makes for the run, made once.
         run.layout = pango_layout_new(m_context);
         pango_layout_set_font_description(run.layout, run.font.GetNativeFontInfo()->description);
-        const wxScopedCharBuffer utf8 = run.text.utf8_str();
+        const wxString text = run.Text();
+        const wxScopedCharBuffer utf8 = text.utf8_str();
         pango_layout_set_text(run.layout, utf8.data(), int(utf8.length()));
         run.font.GTKSetPangoAttrs(run.layout);
         layoutsMade.fetch_add(1, std::memory_order_relaxed);
     }
-    const wxColour colour = dc.Effects().TextColourFor(run.colour);
+    const wxColour colour = dc.Effects().TextColourFor(run.colour.Get());
     cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                           colour.Alpha() / 255.0);
     cairo_move_to(cr, run.x, run.y);
@@ -262,7 +286,7 @@ void CKeptTextRuns::Draw(wxRichTextBuffer& buffer, CEffectDC& dc, wxRichTextSele
         buffer.Draw(dc, drawing, buffer.GetOwnRange(), selection, rect, 0, style);
         return;
     }
-    if (!IsPlacedFor(cr)) Place(buffer, dc, cr);
+    if (!IsPlacedFor(cr)) Place(cr);
     const bool everyLine = (style & wxRICHTEXT_DRAW_IGNORE_CACHE) != 0;
     for (SLine& line : m_lines) {
         // As the toolkit: paragraphs below the area end the drawing, those above are skipped, and
@@ -274,9 +298,8 @@ void CKeptTextRuns::Draw(wxRichTextBuffer& buffer, CEffectDC& dc, wxRichTextSele
                 line.position.y > rect.y + rect.height)
                 continue;
         }
-        for (SRun& run : line.runs) {
-            if (!run.text.empty()) DrawRun(run, dc, cr);
-        }
+        if (line.placing != m_placing) PlaceLine(line, buffer, dc);
+        for (SRun& run : line.runs) DrawRun(run, dc, cr);
     }
 }
 

@@ -50,24 +50,26 @@ public:
               const wxRect& rect, int style);
 
 private:
+    struct SColour;
     struct SRun;
     struct SLine;
 
     // Whether every part of the buffer is drawn by runs.
     static bool Covers(wxRichTextBuffer& buffer);
     void Collect(wxRichTextBuffer& buffer);
-    // The runs' places for the transform and font options the context has now; Pango's
-    // context follows them.
-    void Place(wxRichTextBuffer& buffer, CEffectDC& dc, cairo_t* cr);
+    // A new placing for the transform and font options the context has now: Pango's context
+    // follows them, and every line is measured again when it is next drawn.
+    void Place(cairo_t* cr);
     bool IsPlacedFor(cairo_t* cr) const;
+    void PlaceLine(SLine& line, wxRichTextBuffer& buffer, CEffectDC& dc);
     void DrawRun(SRun& run, CEffectDC& dc, cairo_t* cr);
 
     enum class EState { Unknown, Runs, Toolkit };
     EState m_state = EState::Unknown;
     std::vector<SLine> m_lines;
     PangoContext* m_context = nullptr;
-    // What the places and Pango's context were made for.
-    bool m_placed = false;
+    // Counts the placings; 0 before the first. What the last was made for:
+    std::uint64_t m_placing = 0;
     std::array<double, 4> m_matrix{};
     cairo_font_options_t* m_surfaceOptions = nullptr;
     cairo_font_options_t* m_options = nullptr;

@@ -91,7 +91,24 @@ void CSharedRichText::Draw(CEffectDC& dc, wxRichTextSelection& selection, const 
     share.runs->Draw(*share.buffer, dc, selection, rect, style);
 }
 
+namespace {
+
+// The font table every laid-out text finds its fonts in. A table only maps a style to a font, so
+// one for the process makes each font once, where a table per buffer made the same fonts again
+// for every text and table cell; the process's text measurements then know each font by its one
+// object. Never freed: fonts are kept to the end.
+wxRichTextFontTable& ProcessFontTable() {
+    static auto* table = new wxRichTextFontTable;
+    return *table;
+}
+
+}  // namespace
+
 void FitRichText(wxRichTextBuffer& buffer, wxDC& dc, const wxRect& rect) {
+    // A buffer drawn at another font scale keeps a table of its own for it.
+    wxRichTextFontTable& fonts = ProcessFontTable();
+    if (buffer.GetFontScale() == 1.0 && buffer.GetFontTable().GetRefData() != fonts.GetRefData())
+        buffer.SetFontTable(fonts);
     wxRichTextDrawingContext drawing(&buffer);
     buffer.Invalidate(wxRICHTEXT_ALL);
     buffer.SetMargins(0);
