@@ -126,6 +126,7 @@ bool CKeptTextRuns::Covers(wxRichTextBuffer& buffer) {
 // on it, in the font its combined attributes find in the font table.
 void CKeptTextRuns::Collect(wxRichTextBuffer& buffer) {
     m_lines.clear();
+    wxRichTextDrawingContext drawing(&buffer);
     for (wxRichTextObject* child : buffer.GetChildren()) {
         auto* paragraph = static_cast<wxRichTextParagraph*>(child);
         const wxRect paragraphRect(paragraph->GetPosition(), paragraph->GetCachedSize());
@@ -137,12 +138,15 @@ void CKeptTextRuns::Collect(wxRichTextBuffer& buffer) {
             line.paragraphTop = paragraphRect.GetTop();
             line.paragraphBottom = paragraphRect.GetBottom();
             const wxRichTextRange lineRange = laid->GetAbsoluteRange();
-            for (const wxRichTextObject* object : paragraph->GetChildren()) {
+            for (wxRichTextObject* object : paragraph->GetChildren()) {
                 const wxRichTextRange objectRange = object->GetRange();
                 if (objectRange.GetLength() > 0 && !objectRange.IsOutside(lineRange)) {
-                    const auto* plain = static_cast<const wxRichTextPlainText*>(object);
-                    const wxRichTextAttr attr = paragraph->GetCombinedAttributes(
-                        plain->GetAttributes(), false);
+                    auto* plain = static_cast<wxRichTextPlainText*>(object);
+                    wxRichTextAttr attr =
+                        paragraph->GetCombinedAttributes(plain->GetAttributes(), false);
+                    // What the toolkit's drawing adds, such as the window's text colour for
+                    // text without one.
+                    plain->AdjustAttributes(attr, drawing);
                     SRun run;
                     run.object = plain;
                     run.range = objectRange;

@@ -77,6 +77,8 @@ std::unique_ptr<wxRichTextBuffer> Runs(const std::vector<std::pair<wxString, wxR
 struct SBufferCase {
     const char* what;
     std::function<std::unique_ptr<wxRichTextBuffer>()> make;
+    // Drawn from kept Pango layouts; else by the toolkit.
+    bool kept = true;
 };
 
 const std::vector<SBufferCase> buffers = {
@@ -123,12 +125,23 @@ const std::vector<SBufferCase> buffers = {
                       {wxS(" marked words"), marked},
                       {wxS(" plain end"), Styled(*wxBLACK)}});
      }},
+    {"text without a colour of its own, as table cells are made",
+     [] {
+         auto buffer = std::make_unique<wxRichTextBuffer>();
+         wxRichTextAttr style;
+         style.SetFontSize(10);
+         style.SetFontFaceName(wxS("Liberation Sans"));
+         buffer->SetBasicStyle(style);
+         buffer->AddParagraph(wxS("$item-title and more words"));
+         return buffer;
+     }},
     {"a tab, drawn by the toolkit",
      [] {
          std::unique_ptr<wxRichTextBuffer> buffer = Empty();
          buffer->AddParagraph(wxS("Track\tTitle of the track"));
          return buffer;
-     }},
+     },
+     false},
 };
 
 // The transform from layout pixels to the bitmap.
@@ -246,6 +259,20 @@ TEST(KeptTextRuns, DrawTheSamePixelsAsTheToolkitsRichTextDrawing) {
                 }
             }
         }
+    }
+}
+
+TEST(KeptTextRuns, OnlyWhatRunsDoNotCoverIsLeftToTheToolkit) {
+    wxBitmap bitmap(Width, Height, 24);
+    wxMemoryDC memory(bitmap);
+    CEffectGCDC dc(memory);
+    for (const SBufferCase& buffer : buffers) {
+        CSharedRichText text(buffer.make());
+        text.LayOut(dc, layoutRect, wxSize(96, 96), true);
+        wxRichTextSelection selection;
+        const std::uint64_t before = TextRunLayoutCount();
+        text.Draw(dc, selection, layoutRect, wxRICHTEXT_DRAW_IGNORE_CACHE);
+        EXPECT_EQ(TextRunLayoutCount() > before, buffer.kept) << buffer.what;
     }
 }
 
