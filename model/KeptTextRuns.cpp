@@ -181,7 +181,7 @@ std::array<double, 4> LinearPart(cairo_t* cr) {
     return {matrix.xx, matrix.yx, matrix.xy, matrix.yy};
 }
 
-// Copies into kept (made when null) what get writes into options.
+// Whether kept holds what get writes into fresh options (never when nothing is kept yet).
 template <class Get>
 bool SameOptions(cairo_font_options_t* kept, Get get) {
     if (!kept) return false;
