@@ -206,13 +206,16 @@ void CEffectDCImpl::SetTextForeground(const wxColour& colour) {
         wxGCDCImpl::SetTextForeground(colour);
         return;
     }
-    const wxColour effective =
-        m_maskMode   ? *wxWHITE
-        : m_greyMode ? Grey(colour)
-                     : wxColour(colour.Red(), colour.Green(), colour.Blue(), wxALPHA_OPAQUE);
+    const wxColour effective = TextColourFor(colour);
     // The same colour again would only rebuild the graphics context's font (see SetFont).
     if (effective == m_textForegroundColour) return;
     wxGCDCImpl::SetTextForeground(effective);
+}
+
+wxColour CEffectDCImpl::TextColourFor(const wxColour& colour) const {
+    return m_maskMode   ? *wxWHITE
+           : m_greyMode ? Grey(colour)
+                        : wxColour(colour.Red(), colour.Green(), colour.Blue(), wxALPHA_OPAQUE);
 }
 
 bool CEffectDCImpl::IsTextOnBackground() const {

@@ -69,6 +69,9 @@ public:
     void SetPen(const wxPen& pen) override;
     void SetBrush(const wxBrush& brush) override;
     void SetTextForeground(const wxColour& colour) override;
+    // The colour text set in `colour` is drawn in: white in mask mode, grey in grey mode, else
+    // the colour made opaque. Only for a valid colour.
+    wxColour TextColourFor(const wxColour& colour) const;
     void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override;
     void DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, bool useMask) override;
     // Answers from the process's text measurements (TextExtentCache.h): rich text measures

@@ -690,15 +690,12 @@ void CGraphicTable::PaintCells(CEffectDC& dc, const CDrawContext& context,
                                  TruncPixels(l.height));
             }
             if (cell.m_text) {
-                wxRichTextBuffer& text = cell.m_text.Laid();
-                wxRichTextDrawingContext drawing(&text);
                 wxRichTextSelection selection;
-                selection.Set(wxRichTextRange(-2, -2), &text);
+                selection.Set(wxRichTextRange(-2, -2), &cell.m_text.Laid());
                 const wxRect area(
                     0, 0, std::max(TruncPixels(l.width), TruncPixels(cell.m_textSize.width)),
                     std::max(TruncPixels(l.height), TruncPixels(cell.m_textSize.height)));
-                text.Draw(dc, drawing, text.GetOwnRange(), selection, area, 0,
-                          wxRICHTEXT_DRAW_IGNORE_CACHE);
+                cell.m_text.Draw(dc, selection, area, wxRICHTEXT_DRAW_IGNORE_CACHE);
             }
         }
     }

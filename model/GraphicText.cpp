@@ -157,7 +157,6 @@ void CGraphicText::Paint(const CDrawContext& context) {
             gc->SetInterpolationQuality(wxINTERPOLATION_GOOD);
             UseLinearTextMetrics(*gc);
             wxRichTextBuffer& buffer = m_text.Laid();
-            wxRichTextDrawingContext drawing(&buffer);
             // Cairo hints text metrics in device space: the layout is made under the identity
             // transform so that it breaks lines the same way at every zoom.
             gc->SetTransform(gc->CreateMatrix());
@@ -170,8 +169,7 @@ void CGraphicText::Paint(const CDrawContext& context) {
             gc->SetTransform(matrix);
             gc->Clip(0, 0, width, height);
             wxRichTextSelection selection;
-            buffer.Draw(*effect, drawing, buffer.GetOwnRange(), selection,
-                        wxRect(0, 0, width, height), 0, 0);
+            m_text.Draw(*effect, selection, wxRect(0, 0, width, height), 0);
             gc->ResetClip();
             effect->SetUserScale(1, 1);
         }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <utility>
 
+#include "model/KeptTextRuns.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -20,6 +21,8 @@ struct CSharedRichText::SShare {
     bool laidOut = false;
     wxRect rect;
     wxSize ppi;
+    // Made at the first draw after a layout; dropped with it and with every change.
+    std::unique_ptr<CKeptTextRuns> runs;
 };
 
 CSharedRichText::CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer) {
@@ -39,6 +42,7 @@ wxRichTextBuffer* CSharedRichText::Edit() {
         own->buffer = NewSkinRichTextBuffer(m_share->buffer.get());
         m_share = std::move(own);
     }
+    m_share->runs.reset();
     return m_share->buffer.get();
 }
 
@@ -46,6 +50,7 @@ bool CSharedRichText::LayOut(wxDC& dc, const wxRect& rect, const wxSize& ppi, bo
     if (!m_share) return false;
     SShare& share = *m_share;
     if (!force && IsLaidOutFor(rect, ppi)) return false;
+    share.runs.reset();
     FitRichText(*share.buffer, dc, rect);
     share.laidOut = true;
     share.rect = rect;
@@ -58,7 +63,9 @@ bool CSharedRichText::IsLaidOutFor(const wxRect& rect, const wxSize& ppi) const 
 }
 
 void CSharedRichText::Forget() {
-    if (m_share) m_share->laidOut = false;
+    if (!m_share) return;
+    m_share->laidOut = false;
+    m_share->runs.reset();
 }
 
 CSharedRichText::CWatch CSharedRichText::Watch() const {
@@ -77,7 +84,31 @@ wxRichTextBuffer& CSharedRichText::Laid() const {
     return *m_share->buffer;
 }
 
+void CSharedRichText::Draw(CEffectDC& dc, wxRichTextSelection& selection, const wxRect& rect,
+                           int style) const {
+    SShare& share = *m_share;
+    if (!share.runs) share.runs = std::make_unique<CKeptTextRuns>();
+    share.runs->Draw(*share.buffer, dc, selection, rect, style);
+}
+
+namespace {
+
+// The font table every laid-out text finds its fonts in. A table only maps a style to a font, so
+// one for the process makes each font once, where a table per buffer made the same fonts again
+// for every text and table cell; the process's text measurements then know each font by its one
+// object. Never freed: fonts are kept to the end.
+wxRichTextFontTable& ProcessFontTable() {
+    static auto* table = new wxRichTextFontTable;
+    return *table;
+}
+
+}  // namespace
+
 void FitRichText(wxRichTextBuffer& buffer, wxDC& dc, const wxRect& rect) {
+    // A buffer drawn at another font scale keeps a table of its own for it.
+    wxRichTextFontTable& fonts = ProcessFontTable();
+    if (buffer.GetFontScale() == 1.0 && buffer.GetFontTable().GetRefData() != fonts.GetRefData())
+        buffer.SetFontTable(fonts);
     wxRichTextDrawingContext drawing(&buffer);
     buffer.Invalidate(wxRICHTEXT_ALL);
     buffer.SetMargins(0);

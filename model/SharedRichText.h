@@ -15,8 +15,11 @@
 
 class wxDC;
 class wxRichTextBuffer;
+class wxRichTextSelection;
 
 namespace jek {
+
+class CEffectDC;
 
 class CSharedRichText {
     struct SShare;
@@ -48,6 +51,10 @@ public:
     // The buffer to draw, as laid out by the last LayOut: drawing changes no text. Only when
     // not empty.
     wxRichTextBuffer& Laid() const;
+    // Draws the buffer as laid out by the last LayOut onto dc at its graphics context's current
+    // transform, as the buffer's own Draw over its whole range with rect and style would, from
+    // runs kept until the next layout or change. Only when not empty.
+    void Draw(CEffectDC& dc, wxRichTextSelection& selection, const wxRect& rect, int style) const;
 
     // A reference that does not keep the buffer: a package load hands one buffer to every
     // element that names its entry, and lets it go with the last of them.

@@ -1,7 +1,8 @@
 // Texts and table cells that name one package entry share one rich-text buffer: each still
 // shows the text laid out for its own size, a change to one never shows in another, saving
 // writes every element's text, and a package of several elements naming one large text costs
-// the memory of one. Also: a paint that changes nothing lays nothing out again.
+// the memory of one. Also: a paint that changes nothing lays nothing out again and makes no new
+// Pango layout for drawing.
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -21,6 +22,7 @@
 
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
+#include "model/KeptTextRuns.h"
 #include "model/SharedRichText.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
@@ -362,13 +364,18 @@ TEST(SharedRichText, ATextIsLaidOutAgainOnlyWhenItsTextSizeOrStyleChanges) {
         Painted(*text);
         c.change(*text);
         const std::uint64_t before = RichTextLayoutCount();
+        const std::uint64_t runsBefore = TextRunLayoutCount();
         const wxImage image = Painted(*text, c.zoom);
         EXPECT_EQ(RichTextLayoutCount() - before, c.laysOut ? 1u : 0u) << c.what;
+        // The drawing's kept Pango layouts go with the text's layout, and only with it.
+        EXPECT_EQ(TextRunLayoutCount() > runsBefore, c.laysOut) << c.what;
         // What it shows is what a text made afresh in that state shows.
         EXPECT_TRUE(SamePixels(image, Painted(*OwnCopy(*text), c.zoom))) << c.what;
         const std::uint64_t repainted = RichTextLayoutCount();
+        const std::uint64_t runsRepainted = TextRunLayoutCount();
         Painted(*text, c.zoom);
         EXPECT_EQ(RichTextLayoutCount(), repainted) << c.what << ": a second paint";
+        EXPECT_EQ(TextRunLayoutCount(), runsRepainted) << c.what << ": a second paint";
     }
 }
 
@@ -388,12 +395,19 @@ TEST(SharedRichText, ATableIsLaidOutAgainOnlyWhenItsCellsOrColumnsChange) {
     };
     for (const STableCase& c : cases) {
         tolv::P<CGraphicTable> table = PlacedTable({30, 40});
+        // Tall enough for its cells to be drawn.
+        table->SetSize({table->GetSize().width, 40});
         for (int col = 0; col < 2; ++col) table->GetCell(0, col)->SetText(Styled(longText));
         Painted(*table);
         c.change(*table);
         const std::uint64_t before = RichTextLayoutCount();
+        const std::uint64_t runsBefore = TextRunLayoutCount();
         const wxImage image = Painted(*table, c.zoom);
         EXPECT_EQ(RichTextLayoutCount() - before, c.layouts) << c.what;
+        EXPECT_EQ(TextRunLayoutCount() > runsBefore, c.layouts > 0) << c.what;
+        const std::uint64_t runsRepainted = TextRunLayoutCount();
+        Painted(*table, c.zoom);
+        EXPECT_EQ(TextRunLayoutCount(), runsRepainted) << c.what << ": a second paint";
         tolv::P<CGraphicTable> fresh = PlacedTable({30, 40});
         fresh->CopyFrom(*table);
         EXPECT_TRUE(SamePixels(image, Painted(*fresh, c.zoom))) << c.what;
