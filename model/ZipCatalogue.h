@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/core/Object.h"
+#include "model/PackageEntry.h"
 #include "model/SharedRichText.h"
 #include "model/XmlLoad.h"
 #include "model/ZipStore.h"
@@ -76,6 +77,14 @@ public:
     // needed; null when the entry is missing, damaged, of another kind or claims too large a
     // picture (with a log line).
     Bytes ReadPicture(const wxXmlNode* node, const wxString& childName);
+    // The package file this catalogue reads, kept open for reading pictures when they are first
+    // needed (PictureOnNeed); without it every picture is read at once.
+    void KeepPackage(std::shared_ptr<const CKeptPackage> package) { m_kept = std::move(package); }
+    // The picture entry the child names, as ReadPicture checks it: with a kept package, the entry
+    // itself, its bytes read and checked when first needed (its declared size counts towards the
+    // load's total now); otherwise, or when the entry cannot be read by offsets, its bytes now.
+    // Empty where ReadPicture gives null.
+    CPictureBytes PictureOnNeed(const wxXmlNode* node, const wxString& childName);
     // A new bitmap at the screen's depth decoded from the entry, or null.
     std::unique_ptr<wxBitmap> LoadImage(const wxString& name, wxBitmapType type,
                                         std::vector<std::uint8_t>* encoded = nullptr);
@@ -128,6 +137,9 @@ private:
     std::map<std::pair<wxString, int>, wxImage> m_images;
     std::map<std::pair<wxString, int>, wxBitmap> m_bitmaps;
     std::map<wxString, CSharedRichText::CWatch> m_texts;
+    std::shared_ptr<const CKeptPackage> m_kept;
+    // The entries handed out to be read on need, by normalised name.
+    std::map<wxString, std::shared_ptr<const CPackageEntry>> m_onNeed;
     std::uint64_t m_totalLimit = MaxPackageBytes;
     std::uint64_t m_total = 0;
 };
