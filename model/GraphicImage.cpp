@@ -127,7 +127,8 @@ void CGraphicImage::SetBitmap(const wxBitmap& bitmap, std::vector<std::uint8_t> 
     DropPicture();
     m_bitmap = std::make_unique<wxBitmap>(bitmap);
     if (!encoded.empty())
-        m_encoded = CPictureBytes(std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded)));
+        m_encoded =
+            CPictureBytes(std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded)));
     ClearRenderCache();
 }
 

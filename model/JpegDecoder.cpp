@@ -95,11 +95,14 @@ bool DecodeInto(const std::uint8_t* data, std::size_t size, int reduction, CDeco
 }  // namespace
 
 int JpegReduction(const wxSize& picture, const wxSize& needed) {
+    // Only reductions that divide both sides: otherwise the last reduced row and column stand for
+    // a part of a block padded by the decoder, and the picture scaled from it would be stretched.
     int reduction = 1;
-    const auto reduced = [](int side, int by) { return (side + by - 1) / by; };
-    while (reduction < 8 && reduced(picture.x, reduction * 2) >= needed.x &&
-           reduced(picture.y, reduction * 2) >= needed.y) {
-        reduction *= 2;
+    for (int by = 2; by <= 8; by *= 2) {
+        if (picture.x % by != 0 || picture.y % by != 0 || picture.x / by < needed.x ||
+            picture.y / by < needed.y)
+            break;
+        reduction = by;
     }
     return reduction;
 }

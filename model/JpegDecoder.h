@@ -13,8 +13,9 @@
 
 namespace jek {
 
-// The largest reduction the decoder offers (1, 2, 4 or 8) whose picture still covers needed on
-// both sides, for a picture of the given size; 1 when needed is not smaller.
+// The largest reduction the decoder offers (1, 2, 4 or 8) that divides both sides of a picture of
+// the given size and whose picture still covers needed on both sides; 1 when needed is not
+// smaller.
 int JpegReduction(const wxSize& picture, const wxSize& needed);
 
 // The picture of the JPEG bytes with each side divided by the reduction (rounded up, as the

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -13,6 +14,8 @@
 namespace jek {
 
 namespace {
+
+std::atomic<std::uint64_t> entriesRead{0};
 
 constexpr std::size_t localHeaderSize = 30;
 constexpr std::size_t piece = std::size_t{256} << 10;
@@ -69,16 +72,15 @@ std::shared_ptr<const CPackageEntry> CPackageEntry::Find(
     const std::uint64_t offset = std::uint64_t(entry.GetOffset());
     std::vector<std::uint8_t> header(localHeaderSize + name.length());
     if (ReadAt(package->GetDescriptor(), offset, header.data(), header.size()) != header.size() ||
-        Little32(header.data()) != 0x04034b50 ||
-        Little16(header.data() + 26) != name.length() ||
+        Little32(header.data()) != 0x04034b50 || Little16(header.data() + 26) != name.length() ||
         std::memcmp(header.data() + localHeaderSize, name.data(), name.length()) != 0)
         return nullptr;
     const std::uint64_t data =
         offset + localHeaderSize + Little16(header.data() + 26) + Little16(header.data() + 28);
     return std::make_shared<const CPackageEntry>(
-        std::move(package), entry.GetInternalName(), data,
-        std::uint64_t(entry.GetCompressedSize()), std::uint64_t(entry.GetSize()),
-        std::uint32_t(entry.GetCrc()), method == wxZIP_METHOD_DEFLATE);
+        std::move(package), entry.GetInternalName(), data, std::uint64_t(entry.GetCompressedSize()),
+        std::uint64_t(entry.GetSize()), std::uint32_t(entry.GetCrc()),
+        method == wxZIP_METHOD_DEFLATE);
 }
 
 bool CPackageEntry::Unpack(std::vector<std::uint8_t>& out, std::size_t limit, bool whole) const {
@@ -104,8 +106,7 @@ bool CPackageEntry::Unpack(std::vector<std::uint8_t>& out, std::size_t limit, bo
             if (consumed == m_compressedSize) break;
             const std::size_t want =
                 std::size_t(std::min<std::uint64_t>(input.size(), m_compressedSize - consumed));
-            const std::size_t got =
-                ReadAt(descriptor, m_dataOffset + consumed, input.data(), want);
+            const std::size_t got = ReadAt(descriptor, m_dataOffset + consumed, input.data(), want);
             if (got != want) {
                 inflateEnd(&inflater);
                 return false;
@@ -128,6 +129,7 @@ CPackageEntry::Bytes CPackageEntry::Read(wxString* reason) const {
     };
     if (m_size > std::uint64_t(SIZE_MAX) / 2 || m_compressedSize > std::uint64_t(SIZE_MAX) / 2)
         return fail(wxS("too large"));
+    entriesRead.fetch_add(1, std::memory_order_relaxed);
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
     if (!Unpack(*bytes, std::size_t(m_size), true)) return fail(wxS("cannot be read"));
     if (bytes->size() != m_size)
@@ -145,6 +147,10 @@ std::vector<std::uint8_t> CPackageEntry::ReadStart(std::size_t count) const {
     std::vector<std::uint8_t> start;
     Unpack(start, std::size_t(std::min<std::uint64_t>(count, m_size)), false);
     return start;
+}
+
+std::uint64_t PackageEntryReadCount() {
+    return entriesRead.load(std::memory_order_relaxed);
 }
 
 CPictureBytes::Bytes CPictureBytes::Get(wxString* reason) const {

@@ -75,6 +75,10 @@ private:
     bool m_deflated;
 };
 
+// How many entries CPackageEntry::Read has read whole in this process, on any thread: what tells
+// that a picture never needed was never read.
+std::uint64_t PackageEntryReadCount();
+
 // A picture's encoded bytes: held, or an entry of a kept package read each time they are asked
 // for (then let go, so an open project holds only what it shows).
 class CPictureBytes {
@@ -83,7 +87,8 @@ public:
 
     CPictureBytes() = default;
     CPictureBytes(Bytes held) : m_held(std::move(held)) {}
-    explicit CPictureBytes(std::shared_ptr<const CPackageEntry> entry) : m_entry(std::move(entry)) {}
+    explicit CPictureBytes(std::shared_ptr<const CPackageEntry> entry)
+        : m_entry(std::move(entry)) {}
 
     bool IsEmpty() const { return !m_entry && (!m_held || m_held->empty()); }
     // The bytes held, or the entry's read now; null when they cannot be read, with the reason.

@@ -2,9 +2,8 @@
 
 #include <wx/file.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-
 #include <wx/module.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <atomic>
@@ -108,13 +107,13 @@ wxImage DecodePictureScaled(const std::uint8_t* data, std::size_t size, double s
     // The target follows from the size the header claims, which a JPEG's decoder gives (it reads
     // the same frame); a picture that comes at another size is scaled from what it is.
     const std::optional<wxSize> claimed = data && size ? ClaimedSize(data, size) : std::nullopt;
-    wxImage image = DecodeChecked(data, size, claimed ? std::optional(ScaledSize(*claimed, scale))
-                                                      : std::nullopt);
+    wxImage image = DecodeChecked(
+        data, size, claimed ? std::optional(ScaledSize(*claimed, scale)) : std::nullopt);
     if (!image.IsOk()) return image;
     const int reduction = claimed ? JpegReduction(*claimed, ScaledSize(*claimed, scale)) : 1;
-    const bool asClaimed =
-        claimed && image.GetWidth() == (claimed->GetWidth() + reduction - 1) / reduction &&
-        image.GetHeight() == (claimed->GetHeight() + reduction - 1) / reduction;
+    const bool asClaimed = claimed &&
+                           image.GetWidth() == (claimed->GetWidth() + reduction - 1) / reduction &&
+                           image.GetHeight() == (claimed->GetHeight() + reduction - 1) / reduction;
     if (!asClaimed && reduction > 1) image = DecodeChecked(data, size, std::nullopt);
     if (!image.IsOk()) return image;
     const wxSize target = ScaledSize(asClaimed ? *claimed : image.GetSize(), scale);

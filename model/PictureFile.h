@@ -62,12 +62,12 @@ public:
     // end. Decoding may start again afterwards. Called before the toolkit's image handlers go.
     static void StopAll();
 
-    CPictureDecoding(CPictureBytes bytes, double scale) : m_bytes(std::move(bytes)), m_scale(scale) {}
+    CPictureDecoding(CPictureBytes bytes, double scale)
+        : m_bytes(std::move(bytes)), m_scale(scale) {}
     // Runs the decoding unless someone has begun it; true when this call ran it.
     bool Run();
 
 private:
-
     const CPictureBytes m_bytes;
     const double m_scale;
     std::mutex m_mutex;

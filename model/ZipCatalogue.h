@@ -70,8 +70,7 @@ public:
     // while decoding, another kind is decoded, scaled and let go at once. Not shared with the
     // catalogue's other bitmaps.
     std::unique_ptr<wxBitmap> LoadBoundedBitmap(const wxXmlNode* node, const wxString& childName,
-                                                int maxSide, const wxSize& size,
-                                                wxSize* refused);
+                                                int maxSide, const wxSize& size, wxSize* refused);
     // The bytes of the picture entry the child names (by the name's extension, as LoadBitmap),
     // shared with every other reader of the entry, for decoding when the picture is first
     // needed; null when the entry is missing, damaged, of another kind or claims too large a
