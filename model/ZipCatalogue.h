@@ -2,7 +2,8 @@
 // bitmaps from the entries an element's XML names. Entry names are only looked up, never used as
 // paths. Every entry is read in full and checked against its declared size and checksum before
 // anything is made of it; what fails is a null answer and a line in the log, and the entries
-// read after it are read as if it had never been.
+// read after it are read as if it had never been. Given the package file to keep open, the
+// catalogue hands out picture entries to be read (and checked) when they are first needed.
 //
 // An entry is read once per load however many elements name it: its bytes, and the picture or
 // rich text made from them, are shared (bitmaps share their pixels; elements share one rich-text
