@@ -270,23 +270,13 @@ bool InsideDesign(std::size_t slot) {
     return double(slot) * (photoHeight - 8) < designSide;
 }
 
-// The first count photographs, made once each.
+// The first count photographs (and any made before for more), made once each.
 const std::vector<Bytes>& Jpegs(int count) {
     static std::vector<Bytes> jpegs;
     const Photos& photos = ThePhotos();
     for (int i = int(jpegs.size()); i < count; ++i)
         jpegs.push_back(i < photoCount ? photos.jpegs[std::size_t(i)] : MakePhoto(i));
     return jpegs;
-}
-
-std::size_t DesignCount() {
-    static const std::size_t count = [] {
-        std::size_t n = 0;
-        for (int target = 0; target < CProject::TargetCount; ++target)
-            n += ItemTypesOfTarget(target).size();
-        return n;
-    }();
-    return count;
 }
 
 tolv::P<CProject> PhotoProject(int count) {
@@ -310,6 +300,11 @@ tolv::P<CProject> PhotoProject(int count) {
     return project;
 }
 
+std::size_t DesignCount() {
+    static const std::size_t count = Designs(*PhotoProject(0)).size();
+    return count;
+}
+
 const wxString& ProjectPath(int count) {
     static std::map<int, wxString> paths;
     auto known = paths.find(count);
@@ -324,7 +319,8 @@ const wxString& ProjectPath(int count) {
 
 std::size_t JpegBytes(int count) {
     std::size_t total = 0;
-    for (const Bytes& jpeg : Jpegs(count)) total += jpeg.size();
+    const std::vector<Bytes>& jpegs = Jpegs(count);
+    for (std::size_t i = 0; i < std::size_t(count); ++i) total += jpegs[i].size();
     return total;
 }
 
@@ -348,6 +344,18 @@ std::size_t PictureCount(const CProject& project) {
     for (const tolv::P<CGraphicDocument>& design : Designs(project))
         count += static_cast<std::size_t>(design->GetCount());
     return count;
+}
+
+// Whether every picture inside the painted designs' views was decoded for them.
+bool ShownPicturesKept(const std::vector<tolv::P<CGraphicDocument>>& designs, bool firstOnly) {
+    for (std::size_t d = 0; d < (firstOnly ? 1 : designs.size()); ++d) {
+        for (std::int32_t i = 0; i < designs[d]->GetCount(); ++i) {
+            const auto* image = dynamic_cast<const CGraphicImage*>(designs[d]->GetElement(i).get());
+            if (image && InsideDesign(std::size_t(i)) && image->GetKeptSize() == wxSize())
+                return false;
+        }
+    }
+    return true;
 }
 
 void BM_ProjectSave(benchmark::State& state) {
@@ -374,6 +382,8 @@ void OpenProject(benchmark::State& state, OpenUntil until) {
             for (const tolv::P<CGraphicDocument>& design : designs) PaintDesign(*design);
         }
         if (PictureCount(*project) != std::size_t(count)) state.SkipWithError("pictures missing");
+        if (until != OpenUntil::Read && !ShownPicturesKept(designs, until == OpenUntil::FirstPage))
+            state.SkipWithError("a shown picture was not decoded");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * JpegBytes(count)));
 }
@@ -442,7 +452,7 @@ void InfoZipThenDecode(benchmark::State& state, bool (*decoded)(std::size_t inde
         reduction *= 2;
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("unzip failed");
-        for (std::size_t i = 0; i < jpegs.size(); ++i) {
+        for (std::size_t i = 0; i < std::size_t(count); ++i) {
             if (!decoded(i)) continue;
             wxImage image = LibjpegDecode(jpegs[i], reduction);
             if (image.GetSize() != target) image.Rescale(target.x, target.y, wxIMAGE_QUALITY_HIGH);
@@ -473,12 +483,30 @@ void BM_InfoZipReadDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_InfoZipReadDecode)->Apply(PhotoCounts);
 
+// The first design painted in a fresh process (this program again, with --open-first-page): the
+// toolkit started, the package opened, the design painted, the process ended, beside "unzip -p"
+// in a process of its own, and beside that plus the same decoding.
+void BM_ProjectOpenFirstPageFresh(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' --open-first-page '" +
+                                std::string(ProjectPath(count).utf8_str()) + "' " +
+                                std::to_string(count);
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("the open failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * JpegBytes(count)));
+}
+BENCHMARK(BM_ProjectOpenFirstPageFresh)->Apply(PhotoCounts);
+
 BENCH_RATIO(BM_StoreWrite, BM_InfoZipWrite);
 BENCH_RATIO(BM_CatalogueRead, BM_InfoZipRead);
 BENCH_RATIO(BM_ProjectOpen, BM_InfoZipReadProject);
 BENCH_RATIO(BM_ProjectOpenFirstPage, BM_InfoZipReadProject);
 BENCH_RATIO(BM_ProjectOpenFirstPage, BM_InfoZipReadFirstPage);
 BENCH_RATIO(BM_ProjectOpenAllPictures, BM_InfoZipReadDecode);
+BENCH_RATIO(BM_ProjectOpenFirstPageFresh, BM_InfoZipReadProject);
+BENCH_RATIO(BM_ProjectOpenFirstPageFresh, BM_InfoZipReadFirstPage);
 
 // The process's memory from /proc/self/status, in bytes: resident now (VmRSS) or at its peak
 // (VmHWM).
@@ -503,6 +531,14 @@ int MeasureResident(int count) {
     std::printf("photographs: %d, %.1f MB of JPEG\n", count, JpegBytes(count) / 1e6);
     std::fflush(stdout);
     return std::system(command.c_str()) == 0 ? 0 : 1;
+}
+
+int OpenFirstPage(const char* file, int count) {
+    for (int target = 0; target < CProject::TargetCount; ++target) BenchFormat(target);
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(file));
+    PaintDesign(*Designs(*project).front());
+    return PictureCount(*project) == std::size_t(count) ? 0 : 1;
 }
 
 int OpenPackage(const char* file, int count) {
@@ -542,16 +578,20 @@ int main(int argc, char** argv) {
     }
     const bool resident = argc > 1 && std::strcmp(argv[1], "--resident") == 0;
     const bool openPackage = argc > 3 && std::strcmp(argv[1], "--open-package") == 0;
-    if (!resident && !openPackage) benchmark::Initialize(&argc, argv);
+    const bool openFirstPage = argc > 3 && std::strcmp(argv[1], "--open-first-page") == 0;
+    const bool child = openPackage || openFirstPage;
+    if (!resident && !child) benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp());
     // The toolkit is given no option of this program's.
-    int toolkitArgc = resident || openPackage ? 1 : argc;
+    int toolkitArgc = resident || child ? 1 : argc;
     if (!wxEntryStart(toolkitArgc, argv)) return 1;
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
     int result = 0;
     if (openPackage) {
         result = OpenPackage(argv[2], std::atoi(argv[3]));
+    } else if (openFirstPage) {
+        result = OpenFirstPage(argv[2], std::atoi(argv[3]));
     } else if (resident) {
         result = MeasureResident(argc > 2 ? std::atoi(argv[2]) : photoCount);
     } else {
