@@ -5,8 +5,8 @@
 // entry). Decoding the photographs is measured on its own. Run with --resident instead, it prints
 // the resident memory of the project open with every design painted.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -31,6 +31,10 @@
 #include <utility>
 #include <vector>
 
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+#include "bench/BenchRatios.h"
 #include "bench/NoisyPicture.h"
 #include "formats/FormatsManager.h"
 #include "model/EncodedImage.h"
@@ -66,10 +70,11 @@ struct Photos {
 // Noise with a gradient: it compresses about as badly as a detailed photograph.
 Bytes MakePhoto(int index) {
     wxImage image =
-        NoisyPicture(photoPixelsWide, photoPixelsHigh, static_cast<unsigned>(index), [](int x, int y, unsigned noise) {
-            return NoisyColour{x / 5 + (noise & 0x3F), y / 4 + ((noise >> 8) & 0x3F),
-                               (x + y) / 9 + ((noise >> 16) & 0x3F)};
-        });
+        NoisyPicture(photoPixelsWide, photoPixelsHigh, static_cast<unsigned>(index),
+                     [](int x, int y, unsigned noise) {
+                         return NoisyColour{x / 5 + (noise & 0x3F), y / 4 + ((noise >> 8) & 0x3F),
+                                            (x + y) / 9 + ((noise >> 16) & 0x3F)};
+                     });
     image.SetOption(wxIMAGE_OPTION_QUALITY, 97);
     wxMemoryOutputStream out;
     image.SaveFile(out, wxBITMAP_TYPE_JPEG);
@@ -202,14 +207,18 @@ void BM_DecodePhotos(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePhotos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same photographs in a project of seven designs (one item of each kind), three or two to a
-// design, saved as a project package (through the atomic replacement) and opened again. Opening
-// reads and checks every picture's bytes and decodes none: BM_ProjectOpen beside BM_InfoZipRead.
-// What a user waits for is the first design painted: BM_ProjectOpenFirstPage paints the first
-// design at the editor's full size (96 dpi), its three pictures decoded for it, beside
-// BM_InfoZipRead. BM_ProjectOpenAllPictures paints all seven, every picture decoded into the
-// picture kept for screens, beside BM_InfoZipReadDecode: "unzip -p" and the same decoding of the
-// same photographs to the same size, one after the other.
+// The photographs in a project of seven designs (one item of each kind), three or two to a design
+// at 20 photographs, saved as a project package (through the atomic replacement) and opened again,
+// at 5, 20 and 80 photographs. Opening reads only the pictures' headers: BM_ProjectOpen beside
+// BM_InfoZipReadProject, "unzip -p" of the same package. What a user waits for is the first design
+// painted: BM_ProjectOpenFirstPage paints the first design at the editor's full size (96 dpi), the
+// pictures it shows read and decoded for it, beside BM_InfoZipReadProject and beside
+// BM_InfoZipReadFirstPage: "unzip -p" plus the same decoding of the same pictures to the same size,
+// one after the other. BM_ProjectOpenAllPictures paints all seven, every picture decoded into the
+// picture kept for screens, beside BM_InfoZipReadDecode: "unzip -p" and the same decoding of every
+// photograph. The peers decode with libjpeg reduced in the DCT as ours does, and scale the rest
+// of the way with the toolkit's box filter, as the element keeps its picture. Real time is the
+// measure: the decoding runs on worker threads and "unzip" in a process of its own.
 constexpr double screenScale = 96 / 25.4;
 constexpr double designSide = 120;
 constexpr double photoWidth = 60;
@@ -246,7 +255,31 @@ std::vector<tolv::P<CGraphicDocument>> Designs(const CProject& project) {
     return designs;
 }
 
-tolv::P<CProject> PhotoProject(const Photos& photos) {
+// Photograph i goes to design i % designs, in its slot i / designs down the design (slots from
+// the fourth on lie below the design, outside its view).
+struct Placement {
+    std::size_t design;
+    std::size_t slot;
+};
+
+Placement PlaceOf(std::size_t index, std::size_t designs) {
+    return {index % designs, index / designs};
+}
+
+bool InsideDesign(std::size_t slot) {
+    return double(slot) * (photoHeight - 8) < designSide;
+}
+
+// The first count photographs (and any made before for more), made once each.
+const std::vector<Bytes>& Jpegs(int count) {
+    static std::vector<Bytes> jpegs;
+    const Photos& photos = ThePhotos();
+    for (int i = int(jpegs.size()); i < count; ++i)
+        jpegs.push_back(i < photoCount ? photos.jpegs[std::size_t(i)] : MakePhoto(i));
+    return jpegs;
+}
+
+tolv::P<CProject> PhotoProject(int count) {
     tolv::P<CProject> project = CProject::NewInstance();
     for (int target = 0; target < CProject::TargetCount; ++target) {
         const tolv::P<CDocument> document = project->GetDocument(target);
@@ -254,26 +287,41 @@ tolv::P<CProject> PhotoProject(const Photos& photos) {
         document->m_used = true;
     }
     const std::vector<tolv::P<CGraphicDocument>> designs = Designs(*project);
-    for (std::size_t i = 0; i < photos.jpegs.size(); ++i) {
+    const std::vector<Bytes>& jpegs = Jpegs(count);
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
         tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
-        image->SetBitmap(wxNullBitmap, photos.jpegs[i]);
-        const std::size_t slot = i / designs.size();
+        image->SetBitmap(wxNullBitmap, jpegs[i]);
+        const Placement place = PlaceOf(i, designs.size());
         image->SetSize({photoWidth, photoHeight});
-        image->SetCenter({photoWidth / 2 + double(slot % 2) * photoWidth,
-                          photoHeight / 2 + double(slot) * (photoHeight - 8)});
-        designs[i % designs.size()]->Add(image);
+        image->SetCenter({photoWidth / 2 + double(place.slot % 2) * photoWidth,
+                          photoHeight / 2 + double(place.slot) * (photoHeight - 8)});
+        designs[place.design]->Add(image);
     }
     return project;
 }
 
-const wxString& ProjectPath() {
-    static const wxString path = [] {
-        const Photos& photos = ThePhotos();
-        const wxString saved = wxString::FromUTF8(photos.folder + "/project.jekprj");
-        PhotoProject(photos)->Save(saved);
-        return saved;
-    }();
-    return path;
+std::size_t DesignCount() {
+    static const std::size_t count = Designs(*PhotoProject(0)).size();
+    return count;
+}
+
+const wxString& ProjectPath(int count) {
+    static std::map<int, wxString> paths;
+    auto known = paths.find(count);
+    if (known == paths.end()) {
+        const wxString saved =
+            wxString::FromUTF8(ThePhotos().folder + "/project" + std::to_string(count) + ".jekprj");
+        PhotoProject(count)->Save(saved);
+        known = paths.emplace(count, saved).first;
+    }
+    return known->second;
+}
+
+std::size_t JpegBytes(int count) {
+    std::size_t total = 0;
+    const std::vector<Bytes>& jpegs = Jpegs(count);
+    for (std::size_t i = 0; i < std::size_t(count); ++i) total += jpegs[i].size();
+    return total;
 }
 
 // The design as the editor shows it at full size.
@@ -298,9 +346,21 @@ std::size_t PictureCount(const CProject& project) {
     return count;
 }
 
+// Whether every picture inside the painted designs' views was decoded for them.
+bool ShownPicturesKept(const std::vector<tolv::P<CGraphicDocument>>& designs, bool firstOnly) {
+    for (std::size_t d = 0; d < (firstOnly ? 1 : designs.size()); ++d) {
+        for (std::int32_t i = 0; i < designs[d]->GetCount(); ++i) {
+            const auto* image = dynamic_cast<const CGraphicImage*>(designs[d]->GetElement(i).get());
+            if (image && InsideDesign(std::size_t(i)) && image->GetKeptSize() == wxSize())
+                return false;
+        }
+    }
+    return true;
+}
+
 void BM_ProjectSave(benchmark::State& state) {
     const Photos& photos = ThePhotos();
-    const tolv::P<CProject> project = PhotoProject(photos);
+    const tolv::P<CProject> project = PhotoProject(photoCount);
     const wxString path = wxString::FromUTF8(photos.folder + "/saved.jekprj");
     for (auto _ : state) project->Save(path);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photos.totalBytes));
@@ -311,7 +371,8 @@ BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 enum class OpenUntil { Read, FirstPage, AllPictures };
 
 void OpenProject(benchmark::State& state, OpenUntil until) {
-    const wxString& path = ProjectPath();
+    const int count = int(state.range(0));
+    const wxString& path = ProjectPath(count);
     for (auto _ : state) {
         const tolv::P<CProject> project = CProject::NewInstance();
         project->Load(path);
@@ -320,123 +381,190 @@ void OpenProject(benchmark::State& state, OpenUntil until) {
         if (until == OpenUntil::AllPictures) {
             for (const tolv::P<CGraphicDocument>& design : designs) PaintDesign(*design);
         }
-        if (PictureCount(*project) != std::size_t(photoCount))
-            state.SkipWithError("pictures missing");
+        if (PictureCount(*project) != std::size_t(count)) state.SkipWithError("pictures missing");
+        if (until != OpenUntil::Read && !ShownPicturesKept(designs, until == OpenUntil::FirstPage))
+            state.SkipWithError("a shown picture was not decoded");
     }
-    state.SetBytesProcessed(
-        static_cast<std::int64_t>(state.iterations() * ThePhotos().totalBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * JpegBytes(count)));
+}
+
+void PhotoCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(5)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void BM_ProjectOpen(benchmark::State& state) {
     OpenProject(state, OpenUntil::Read);
 }
-BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectOpen)->Apply(PhotoCounts);
 
 void BM_ProjectOpenFirstPage(benchmark::State& state) {
     OpenProject(state, OpenUntil::FirstPage);
 }
-BENCHMARK(BM_ProjectOpenFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectOpenFirstPage)->Apply(PhotoCounts);
 
 void BM_ProjectOpenAllPictures(benchmark::State& state) {
     OpenProject(state, OpenUntil::AllPictures);
 }
-BENCHMARK(BM_ProjectOpenAllPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectOpenAllPictures)->Apply(PhotoCounts);
 
-// The peer of BM_ProjectOpenAllPictures: the archive read and checked by Info-ZIP, then each
-// photograph decoded and scaled down to twice the size the design shows it at, as the element
-// keeps it.
-void BM_InfoZipReadDecode(benchmark::State& state) {
-    const Photos& photos = ThePhotos();
+// The peer's decoding: libjpeg asked for the reduction, each row written where it belongs in an
+// image that is not cleared first, as the program's decoder does.
+wxImage LibjpegDecode(const Bytes& jpeg, int reduction) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(reduction);
+    jpeg_start_decompress(&info);
+    wxImage image(int(info.output_width), int(info.output_height), false);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.GetData() + std::size_t(info.output_scanline) * info.output_width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return image;
+}
+
+// "unzip -p" of the project package, then the photographs the filter picks decoded as the
+// element keeps them: at twice the size the design shows them (at most their own), by libjpeg
+// reduced by the largest of 1/2, 1/4 or 1/8 that divides the sides and still covers that size,
+// then scaled the rest of the way with the toolkit's box filter.
+void InfoZipThenDecode(benchmark::State& state, bool (*decoded)(std::size_t index)) {
+    const int count = int(state.range(0));
     const std::string command =
-        "unzip -qq -p '" + std::string(ProjectPath().utf8_str()) + "' >/dev/null";
-    const double scale = std::min(
-        1.0, std::max(2.0 * (int(photoWidth * screenScale) + 1) / photoPixelsWide,
-                      2.0 * (int(photoHeight * screenScale) + 1) / photoPixelsHigh));
+        "unzip -qq -p '" + std::string(ProjectPath(count).utf8_str()) + "' >/dev/null";
+    const std::vector<Bytes>& jpegs = Jpegs(count);
+    const double scale =
+        std::min(1.0, std::max(2.0 * (int(photoWidth * screenScale) + 1) / photoPixelsWide,
+                               2.0 * (int(photoHeight * screenScale) + 1) / photoPixelsHigh));
+    const wxSize target(int(std::lround(photoPixelsWide * scale)),
+                        int(std::lround(photoPixelsHigh * scale)));
+    int reduction = 1;
+    while (reduction < 8 && photoPixelsWide % (reduction * 2) == 0 &&
+           photoPixelsHigh % (reduction * 2) == 0 &&
+           photoPixelsWide / (reduction * 2) >= target.x &&
+           photoPixelsHigh / (reduction * 2) >= target.y)
+        reduction *= 2;
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("unzip failed");
-        for (const Bytes& jpeg : photos.jpegs) {
-            wxMemoryInputStream in(jpeg.data(), jpeg.size());
-            wxImage image(in, wxBITMAP_TYPE_JPEG);
-            image.Rescale(int(std::lround(photoPixelsWide * scale)),
-                          int(std::lround(photoPixelsHigh * scale)),
-                          wxIMAGE_QUALITY_HIGH);
+        for (std::size_t i = 0; i < std::size_t(count); ++i) {
+            if (!decoded(i)) continue;
+            wxImage image = LibjpegDecode(jpegs[i], reduction);
+            if (image.GetSize() != target) image.Rescale(target.x, target.y, wxIMAGE_QUALITY_HIGH);
             benchmark::DoNotOptimize(image.GetData());
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * photos.totalBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * JpegBytes(count)));
 }
-BENCHMARK(BM_InfoZipReadDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The process's resident memory, from /proc/self/status, in bytes.
-std::uint64_t Resident() {
+void BM_InfoZipReadProject(benchmark::State& state) {
+    InfoZipThenDecode(state, [](std::size_t) { return false; });
+}
+BENCHMARK(BM_InfoZipReadProject)->Apply(PhotoCounts);
+
+// The first design's pictures inside its view: the ones its painting decodes.
+void BM_InfoZipReadFirstPage(benchmark::State& state) {
+    InfoZipThenDecode(state, [](std::size_t i) {
+        const Placement place = PlaceOf(i, DesignCount());
+        return place.design == 0 && InsideDesign(place.slot);
+    });
+}
+BENCHMARK(BM_InfoZipReadFirstPage)->Apply(PhotoCounts);
+
+// Every picture inside its design's view.
+void BM_InfoZipReadDecode(benchmark::State& state) {
+    InfoZipThenDecode(state,
+                      [](std::size_t i) { return InsideDesign(PlaceOf(i, DesignCount()).slot); });
+}
+BENCHMARK(BM_InfoZipReadDecode)->Apply(PhotoCounts);
+
+// The first design painted in a fresh process (this program again, with --open-first-page): the
+// toolkit started, the package opened, the design painted, the process ended, beside "unzip -p"
+// in a process of its own, and beside that plus the same decoding.
+void BM_ProjectOpenFirstPageFresh(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' --open-first-page '" +
+                                std::string(ProjectPath(count).utf8_str()) + "' " +
+                                std::to_string(count);
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("the open failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * JpegBytes(count)));
+}
+BENCHMARK(BM_ProjectOpenFirstPageFresh)->Apply(PhotoCounts);
+
+BENCH_RATIO(BM_StoreWrite, BM_InfoZipWrite);
+BENCH_RATIO(BM_CatalogueRead, BM_InfoZipRead);
+BENCH_RATIO(BM_ProjectOpen, BM_InfoZipReadProject);
+BENCH_RATIO(BM_ProjectOpenFirstPage, BM_InfoZipReadProject);
+BENCH_RATIO(BM_ProjectOpenFirstPage, BM_InfoZipReadFirstPage);
+BENCH_RATIO(BM_ProjectOpenAllPictures, BM_InfoZipReadDecode);
+BENCH_RATIO(BM_ProjectOpenFirstPageFresh, BM_InfoZipReadProject);
+BENCH_RATIO(BM_ProjectOpenFirstPageFresh, BM_InfoZipReadFirstPage);
+
+// The process's memory from /proc/self/status, in bytes: resident now (VmRSS) or at its peak
+// (VmHWM).
+std::uint64_t Memory(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string key = std::string(field) + ":";
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+        if (line.rfind(key, 0) == 0) return std::stoull(line.substr(key.size())) * 1024;
     }
     return 0;
 }
 
-// With --resident: the memory of the open project with its seven designs painted (every picture
-// kept for screens), measured in a process that has written the package and let the generated
-// photographs go.
-int MeasureResident() {
-    ProjectPath();
-    Photos& photos = ThePhotos();
-    const std::size_t photoBytes = photos.totalBytes;
-    std::vector<Bytes>().swap(photos.jpegs);
-    malloc_trim(0);
-    const std::uint64_t before = Resident();
+// With --resident COUNT: the memory of opening the project of that many photographs, its first
+// design painted, then all seven (every picture kept for screens), measured in a fresh process
+// (this program again, with --open-package) so that making the photographs counts for nothing.
+int MeasureResident(int count) {
+    const wxString& path = ProjectPath(count);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' --open-package '" + std::string(path.utf8_str()) +
+                                "' " + std::to_string(count);
+    std::printf("photographs: %d, %.1f MB of JPEG\n", count, JpegBytes(count) / 1e6);
+    std::fflush(stdout);
+    return std::system(command.c_str()) == 0 ? 0 : 1;
+}
+
+int OpenFirstPage(const char* file, int count) {
+    for (int target = 0; target < CProject::TargetCount; ++target) BenchFormat(target);
     const tolv::P<CProject> project = CProject::NewInstance();
-    project->Load(ProjectPath());
-    const std::uint64_t opened = Resident();
-    for (const tolv::P<CGraphicDocument>& design : Designs(*project)) PaintDesign(*design);
-    CPictureDecoding::StopAll();
-    malloc_trim(0);
-    const std::uint64_t painted = Resident();
+    project->Load(wxString::FromUTF8(file));
+    PaintDesign(*Designs(*project).front());
+    return PictureCount(*project) == std::size_t(count) ? 0 : 1;
+}
+
+int OpenPackage(const char* file, int count) {
+    for (int target = 0; target < CProject::TargetCount; ++target) BenchFormat(target);
     const double mb = 1e6;
-    std::printf("photographs: %d, %.1f MB of JPEG\n", photoCount, photoBytes / mb);
+    const std::uint64_t before = Memory("VmRSS");
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(file));
+    const std::uint64_t opened = Memory("VmRSS");
+    const std::vector<tolv::P<CGraphicDocument>> designs = Designs(*project);
+    PaintDesign(*designs.front());
+    const std::uint64_t firstPeak = Memory("VmHWM");
+    for (const tolv::P<CGraphicDocument>& design : designs) PaintDesign(*design);
+    CPictureDecoding::StopAll();
+    const std::uint64_t allPeak = Memory("VmHWM");
+    malloc_trim(0);
+    const std::uint64_t painted = Memory("VmRSS");
     std::printf("resident before opening: %.1f MB\n", before / mb);
     std::printf("resident with the project open: %.1f MB (+%.1f MB)\n", opened / mb,
                 (opened - before) / mb);
+    std::printf("peak with the first design painted: %.1f MB\n", firstPeak / mb);
+    std::printf("peak with every design painted: %.1f MB\n", allPeak / mb);
     std::printf("resident with every design painted: %.1f MB (+%.1f MB, %.2f MB a photograph)\n",
-                painted / mb, (painted - before) / mb, (painted - before) / mb / photoCount);
-    return 0;
+                painted / mb, (painted - before) / mb, (painted - before) / mb / count);
+    return PictureCount(*project) == std::size_t(count) ? 0 : 1;
 }
-
-// Prints, after the runs, each pair's ratio of the fastest and of the median repetition.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::pair<const char*, const char*> pairs[] = {
-            {"BM_StoreWrite", "BM_InfoZipWrite"},
-            {"BM_CatalogueRead", "BM_InfoZipRead"},
-            {"BM_ProjectOpen", "BM_InfoZipRead"},
-            {"BM_ProjectOpenFirstPage", "BM_InfoZipRead"},
-            {"BM_ProjectOpenAllPictures", "BM_InfoZipReadDecode"},
-        };
-        for (const auto& [ours, peer] : pairs) {
-            std::vector<double> a = m_times[ours];
-            std::vector<double> b = m_times[peer];
-            if (a.empty() || b.empty()) continue;
-            std::sort(a.begin(), a.end());
-            std::sort(b.begin(), b.end());
-            std::printf("ratio %s / %s: min %.2fx, median %.2fx\n", ours, peer, a.front() / b.front(),
-                        a[a.size() / 2] / b[b.size() / 2]);
-        }
-    }
-
-private:
-    std::map<std::string, std::vector<double>> m_times;
-};
 
 }  // namespace
 
@@ -449,19 +577,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool resident = argc > 1 && std::strcmp(argv[1], "--resident") == 0;
-    if (!resident) benchmark::Initialize(&argc, argv);
+    const bool openPackage = argc > 3 && std::strcmp(argv[1], "--open-package") == 0;
+    const bool openFirstPage = argc > 3 && std::strcmp(argv[1], "--open-first-page") == 0;
+    const bool child = openPackage || openFirstPage;
+    if (!resident && !child) benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp());
     // The toolkit is given no option of this program's.
-    int toolkitArgc = resident ? 1 : argc;
+    int toolkitArgc = resident || child ? 1 : argc;
     if (!wxEntryStart(toolkitArgc, argv)) return 1;
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
     int result = 0;
-    if (resident) {
-        result = MeasureResident();
+    if (openPackage) {
+        result = OpenPackage(argv[2], std::atoi(argv[3]));
+    } else if (openFirstPage) {
+        result = OpenFirstPage(argv[2], std::atoi(argv[3]));
+    } else if (resident) {
+        result = MeasureResident(argc > 2 ? std::atoi(argv[2]) : photoCount);
     } else {
-        CRatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+        RunBenchmarksAndRatios();
         benchmark::Shutdown();
     }
     if (generatedPhotos) std::filesystem::remove_all(generatedPhotos->folder);

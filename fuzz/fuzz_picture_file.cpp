@@ -10,6 +10,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -65,5 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(picture.GetWidth() > 0 && picture.GetHeight() > 0, "a read picture has pixels");
     check(picture.GetWidth() <= maxSide && picture.GetHeight() <= maxSide, "scaled to fit");
     check(!ClaimsTooMuch(data, size), "only what a package may hold is decoded");
+    // The same bytes decoded smaller, as screens keep them (a JPEG reduced while it decodes):
+    // each side of the whole picture scaled and rounded, at least one pixel.
+    const wxImage whole = DecodePicture(data, size, 0);
+    for (const double scale : {0.5, 0.3, 0.1}) {
+        const wxImage smaller = DecodePictureScaled(data, size, scale);
+        if (!smaller.IsOk() || !whole.IsOk()) continue;
+        check(smaller.GetWidth() == std::max(1, int(std::lround(whole.GetWidth() * scale))) &&
+                  smaller.GetHeight() == std::max(1, int(std::lround(whole.GetHeight() * scale))),
+              "a smaller picture is the whole one's size scaled");
+    }
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "model/ZipResources.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -126,14 +127,32 @@ void CGraphicImage::SetBitmap(const wxBitmap& bitmap, std::vector<std::uint8_t> 
     DropPicture();
     m_bitmap = std::make_unique<wxBitmap>(bitmap);
     if (!encoded.empty())
-        m_encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded));
+        m_encoded =
+            CPictureBytes(std::make_shared<const std::vector<std::uint8_t>>(std::move(encoded)));
     ClearRenderCache();
 }
 
 bool CGraphicImage::SetEncoded(Bytes encoded) {
+    return SetEncoded(CPictureBytes(std::move(encoded)));
+}
+
+bool CGraphicImage::SetEncoded(const CPictureBytes& picture) {
     DropPicture();
     ClearRenderCache();
-    if (!encoded || encoded->empty()) return false;
+    if (picture.IsEmpty()) return false;
+    if (const CPackageEntry* entry = picture.GetEntry()) {
+        // The header tells the kind and the size; the rest is read when the picture is needed.
+        // Far-fetched headers (the size after more than this) make the bytes read now.
+        const std::vector<std::uint8_t> start = entry->ReadStart(std::size_t{64} << 10);
+        const std::optional<wxSize> claimed = ClaimedSize(start.data(), start.size());
+        if (DetectImageKind(start.data(), start.size()) == EncodedImageKind::Unknown) return false;
+        if (!claimed) return SetEncoded(picture.Get());
+        if (std::int64_t{claimed->x} * claimed->y > MaxImagePixels) return false;
+        m_encoded = picture;
+        m_pictureSize = *claimed;
+        return true;
+    }
+    const Bytes encoded = picture.Get();
     const std::uint8_t* data = encoded->data();
     const std::size_t size = encoded->size();
     if (DetectImageKind(data, size) == EncodedImageKind::Unknown || ClaimsTooMuch(data, size))
@@ -146,23 +165,28 @@ bool CGraphicImage::SetEncoded(Bytes encoded) {
         claimed = whole.GetSize();
         m_kept = whole;
     }
-    m_encoded = std::move(encoded);
+    m_encoded = picture;
     m_pictureSize = *claimed;
     return true;
 }
 
 void CGraphicImage::DropPicture() {
     m_bitmap.reset();
-    m_encoded.reset();
+    m_encoded = CPictureBytes();
     m_pictureSize = wxSize();
     m_kept = wxImage();
     m_decoding.reset();
     m_undecodable = false;
 }
 
+wxImage CGraphicImage::DecodeEncoded(double scale) const {
+    const Bytes bytes = m_encoded.Get();
+    return bytes ? DecodePictureScaled(bytes->data(), bytes->size(), scale) : wxImage();
+}
+
 const wxBitmap* CGraphicImage::GetBitmap() const {
-    if (!m_bitmap && m_encoded && !m_undecodable) {
-        const wxImage whole = DecodePictureScaled(m_encoded->data(), m_encoded->size(), 1);
+    if (!m_bitmap && !m_encoded.IsEmpty() && !m_undecodable) {
+        const wxImage whole = DecodeEncoded(1);
         if (whole.IsOk()) {
             m_bitmap = std::make_unique<wxBitmap>(whole);
             m_pictureSize = whole.GetSize();
@@ -176,19 +200,19 @@ const wxBitmap* CGraphicImage::GetBitmap() const {
     return m_bitmap.get();
 }
 
-const std::vector<std::uint8_t>& CGraphicImage::GetEncoded() const {
-    static const std::vector<std::uint8_t> none;
-    return m_encoded ? *m_encoded : none;
+std::vector<std::uint8_t> CGraphicImage::GetEncoded() const {
+    const Bytes bytes = m_encoded.Get();
+    return bytes ? *bytes : std::vector<std::uint8_t>();
 }
 
 wxSize CGraphicImage::GetPictureSize() const {
     if (m_bitmap && m_bitmap->IsOk()) return m_bitmap->GetSize();
-    return m_encoded ? m_pictureSize : wxSize();
+    return m_encoded.IsEmpty() ? wxSize() : m_pictureSize;
 }
 
 bool CGraphicImage::HasPixels() const {
     if (m_bitmap) return m_bitmap->IsOk();
-    return m_encoded && !m_undecodable;
+    return !m_encoded.IsEmpty() && !m_undecodable;
 }
 
 void CGraphicImage::ClearRenderCache() {
@@ -261,9 +285,7 @@ wxImage CGraphicImage::Kept(const wxSize& needed) const {
                       std::max(1, int(std::lround(whole.GetHeight() * scale))));
     };
     if (m_decoding && !Covers(scaled(m_decoding->GetScale()), wanted)) m_decoding.reset();
-    const wxImage decoded =
-        m_decoding ? m_decoding->Take()
-                   : DecodePictureScaled(m_encoded->data(), m_encoded->size(), KeptScale(needed));
+    const wxImage decoded = m_decoding ? m_decoding->Take() : DecodeEncoded(KeptScale(needed));
     m_decoding.reset();
     if (!decoded.IsOk()) {
         m_undecodable = true;
@@ -276,15 +298,16 @@ wxImage CGraphicImage::Kept(const wxSize& needed) const {
 
 wxImage CGraphicImage::Source(const CDoubleRect& box, bool print) const {
     if (m_bitmap) return m_bitmap->IsOk() ? m_bitmap->ConvertToImage() : wxImage();
-    if (!m_encoded || m_undecodable) return wxImage();
+    if (m_encoded.IsEmpty() || m_undecodable) return wxImage();
     if (!print) return Kept(Unturned(box));
-    const wxImage whole = DecodePictureScaled(m_encoded->data(), m_encoded->size(), 1);
+    const wxImage whole = DecodeEncoded(1);
     if (!whole.IsOk()) m_undecodable = true;
     return whole;
 }
 
 void CGraphicImage::StartDecoding(const CDrawContext& context) const {
-    if (context.mode == DrawModePrintout || m_bitmap || !m_encoded || m_undecodable) return;
+    if (context.mode == DrawModePrintout || m_bitmap || m_encoded.IsEmpty() || m_undecodable)
+        return;
     const CDoubleRect box = DeviceBox(context);
     if (OutsideView(box, context) || !(box.width >= 1 && box.height >= 1)) return;
     const wxSize needed = Unturned(box);
@@ -444,7 +467,7 @@ void CGraphicImage::Paint(const CDrawContext& context) {
 }
 
 bool CGraphicImage::IsEmpty() const {
-    return !m_bitmap && !m_encoded;
+    return !m_bitmap && m_encoded.IsEmpty();
 }
 
 wxString CGraphicImage::GetHint() const {
@@ -531,18 +554,34 @@ void CGraphicImage::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                           CZipResources* resources) const {
     CGraphicElement::ToXml(node, stream, resources);
     if (IsEmpty() || !resources) return;
-    if (!m_encoded || m_encoded->empty()) {
+    if (m_encoded.IsEmpty()) {
         resources->AddBitmap(*m_bitmap, node, attachmentName);
         return;
     }
+    // Bytes kept in a package that can no longer be read stop the save: saving the picture as
+    // nothing, or as other bytes, would lose it.
+    wxString reason;
+    const Bytes encoded = m_encoded.Get(&reason);
+    if (!encoded) {
+        const CPackageEntry* entry = m_encoded.GetEntry();
+        const wxString text = SubstKey(
+            TranslateToWx("jek.CGraphicImage.PictureUnreadable",
+                          "The picture \"%ENTRY%\" could not be read from \"%FILENAME%\" "
+                          "(%ERRORDESC%): the file has changed since it was opened, or is "
+                          "damaged."),
+            wxS("ERRORDESC"), reason);
+        throw wxutil::CWXError(SubstKeys(text, wxS("ENTRY"), entry ? entry->GetName() : wxString(),
+                                         wxS("FILENAME"),
+                                         entry ? entry->GetPackagePath() : wxString()));
+    }
     // The store keeps PNG bytes, and JPEG bytes unless it keeps every picture lossless; only
     // other bytes need the decoded picture, which it encodes anew.
-    const EncodedImageKind kind = DetectImageKind(m_encoded->data(), m_encoded->size());
+    const EncodedImageKind kind = DetectImageKind(encoded->data(), encoded->size());
     const bool asTheyAre = kind == EncodedImageKind::Png ||
                            (kind == EncodedImageKind::Jpeg && !resources->GetAllImagesAsPng());
     const wxBitmap* bitmap = asTheyAre ? nullptr : GetBitmap();
     if (!asTheyAre && !bitmap) return;
-    resources->AddBitmap(bitmap ? *bitmap : wxNullBitmap, node, attachmentName, *m_encoded);
+    resources->AddBitmap(bitmap ? *bitmap : wxNullBitmap, node, attachmentName, *encoded);
 }
 
 void CGraphicImage::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
@@ -551,7 +590,7 @@ void CGraphicImage::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
     DropPicture();
     ClearRenderCache();
     if (catalogue && !catalogue->LogMissingAttachment(node, attachmentName))
-        SetEncoded(catalogue->ReadPicture(node, attachmentName));
+        SetEncoded(catalogue->PictureOnNeed(node, attachmentName));
 }
 
 GraphicType CGraphicImage::GetType() const {

@@ -2,8 +2,9 @@
 // drawn is a rendering at the exact device size, turned in quarter turns, greyed and mirrored as
 // the element asks, kept per view so that repaints at an unchanged size only copy it.
 //
-// A picture read from a package keeps only its bytes (shared by every element naming the entry)
-// and the size its header claims until it is first needed. Screens then get a picture decoded
+// A picture read from a package keeps only its entry (shared by every element naming it; the
+// package file stays open) and the size its header claims; its bytes are read, checked and let go
+// each time a decoding or a save needs them. Screens then get a picture decoded
 // from the bytes and kept at twice the size they show it at (at most its own size), made again,
 // larger, when a view shows it larger than that; the views of a design queue the decoding of
 // their pictures together, so that a few threads decode them at once. The printout decodes the
@@ -42,12 +43,16 @@ public:
     void SetBitmap(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded);
     // The picture of the PNG, JPEG or BMP bytes, saved as they are and decoded when first
     // needed. Bytes of another kind, or that claim too large a picture, leave the element empty
-    // (false); a header that gives no size is decoded at once.
+    // (false); a header that gives no size is decoded at once. A package entry is read now only
+    // as far as its header.
     bool SetEncoded(Bytes encoded);
+    bool SetEncoded(const CPictureBytes& encoded);
     // The picture at its full size, decoded from the bytes at the first call and kept from then
     // on; null while the element is empty or when its bytes do not decode.
     const wxBitmap* GetBitmap() const;
-    const std::vector<std::uint8_t>& GetEncoded() const;
+    // The bytes saved for the picture (read from its package when kept there); empty when there
+    // are none or they cannot be read.
+    std::vector<std::uint8_t> GetEncoded() const;
     // The picture's size in pixels, from its header when it has not been decoded; 0 x 0 while
     // the element is empty.
     wxSize GetPictureSize() const;
@@ -111,6 +116,9 @@ private:
     bool HasPixels() const;
     // Forgets the picture, its bytes and what was decoded from them.
     void DropPicture();
+    // The bytes decoded by DecodePictureScaled; the null image when they cannot be read or do
+    // not decode.
+    wxImage DecodeEncoded(double scale) const;
     // The source turned by the element's quarter turns.
     wxImage Turned(const wxImage& source) const;
     // The source scaled to width x height, turned, greyed and mirrored.
@@ -127,7 +135,7 @@ private:
 
     // Given, or decoded whole when asked for.
     mutable std::unique_ptr<wxBitmap> m_bitmap;
-    Bytes m_encoded;
+    CPictureBytes m_encoded;
     // From the header until the picture is decoded whole.
     mutable wxSize m_pictureSize;
     // Decoded from the bytes for screens; shared with copies of the element, never changed.

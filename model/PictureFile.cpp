@@ -2,18 +2,19 @@
 
 #include <wx/file.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-
 #include <wx/module.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <thread>
 
 #include "model/EncodedImage.h"
 #include "model/Geometry.h"
+#include "model/JpegDecoder.h"
 
 namespace jek {
 
@@ -39,31 +40,48 @@ namespace {
 
 std::atomic<std::uint64_t> decodedPictures{0};
 
-// The picture of the bytes at its own size, checked before and after decoding.
-wxImage DecodeWhole(const std::uint8_t* data, std::size_t size) {
-    if (!data || size == 0 || size > MaxPictureFileBytes) return wxImage();
-    const wxBitmapType type = TypeOf(DetectImageKind(data, size));
-    if (type == wxBITMAP_TYPE_INVALID || ClaimsTooMuch(data, size)) return wxImage();
-    EnsureImageHandler(type);
-    wxLogNull quiet;
-    wxMemoryInputStream in(data, size);
-    wxImage image;
-    decodedPictures.fetch_add(1, std::memory_order_relaxed);
-    if (!image.LoadFile(in, type) || !image.IsOk()) return wxImage();
-    // A decoder may give a size other than the header claimed: the limits hold for the result.
+// Whether a decoded picture stays within what a package may hold: a decoder may give a size other
+// than the header claimed.
+bool WithinLimits(const wxImage& image) {
     const std::int64_t width = image.GetWidth();
     const std::int64_t height = image.GetHeight();
-    if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide ||
-        width * height > MaxImagePixels) {
-        return wxImage();
+    return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide &&
+           width * height <= MaxImagePixels;
+}
+
+// The picture of the bytes, checked before and after decoding: at its own size, or for a JPEG
+// reduced by its decoder as far as still covers `covering` (when given).
+wxImage DecodeChecked(const std::uint8_t* data, std::size_t size,
+                      const std::optional<wxSize>& covering) {
+    if (!data || size == 0 || size > MaxPictureFileBytes) return wxImage();
+    const EncodedImageKind kind = DetectImageKind(data, size);
+    const wxBitmapType type = TypeOf(kind);
+    if (type == wxBITMAP_TYPE_INVALID || ClaimsTooMuch(data, size)) return wxImage();
+    decodedPictures.fetch_add(1, std::memory_order_relaxed);
+    wxImage image;
+    if (kind == EncodedImageKind::Jpeg) {
+        const std::optional<wxSize> claimed = ClaimedSize(data, size);
+        const int reduction = covering && claimed ? JpegReduction(*claimed, *covering) : 1;
+        image = DecodeJpeg(data, size, reduction);
+    } else {
+        EnsureImageHandler(type);
+        wxLogNull quiet;
+        wxMemoryInputStream in(data, size);
+        if (!image.LoadFile(in, type)) image = wxImage();
     }
-    return image;
+    return image.IsOk() && WithinLimits(image) ? image : wxImage();
+}
+
+// The target size, each side rounded and at least one pixel.
+wxSize ScaledSize(const wxSize& whole, double scale) {
+    return {std::max(1, int(std::lround(whole.GetWidth() * scale))),
+            std::max(1, int(std::lround(whole.GetHeight() * scale)))};
 }
 
 }  // namespace
 
 wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
-    wxImage image = DecodeWhole(data, size);
+    wxImage image = DecodeChecked(data, size, std::nullopt);
     if (!image.IsOk()) return image;
     const int width = image.GetWidth();
     const int height = image.GetHeight();
@@ -77,13 +95,30 @@ wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
     return image;
 }
 
+wxImage DecodePictureSized(const std::uint8_t* data, std::size_t size, const wxSize& target) {
+    wxImage image = DecodeChecked(data, size, target);
+    if (image.IsOk() && image.GetSize() != target)
+        image.Rescale(target.x, target.y, wxIMAGE_QUALITY_HIGH);
+    return image;
+}
+
 wxImage DecodePictureScaled(const std::uint8_t* data, std::size_t size, double scale) {
-    wxImage image = DecodeWhole(data, size);
-    if (!image.IsOk() || !(scale < 1)) return image;
-    const int width = std::max(1, int(std::lround(image.GetWidth() * scale)));
-    const int height = std::max(1, int(std::lround(image.GetHeight() * scale)));
-    if (width < image.GetWidth() || height < image.GetHeight())
-        image.Rescale(width, height, wxIMAGE_QUALITY_HIGH);
+    if (!(scale < 1)) return DecodeChecked(data, size, std::nullopt);
+    // The target follows from the size the header claims, which a JPEG's decoder gives (it reads
+    // the same frame); a picture that comes at another size is scaled from what it is.
+    const std::optional<wxSize> claimed = data && size ? ClaimedSize(data, size) : std::nullopt;
+    wxImage image = DecodeChecked(
+        data, size, claimed ? std::optional(ScaledSize(*claimed, scale)) : std::nullopt);
+    if (!image.IsOk()) return image;
+    const int reduction = claimed ? JpegReduction(*claimed, ScaledSize(*claimed, scale)) : 1;
+    const bool asClaimed = claimed &&
+                           image.GetWidth() == (claimed->GetWidth() + reduction - 1) / reduction &&
+                           image.GetHeight() == (claimed->GetHeight() + reduction - 1) / reduction;
+    if (!asClaimed && reduction > 1) image = DecodeChecked(data, size, std::nullopt);
+    if (!image.IsOk()) return image;
+    const wxSize target = ScaledSize(asClaimed ? *claimed : image.GetSize(), scale);
+    if (target.GetWidth() < image.GetWidth() || target.GetHeight() < image.GetHeight())
+        image.Rescale(target.GetWidth(), target.GetHeight(), wxIMAGE_QUALITY_HIGH);
     return image;
 }
 
@@ -185,7 +220,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CPictureDecodingModule, wxModule);
 
 }  // namespace
 
-std::shared_ptr<CPictureDecoding> CPictureDecoding::Start(Bytes bytes, double scale) {
+std::shared_ptr<CPictureDecoding> CPictureDecoding::Start(CPictureBytes bytes, double scale) {
     // The handler list is only read once the workers run.
     EnsureImageHandler(wxBITMAP_TYPE_PNG);
     EnsureImageHandler(wxBITMAP_TYPE_JPEG);
@@ -200,8 +235,9 @@ bool CPictureDecoding::Run() {
         if (m_begun) return false;
         m_begun = true;
     }
-    wxImage decoded = m_bytes ? DecodePictureScaled(m_bytes->data(), m_bytes->size(), m_scale)
-                              : wxImage();
+    const CPictureBytes::Bytes bytes = m_bytes.Get();
+    wxImage decoded =
+        bytes ? DecodePictureScaled(bytes->data(), bytes->size(), m_scale) : wxImage();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_image = decoded;
     // The pixels' only owner is now this object, whichever thread takes them.

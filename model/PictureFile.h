@@ -16,6 +16,8 @@
 #include <mutex>
 #include <vector>
 
+#include "model/PackageEntry.h"
+
 namespace jek {
 
 // The largest picture file read.
@@ -28,8 +30,13 @@ inline constexpr std::size_t MaxPictureFileBytes = std::size_t{256} << 20;
 wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide);
 
 // The same, scaled by the factor when it is below one (each side rounded, at least one pixel;
-// averaged over the pixels each new one covers).
+// averaged over the pixels each new one covers). A JPEG is reduced by its decoder as far as the
+// result still covers that size, and only the rest is scaled: never decoded whole to be thrown
+// away.
 wxImage DecodePictureScaled(const std::uint8_t* data, std::size_t size, double scale);
+
+// The same at exactly the target size, whatever the picture's proportions.
+wxImage DecodePictureSized(const std::uint8_t* data, std::size_t size, const wxSize& target);
 
 // How many pictures DecodePicture and DecodePictureScaled have decoded in this process, on any
 // thread: what tells that a picture never needed was never decoded.
@@ -41,13 +48,12 @@ wxImage LoadPictureFile(const wxString& path, int maxSide);
 
 // One picture's bytes decoded by DecodePictureScaled ahead of need, on one of a few worker threads
 // shared by the process (at most four, fewer on a machine with fewer cores). The bytes are shared,
-// never changed; the image is handed over whole, so that no pixels are shared between threads.
+// never changed, or read from their package by the worker; the image is handed over whole, so
+// that no pixels are shared between threads.
 class CPictureDecoding {
 public:
-    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
-
     // Queues the decoding; the workers take the oldest first. Call from the main thread.
-    static std::shared_ptr<CPictureDecoding> Start(Bytes bytes, double scale);
+    static std::shared_ptr<CPictureDecoding> Start(CPictureBytes bytes, double scale);
     // The picture (the null image when it does not decode): decoded on the calling thread when no
     // worker has begun it, otherwise waited for. Once only.
     wxImage Take();
@@ -56,13 +62,13 @@ public:
     // end. Decoding may start again afterwards. Called before the toolkit's image handlers go.
     static void StopAll();
 
-    CPictureDecoding(Bytes bytes, double scale) : m_bytes(std::move(bytes)), m_scale(scale) {}
+    CPictureDecoding(CPictureBytes bytes, double scale)
+        : m_bytes(std::move(bytes)), m_scale(scale) {}
     // Runs the decoding unless someone has begun it; true when this call ran it.
     bool Run();
 
 private:
-
-    const Bytes m_bytes;
+    const CPictureBytes m_bytes;
     const double m_scale;
     std::mutex m_mutex;
     std::condition_variable m_done;

@@ -255,31 +255,38 @@ CZipCatalogue::Bytes CZipCatalogue::ReadPicture(const wxXmlNode* node, const wxS
     return bytes;
 }
 
+CPictureBytes CZipCatalogue::PictureOnNeed(const wxXmlNode* node, const wxString& childName) {
+    const wxXmlNode* child = FindXmlChild(node, childName);
+    if (!child) return {};
+    const wxString name = child->GetAttribute(wxS("name"), wxEmptyString);
+    const wxZipEntry* found = m_kept ? FindEntry(name) : nullptr;
+    if (!found || PictureTypeOf(name) == wxBITMAP_TYPE_INVALID)
+        return CPictureBytes(ReadPicture(node, childName));
+    const wxString key = NormalizeName(name);
+    const auto known = m_onNeed.find(key);
+    if (known != m_onNeed.end()) return CPictureBytes(known->second);
+    const wxFileOffset declared = found->GetSize();
+    std::shared_ptr<const CPackageEntry> entry;
+    if (declared >= 0 && static_cast<std::uint64_t>(declared) <= MaxImageBytes &&
+        !m_read.count(key))
+        entry = CPackageEntry::Find(m_kept, *found);
+    if (!entry) return CPictureBytes(ReadPicture(node, childName));
+    Spend(static_cast<std::uint64_t>(declared));
+    m_onNeed.emplace(key, entry);
+    return CPictureBytes(entry);
+}
+
 namespace {
 
-// The picture of the bytes at exactly the target size. The JPEG decoder reduces by a power of two
-// up to eight while it decodes: asked for the claimed size divided by the largest such factor that
-// still leaves the target's size, it never makes the picture at its own size.
+// The picture of the bytes at exactly the target size, when they are of the kind the entry's name
+// gives; a JPEG is reduced while it decodes, never made at its own size.
 wxImage DecodeToSize(const std::uint8_t* data, std::size_t size, wxBitmapType type,
-                     const wxSize& claimed, const wxSize& target) {
-    EnsureImageHandler(type);
-    wxLogNull quiet;
-    wxMemoryInputStream in(data, size);
-    wxImage image;
-    if (type == wxBITMAP_TYPE_JPEG) {
-        int factor = 1;
-        while (factor < 8 && claimed.x / (factor * 2) >= target.x &&
-               claimed.y / (factor * 2) >= target.y) {
-            factor *= 2;
-        }
-        if (factor > 1) {
-            image.SetOption(wxIMAGE_OPTION_MAX_WIDTH, (claimed.x + factor - 1) / factor);
-            image.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, (claimed.y + factor - 1) / factor);
-        }
-    }
-    if (!image.LoadFile(in, type) || !image.IsOk()) return wxImage();
-    if (image.GetSize() != target) image.Rescale(target.x, target.y, wxIMAGE_QUALITY_HIGH);
-    return image;
+                     const wxSize& target) {
+    const EncodedImageKind kind = DetectImageKind(data, size);
+    const bool named = (type == wxBITMAP_TYPE_JPEG && kind == EncodedImageKind::Jpeg) ||
+                       (type == wxBITMAP_TYPE_PNG && kind == EncodedImageKind::Png) ||
+                       (type == wxBITMAP_TYPE_BMP && kind == EncodedImageKind::Bmp);
+    return named ? DecodePictureSized(data, size, target) : wxImage();
 }
 
 }  // namespace
@@ -307,7 +314,7 @@ std::unique_ptr<wxBitmap> CZipCatalogue::LoadBoundedBitmap(const wxXmlNode* node
         const std::optional<wxImage> whole = Decode(name, type, nullptr);
         return whole ? std::make_unique<wxBitmap>(*whole) : nullptr;
     }
-    const wxImage image = DecodeToSize(bytes->data(), bytes->size(), type, *claimed, size);
+    const wxImage image = DecodeToSize(bytes->data(), bytes->size(), type, size);
     if (!image.IsOk()) {
         LogUnreadable(name, "cannot be decoded");
         return nullptr;

@@ -2,7 +2,8 @@
 // bitmaps from the entries an element's XML names. Entry names are only looked up, never used as
 // paths. Every entry is read in full and checked against its declared size and checksum before
 // anything is made of it; what fails is a null answer and a line in the log, and the entries
-// read after it are read as if it had never been.
+// read after it are read as if it had never been. Given the package file to keep open, the
+// catalogue hands out picture entries to be read (and checked) when they are first needed.
 //
 // An entry is read once per load however many elements name it: its bytes, and the picture or
 // rich text made from them, are shared (bitmaps share their pixels; elements share one rich-text
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "foundation/core/Object.h"
+#include "model/PackageEntry.h"
 #include "model/SharedRichText.h"
 #include "model/XmlLoad.h"
 #include "model/ZipStore.h"
@@ -69,13 +71,20 @@ public:
     // while decoding, another kind is decoded, scaled and let go at once. Not shared with the
     // catalogue's other bitmaps.
     std::unique_ptr<wxBitmap> LoadBoundedBitmap(const wxXmlNode* node, const wxString& childName,
-                                                int maxSide, const wxSize& size,
-                                                wxSize* refused);
+                                                int maxSide, const wxSize& size, wxSize* refused);
     // The bytes of the picture entry the child names (by the name's extension, as LoadBitmap),
     // shared with every other reader of the entry, for decoding when the picture is first
     // needed; null when the entry is missing, damaged, of another kind or claims too large a
     // picture (with a log line).
     Bytes ReadPicture(const wxXmlNode* node, const wxString& childName);
+    // The package file this catalogue reads, kept open for reading pictures when they are first
+    // needed (PictureOnNeed); without it every picture is read at once.
+    void KeepPackage(std::shared_ptr<const CKeptPackage> package) { m_kept = std::move(package); }
+    // The picture entry the child names, as ReadPicture checks it: with a kept package, the entry
+    // itself, its bytes read and checked when first needed (its declared size counts towards the
+    // load's total now); otherwise, or when the entry cannot be read by offsets, its bytes now.
+    // Empty where ReadPicture gives null.
+    CPictureBytes PictureOnNeed(const wxXmlNode* node, const wxString& childName);
     // A new bitmap at the screen's depth decoded from the entry, or null.
     std::unique_ptr<wxBitmap> LoadImage(const wxString& name, wxBitmapType type,
                                         std::vector<std::uint8_t>* encoded = nullptr);
@@ -128,6 +137,9 @@ private:
     std::map<std::pair<wxString, int>, wxImage> m_images;
     std::map<std::pair<wxString, int>, wxBitmap> m_bitmaps;
     std::map<wxString, CSharedRichText::CWatch> m_texts;
+    std::shared_ptr<const CKeptPackage> m_kept;
+    // The entries handed out to be read on need, by normalised name.
+    std::map<wxString, std::shared_ptr<const CPackageEntry>> m_onNeed;
     std::uint64_t m_totalLimit = MaxPackageBytes;
     std::uint64_t m_total = 0;
 };

@@ -173,10 +173,14 @@ void CProject::Load(const wxString& fileName) {
         FailOpening(path, error == ENOENT ? TranslateToWx("jek.CProject.NoSuchFile", "no such file")
                                           : wxSysErrorMsgStr(static_cast<unsigned long>(error)));
     }
+    // The pictures' entries are read from the same open file when first needed, whatever
+    // happens to the path meanwhile.
+    const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     wxFile opened(descriptor);
     wxFileInputStream file(opened);
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
+    if (kept >= 0) catalogue->KeepPackage(std::make_shared<const CKeptPackage>(kept, path));
     if (!catalogue->FindEntry(ProjectEntry)) {
         FailOpening(path, TranslateToWx("jek.CProject.NoPackage",
                                         "the file is no project package or holds no "

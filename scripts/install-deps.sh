@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils fonts-liberation imagemagick poppler-utils ghostscript
   genisoimage xorriso lame sox locales libicu-dev libcurl4-openssl-dev python3
-  zlib1g-dev libtag1-dev
+  zlib1g-dev libjpeg-dev libtag1-dev
   libcddb2-dev
   libdiscid-dev
   librsvg2-bin

@@ -1,0 +1,161 @@
+#include "model/PackageEntry.h"
+
+#include <unistd.h>
+#include <wx/zipstrm.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "wxutil/WxString.h"
+
+namespace jek {
+
+namespace {
+
+std::atomic<std::uint64_t> entriesRead{0};
+
+constexpr std::size_t localHeaderSize = 30;
+constexpr std::size_t piece = std::size_t{256} << 10;
+
+std::uint32_t Little16(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8;
+}
+
+std::uint32_t Little32(const std::uint8_t* p) {
+    return Little16(p) | Little16(p + 2) << 16;
+}
+
+// Up to size bytes from the offset; fewer only where the file ends or fails.
+std::size_t ReadAt(int descriptor, std::uint64_t offset, std::uint8_t* into, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(descriptor, into + done, size - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+}  // namespace
+
+CKeptPackage::CKeptPackage(int descriptor, const wxString& path)
+    : m_descriptor(descriptor), m_path(path) {}
+
+CKeptPackage::~CKeptPackage() {
+    if (m_descriptor >= 0) ::close(m_descriptor);
+}
+
+CPackageEntry::CPackageEntry(std::shared_ptr<const CKeptPackage> package, const wxString& name,
+                             std::uint64_t dataOffset, std::uint64_t compressedSize,
+                             std::uint64_t size, std::uint32_t crc, bool deflated)
+    : m_package(std::move(package)),
+      m_name(name),
+      m_dataOffset(dataOffset),
+      m_compressedSize(compressedSize),
+      m_size(size),
+      m_crc(crc),
+      m_deflated(deflated) {}
+
+std::shared_ptr<const CPackageEntry> CPackageEntry::Find(
+    std::shared_ptr<const CKeptPackage> package, const wxZipEntry& entry) {
+    if (!package || package->GetDescriptor() < 0) return nullptr;
+    const int method = entry.GetMethod();
+    if ((method != wxZIP_METHOD_STORE && method != wxZIP_METHOD_DEFLATE) || entry.GetOffset() < 0 ||
+        entry.GetSize() < 0 || entry.GetCompressedSize() < 0 || (entry.GetFlags() & 1) != 0)
+        return nullptr;
+    // The local header says where the data starts; its name must be the directory's.
+    const wxCharBuffer name = entry.GetName(wxPATH_UNIX).utf8_str();
+    const std::uint64_t offset = std::uint64_t(entry.GetOffset());
+    std::vector<std::uint8_t> header(localHeaderSize + name.length());
+    if (ReadAt(package->GetDescriptor(), offset, header.data(), header.size()) != header.size() ||
+        Little32(header.data()) != 0x04034b50 || Little16(header.data() + 26) != name.length() ||
+        std::memcmp(header.data() + localHeaderSize, name.data(), name.length()) != 0)
+        return nullptr;
+    const std::uint64_t data =
+        offset + localHeaderSize + Little16(header.data() + 26) + Little16(header.data() + 28);
+    return std::make_shared<const CPackageEntry>(
+        std::move(package), entry.GetInternalName(), data, std::uint64_t(entry.GetCompressedSize()),
+        std::uint64_t(entry.GetSize()), std::uint32_t(entry.GetCrc()),
+        method == wxZIP_METHOD_DEFLATE);
+}
+
+bool CPackageEntry::Unpack(std::vector<std::uint8_t>& out, std::size_t limit, bool whole) const {
+    const int descriptor = m_package->GetDescriptor();
+    if (!m_deflated) {
+        if (whole && m_compressedSize != m_size) return false;
+        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(limit, m_compressedSize));
+        out.resize(wanted);
+        out.resize(ReadAt(descriptor, m_dataOffset, out.data(), wanted));
+        return out.size() == wanted;
+    }
+    z_stream inflater{};
+    if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK) return false;
+    std::vector<std::uint8_t> input(std::size_t(std::min<std::uint64_t>(piece, m_compressedSize)));
+    // One byte more than a whole entry takes shows an entry longer than declared.
+    out.resize(whole ? limit + 1 : limit);
+    inflater.next_out = out.data();
+    inflater.avail_out = uInt(out.size());
+    std::uint64_t consumed = 0;
+    int status = Z_OK;
+    while (status == Z_OK && inflater.avail_out > 0) {
+        if (inflater.avail_in == 0) {
+            if (consumed == m_compressedSize) break;
+            const std::size_t want =
+                std::size_t(std::min<std::uint64_t>(input.size(), m_compressedSize - consumed));
+            const std::size_t got = ReadAt(descriptor, m_dataOffset + consumed, input.data(), want);
+            if (got != want) {
+                inflateEnd(&inflater);
+                return false;
+            }
+            consumed += got;
+            inflater.next_in = input.data();
+            inflater.avail_in = uInt(got);
+        }
+        status = inflate(&inflater, Z_NO_FLUSH);
+    }
+    out.resize(out.size() - inflater.avail_out);
+    inflateEnd(&inflater);
+    return status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR;
+}
+
+CPackageEntry::Bytes CPackageEntry::Read(wxString* reason) const {
+    const auto fail = [reason](const wxString& why) -> Bytes {
+        if (reason) *reason = why;
+        return nullptr;
+    };
+    if (m_size > std::uint64_t(SIZE_MAX) / 2 || m_compressedSize > std::uint64_t(SIZE_MAX) / 2)
+        return fail(wxS("too large"));
+    entriesRead.fetch_add(1, std::memory_order_relaxed);
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    if (!Unpack(*bytes, std::size_t(m_size), true)) return fail(wxS("cannot be read"));
+    if (bytes->size() != m_size)
+        return fail(bytes->size() < m_size ? wxS("shorter than declared")
+                                           : wxS("longer than declared"));
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (std::size_t at = 0; at < bytes->size(); at += piece) {
+        crc = crc32(crc, bytes->data() + at, uInt(std::min(piece, bytes->size() - at)));
+    }
+    if (crc != m_crc) return fail(wxS("checksum mismatch"));
+    return bytes;
+}
+
+std::vector<std::uint8_t> CPackageEntry::ReadStart(std::size_t count) const {
+    std::vector<std::uint8_t> start;
+    Unpack(start, std::size_t(std::min<std::uint64_t>(count, m_size)), false);
+    return start;
+}
+
+std::uint64_t PackageEntryReadCount() {
+    return entriesRead.load(std::memory_order_relaxed);
+}
+
+CPictureBytes::Bytes CPictureBytes::Get(wxString* reason) const {
+    if (!m_entry) return m_held;
+    return m_entry->Read(reason);
+}
+
+}  // namespace jek

@@ -1,0 +1,132 @@
+// Picture entries of a package file kept open, read when first needed: stored and deflated
+// entries give their bytes, checked against size and checksum at each read, so that a file cut
+// short or changed in place gives no bytes rather than wrong ones; the header can be read alone.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PackageEntry.h"
+#include "model/ZipCatalogue.h"
+#include "tests/TemporaryFolder.h"
+
+namespace jek {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Bytes that start as a JPEG and go on as noise, which deflate cannot shrink much.
+Bytes JpegLike(std::size_t size) {
+    Bytes bytes(size);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : bytes) {
+        state = state * 1664525 + 1013904223;
+        byte = std::uint8_t(state >> 24);
+    }
+    bytes[0] = 0xFF;
+    bytes[1] = 0xD8;
+    return bytes;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PackageEntryTest : public ::testing::Test {
+protected:
+    // A package holding the bytes as "stored.jpg" (kept as they are) and "deflated.jpg".
+    void Write() {
+        wxFileOutputStream file(wxString::FromUTF8(path));
+        wxZipOutputStream zip(file, -1, wxConvUTF8);
+        for (const char* name : {"stored.jpg", "deflated.jpg"}) {
+            auto* entry = new wxZipEntry(wxString::FromUTF8(name));
+            if (std::string(name) == "stored.jpg") entry->SetMethod(wxZIP_METHOD_STORE);
+            ASSERT_TRUE(zip.PutNextEntry(entry));
+            zip.Write(picture.data(), picture.size());
+        }
+        ASSERT_TRUE(zip.Close());
+    }
+
+    // The entry as a project's catalogue hands it out, the package kept open.
+    CPictureBytes OnNeed(const char* name) {
+        wxFileInputStream file(wxString::FromUTF8(path));
+        wxZipInputStream zip(file, wxConvUTF8);
+        const tolv::P<CZipCatalogue> catalogue =
+            CZipCatalogue::NewInstance(&zip, wxString::FromUTF8(path));
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(descriptor, 0);
+        catalogue->KeepPackage(
+            std::make_shared<const CKeptPackage>(descriptor, wxString::FromUTF8(path)));
+        wxXmlNode node(wxXML_ELEMENT_NODE, wxS("image"));
+        auto* child = new wxXmlNode(&node, wxXML_ELEMENT_NODE, wxS("attachment-bitmap"));
+        child->AddAttribute(wxS("name"), wxString::FromUTF8(name));
+        return catalogue->PictureOnNeed(&node, wxS("attachment-bitmap"));
+    }
+
+    testsupport::TemporaryFolder folder{"package-entry"};
+    const std::string path = folder.path("package.zip");
+    const Bytes picture = JpegLike(300000);
+};
+
+TEST_F(PackageEntryTest, EntriesAreReadWhenAskedForAndCheckedEachTime) {
+    Write();
+    enum class Change { None, CutShort, ByteChanged };
+    struct Case {
+        const char* name;
+        Change change;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"intact", Change::None, true},
+        {"cut short in place", Change::CutShort, false},
+        {"a byte changed in place", Change::ByteChanged, false},
+    };
+    for (const char* entryName : {"stored.jpg", "deflated.jpg"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(entryName) + ", " + c.name);
+            Write();
+            const std::uint64_t reads = PackageEntryReadCount();
+            const CPictureBytes bytes = OnNeed(entryName);
+            ASSERT_TRUE(bytes.GetEntry()) << "read on need, not at once";
+            EXPECT_EQ(PackageEntryReadCount(), reads);
+            const std::vector<std::uint8_t> start = bytes.GetEntry()->ReadStart(64);
+            EXPECT_EQ(start, Bytes(picture.begin(), picture.begin() + 64));
+
+            const std::string content = FileBytes(path);
+            const std::size_t at = std::string(entryName) == "stored.jpg"
+                                       ? content.find(std::string(picture.begin(), picture.end()))
+                                       : content.size() / 2 + content.size() / 8;
+            ASSERT_NE(at, std::string::npos);
+            if (c.change == Change::CutShort) {
+                ASSERT_EQ(::truncate(path.c_str(), off_t(at + 1000)), 0);
+            } else if (c.change == Change::ByteChanged) {
+                std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+                file.seekp(std::streamoff(at + 5000));
+                file.put(char(content[at + 5000] ^ 0x21));
+            }
+            wxString reason;
+            const CPictureBytes::Bytes read = bytes.Get(&reason);
+            EXPECT_EQ(PackageEntryReadCount(), reads + 1);
+            if (c.readable) {
+                ASSERT_TRUE(read);
+                EXPECT_EQ(*read, picture);
+            } else {
+                EXPECT_FALSE(read);
+                EXPECT_FALSE(reason.empty());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace jek
