@@ -236,7 +236,7 @@ private:
     CDoubleRect m_contentRect;
     CDoubleRect m_visibleArea;
     double m_zoomFactor = 1.0;
-    std::unique_ptr<wxBitmap> m_hintBitmap;
+    std::unique_ptr<CSurfaceBitmap> m_hintBitmap;
     wxString m_hintText;
     CDoublePoint m_scrollOrigin;
     CDoubleRect m_explicitViewRect;

@@ -190,9 +190,11 @@ void CView::DrawHintLine(CDrawContext& context) {
     if (width < 1) return;
     if (!m_hintBitmap || m_hintBitmap->GetWidth() != width ||
         m_hintBitmap->GetHeight() != HintLineHeight) {
-        m_hintBitmap = RenderHintBitmap(width);
+        const std::unique_ptr<wxBitmap> rendered = RenderHintBitmap(width);
+        if (!rendered) return;
+        m_hintBitmap = std::make_unique<CSurfaceBitmap>(*rendered);
     }
-    context.dc->DrawBitmap(*m_hintBitmap, x, y, true);
+    m_hintBitmap->Draw(*context.dc, x, y);
 }
 
 void CView::DrawMessage(CDrawContext& context) {
