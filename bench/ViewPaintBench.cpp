@@ -7,10 +7,12 @@
 //
 // Why the pair is fair: both draw the same primitives at the same places, and each keeps between
 // repaints what the program keeps. The view's texts and table cells keep their layouts once laid
-// out and its pictures keep a rendering at their painted size, so the peer makes its Pango layouts
-// (one per text, one per table cell, in the same fonts) and its pictures scaled to their painted
-// size once, before it is timed. What the ratio shows is the program's own way from an element to
-// those primitives: the effect contexts, the toolkit's drawing calls and the rich text drawing.
+// out, its pictures keep a rendering at their painted size and its background gradient is kept as
+// a picture, so the peer makes its Pango layouts (one per text, one per table cell, in the same
+// fonts), its pictures scaled to their painted size and its gradient filled into a surface once,
+// before it is timed, and copies the surfaces while timed. What the ratio shows is the program's
+// own way from an element to those primitives: the effect contexts, the toolkit's drawing calls
+// and the rich text drawing.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -238,6 +240,7 @@ public:
             }
         }
         cairo_surface_mark_dirty(source);
+        FillBackground();
         cairo_t* cr = cairo_create(m_surface);
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             const Item& item = m_items[i];
@@ -278,6 +281,7 @@ public:
         pango_font_description_free(m_boldCellFont);
         pango_font_description_free(m_cellFont);
         pango_font_description_free(m_font);
+        cairo_surface_destroy(m_background);
         cairo_surface_destroy(m_surface);
     }
     CPlainDesign(const CPlainDesign&) = delete;
@@ -287,16 +291,8 @@ public:
 
     void Draw() const {
         cairo_t* cr = cairo_create(m_surface);
-        const wxColour top = DefaultSkinColour(2);
-        const wxColour bottom = DefaultSkinColour(3);
-        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, Height);
-        cairo_pattern_add_color_stop_rgb(gradient, 0, top.Red() / 255.0, top.Green() / 255.0,
-                                         top.Blue() / 255.0);
-        cairo_pattern_add_color_stop_rgb(gradient, 1, bottom.Red() / 255.0,
-                                         bottom.Green() / 255.0, bottom.Blue() / 255.0);
-        cairo_set_source(cr, gradient);
+        cairo_set_source_surface(cr, m_background, 0, 0);
         cairo_paint(cr);
-        cairo_pattern_destroy(gradient);
         std::size_t layout = 0;
         std::size_t picture = 0;
         std::size_t table = 0;
@@ -362,6 +358,21 @@ public:
     }
 
 private:
+    void FillBackground() {
+        m_background = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
+        cairo_t* cr = cairo_create(m_background);
+        const wxColour top = DefaultSkinColour(2);
+        const wxColour bottom = DefaultSkinColour(3);
+        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, Height);
+        cairo_pattern_add_color_stop_rgb(gradient, 0, top.Red() / 255.0, top.Green() / 255.0,
+                                         top.Blue() / 255.0);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, bottom.Red() / 255.0, bottom.Green() / 255.0,
+                                         bottom.Blue() / 255.0);
+        cairo_set_source(cr, gradient);
+        cairo_paint(cr);
+        cairo_pattern_destroy(gradient);
+        cairo_destroy(cr);
+    }
     static void Rgb(cairo_t* cr, const wxColour& c) {
         cairo_set_source_rgb(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0);
     }
@@ -396,6 +407,7 @@ private:
 
     std::vector<Item> m_items;
     cairo_surface_t* m_surface;
+    cairo_surface_t* m_background = nullptr;
     PangoFontDescription* m_font;
     PangoFontDescription* m_cellFont;
     PangoFontDescription* m_boldCellFont;

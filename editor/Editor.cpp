@@ -578,8 +578,7 @@ void CEditor::PrepareContext(CDrawContext& context) {
 void CEditor::DrawBackground(CDrawContext& context, int width, int height) {
     // The cached picture already holds the background, unless the window changed size.
     if (m_dragCacheValid && m_dragCacheSize == wxSize(width, height)) return;
-    context.dc->GradientFillLinear(wxRect(0, 0, width, height), SkinColour(0), SkinColour(1),
-                                   wxSOUTH);
+    DrawGradient(*context.dc, wxRect(0, 0, width, height), SkinColour(0), SkinColour(1), wxSOUTH);
 }
 
 void CEditor::DrawContent(CDrawContext& context) {
@@ -589,12 +588,12 @@ void CEditor::DrawContent(CDrawContext& context) {
     }
     const wxSize size(int(context.deviceRect.width), int(context.deviceRect.height));
     if (!m_dragBackground || m_dragCacheSize != size) BuildDragCache(context);
-    context.dc->DrawBitmap(*m_dragBackground, 0, 0, false);
+    m_dragBackground->Draw(*context.dc, 0, 0);
     m_dragController->DrawGuides(context);
     if (m_dragImage) {
         const CDoubleRect place =
             PixelRect(ttm::CMatrix::TransformRect(context.matrix, TurnedBounds(*m_dragDocument)));
-        context.dc->DrawBitmap(*m_dragImage, int(place.x), int(place.y), true);
+        m_dragImage->Draw(*context.dc, int(place.x), int(place.y));
     } else {
         CViewLayer layer;
         layer.z = 0;
@@ -650,7 +649,7 @@ void CEditor::BuildDragCache(CDrawContext& context) {
     const int w = int(context.deviceRect.width);
     const int h = int(context.deviceRect.height);
     if (w < 1 || h < 1) return;
-    m_dragBackground = std::make_unique<wxBitmap>(w, h);
+    m_dragBackground = std::make_unique<CSurfaceBitmap>(wxBitmap(w, h));
     m_dragCacheSize = wxSize(w, h);
     m_dragDocument = CGraphicDocument::NewInstance();
     for (const tolv::P<CGraphicElement>& element : m_selection) m_dragDocument->Add(element);
@@ -693,7 +692,8 @@ void CEditor::BuildDragCache(CDrawContext& context) {
                 m_dragDocument->Paint(copy);
                 if (m_showContentLabels) DrawElementLabels(copy, *m_dragDocument);
             }
-            m_dragImage = std::make_unique<wxBitmap>(ApplyAlphaMask(colour, mask, DragImageAlpha));
+            m_dragImage =
+                std::make_unique<CSurfaceBitmap>(ApplyAlphaMask(colour, mask, DragImageAlpha));
         }
     }
     m_dragCacheValid = true;

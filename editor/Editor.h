@@ -309,8 +309,9 @@ private:
     std::vector<tolv::P<CGraphicElement>> m_selection;
     std::vector<ArrangeEntry> m_arrangeEntries;
     int m_modeWord = DrawModeEditing;
-    std::unique_ptr<wxBitmap> m_dragBackground;
-    std::unique_ptr<wxBitmap> m_dragImage;
+    // Drawn on every frame of a drag: each keeps the surface it is drawn from.
+    std::unique_ptr<CSurfaceBitmap> m_dragBackground;
+    std::unique_ptr<CSurfaceBitmap> m_dragImage;
     bool m_dragCacheValid = false;
     bool m_showContentLabels = false;
     tolv::P<CGraphicDocument> m_dragDocument;

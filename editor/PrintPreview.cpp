@@ -21,8 +21,8 @@ void CPrintPreview::DrawBackground(CDrawContext& context, int width, int height)
     dc.SetPen(
         wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION), 1, wxPENSTYLE_SOLID));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.GradientFillLinear(wxRect(0, top - 4, width, height - top + 4), SkinColour(4), SkinColour(5),
-                          wxNORTH);
+    DrawGradient(dc, wxRect(0, top - 4, width, height - top + 4), SkinColour(4), SkinColour(5),
+                 wxNORTH);
     dc.DrawRectangle(0, 0, width, height);
 }
 

@@ -23,6 +23,7 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicDocumentMask.h"
 #include "model/MatrixStack.h"
+#include "model/SurfaceBitmap.h"
 
 class wxDC;
 
@@ -167,8 +168,10 @@ public:
                          const tolv::P<CGraphicDocumentMask>& mask, int z, bool blinking);
     const std::vector<CViewLayer>& GetLayers() const { return m_layers; }
 
-    // Paints the whole view through a back buffer into the device context.
+    // Paints the whole view into its back buffer and copies the buffer into the device context.
     void PaintTo(wxDC& dc);
+    // The same, copying only the damaged rectangle (window pixels): the window keeps the rest.
+    void PaintTo(wxDC& dc, const wxRect& damaged);
 
     const ttm::CMatrix& GetViewMatrix() const { return m_viewTransform.GetCurrent(); }
     // Fired with an event of id 0 after every size change.
@@ -198,6 +201,11 @@ protected:
     // The hint line of that width, drawn on red and made translucent; kept until the text or
     // the width changes.
     virtual std::unique_ptr<wxBitmap> RenderHintBitmap(int width);
+    // GradientFillLinear over the rectangle, from a picture of a strip of it kept until the
+    // rectangle's size, the colours or the direction change: filling a window-sized gradient
+    // costs several times what copying one does.
+    void DrawGradient(wxDC& dc, const wxRect& rect, const wxColour& from, const wxColour& to,
+                      wxDirection direction);
 
 private:
     void Init();
@@ -228,12 +236,23 @@ private:
     CDoubleRect m_contentRect;
     CDoubleRect m_visibleArea;
     double m_zoomFactor = 1.0;
-    std::unique_ptr<wxBitmap> m_hintBitmap;
+    std::unique_ptr<CSurfaceBitmap> m_hintBitmap;
     wxString m_hintText;
     CDoublePoint m_scrollOrigin;
     CDoubleRect m_explicitViewRect;
     // Kept between paints while the client size stays.
     std::unique_ptr<wxBitmap> m_backBuffer;
+    // The gradient DrawGradient drew last, and what it was drawn for.
+    struct SKeptGradient {
+        wxSize size;
+        wxColour from;
+        wxColour to;
+        wxDirection direction = wxSOUTH;
+        std::unique_ptr<CSurfaceBitmap> picture;
+    };
+    SKeptGradient m_gradient;
+    // The kept strip's width across the gradient, in pixels.
+    static constexpr int GradientStrip = 64;
 
     // The view's own handlers; every constructor binds them.
     void BindEvents();

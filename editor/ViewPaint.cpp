@@ -1,6 +1,6 @@
 // How the canvas paints: everything goes into a back buffer in a fixed order (background, back
 // layers, document, front layers, hint line, rulers, message, frame, scroll-bar corner), then
-// the buffer is copied to the window in one go.
+// the damaged part of the buffer is copied to the window in one go.
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/View.h"
@@ -24,15 +25,26 @@ namespace jek {
 void CView::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     PrepareDC(dc);
-    PaintTo(dc);
+    const wxRect damaged = GetUpdateRegion().GetBox();
+    if (damaged.IsEmpty()) {
+        PaintTo(dc);
+    } else {
+        PaintTo(dc, damaged);
+    }
 }
 
 void CView::PaintTo(wxDC& target) {
+    const wxSize client = GetClientSize();
+    PaintTo(target, wxRect(0, 0, client.x, client.y));
+}
+
+void CView::PaintTo(wxDC& target, const wxRect& damaged) {
     const wxSize client = GetClientSize();
     const int w = client.x;
     const int h = client.y;
     // A window not laid out yet has nothing to show.
     if (w < 1 || h < 1) return;
+    const wxRect copied = damaged.Intersect(wxRect(0, 0, w, h));
     if (!m_backBuffer || m_backBuffer->GetWidth() != w || m_backBuffer->GetHeight() != h) {
         m_backBuffer = std::make_unique<wxBitmap>(w, h);
     }
@@ -70,12 +82,47 @@ void CView::PaintTo(wxDC& target) {
         const int barHeight = m_horizontalBar->GetSize().y;
         dc.DrawRectangle(w - barWidth, h - barHeight, barWidth - 1, barHeight - 1);
     }
-    target.Blit(0, 0, w, h, &dc, 0, 0, wxCOPY, false);
+    if (copied.IsEmpty()) return;
+    target.Blit(copied.x, copied.y, copied.width, copied.height, &dc, copied.x, copied.y, wxCOPY,
+                false);
 }
 
 void CView::DrawBackground(CDrawContext& context, int width, int height) {
-    context.dc->GradientFillLinear(wxRect(0, 0, width, height), SkinColour(2), SkinColour(3),
-                                   wxSOUTH);
+    DrawGradient(*context.dc, wxRect(0, 0, width, height), SkinColour(2), SkinColour(3), wxSOUTH);
+}
+
+void CView::DrawGradient(wxDC& dc, const wxRect& rect, const wxColour& from, const wxColour& to,
+                         wxDirection direction) {
+    if (rect.IsEmpty()) return;
+    // Translucent colours blend with what is under them: nothing to keep.
+    if (from.Alpha() != wxALPHA_OPAQUE || to.Alpha() != wxALPHA_OPAQUE) {
+        dc.GradientFillLinear(rect, from, to, direction);
+        return;
+    }
+    // The colour changes along one side only, so a strip across it, repeated, is the whole:
+    // a window-sized picture would cost as much memory as the back buffer.
+    const bool vertical = direction == wxSOUTH || direction == wxNORTH;
+    const wxSize strip = vertical ? wxSize(std::min(rect.width, GradientStrip), rect.height)
+                                  : wxSize(rect.width, std::min(rect.height, GradientStrip));
+    SKeptGradient& kept = m_gradient;
+    if (!kept.picture || kept.size != strip || kept.from != from || kept.to != to ||
+        kept.direction != direction) {
+        // Filled the way the back buffer would be: the same kind of context over a bitmap of the
+        // same kind, so that copying it gives the very pixels filling the buffer gives.
+        auto picture = std::make_unique<CSurfaceBitmap>(wxBitmap(strip.x, strip.y));
+        {
+            TEffectDC<wxMemoryDC, wxBitmap&> gradientDC(*picture);
+            gradientDC.GradientFillLinear(wxRect(strip), from, to, direction);
+        }
+        kept = {strip, from, to, direction, std::move(picture)};
+    }
+    // The last strip ends at the rectangle's end, over part of the one before it.
+    const int length = vertical ? rect.width : rect.height;
+    const int step = vertical ? strip.x : strip.y;
+    for (int offset = 0; offset < length; offset += step) {
+        const int at = std::min(offset, length - step);
+        kept.picture->Draw(dc, vertical ? rect.x + at : rect.x, vertical ? rect.y : rect.y + at);
+    }
 }
 
 void CView::DrawContent(CDrawContext& context) {
@@ -143,9 +190,11 @@ void CView::DrawHintLine(CDrawContext& context) {
     if (width < 1) return;
     if (!m_hintBitmap || m_hintBitmap->GetWidth() != width ||
         m_hintBitmap->GetHeight() != HintLineHeight) {
-        m_hintBitmap = RenderHintBitmap(width);
+        const std::unique_ptr<wxBitmap> rendered = RenderHintBitmap(width);
+        if (!rendered) return;
+        m_hintBitmap = std::make_unique<CSurfaceBitmap>(*rendered);
     }
-    context.dc->DrawBitmap(*m_hintBitmap, x, y, true);
+    m_hintBitmap->Draw(*context.dc, x, y);
 }
 
 void CView::DrawMessage(CDrawContext& context) {

@@ -363,11 +363,12 @@ wxImage CGraphicImage::RenderImage(const wxImage& source, int width, int height)
     return image;
 }
 
-const wxBitmap& CGraphicImage::Render(const void* owner, bool flag, int width, int height) const {
+const CSurfaceBitmap& CGraphicImage::Render(const void* owner, bool flag, int width,
+                                            int height) const {
     const wxImage source = Source({0, 0, double(width), double(height)}, false);
-    std::unique_ptr<wxBitmap>& slot = m_cache.Entry(owner, flag);
-    slot = source.IsOk() ? std::make_unique<wxBitmap>(RenderImage(source, width, height))
-                         : std::make_unique<wxBitmap>();
+    std::unique_ptr<CSurfaceBitmap>& slot = m_cache.Entry(owner, flag);
+    slot = source.IsOk() ? std::make_unique<CSurfaceBitmap>(RenderImage(source, width, height))
+                         : std::make_unique<CSurfaceBitmap>();
     m_parts.erase({owner, flag});
     return *slot;
 }
@@ -392,11 +393,11 @@ bool Renderable(const CDoubleRect& box) {
 
 }  // namespace
 
-const wxBitmap& CGraphicImage::RenderingFor(const void* owner, bool flag,
-                                            const CDoubleRect& box) const {
+const CSurfaceBitmap& CGraphicImage::RenderingFor(const void* owner, bool flag,
+                                                  const CDoubleRect& box) const {
     const int width = int(box.width);
     const int height = int(box.height);
-    const std::unique_ptr<wxBitmap>& slot = m_cache.Entry(owner, flag);
+    const std::unique_ptr<CSurfaceBitmap>& slot = m_cache.Entry(owner, flag);
     if (slot && slot->GetWidth() == width && slot->GetHeight() == height &&
         !m_parts.count({owner, flag}))
         return *slot;
@@ -418,21 +419,21 @@ void CGraphicImage::Paint(const CDrawContext& context) {
             const auto key =
                 std::make_pair(static_cast<const void*>(context.view), context.flag != DrawFlagScreen);
             const auto kept = m_parts.find(key);
-            const wxBitmap* slot = m_cache.Find(key.first, key.second);
-            std::unique_ptr<wxBitmap> made;
+            const CSurfaceBitmap* slot = m_cache.Find(key.first, key.second);
+            std::unique_ptr<CSurfaceBitmap> made;
             if (print || !slot || kept == m_parts.end() || kept->second.first != *part ||
                 kept->second.second != wxSize(width, height)) {
                 const wxImage source = Source(box, print);
                 if (source.IsOk())
-                    made = std::make_unique<wxBitmap>(RenderPart(source, *part, width, height));
+                    made =
+                        std::make_unique<CSurfaceBitmap>(RenderPart(source, *part, width, height));
                 slot = made.get();
                 if (!print) {
                     m_cache.Entry(key.first, key.second) = std::move(made);
                     m_parts[key] = {*part, wxSize(width, height)};
                 }
             }
-            if (slot && slot->IsOk())
-                dc.DrawBitmap(*slot, int(box.x) + part->x, int(box.y) + part->y, true);
+            if (slot && slot->IsOk()) slot->Draw(dc, int(box.x) + part->x, int(box.y) + part->y);
         }
     } else if (shown && Renderable(box)) {
         if (print) {
@@ -441,8 +442,9 @@ void CGraphicImage::Paint(const CDrawContext& context) {
                 dc.DrawBitmap(wxBitmap(RenderImage(source, int(box.width), int(box.height))),
                               int(box.x), int(box.y), true);
         } else {
-            const wxBitmap& rendering = RenderingFor(context.view, context.flag != DrawFlagScreen, box);
-            if (rendering.IsOk()) dc.DrawBitmap(rendering, int(box.x), int(box.y), true);
+            const CSurfaceBitmap& rendering =
+                RenderingFor(context.view, context.flag != DrawFlagScreen, box);
+            if (rendering.IsOk()) rendering.Draw(dc, int(box.x), int(box.y));
         }
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);

@@ -24,6 +24,7 @@
 #include "model/GraphicElement.h"
 #include "model/PictureFile.h"
 #include "model/ResourceBuffer.h"
+#include "model/SurfaceBitmap.h"
 
 namespace jek {
 
@@ -64,14 +65,14 @@ public:
     void ClearRenderCache();
     std::size_t GetRenderCacheCount() const { return m_cache.GetCount(); }
     // The owner's kept rendering for the flag, or null.
-    const wxBitmap* GetCachedRendering(const void* owner, bool flag) const {
+    const CSurfaceBitmap* GetCachedRendering(const void* owner, bool flag) const {
         return m_cache.Find(owner, flag);
     }
     // Shrinks one side so that the element has the picture's proportions.
     void KeepAspectRatio();
     // The picture scaled to width x height pixels, turned, greyed and mirrored; kept in the
     // owner's slot for the flag.
-    const wxBitmap& Render(const void* owner, bool flag, int width, int height) const;
+    const CSurfaceBitmap& Render(const void* owner, bool flag, int width, int height) const;
 
     void SetRotation(double degrees) override;
     void SetFlag(int index, std::uint8_t value) override;
@@ -101,7 +102,7 @@ private:
     // one.
     CDoubleRect DeviceBox(const CDrawContext& context) const;
     // The owner's rendering at the box's size, made when missing or of another size.
-    const wxBitmap& RenderingFor(const void* owner, bool flag, const CDoubleRect& box) const;
+    const CSurfaceBitmap& RenderingFor(const void* owner, bool flag, const CDoubleRect& box) const;
     // The picture painting at the box's size uses: the given bitmap, or for the printout the
     // bytes decoded whole, or the picture kept for screens; the null image when there is none.
     wxImage Source(const CDoubleRect& box, bool print) const;
@@ -144,7 +145,8 @@ private:
     // Bytes that did not decode are not tried again.
     mutable bool m_undecodable = false;
     // Filled by painting and by hit tests alike.
-    mutable TResourceBuffer<wxBitmap, bool> m_cache;
+    // Each rendering keeps the Cairo surface it is drawn from (SurfaceBitmap.h).
+    mutable TResourceBuffer<CSurfaceBitmap, bool> m_cache;
     // Which part of the box each cached partial rendering covers, with the box's size.
     mutable std::map<std::pair<const void*, bool>, std::pair<wxRect, wxSize>> m_parts;
 };

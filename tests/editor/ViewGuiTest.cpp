@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -12,8 +13,10 @@
 #include "editor/View.h"
 #include "editor/ViewFont.h"
 #include "editor/ViewXmlHandler.h"
+#include "model/EffectDC.h"
 #include "tests/editor/TestGraphics.h"
 #include "tests/editor/ViewFixture.h"
+#include "tests/support/EventPump.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/SkinServices.h"
 
@@ -644,6 +647,123 @@ TEST_F(ViewTest, FrontLayersAreHitBeforeTheDocumentAndBackLayersLast) {
     EXPECT_EQ(HitAt(5, 55), element.get());
     EXPECT_EQ(HitAt(-15, 55), zeroElement.get());
     EXPECT_EQ(HitAt(-50, 5), nullptr);
+}
+
+// Fills its device rectangle with a colour that changes without the view being told.
+class CRecolouredFill : public CGraphicElement {
+public:
+    CRecolouredFill(double width, double height, const wxColour& fill) : colour(fill) {
+        SetSize({width, height});
+        SetCenter({width / 2, height / 2});
+    }
+    GraphicType GetType() const override { return GraphicTypeRectangle; }
+    void Paint(const CDrawContext& context) override {
+        context.dc->SetPen(*wxTRANSPARENT_PEN);
+        context.dc->SetBrush(wxBrush(colour));
+        context.dc->DrawRectangle(testing::DeviceRect(context, GetBoundingRect()));
+    }
+    wxColour colour;
+};
+
+// What the window shows, read back from the display.
+wxImage ScreenImage(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxClientDC screen(&window);
+        wxMemoryDC dc(bitmap);
+        dc.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// Whether the two images have the same pixels inside the rectangle (inside true) or everywhere
+// outside it (inside false).
+bool SamePixels(const wxImage& a, const wxImage& b, const wxRect& rect, bool inside) {
+    if (a.GetSize() != b.GetSize()) return false;
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            if (rect.Contains(x, y) != inside) continue;
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(ViewTest, APartialInvalidationShowsTheDamagedRectangleRepaintedAndLeavesTheRest) {
+    tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
+    document->SetContentBox({0, 0, 120, 120});
+    auto fill = tolv::newObject<CRecolouredFill>(120, 120, red);
+    document->Add(fill);
+    view->SetDocument(document);
+    const wxImage before = Paint();
+    const wxRect client(view->GetClientSize());
+    ASSERT_TRUE(
+        testing::WaitFor([&] { return SamePixels(ScreenImage(*view), before, client, true); }));
+
+    // The damaged rectangle straddles the page's edge, so that it holds the gradient, the page
+    // and their border.
+    fill->colour = blue;
+    const wxImage after = Paint();
+    const wxRect damaged(130, 40, 90, 70);
+    ASSERT_FALSE(SamePixels(before, after, damaged, true));
+    view->RefreshRect(damaged, false);
+    ASSERT_TRUE(
+        testing::WaitFor([&] { return SamePixels(ScreenImage(*view), after, damaged, true); }));
+    EXPECT_TRUE(SamePixels(ScreenImage(*view), before, damaged, false));
+
+    // A whole repaint then shows the change everywhere.
+    view->Refresh(false);
+    EXPECT_TRUE(
+        testing::WaitFor([&] { return SamePixels(ScreenImage(*view), after, client, true); }));
+}
+
+// The view as its subclasses see it.
+class CGradientView : public CView {
+public:
+    using CView::CView;
+    using CView::DrawGradient;
+};
+
+TEST_F(ViewTest, TheKeptGradientHasThePixelsOfTheToolkitsFill) {
+    auto* gradients = new CGradientView(panel, wxID_ANY, wxSize(20, 20));
+    const wxColour top = SkinColour(2);
+    const wxColour bottom = SkinColour(3);
+    // In turn on one view, so that each case finds the previous one's gradient kept.
+    const struct {
+        wxRect rect;
+        wxColour from;
+        wxColour to;
+        wxDirection direction;
+    } cases[] = {
+        {{0, 0, 610, 310}, top, bottom, wxSOUTH}, {{0, 0, 610, 310}, top, bottom, wxSOUTH},
+        {{0, 0, 300, 400}, top, bottom, wxSOUTH}, {{0, 0, 300, 400}, bottom, top, wxSOUTH},
+        {{0, 0, 300, 400}, red, blue, wxSOUTH},   {{0, 0, 300, 400}, red, green, wxSOUTH},
+        {{0, 0, 300, 400}, red, green, wxNORTH},  {{0, 0, 300, 400}, red, green, wxEAST},
+        {{0, 37, 300, 363}, red, green, wxNORTH},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rect.y << " " << c.rect.width << "x" << c.rect.height
+                                          << " " << int(c.direction));
+        const wxRect whole(0, 0, c.rect.GetRight() + 1, c.rect.GetBottom() + 1);
+        const auto fill = [&](bool kept) {
+            wxBitmap bitmap(whole.width, whole.height);
+            {
+                TEffectDC<wxMemoryDC, wxBitmap&> dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                if (kept) {
+                    gradients->DrawGradient(dc, c.rect, c.from, c.to, c.direction);
+                } else {
+                    dc.GradientFillLinear(c.rect, c.from, c.to, c.direction);
+                }
+            }
+            return bitmap.ConvertToImage();
+        };
+        EXPECT_TRUE(SamePixels(fill(true), fill(false), whole, true));
+    }
 }
 
 TEST_F(ViewTest, AtHighZoomAClickBesideAThinElementMisses) {

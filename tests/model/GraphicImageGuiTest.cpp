@@ -11,6 +11,7 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "foundation/platform/LogManager.h"
+#include "model/EffectDC.h"
 #include "model/GraphicImage.h"
 #include "model/GraphicText.h"
 #include "model/ZipCatalogue.h"
@@ -362,6 +364,61 @@ TEST(GraphicImage, AtHugeZoomOnlyTheVisiblePartIsRenderedAndItMatchesTheWhole) {
             EXPECT_EQ(image->IsTransparentAt(x, y, context), image->IsTransparentAt(x, y, whole))
                 << c.rotation << " " << i;
         }
+    }
+}
+
+// Draws the element for a view on the effect context the views paint their back buffers with,
+// over white.
+wxImage PaintForView(CGraphicImage& image, const void* view, double pixelsPerMm) {
+    wxBitmap bitmap(200, 200, 24);
+    {
+        TEffectDC<wxMemoryDC, wxBitmap&> dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        image.Paint(Context(&dc, pixelsPerMm, const_cast<void*>(view)));
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+TEST(GraphicImage, RepaintsDrawTheKeptSurfaceUntilTheRenderingChanges) {
+    const std::function<void(CGraphicImage&)> changes[] = {
+        [](CGraphicImage&) {},
+        [](CGraphicImage& i) { i.SetRotation(90); },
+        [](CGraphicImage& i) { i.SetFlag(FlagMirrorX, 1); },
+        [](CGraphicImage& i) { i.SetColoured(false); },
+        [](CGraphicImage& i) { i.SetBitmap(wxBitmap(Pattern(23, 37))); },
+        [](CGraphicImage& i) {
+            i.SetSize({25, 25});
+        },
+    };
+    int view = 0;
+    for (std::size_t c = 0; c < std::size(changes); ++c) {
+        SCOPED_TRACE(c);
+        tolv::P<CGraphicImage> image =
+            tolv::newObject<CGraphicImage>(wxBitmap(Pattern(37, 23)), 0, 0, 30, 20);
+        const wxImage first = PaintForView(*image, &view, 4);
+        const CSurfaceBitmap* rendering = image->GetCachedRendering(&view, false);
+        ASSERT_TRUE(rendering);
+        EXPECT_TRUE(rendering->HasSurface());
+        EXPECT_TRUE(SamePixels(PaintForView(*image, &view, 4), first));
+        EXPECT_EQ(image->GetCachedRendering(&view, false), rendering);
+
+        // After the change the picture shows as an element made that way shows it at once.
+        changes[c](*image);
+        tolv::P<CGraphicImage> fresh =
+            tolv::newObject<CGraphicImage>(wxBitmap(Pattern(37, 23)), 0, 0, 30, 20);
+        changes[c](*fresh);
+        int freshView = 0;
+        EXPECT_TRUE(
+            SamePixels(PaintForView(*image, &view, 4), PaintForView(*fresh, &freshView, 4)));
+        // And at another zoom.
+        EXPECT_TRUE(
+            SamePixels(PaintForView(*image, &view, 3), PaintForView(*fresh, &freshView, 3)));
     }
 }
 
