@@ -1,6 +1,8 @@
 #include "model/EffectDCImpl.h"
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/rawbmp.h>
@@ -50,7 +52,9 @@ CEffectDCImpl::CEffectDCImpl(wxDC* owner, wxWindowDC& target)
     CTextExtentCache::Get().DropIfLocaleChanged();
 }
 
-CEffectDCImpl::~CEffectDCImpl() = default;
+CEffectDCImpl::~CEffectDCImpl() {
+    if (m_measureContext) g_object_unref(m_measureContext);
+}
 
 wxMemoryDC& CEffectDCImpl::GetMemoryTarget() {
     if (!m_memoryTarget) {
@@ -168,6 +172,8 @@ bool CEffectDCImpl::DoGetPartialTextExtents(const wxString& text, wxArrayInt& wi
     if (!gc || !m_font.IsOk()) return wxGCDCImpl::DoGetPartialTextExtents(text, widths);
     const std::vector<int> kept =
         CTextExtentCache::Get().FindPartial(text, m_font, ExtentSetting(*gc), [&] {
+            std::vector<int> measured = MeasurePartial(*gc, text);
+            if (!measured.empty() || text.empty()) return measured;
             wxArrayInt fresh;
             if (!wxGCDCImpl::DoGetPartialTextExtents(text, fresh)) return std::vector<int>();
             return std::vector<int>(fresh.begin(), fresh.end());
@@ -178,6 +184,37 @@ bool CEffectDCImpl::DoGetPartialTextExtents(const wxString& text, wxArrayInt& wi
     widths.reserve(kept.size());
     for (const int width : kept) widths.push_back(width);
     return true;
+}
+
+std::vector<int> CEffectDCImpl::MeasurePartial(wxGraphicsContext& gc, const wxString& text) const {
+    auto* cr = static_cast<cairo_t*>(gc.GetNativeContext());
+    const wxNativeFontInfo* font = m_font.GetNativeFontInfo();
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    if (!cr || !font || !font->description || utf8.length() == 0) return {};
+    // What a layout the toolkit makes from the Cairo context would see.
+    if (m_measureContext)
+        pango_cairo_update_context(cr, m_measureContext);
+    else
+        m_measureContext = pango_cairo_create_context(cr);
+    PangoLayout* layout = pango_layout_new(m_measureContext);
+    pango_layout_set_font_description(layout, font->description);
+    pango_layout_set_text(layout, utf8.data(), int(utf8.length()));
+    // The toolkit's widths: the running logical width after each cluster, in whole pixels; the
+    // characters past the last cluster (a cluster of several characters) take the full width.
+    std::vector<int> widths;
+    widths.reserve(text.length());
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    int width = 0;
+    do {
+        PangoRectangle rect;
+        pango_layout_iter_get_cluster_extents(iter, nullptr, &rect);
+        width += rect.width;
+        widths.push_back(PANGO_PIXELS(width));
+    } while (pango_layout_iter_next_cluster(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+    widths.resize(std::max(widths.size(), text.length()), PANGO_PIXELS(width));
+    return widths;
 }
 
 void CEffectDCImpl::SetPen(const wxPen& pen) {

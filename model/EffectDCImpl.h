@@ -8,8 +8,11 @@
 #include <wx/geometry.h>
 
 #include <optional>
+#include <vector>
 
 #include "model/TextExtentCache.h"
+
+typedef struct _PangoContext PangoContext;
 
 namespace jek {
 
@@ -113,6 +116,12 @@ private:
     mutable std::optional<STextExtentSetting> m_extentSetting;
     // What a measurement on the graphics context holds for: its surface and its transform now.
     STextExtentSetting ExtentSetting(wxGraphicsContext& gc) const;
+    // The widths the graphics context's partial extents give, measured through a Pango context
+    // kept for this context's measurements; empty when there is nothing to measure with.
+    std::vector<int> MeasurePartial(wxGraphicsContext& gc, const wxString& text) const;
+    // Made at the first measurement and brought up to date with the Cairo context's transform
+    // and font options at each: the toolkit makes a new one for every text it measures.
+    mutable PangoContext* m_measureContext = nullptr;
 };
 
 }  // namespace jek

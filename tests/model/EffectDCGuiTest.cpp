@@ -370,8 +370,16 @@ TEST(EffectDCTest, KeptMeasurementsAreFreshOnesAcrossRepaintsAndALocaleChange) {
         }
     }
     ASSERT_EQ(fonts.size(), 20u);
-    const wxString texts[] = {wxS("Track 1"), wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F""e, \xCE\xA9"),
-                              wxS("fi ffl AV To.")};
+    // Besides plain text: a ligature, letters with combining accents (clusters of two
+    // characters), a character outside the basic plane, and right-to-left text among left-to-right.
+    const wxString texts[] = {wxS("Track 1"),
+                              wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F"
+                                                 "e, \xCE\xA9"),
+                              wxS("fi ffl AV To."),
+                              wxString::FromUTF8("Cafe\xCC\x81 ne\xCC\x81"
+                                                 "e"),
+                              wxString::FromUTF8("A\xF0\x9F\x8E\xB5 B"),
+                              wxString::FromUTF8("ab \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D cd")};
     const double scales[] = {1, 0.37, 2.5};
 
     wxBitmap freshBitmap(50, 50, 24);
