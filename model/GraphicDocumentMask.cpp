@@ -6,9 +6,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "model/EffectDC.h"
 #include "model/Matrix.h"
@@ -33,11 +36,7 @@ void CGraphicDocumentMask::OnGraphicChanged(CGraphicBase* graphic) {
     m_mask.reset();
 }
 
-namespace {
-
-// The image surface a bitmap draws into (the toolkit keeps its bitmaps as Cairo surfaces), with
-// the drawing so far flushed; null when it is no image surface. The caller releases it.
-cairo_surface_t* BitmapSurface(const wxBitmap& bitmap) {
+cairo_surface_t* BitmapImageSurface(const wxBitmap& bitmap) {
     cairo_t* cr = bitmap.CairoCreate();
     if (!cr) return nullptr;
     cairo_surface_t* surface = cairo_surface_reference(cairo_get_target(cr));
@@ -51,13 +50,15 @@ cairo_surface_t* BitmapSurface(const wxBitmap& bitmap) {
     return nullptr;
 }
 
+namespace {
+
 // Opaque where the drawing is pure white (and, with an alpha channel, opaque), clear elsewhere.
 void ThresholdWhite(const wxBitmap& drawing, cairo_surface_t* mask) {
     unsigned char* target = cairo_image_surface_get_data(mask);
     const int targetStride = cairo_image_surface_get_stride(mask);
     const int width = cairo_image_surface_get_width(mask);
     const int height = cairo_image_surface_get_height(mask);
-    if (cairo_surface_t* source = BitmapSurface(drawing)) {
+    if (cairo_surface_t* source = BitmapImageSurface(drawing)) {
         const std::uint32_t white =
             cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32 ? 0xFFFFFFFFu : 0xFFFFFFu;
         const unsigned char* data = cairo_image_surface_get_data(source);
@@ -121,6 +122,35 @@ cairo_surface_t* CGraphicDocumentMask::GetMaskSurface(const CDrawContext& contex
     return m_mask.get();
 }
 
+namespace {
+
+// The container painted over what the buffer holds, as the context would paint it.
+void PaintInto(wxBitmap& buffer, const CDrawContext& context, CGraphicContainer& container) {
+    TEffectDC<wxMemoryDC, wxBitmap&> dc(buffer);
+    const CDrawContext inner(&dc, context, &container);
+    container.Paint(inner);
+}
+
+// a x b / 255, rounded as pixman rounds it.
+std::uint32_t Multiply(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t t = a * b + 0x80;
+    return ((t >> 8) + t) >> 8;
+}
+
+// Cairo's OVER of an opaque RGB24 pixel through a mask value onto another:
+// source x mask + target x (1 - mask), channel by channel.
+std::uint32_t Over(std::uint32_t source, std::uint32_t mask, std::uint32_t target) {
+    std::uint32_t result = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t channel = Multiply((source >> shift) & 0xFF, mask) +
+                                      Multiply((target >> shift) & 0xFF, 255 - mask);
+        result |= channel << shift;
+    }
+    return result;
+}
+
+}  // namespace
+
 void PaintMasked(CGraphicDocumentMask* mask, const CDrawContext& context,
                  CGraphicContainer& container) {
     if (!mask || mask->GetCount() == 0) {
@@ -150,11 +180,7 @@ void PaintMasked(CGraphicDocumentMask* mask, const CDrawContext& context,
         cairo_paint(copy);
         cairo_destroy(copy);
     }
-    {
-        TEffectDC<wxMemoryDC, wxBitmap&> dc(*buffer);
-        const CDrawContext inner(&dc, context, &container);
-        container.Paint(inner);
-    }
+    PaintInto(*buffer, context, container);
     cairo_t* page = buffer->CairoCreate();
     cairo_surface_t* drawn = cairo_get_target(page);
     cairo_surface_flush(drawn);
@@ -163,6 +189,78 @@ void PaintMasked(CGraphicDocumentMask* mask, const CDrawContext& context,
     cairo_mask_surface(target, shown, 0, 0);
     cairo_restore(target);
     cairo_destroy(page);
+}
+
+wxBitmap* PaintMaskedOverGround(CGraphicDocumentMask& mask, const CDrawContext& context,
+                                CGraphicContainer& container,
+                                const std::function<void(wxDC&)>& layGround) {
+    if (mask.GetCount() == 0) return nullptr;
+    cairo_surface_t* shown = mask.GetMaskSurface(context);
+    wxBitmap* buffer = mask.GetDrawingBuffer();
+    if (!shown || !buffer) return nullptr;
+    {
+        // Black, as a fresh bitmap is, under the ground.
+        cairo_t* black = buffer->CairoCreate();
+        cairo_set_source_rgb(black, 0, 0, 0);
+        cairo_set_operator(black, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(black);
+        cairo_destroy(black);
+        wxMemoryDC dc(*buffer);
+        layGround(dc);
+    }
+    cairo_surface_t* drawn = BitmapImageSurface(*buffer);
+    if (!drawn) return nullptr;
+    if (cairo_image_surface_get_format(drawn) != CAIRO_FORMAT_RGB24) {
+        cairo_surface_destroy(drawn);
+        return nullptr;
+    }
+    const int width =
+        std::min(cairo_image_surface_get_width(drawn), cairo_image_surface_get_width(shown));
+    const int height =
+        std::min(cairo_image_surface_get_height(drawn), cairo_image_surface_get_height(shown));
+    unsigned char* pixels = cairo_image_surface_get_data(drawn);
+    const int stride = cairo_image_surface_get_stride(drawn);
+    const auto row = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * stride);
+    };
+    // The ground is white but for a few pixels (a white rectangle's pen leaves its outermost
+    // corners a shade short of white): those are kept aside, so that no copy of the whole ground
+    // is needed to lay the page over it.
+    struct SGroundPixel {
+        int x, y;
+        std::uint32_t ground;
+    };
+    std::vector<SGroundPixel> unwhite;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* r = row(y);
+        for (int x = 0; x < width; ++x) {
+            if ((r[x] & 0xFFFFFFu) != 0xFFFFFFu) unwhite.push_back({x, y, r[x]});
+        }
+    }
+    cairo_surface_destroy(drawn);
+    PaintInto(*buffer, context, container);
+    drawn = BitmapImageSurface(*buffer);
+    if (!drawn) return nullptr;
+    pixels = cairo_image_surface_get_data(drawn);
+    // The mask laid in place over the ground, blended as the mask operator blends (pixman's
+    // rounding): the page where the mask shows it, the ground where it hides it.
+    const unsigned char* alpha = cairo_image_surface_get_data(shown);
+    const int alphaStride = cairo_image_surface_get_stride(shown);
+    const auto masked = [&](int x, int y) { return alpha[std::ptrdiff_t(y) * alphaStride + x]; };
+    for (SGroundPixel& pixel : unwhite) {
+        pixel.ground = Over(row(pixel.y)[pixel.x], masked(pixel.x, pixel.y), pixel.ground);
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* r = row(y);
+        const unsigned char* a = alpha + std::ptrdiff_t(y) * alphaStride;
+        for (int x = 0; x < width; ++x) {
+            if (a[x] != 255) r[x] = Over(r[x], a[x], 0xFFFFFFu);
+        }
+    }
+    for (const SGroundPixel& pixel : unwhite) row(pixel.y)[pixel.x] = pixel.ground;
+    cairo_surface_mark_dirty(drawn);
+    cairo_surface_destroy(drawn);
+    return buffer;
 }
 
 }  // namespace jek

@@ -7,6 +7,7 @@
 
 #include <wx/bitmap.h>
 
+#include <functional>
 #include <memory>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -51,11 +52,27 @@ private:
     CDoubleRect m_cachedRect;
 };
 
+// The image surface a bitmap draws into (the toolkit keeps its bitmaps as Cairo surfaces), with
+// the drawing so far flushed; null when it is no RGB24 or ARGB32 image surface. The caller
+// releases it.
+cairo_surface_t* BitmapImageSurface(const wxBitmap& bitmap);
+
 // Paints the container on the context's device context, limited to the mask's shown area; a
 // null or empty mask limits nothing. The device context must be one whose pixels can be read
 // and that draws through Cairo (a memory device context, as the views' back buffers are); on
 // another nothing is painted.
 void PaintMasked(CGraphicDocumentMask* mask, const CDrawContext& context,
                  CGraphicContainer& container);
+
+// What PaintMasked leaves on a target holding a ground, made in the mask's drawing buffer instead
+// of a target: the buffer is cleared black, as a fresh bitmap is, the ground laid on it through
+// the device context given to layGround, the container painted over it, and the mask laid over
+// the ground in place. The ground should be white but for a few pixels; others are kept aside
+// one by one. The context's device context is not used. Null when the mask has no surface for
+// the context's device rectangle (an empty mask included) or the toolkit keeps the buffer
+// otherwise than as an RGB24 image surface.
+wxBitmap* PaintMaskedOverGround(CGraphicDocumentMask& mask, const CDrawContext& context,
+                                CGraphicContainer& container,
+                                const std::function<void(wxDC&)>& layGround);
 
 }  // namespace jek

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/gtk/print.h>
 
 #include <algorithm>
@@ -67,6 +68,25 @@ wxRect PaperOnDevice(wxDC& dc, const wxRect& reported) {
         return reported;
     return wxRect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), paper.x,
                   paper.y);
+}
+
+// Draws the bitmap as the device context's DrawBitmap draws it. A graphics context over Cairo
+// would first copy the bitmap's pixels into a new Cairo surface of its own; it is given the
+// surface the bitmap already keeps instead, drawn through the same call. The printer's own
+// context draws the bitmap's surface directly.
+void DrawOnPage(wxDC& dc, const wxBitmap& bitmap, int left, int top) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
+    cairo_surface_t* surface =
+        gc && cairo && gc->GetRenderer() == cairo ? BitmapImageSurface(bitmap) : nullptr;
+    if (!surface || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24) {
+        if (surface) cairo_surface_destroy(surface);
+        dc.DrawBitmap(bitmap, left, top, true);
+        return;
+    }
+    // The graphics bitmap takes the reference over.
+    const wxGraphicsBitmap kept = cairo->CreateBitmapFromNativeBitmap(surface);
+    gc->DrawBitmap(kept, left, top, bitmap.GetWidth(), bitmap.GetHeight());
 }
 
 }  // namespace
@@ -176,33 +196,43 @@ void CPrintout::PrintItem(const CSheetLayoutItem& placed, wxDC& dc, const wxRect
                                  static_cast<int>(MaxBitmapSide));
     const int height = std::clamp(static_cast<int>(std::lround((y0 + heightPixels) / k)) - top, 1,
                                   static_cast<int>(MaxBitmapSide));
-    wxBitmap bitmap(width, height);
-    {
-        wxMemoryDC memory(bitmap);
+    CDrawContext context;
+    context.deviceRect = CDoubleRect{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    context.viewRect = context.deviceRect;
+    context.flag = DrawFlagPrint;
+    context.mode = DrawModePrintout;
+    context.view = this;
+    // The bitmap's own resolution: the printer's, divided by k.
+    context.resolution = width / area.width / MillimetresPerInch;
+    context.matrix = ttm::CMatrix::Multiply(
+        ttm::CMatrix::Scale(width / area.width, height / area.height),
+        ttm::CMatrix::TranslationXY(placed.designOrigin.x, placed.designOrigin.y));
+    CGraphicContainer& design = *placed.item->GetGraphicDocument();
+    // The item's ground: white, drawn as a rectangle with a white pen.
+    const auto white = [width, height](wxDC& memory) {
         memory.SetPen(*wxWHITE_PEN);
         memory.SetBrush(*wxWHITE_BRUSH);
         memory.DrawRectangle(0, 0, width, height);
-        CDrawContext context;
+    };
+    // The mask's own drawing buffer takes the item over its ground: no second page-sized bitmap
+    // to clear, copy and lay the masked drawing over.
+    const wxBitmap* drawn =
+        placed.mask ? PaintMaskedOverGround(*placed.mask, context, design, white) : nullptr;
+    wxBitmap bitmap;
+    if (!drawn) {
+        bitmap = wxBitmap(width, height);
+        wxMemoryDC memory(bitmap);
+        white(memory);
         context.dc = &memory;
-        context.deviceRect =
-            CDoubleRect{0, 0, static_cast<double>(width), static_cast<double>(height)};
-        context.viewRect = context.deviceRect;
-        context.flag = DrawFlagPrint;
-        context.mode = DrawModePrintout;
-        context.view = this;
-        // The bitmap's own resolution: the printer's, divided by k.
-        context.resolution = width / area.width / MillimetresPerInch;
-        context.matrix = ttm::CMatrix::Multiply(
-            ttm::CMatrix::Scale(width / area.width, height / area.height),
-            ttm::CMatrix::TranslationXY(placed.designOrigin.x, placed.designOrigin.y));
-        PaintMasked(placed.mask.get(), context, *placed.item->GetGraphicDocument());
+        PaintMasked(placed.mask.get(), context, design);
         memory.SelectObject(wxNullBitmap);
+        drawn = &bitmap;
     }
     double scaleX = 1;
     double scaleY = 1;
     dc.GetUserScale(&scaleX, &scaleY);
     dc.SetUserScale(k, k);
-    dc.DrawBitmap(bitmap, left, top, true);
+    DrawOnPage(dc, *drawn, left, top);
     dc.SetUserScale(scaleX, scaleY);
 
     // The marks are vectors on the page, outside the bitmap.

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "model/GraphicDocumentMask.h"
 #include "tests/editor/TestGraphics.h"
@@ -182,6 +183,80 @@ TEST_F(DocumentMaskTest, ADeviceRectangleWithoutAWholePixelPaintsNothing) {
         EXPECT_TRUE(PaintLog().empty());
         EXPECT_TRUE(Is(image, 100, 100, grey));
     }
+}
+
+TEST_F(DocumentMaskTest, OverAGroundTheBufferGetsWhatPaintingOntoThatGroundLeaves) {
+    // A circle with a hole shows a design with soft edges that runs across the mask's edge.
+    mask->Add(Make<CEllipseElement>(0, 0, 100, 100, *wxWHITE));
+    auto hole = Make<CEllipseElement>(40, 40, 20, 20, *wxBLACK);
+    hole->colour = *wxBLACK;
+    mask->Add(hole);
+    auto design = Make<CEllipseElement>(10, 20, 95, 60, *wxWHITE);
+    design->colour = wxColour(30, 90, 200);
+    document = CGraphicDocument::NewInstance();
+    document->Add(design);
+    const auto whiteRectangle = [](wxDC& dc) {
+        dc.SetPen(*wxWHITE_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, 0, 200, 200);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(wxDC&)> ground;
+    };
+    const Case cases[] = {
+        // As the printout lays it: the pen leaves the outermost corners short of white.
+        {"a white rectangle drawn with a white pen", whiteRectangle},
+        // Many pixels not white, where the mask shows and where it hides.
+        {"white with a grey band and a left edge left black",
+         [&](wxDC& dc) {
+             whiteRectangle(dc);
+             dc.SetPen(*wxTRANSPARENT_PEN);
+             dc.SetBrush(wxBrush(grey));
+             dc.DrawRectangle(0, 90, 200, 25);
+             dc.SetBrush(*wxBLACK_BRUSH);
+             dc.DrawRectangle(0, 0, 3, 200);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxBitmap* buffer = PaintMaskedOverGround(*mask, context, *document, c.ground);
+        ASSERT_NE(buffer, nullptr);
+        const wxImage made = buffer->ConvertToImage();
+        // A fresh bitmap holding the ground, painted on through the mask.
+        wxBitmap target(200, 200);
+        {
+            wxMemoryDC dc(target);
+            c.ground(dc);
+            context.dc = &dc;
+            PaintMasked(mask.get(), context, *document);
+            context.dc = nullptr;
+        }
+        const wxImage expected = target.ConvertToImage();
+        ASSERT_EQ(made.GetSize(), expected.GetSize());
+        int blended = 0;
+        int differing = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const wxColour pixel(expected.GetRed(x, y), expected.GetGreen(x, y),
+                                     expected.GetBlue(x, y));
+                blended += pixel != *wxWHITE && pixel != grey && pixel != *wxBLACK &&
+                           pixel != design->colour;
+                differing += !Is(made, x, y, pixel);
+            }
+        }
+        // The design's soft edges show through the mask.
+        EXPECT_GT(blended, 20);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST_F(DocumentMaskTest, OverAGroundNothingIsMadeWithoutAMaskSurface) {
+    const auto ground = [](wxDC&) {};
+    EXPECT_EQ(PaintMaskedOverGround(*mask, context, *document, ground), nullptr) << "empty mask";
+    mask->Add(Make<CEllipseElement>(0, 0, 100, 100, *wxWHITE));
+    context.deviceRect = {0, 0, 0.5, 200};
+    EXPECT_EQ(PaintMaskedOverGround(*mask, context, *document, ground), nullptr);
 }
 
 }  // namespace

@@ -42,15 +42,22 @@
 #include "tests/printout/PdfPrintJob.h"
 #include "tests/printout/PdfRaster.h"
 #include "tests/printout/PrintoutFixtures.h"
+#include "tests/printout/SampleCovers.h"
 #include "tests/support/PictureDifference.h"
 
 namespace jek {
 namespace {
 
+using testing::JewelBack;
+using testing::JewelFront;
 using testing::MakeFormat;
 using testing::MakeItem;
+using testing::Photo;
 using testing::Placement;
+using testing::Run;
 using testing::SetPdfFile;
+using testing::StyledBuffer;
+using testing::TextAt;
 using testsupport::TemporaryFolder;
 
 // The printer's resolution and the raster's: one printer pixel is one raster pixel.
@@ -632,62 +639,6 @@ TEST(PrintoutPdfGuiTest, WidthsPrintAtTheirSizeAtThePrintersResolution) {
 // anti-aliasing difference passes; a moved, missing or resized line, glyph or picture does not.
 // VELLUMOR_UPDATE_GOLDEN=1 draws the references again (look at them before committing).
 
-std::unique_ptr<wxRichTextBuffer> StyledBuffer(
-    const std::vector<std::pair<wxString, wxRichTextAttr>>& runs, int points) {
-    auto buffer = std::make_unique<wxRichTextBuffer>();
-    wxRichTextAttr base;
-    base.SetFontSize(points);
-    base.SetFontFaceName(wxS("Liberation Sans"));
-    base.SetTextColour(*wxBLACK);
-    buffer->SetBasicStyle(base);
-    buffer->SetDefaultStyle(base);
-    auto* paragraph = new wxRichTextParagraph(buffer.get());
-    for (const auto& run : runs) {
-        wxRichTextAttr style = run.second;
-        paragraph->AppendChild(new wxRichTextPlainText(run.first, paragraph, &style));
-    }
-    buffer->AppendChild(paragraph);
-    buffer->UpdateRanges();
-    return buffer;
-}
-
-wxRichTextAttr Run(const wxColour& colour, bool bold = false, bool italic = false) {
-    wxRichTextAttr style;
-    style.SetTextColour(colour);
-    if (bold) style.SetFontWeight(wxFONTWEIGHT_BOLD);
-    if (italic) style.SetFontStyle(wxFONTSTYLE_ITALIC);
-    return style;
-}
-
-wxBitmap Photo(int width, int height) {
-    return wxBitmap(testing::RingsPhoto(width, height));
-}
-
-tolv::P<CGraphicText> TextAt(std::unique_ptr<wxRichTextBuffer> buffer, double cx, double cy,
-                             double width, double height, double rotation = 0) {
-    tolv::P<CGraphicText> text = CGraphicText::NewInstance();
-    text->SetSize({width, height});
-    text->SetCenter({cx, cy});
-    text->SetRotation(rotation);
-    text->SetRichTextBuffer(*buffer);
-    return text;
-}
-
-void JewelFront(CGraphicDocument& design) {
-    design.Add(tolv::newObject<CGraphicImage>(Photo(90, 60), 10, 30, 100, 66));
-    design.Add(TextAt(StyledBuffer({{wxS("Night Engines"), Run(wxColour(20, 20, 90), true)}}, 22),
-                      60, 14, 100, 14));
-    design.Add(TextAt(StyledBuffer({{wxS("Featuring "), Run(*wxBLACK)},
-                                    {wxS("Ada"), Run(wxColour(170, 0, 0), true)},
-                                    {wxS(" and the "), Run(*wxBLACK)},
-                                    {wxS("analytical"), Run(wxColour(0, 100, 0), false, true)},
-                                    {wxS(" quartet, live at the old mill."), Run(*wxBLACK)}},
-                                   11),
-                      60, 106, 100, 14));
-    design.Add(tolv::newObject<CGraphicRectangle>(wxPen(wxColour(20, 20, 90), 3),
-                                                  *wxTRANSPARENT_BRUSH, 6, 6, 108, 108));
-}
-
 void DiscLabel(CGraphicDocument& design) {
     design.Add(tolv::newObject<CGraphicImage>(Photo(60, 40), 30, 70, 57, 30));
     const struct {
@@ -705,28 +656,6 @@ void DiscLabel(CGraphicDocument& design) {
             *StyledBuffer({{wxString::FromUTF8(ring.words), Run(ring.colour, true)}}, 12));
         design.Add(circle);
     }
-}
-
-void JewelBack(CGraphicDocument& design) {
-    // Twelve tracks: number and title; spine texts along both folds.
-    tolv::P<CGraphicTable> table = CGraphicTable::NewInstance();
-    table->Init(2, 12);
-    table->GetCol(0)->SetWidth(10);
-    table->GetCol(1)->SetWidth(90);
-    for (int row = 0; row < 12; ++row) {
-        table->GetRow(row)->SetHeight(6);
-        table->GetCell(row, 0)->SetText(StyledBuffer(
-            {{wxString::Format(wxS("%d."), row + 1), Run(wxColour(90, 90, 90))}}, 9));
-        table->GetCell(row, 1)->SetText(StyledBuffer(
-            {{wxString::Format(wxS("Engine song number %d"), row + 1), Run(*wxBLACK)}}, 9));
-    }
-    table->SetSize({100, 80});
-    table->SetCenter({75.5, 55});
-    design.Add(table);
-    design.Add(TextAt(StyledBuffer({{wxS("NIGHT ENGINES"), Run(wxColour(20, 20, 90), true)}}, 9),
-                      3, 59, 110, 5, 90));
-    design.Add(TextAt(StyledBuffer({{wxS("LIVE AT THE OLD MILL"), Run(*wxBLACK, true)}}, 9),
-                      148, 59, 110, 5, -90));
 }
 
 void BookletPage(CGraphicDocument& design) {
@@ -864,6 +793,27 @@ TEST_P(SampleDesignGoldenTest, LooksLikeItsReferencesOnScreenAndOnPaper) {
     ExpectLikeGolden(OnScreen(*item->GetGraphicDocument(), sample.placement),
                      std::string(sample.name) + "_screen");
     ExpectLikeGolden(OnPaper(sheet, sample.placement), std::string(sample.name) + "_paper");
+}
+
+// Through the toolkit's printer, as a user's printer gets them: its print operation's context
+// draws the items' bitmaps in its own way, so the paper has references of its own. Only the
+// item's place of the page is compared.
+TEST_P(SampleDesignGoldenTest, LooksLikeItsReferenceThroughThePrinter) {
+    const CSampleDesign& sample = GetParam();
+    tolv::P<CItem> item;
+    const tolv::P<CPrintoutSheet> sheet = OneItemSheet(sample.placement, &item, true);
+    sample.build(*item->GetGraphicDocument());
+    TemporaryFolder folder("golden");
+    const std::string pdf = folder.path() + "/printed.pdf";
+    CPrintToPdfJob job(pdf);
+    CPrintoutPrinter::NewInstance()->Print(sheet, false, job);
+    const std::vector<wxImage> pages = Rasterise(pdf, folder.path(), 1);
+    ASSERT_EQ(pages.size(), 1u);
+    const Placement& p = sample.placement;
+    const wxRect crop(static_cast<int>(Px(p.left)), static_cast<int>(Px(p.top)),
+                      static_cast<int>(Px(p.width)), static_cast<int>(Px(p.height)));
+    ASSERT_TRUE(wxRect(pages[0].GetSize()).Contains(crop));
+    ExpectLikeGolden(pages[0].GetSubImage(crop), std::string(sample.name) + "_printer");
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleDesignGoldenTest, ::testing::ValuesIn(sampleDesigns),
