@@ -92,7 +92,11 @@ void CEffectDCImpl::SetMaskMode(bool on) {
 void CEffectDCImpl::SetFontFilter(bool on) {
     m_fontFilter = on;
     if (!on) return;
-    m_lastFontDescription = m_font.IsOk() ? m_font.GetNativeFontInfoDesc() : wxString();
+    // A lent context starts every loan with the font it was made with: described once.
+    if (m_made && m_font.GetRefData() == m_made->font.GetRefData())
+        m_lastFontDescription = m_made->fontDescription;
+    else
+        m_lastFontDescription = m_font.IsOk() ? m_font.GetNativeFontInfoDesc() : wxString();
     m_lastFilteredFont = m_font;
 }
 
@@ -116,6 +120,7 @@ void CEffectDCImpl::KeepMadeState() {
     made.pen = m_pen;
     made.brush = m_brush;
     made.font = m_font;
+    made.fontDescription = m_font.IsOk() ? m_font.GetNativeFontInfoDesc() : wxString();
     made.textForeground = m_textForegroundColour;
     made.textBackground = m_textBackgroundColour;
     made.backgroundMode = m_backgroundMode;
@@ -156,9 +161,12 @@ void CEffectDCImpl::BeginLoan(CEffectDCImpl* source) {
     // Only what differs is set again: setting a font or a colour builds the graphics font anew.
     if (!(m_pen == made.pen)) wxGCDCImpl::SetPen(made.pen);
     if (!(m_brush == made.brush)) wxGCDCImpl::SetBrush(made.brush);
-    if (m_textForegroundColour != made.textForeground)
-        wxGCDCImpl::SetTextForeground(made.textForeground);
-    if (m_font.GetRefData() != made.font.GetRefData()) wxGCDCImpl::SetFont(made.font);
+    // The graphics font is made from both: one new font for either change.
+    if (m_textForegroundColour != made.textForeground ||
+        m_font.GetRefData() != made.font.GetRefData()) {
+        m_textForegroundColour = made.textForeground;
+        wxGCDCImpl::SetFont(made.font);
+    }
     m_textBackgroundColour = made.textBackground;
     m_backgroundMode = made.backgroundMode;
     m_backgroundBrush = made.background;

@@ -107,6 +107,7 @@ private:
         wxPen pen;
         wxBrush brush;
         wxFont font;
+        wxString fontDescription;
         wxColour textForeground;
         wxColour textBackground;
         int backgroundMode = 0;
