@@ -16,6 +16,7 @@
 #include "editor/ViewGeometry.h"
 #include "model/EffectDC.h"
 #include "model/Enumerations.h"
+#include "model/SharedEffectDC.h"
 #include "model/TextMarkup.h"
 #include "model/ValueText.h"
 #include "wxutil/SkinServices.h"
@@ -49,8 +50,12 @@ void CView::PaintTo(wxDC& target, const wxRect& damaged) {
         m_backBuffer = std::make_unique<wxBitmap>(w, h);
     }
     TEffectDC<wxMemoryDC, wxBitmap&> dc(*m_backBuffer);
+    // Made after the context it draws into and gone before it: the texts of the whole paint
+    // borrow one effect context.
+    CSharedEffectDC textEffect;
     CDrawContext context;
     context.dc = &dc;
+    context.sharedEffect = &textEffect;
     context.deviceRect = {0, 0, double(w), double(h)};
     context.viewRect = GetViewRect();
     context.view = this;

@@ -11,6 +11,8 @@ class wxDC;
 
 namespace jek {
 
+class CSharedEffectDC;
+
 // Whom a drawing is for. The values are what the draw context's mode word has always carried.
 enum DrawMode : std::int32_t {
     DrawModeCanvas = 0,
@@ -58,6 +60,9 @@ struct CDrawContext {
     // Printing sets the printer's: its device contexts report the screen's 96, and widths in
     // millimetres and sizes given in the editor's pixels must come out at their size on paper.
     double resolution = 0;
+    // The effect context the paint that owns dc lends its text-drawing elements; null where each
+    // makes its own (SharedEffectDC.h).
+    CSharedEffectDC* sharedEffect = nullptr;
 };
 
 }  // namespace jek

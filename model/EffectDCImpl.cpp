@@ -92,7 +92,11 @@ void CEffectDCImpl::SetMaskMode(bool on) {
 void CEffectDCImpl::SetFontFilter(bool on) {
     m_fontFilter = on;
     if (!on) return;
-    m_lastFontDescription = m_font.IsOk() ? m_font.GetNativeFontInfoDesc() : wxString();
+    // A lent context starts every loan with the font it was made with: described once.
+    if (m_made && m_font.GetRefData() == m_made->font.GetRefData())
+        m_lastFontDescription = m_made->fontDescription;
+    else
+        m_lastFontDescription = m_font.IsOk() ? m_font.GetNativeFontInfoDesc() : wxString();
     m_lastFilteredFont = m_font;
 }
 
@@ -108,6 +112,89 @@ void CEffectDCImpl::InheritFrom(CEffectDCImpl& source) {
         if (brush) wxGCDCImpl::SetBrush(*brush);
         m_brushLocked = brush != nullptr;
     }
+}
+
+void CEffectDCImpl::KeepMadeState() {
+    wxGraphicsContext* gc = GetGraphicsContext();
+    SMadeState made;
+    made.pen = m_pen;
+    made.brush = m_brush;
+    made.font = m_font;
+    made.fontDescription = m_font.IsOk() ? m_font.GetNativeFontInfoDesc() : wxString();
+    made.textForeground = m_textForegroundColour;
+    made.textBackground = m_textBackgroundColour;
+    made.backgroundMode = m_backgroundMode;
+    made.background = m_backgroundBrush;
+    made.function = m_logicalFunction;
+    if (gc) {
+        made.antialias = gc->GetAntialiasMode();
+        made.interpolation = gc->GetInterpolationQuality();
+        made.composition = gc->GetCompositionMode();
+    }
+    made.userScaleX = m_userScaleX;
+    made.userScaleY = m_userScaleY;
+    made.logicalScaleX = m_logicalScaleX;
+    made.logicalScaleY = m_logicalScaleY;
+    made.logicalOriginX = m_logicalOriginX;
+    made.logicalOriginY = m_logicalOriginY;
+    made.deviceOriginX = m_deviceOriginX;
+    made.deviceOriginY = m_deviceOriginY;
+    made.signX = m_signX;
+    made.signY = m_signY;
+    m_made = made;
+}
+
+void CEffectDCImpl::BeginLoan(CEffectDCImpl* source) {
+    const SMadeState& made = *m_made;
+    m_maskMode = false;
+    m_greyMode = false;
+    m_penLocked = false;
+    m_brushLocked = false;
+    m_circleMode = false;
+    m_fontFilter = false;
+    m_outlineOnBackground = false;
+    m_backgroundReference = wxColour();
+    m_circle = SCircleRun();
+    m_circleCentre = wxPoint2DDouble(0, 0);
+    m_lastFontDescription.clear();
+    m_lastFilteredFont = wxFont();
+    // Only what differs is set again: setting a font or a colour builds the graphics font anew.
+    if (!(m_pen == made.pen)) wxGCDCImpl::SetPen(made.pen);
+    if (!(m_brush == made.brush)) wxGCDCImpl::SetBrush(made.brush);
+    // The graphics font is made from both: one new font for either change.
+    if (m_textForegroundColour != made.textForeground ||
+        m_font.GetRefData() != made.font.GetRefData()) {
+        m_textForegroundColour = made.textForeground;
+        wxGCDCImpl::SetFont(made.font);
+    }
+    m_textBackgroundColour = made.textBackground;
+    m_backgroundMode = made.backgroundMode;
+    m_backgroundBrush = made.background;
+    m_isClipBoxValid = false;
+    if (source) InheritFrom(*source);
+}
+
+void CEffectDCImpl::EndLoan() {
+    const SMadeState& made = *m_made;
+    // These reach the Cairo context, whose state the lender restores after.
+    if (m_clipping) DestroyClippingRegion();
+    if (m_logicalFunction != made.function) SetLogicalFunction(made.function);
+    if (m_userScaleX != made.userScaleX || m_userScaleY != made.userScaleY)
+        SetUserScale(made.userScaleX, made.userScaleY);
+    if (m_logicalScaleX != made.logicalScaleX || m_logicalScaleY != made.logicalScaleY)
+        SetLogicalScale(made.logicalScaleX, made.logicalScaleY);
+    if (m_logicalOriginX != made.logicalOriginX || m_logicalOriginY != made.logicalOriginY)
+        SetLogicalOrigin(made.logicalOriginX, made.logicalOriginY);
+    if (m_deviceOriginX != made.deviceOriginX || m_deviceOriginY != made.deviceOriginY)
+        SetDeviceOrigin(made.deviceOriginX, made.deviceOriginY);
+    if (m_signX != made.signX || m_signY != made.signY)
+        SetAxisOrientation(made.signX > 0, made.signY < 0);
+    if (wxGraphicsContext* gc = GetGraphicsContext()) {
+        gc->SetAntialiasMode(made.antialias);
+        gc->SetInterpolationQuality(made.interpolation);
+        gc->SetCompositionMode(made.composition);
+    }
+    m_isClipBoxValid = false;
 }
 
 void CEffectDCImpl::SetFont(const wxFont& font) {

@@ -68,6 +68,14 @@ public:
     // Takes over the source's mask mode and its locked pen and brush.
     void InheritFrom(CEffectDCImpl& source);
 
+    // For a context lent to one element after another (SharedEffectDC.h): the state it has when
+    // made is kept, each loan begins from it (then taking over the source's as a new context
+    // made over the source would), and what the borrower changed on the graphics context is
+    // undone at its end, before the caller restores the Cairo state it saved.
+    void KeepMadeState();
+    void BeginLoan(CEffectDCImpl* source);
+    void EndLoan();
+
     void SetFont(const wxFont& font) override;
     void SetPen(const wxPen& pen) override;
     void SetBrush(const wxBrush& brush) override;
@@ -94,6 +102,25 @@ private:
     bool DrawAlphaSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y);
     void DrawMaskSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y);
     bool IsTextOnBackground() const;
+
+    struct SMadeState {
+        wxPen pen;
+        wxBrush brush;
+        wxFont font;
+        wxString fontDescription;
+        wxColour textForeground;
+        wxColour textBackground;
+        int backgroundMode = 0;
+        wxBrush background;
+        wxRasterOperationMode function = wxCOPY;
+        wxAntialiasMode antialias = wxANTIALIAS_DEFAULT;
+        wxInterpolationQuality interpolation = wxINTERPOLATION_DEFAULT;
+        wxCompositionMode composition = wxCOMPOSITION_OVER;
+        double userScaleX = 1, userScaleY = 1, logicalScaleX = 1, logicalScaleY = 1;
+        wxCoord logicalOriginX = 0, logicalOriginY = 0, deviceOriginX = 0, deviceOriginY = 0;
+        int signX = 1, signY = 1;
+    };
+    std::optional<SMadeState> m_made;
 
     wxDC* m_target;
     wxMemoryDC* m_memoryTarget;

@@ -15,6 +15,7 @@
 
 #include "model/EffectDC.h"
 #include "model/Matrix.h"
+#include "model/SharedEffectDC.h"
 
 namespace jek {
 
@@ -111,7 +112,9 @@ cairo_surface_t* CGraphicDocumentMask::GetMaskSurface(const CDrawContext& contex
         dc.Clear();
         // Edges drawn grey would be hidden by the threshold below, so shapes keep hard edges.
         if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
-        const CDrawContext inner(&dc, context, context.view);
+        CSharedEffectDC textEffect;
+        CDrawContext inner(&dc, context, context.view);
+        inner.sharedEffect = &textEffect;
         Paint(inner);
     }
     std::unique_ptr<cairo_surface_t, SSurfaceRelease> mask(
@@ -127,7 +130,9 @@ namespace {
 // The container painted over what the buffer holds, as the context would paint it.
 void PaintInto(wxBitmap& buffer, const CDrawContext& context, CGraphicContainer& container) {
     TEffectDC<wxMemoryDC, wxBitmap&> dc(buffer);
-    const CDrawContext inner(&dc, context, &container);
+    CSharedEffectDC textEffect;
+    CDrawContext inner(&dc, context, &container);
+    inner.sharedEffect = &textEffect;
     container.Paint(inner);
 }
 

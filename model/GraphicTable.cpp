@@ -15,6 +15,7 @@
 #include "model/EffectDC.h"
 #include "model/GraphicText.h"
 #include "model/PaintMatrixDC.h"
+#include "model/SharedEffectDC.h"
 #include "model/TypedFind.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
@@ -594,7 +595,8 @@ void CGraphicTable::Paint(const CDrawContext& context) {
         return;
     }
 
-    std::unique_ptr<CEffectDC> effect = NewTextEffectDC(dc);
+    const CTextEffectDC lent(context);
+    CEffectDC* effect = lent.Get();
     wxGraphicsContext* gc = effect ? effect->GetGraphicsContext() : nullptr;
     if (!gc) return;
     effect->SetFontFilter(true);
@@ -660,8 +662,8 @@ void CGraphicTable::PaintCells(CEffectDC& dc, const CDrawContext& context,
             const CDoubleRect device =
                 WholeRect(ttm::CMatrix::TransformRect(painter, cell.GetRect()));
             // The table editor shows every row of a long table; only those in the window cost.
-            if (context.mode == DrawModeTableControl && context.deviceRect.width > 0 && context.deviceRect.height > 0 &&
-                !RectsIntersect(device, context.deviceRect))
+            if (context.mode == DrawModeTableControl && context.deviceRect.width > 0 &&
+                context.deviceRect.height > 0 && !RectsIntersect(device, context.deviceRect))
                 continue;
             const CDoubleRect& l = cell.m_layoutRect;
             if (cell.m_text && !cell.m_text.IsLaidOutFor(cell.m_fitRect, m_layoutPpi)) {

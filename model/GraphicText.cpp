@@ -12,6 +12,7 @@
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/PaintMatrixDC.h"
+#include "model/SharedEffectDC.h"
 #include "model/TypedFind.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
@@ -143,7 +144,8 @@ void CGraphicText::Paint(const CDrawContext& context) {
         const wxSize ppi = DevicePpi(dc);
         const double dx = ppi.x / millimetresPerInch;
         const double dy = ppi.y / millimetresPerInch;
-        std::unique_ptr<CEffectDC> effect = NewTextEffectDC(dc);
+        const CTextEffectDC lent(context);
+        CEffectDC* effect = lent.Get();
         wxGraphicsContext* gc = effect ? effect->GetGraphicsContext() : nullptr;
         const CDoubleSize size = GetSize();
         const double w = std::trunc(size.width * dx);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/EffectDC.h"
+#include "model/SharedEffectDC.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -42,7 +43,8 @@ void CGraphicTextCircle::Paint(const CDrawContext& context) {
         const wxSize ppi = DevicePpi(dc);
         const double dx = ppi.x / millimetresPerInch;
         const double dy = ppi.y / millimetresPerInch;
-        std::unique_ptr<CEffectDC> effect = NewTextEffectDC(dc);
+        const CTextEffectDC lent(context);
+        CEffectDC* effect = lent.Get();
         wxGraphicsContext* gc = effect ? effect->GetGraphicsContext() : nullptr;
         const double w = std::trunc(GetSize().width * dx);
         if (gc && w >= 0 && w < 1e6) {

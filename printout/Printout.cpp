@@ -14,6 +14,7 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicDocumentMask.h"
 #include "model/Matrix.h"
+#include "model/SharedEffectDC.h"
 #include "printout/SheetLayout.h"
 
 namespace jek {
@@ -223,8 +224,14 @@ void CPrintout::PrintItem(const CSheetLayoutItem& placed, wxDC& dc, const wxRect
         bitmap = wxBitmap(width, height);
         wxMemoryDC memory(bitmap);
         white(memory);
-        context.dc = &memory;
-        PaintMasked(placed.mask.get(), context, design);
+        {
+            // The item's texts borrow one effect context over the bitmap, gone before it.
+            CSharedEffectDC textEffect;
+            context.dc = &memory;
+            context.sharedEffect = &textEffect;
+            PaintMasked(placed.mask.get(), context, design);
+            context.sharedEffect = nullptr;
+        }
         memory.SelectObject(wxNullBitmap);
         drawn = &bitmap;
     }
