@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -132,12 +133,23 @@ struct JobWorld {
     std::string image;
 };
 
+// Whether the X server of a case runs a window manager.
+enum class ScreenManager { None, WindowManager };
+
 // Runs the current case again as a process of its own in the world, on an X server of the
-// screen's size ("<width>x<height>x<depth>"), and expects it to pass.
+// screen's size ("<width>x<height>x<depth>"), under a window manager when asked, and expects it
+// to pass.
 inline void RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder, const JobWorld& world,
-                              const char* worldVariable,
-                              const std::string& screen = "1280x1024x24") {
+                              const char* worldVariable, const std::string& screen = "1280x1024x24",
+                              ScreenManager manager = ScreenManager::None) {
     testsupport::Xvfb display(screen);
+    std::unique_ptr<testsupport::WindowManager> windowManager;
+    if (manager == ScreenManager::WindowManager) {
+        std::filesystem::create_directories(folder.path("windowmanager"));
+        windowManager = std::make_unique<testsupport::WindowManager>(
+            display.Display(), folder.path("windowmanager"), folder.path());
+        ASSERT_TRUE(windowManager->Running());
+    }
     const std::map<std::string, std::string> environment = {
         {worldVariable, folder.path()},
         {"HOME", world.home},

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -191,6 +192,53 @@ private:
     std::string m_display;
 };
 
+// A window manager (openbox) on the display, as users have one: it gives windows their title
+// bars and borders, places them and gives them the focus. Made, it manages the display: the root
+// window names it in _NET_SUPPORTING_WM_CHECK, so the program's first window is managed.
+class WindowManager {
+public:
+    // Its settings and caches are looked for in the home folder given.
+    WindowManager(const std::string& display, const std::string& home, const std::string& scratch) {
+        const std::map<std::string, std::string> environment = {
+            {"DISPLAY", display},
+            {"HOME", home},
+            {"XDG_CONFIG_HOME", home + "/.config"},
+            {"XDG_CACHE_HOME", home + "/.cache"},
+            {"XDG_DATA_HOME", home + "/.local/share"}};
+        m_manager =
+            std::make_unique<ChildProcess>("openbox", std::vector<std::string>{"--sm-disable"},
+                                           environment, scratch + "/openbox.txt");
+        // Asked again until it answers or the time is up; openbox sets the property once it has
+        // taken the screen.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::string answer;
+        while (m_manager->Running() && std::chrono::steady_clock::now() < deadline) {
+            RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment, &answer, scratch);
+            if (answer.find("window id") != std::string::npos) {
+                m_running = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "openbox did not take the display: " << answer
+                      << ReadFile(scratch + "/openbox.txt");
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    ~WindowManager() {
+        if (m_manager && m_manager->Running()) {
+            kill(m_manager->Pid(), SIGTERM);
+            m_manager->Wait(std::chrono::seconds(30));
+        }
+    }
+
+    bool Running() const { return m_running; }
+
+private:
+    std::unique_ptr<ChildProcess> m_manager;
+    bool m_running = false;
+};
+
 // A user's world of the program's own: home, settings and data folders in a temporary folder.
 class ProgramWorld {
 public:
@@ -206,14 +254,10 @@ public:
     std::string Path(const std::string& name) const { return m_folder.path(name); }
 
     std::map<std::string, std::string> Environment(const std::string& display) const {
-        return {{"HOME", Home()},
-                {"XDG_CONFIG_HOME", Config()},
-                {"XDG_DATA_HOME", Data()},
-                {"XDG_CACHE_HOME", m_folder.path("cache")},
-                {"DISPLAY", display},
-                {"WAYLAND_DISPLAY", ""},
-                {"NO_AT_BRIDGE", "1"},
-                {"GDK_BACKEND", ""}};
+        return {{"HOME", Home()},          {"XDG_CONFIG_HOME", Config()},
+                {"XDG_DATA_HOME", Data()}, {"XDG_CACHE_HOME", m_folder.path("cache")},
+                {"DISPLAY", display},      {"WAYLAND_DISPLAY", ""},
+                {"NO_AT_BRIDGE", "1"},     {"GDK_BACKEND", ""}};
     }
     // The log files of the user folder, by name.
     std::vector<std::string> Logs() const {
