@@ -110,7 +110,9 @@ void CEditorPanel::CreateButtons() {
             panel, id, TranslateToWx(key, label), bitmap ? *bitmap : wxNullBitmap,
             wxDefaultPosition, wxDefaultSize, CCustomButton::PictureAbove | 0x200,
             wxDefaultValidator, wxS("wxCustomButton"));
-        button->SetMargins(wxSize(4, 4));
+        // Little room above and below: the four buttons stand in one column beside the design,
+        // which a screen 600 pixels high leaves little more than their pictures and labels.
+        button->SetMargins(wxSize(4, 2));
         return button;
     };
     // The key of the table button holds a tab: language files translate it under that key.
@@ -279,6 +281,10 @@ void CEditorPanel::CreateMenus(wxMenuBar* menuBar) {
 }
 
 void CEditorPanel::CreatePageMenu(wxToolBar* toolBar) {
+    AddEditingTools(toolBar);
+}
+
+void CEditorPanel::AddEditingTools(wxToolBar* toolBar) {
     const EditorCommand* previous = nullptr;
     for (const EditorCommand* command :
          EditorCommandsWhere([](const EditorCommand& c) { return c.tool; })) {

@@ -72,12 +72,15 @@ wxRect WorkArea(wxTopLevelWindow& window) {
 }
 
 // Waits until the manager has framed and placed the window and the toolkit has caught up: the
-// toolkit's size of the window (its frame included) is the X server's, and stays so once
-// everything the program and the display had queued has been handled.
+// toolkit's size of the window is the X server's (with the frame, or without it where the
+// toolkit never learns the frame's size), and stays so once everything the program and the
+// display had queued has been handled.
 bool WaitPlaced(wxTopLevelWindow& window) {
     const auto placed = [&] {
-        return window.IsShownOnScreen() && Framed(window) &&
-               window.GetSize() == OuterRect(window).GetSize();
+        if (!window.IsShownOnScreen() || !Framed(window)) return false;
+        GdkWindow* native = NativeWindow(window);
+        const wxSize client(gdk_window_get_width(native), gdk_window_get_height(native));
+        return window.GetSize() == OuterRect(window).GetSize() || window.GetSize() == client;
     };
     wxRect before;
     return WaitFor([&] {

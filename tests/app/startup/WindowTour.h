@@ -247,7 +247,9 @@ inline void RunWindowTour(const LookAtWindow& look, TourWays ways) {
         const wxSize size = frame->GetSize();
         frame->SetSize(frame->GetMinSize());
         look(*frame, nullptr, what + " at the frame's smallest size", Sized::ByTheTour);
+        // Back at its size once the window manager has made it so (the next steps measure it).
         frame->SetSize(size);
+        look(*frame, nullptr, what + " back at its size", Sized::ByTheTour);
     };
     wxWindow* next = Named<wxWindow>(frame, "NextButton");
     ASSERT_NE(next, nullptr);
