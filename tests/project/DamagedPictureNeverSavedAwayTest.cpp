@@ -84,7 +84,7 @@ TEST_F(DamagedPictureNeverSavedAwayTest, TheSaveStopsAndTheFileStaysAsItWas) {
                 }
                 ExpectSavesFail(*opened, {path, target},
                                 {wxString::FromUTF8(entry), wxString::FromUTF8(path)});
-                EXPECT_EQ(ReadFileBytes(path), onDisk) << "byte for byte as it was";
+                EXPECT_TRUE(ReadFileBytes(path) == onDisk) << "byte for byte as it was";
                 EXPECT_FALSE(std::filesystem::exists(target));
                 EXPECT_EQ(opened->m_path, wxString::FromUTF8(path));
             }

@@ -106,7 +106,7 @@ TEST_F(SaveAsReadsTheNewFileTest, AChangeToTheFileSavedToIsWhatASaveNames) {
     // The pictures are read from the second file; the first one, unchanged, is not asked.
     ExpectSavesFail(*project, {third}, {wxString::FromUTF8(second)});
     EXPECT_FALSE(std::filesystem::exists(third));
-    EXPECT_EQ(testsupport::ReadFileBytes(second), onDisk);
+    EXPECT_TRUE(testsupport::ReadFileBytes(second) == onDisk);
 }
 
 }  // namespace
