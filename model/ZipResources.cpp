@@ -6,6 +6,8 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <optional>
+
 #include "model/EncodedImage.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/XmlHelpers.h"
@@ -74,9 +76,9 @@ void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxS
         PutPicture(bitmap, node, childName, encoded, nullptr);
         return;
     }
-    std::vector<std::uint8_t> encodedAnew;
+    std::optional<std::vector<std::uint8_t>> encodedAnew;
     const wxString name = PutPicture(bitmap, node, childName, encoded, &encodedAnew);
-    const std::vector<std::uint8_t>& written = encodedAnew.empty() ? encoded : encodedAnew;
+    const std::vector<std::uint8_t>& written = encodedAnew ? *encodedAnew : encoded;
     m_written[entry.get()] = {entry, name, written.size(), ChecksumOf(written)};
 }
 
@@ -92,7 +94,7 @@ bool CZipResources::AddWrittenBefore(const CPictureBytes& source, wxXmlNode* nod
 wxString CZipResources::PutPicture(const wxBitmap& bitmap, wxXmlNode* node,
                                    const wxString& childName,
                                    const std::vector<std::uint8_t>& encoded,
-                                   std::vector<std::uint8_t>* encodedAnew) {
+                                   std::optional<std::vector<std::uint8_t>>* encodedAnew) {
     switch (DetectImageKind(encoded.data(), encoded.size())) {
         case EncodedImageKind::Png:
             return PutImage(encoded, "png", node, childName);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/core/Object.h"
@@ -75,7 +76,7 @@ private:
     // into encodedAnew when given); the entry's name.
     wxString PutPicture(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
                         const std::vector<std::uint8_t>& encoded,
-                        std::vector<std::uint8_t>* encodedAnew);
+                        std::optional<std::vector<std::uint8_t>>* encodedAnew);
     // The bitmap's bytes as PNG or JPEG (AddBitmap without bytes), with their extension.
     std::vector<std::uint8_t> Encode(const wxBitmap& bitmap, const char*& extension) const;
 

@@ -109,5 +109,32 @@ TEST_F(SaveAsReadsTheNewFileTest, AChangeToTheFileSavedToIsWhatASaveNames) {
     EXPECT_TRUE(testsupport::ReadFileBytes(second) == onDisk);
 }
 
+// A picture of a kind the program does not keep (a BMP from another program's package) is encoded
+// anew by the save; its element reads what the save wrote.
+TEST_F(SaveAsReadsTheNewFileTest, APictureEncodedAnewIsReadFromTheNewFile) {
+    const std::string first = folder.path("first.jekprj");
+    const std::string second = folder.path("second.jekprj");
+    PhotoProject({photos[0]})->Save(wxString::FromUTF8(first));
+    testing::Entries entries = testing::EntriesOf(first);
+    std::string& xml = entries.at("project.xml");
+    const std::size_t named = xml.find("image0.jpg");
+    ASSERT_NE(named, std::string::npos);
+    xml.replace(named, 10, "image0.bmp");
+    entries.erase("image0.jpg");
+    const Bytes bmp = testing::Encoded(testing::RingsPhoto(300, 200, 9, 16), wxBITMAP_TYPE_BMP);
+    entries["image0.bmp"] = std::string(bmp.begin(), bmp.end());
+    testsupport::WriteFileBytes(first, testing::ZipOf(entries));
+
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(first));
+    project->Save(wxString::FromUTF8(second));
+    ASSERT_EQ(::truncate(first.c_str(), 0), 0);
+    EXPECT_TRUE(Drawn(Painted(*project, 0)));
+    project->Save(wxString::FromUTF8(second));
+    const tolv::P<CProject> again = CProject::NewInstance();
+    again->Load(wxString::FromUTF8(second));
+    EXPECT_TRUE(Drawn(Painted(*again, 0)));
+}
+
 }  // namespace
 }  // namespace jek
