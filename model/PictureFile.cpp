@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -306,6 +307,68 @@ wxImage CPictureDecoding::Take() {
 
 void CPictureDecoding::StopAll() {
     Pool().Stop();
+}
+
+namespace {
+
+// The shared decodings alive, by what their bytes are; each leaves as it goes.
+std::mutex sharedMutex;
+std::multimap<const void*, CSharedDecoding*>& SharedDecodings() {
+    static std::multimap<const void*, CSharedDecoding*> decodings;
+    return decodings;
+}
+
+}  // namespace
+
+CSharedDecoding::CSharedDecoding(CPictureBytes bytes, double scale, const void* identity)
+    : m_bytes(std::move(bytes)), m_scale(scale), m_identity(identity) {}
+
+CSharedDecoding::~CSharedDecoding() {
+    if (!m_identity) return;
+    std::lock_guard<std::mutex> lock(sharedMutex);
+    auto [first, last] = SharedDecodings().equal_range(m_identity);
+    for (auto at = first; at != last; ++at) {
+        if (at->second == this) {
+            SharedDecodings().erase(at);
+            break;
+        }
+    }
+}
+
+std::shared_ptr<CSharedDecoding> CSharedDecoding::For(const CPictureBytes& bytes, double scale,
+                                                      bool ahead) {
+    const void* identity = bytes.GetIdentity();
+    std::shared_ptr<CSharedDecoding> decoding;
+    if (identity) {
+        std::lock_guard<std::mutex> lock(sharedMutex);
+        auto [first, last] = SharedDecodings().equal_range(identity);
+        for (auto at = first; at != last; ++at) {
+            CSharedDecoding* known = at->second;
+            if (known->m_scale < scale || (decoding && known->m_scale >= decoding->m_scale))
+                continue;
+            // One that is going already is not found again.
+            if (std::shared_ptr<CSharedDecoding> alive = known->weak_from_this().lock())
+                decoding = std::move(alive);
+        }
+    }
+    if (decoding) return decoding;
+    decoding = std::make_shared<CSharedDecoding>(bytes, scale, identity);
+    if (identity) {
+        std::lock_guard<std::mutex> lock(sharedMutex);
+        SharedDecodings().emplace(identity, decoding.get());
+    }
+    decoding->m_pending = ahead ? CPictureDecoding::Start(bytes, scale)
+                                : std::make_shared<CPictureDecoding>(bytes, scale);
+    return decoding;
+}
+
+const wxImage& CSharedDecoding::GetImage() {
+    if (!m_taken) {
+        m_image = m_pending->Take();
+        m_pending.reset();
+        m_taken = true;
+    }
+    return m_image;
 }
 
 }  // namespace jek

@@ -4,7 +4,8 @@
 // taken at its own size keeps the file's bytes, which are saved as they are.
 //
 // Pictures kept as their bytes are decoded through the same check, on the thread that needs them
-// or ahead of need by a few worker threads (CPictureDecoding).
+// or ahead of need by a few worker threads (CPictureDecoding), once for every element that shows
+// the same bytes (CSharedDecoding).
 #pragma once
 
 #include <wx/image.h>
@@ -89,6 +90,35 @@ private:
     std::condition_variable m_done;
     bool m_begun = false;
     bool m_finished = false;
+    wxImage m_image;
+};
+
+// One picture's bytes decoded at one scale for screens, shared by every element whose picture is
+// the same bytes (one package entry, or bytes held once) while any of them keeps it: however many
+// elements show a picture at a size, its bytes are read and decoded once, and the elements share
+// the pixels. For the main thread, where elements paint.
+class CSharedDecoding : public std::enable_shared_from_this<CSharedDecoding> {
+public:
+    // The decoding kept for the same bytes at this scale or above (the smallest such), or a new
+    // one, queued for the workers when ahead is true and otherwise decoded when first asked for.
+    static std::shared_ptr<CSharedDecoding> For(const CPictureBytes& bytes, double scale,
+                                                bool ahead);
+    double GetScale() const { return m_scale; }
+    // The picture (the null image when it does not decode), decoded or waited for at the first
+    // call and kept from then on.
+    const wxImage& GetImage();
+
+    CSharedDecoding(CPictureBytes bytes, double scale, const void* identity);
+    ~CSharedDecoding();
+    CSharedDecoding(const CSharedDecoding&) = delete;
+    CSharedDecoding& operator=(const CSharedDecoding&) = delete;
+
+private:
+    const CPictureBytes m_bytes;
+    const double m_scale;
+    const void* const m_identity;
+    std::shared_ptr<CPictureDecoding> m_pending;
+    bool m_taken = false;
     wxImage m_image;
 };
 

@@ -83,7 +83,9 @@ public:
     // The picture entry the child names, as ReadPicture checks it: with a kept package, the entry
     // itself, its bytes read and checked when first needed (its declared size counts towards the
     // load's total now); otherwise, or when the entry cannot be read by offsets, its bytes now.
-    // Empty where ReadPicture gives null.
+    // Empty where ReadPicture gives null, except that with a kept package an entry whose bytes
+    // cannot be read (damaged, cut short) comes back unreadable: the picture is kept, and a save
+    // stops rather than lose it.
     CPictureBytes PictureOnNeed(const wxXmlNode* node, const wxString& childName);
     // A new bitmap at the screen's depth decoded from the entry, or null.
     std::unique_ptr<wxBitmap> LoadImage(const wxString& name, wxBitmapType type,
@@ -118,6 +120,10 @@ protected:
 private:
     void Fill();
     Bytes ReadFromStream(const wxString& name, const wxZipEntry& found, std::size_t size);
+    // Logs the entry as not read and remembers why; null.
+    Bytes Unreadable(const wxString& name, const char* reason);
+    // PictureOnNeed's answer when the entry is read at once.
+    CPictureBytes PictureReadNow(const wxXmlNode* node, const wxString& childName);
     // Adds the bytes to the load's total; throws past it.
     void Spend(std::uint64_t bytes);
     // The entry's bytes into encoded, when given, for a picture decoded before.
@@ -134,6 +140,8 @@ private:
     bool m_filled = false;
     // By normalised entry name; a null value for an entry found damaged.
     std::map<wxString, Bytes> m_read;
+    // Why each entry found damaged could not be read, by normalised name.
+    std::map<wxString, wxString> m_damaged;
     std::map<std::pair<wxString, int>, wxImage> m_images;
     std::map<std::pair<wxString, int>, wxBitmap> m_bitmaps;
     std::map<wxString, CSharedRichText::CWatch> m_texts;

@@ -40,4 +40,25 @@ inline std::vector<std::uint8_t> Encoded(const wxImage& picture, wxBitmapType ty
     return bytes;
 }
 
+// The JPEG with at least `amount` bytes of metadata between its start and its frame header, as
+// cameras write EXIF and colour profiles: application segments (APP1, then APP2) of noise, each
+// as long as a segment may be.
+inline std::vector<std::uint8_t> WithMetadata(const std::vector<std::uint8_t>& jpeg,
+                                              std::size_t amount) {
+    std::vector<std::uint8_t> bytes(jpeg.begin(), jpeg.begin() + 2);
+    std::uint32_t state = 2024;
+    for (std::size_t added = 0, segment = 0; added < amount; ++segment) {
+        constexpr std::size_t length = 65535;
+        bytes.insert(bytes.end(), {0xFF, std::uint8_t(segment == 0 ? 0xE1 : 0xE2),
+                                   std::uint8_t(length >> 8), std::uint8_t(length & 0xFF)});
+        for (std::size_t i = 2; i < length; ++i) {
+            state = state * 1664525 + 1013904223;
+            bytes.push_back(std::uint8_t(state >> 24));
+        }
+        added += length + 2;
+    }
+    bytes.insert(bytes.end(), jpeg.begin() + 2, jpeg.end());
+    return bytes;
+}
+
 }  // namespace jek::testing
