@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/File.h"
 #include "foundation/platform/os/FileOperations.h"
 #include "foundation/platform/os/FileReplace.h"
