@@ -108,6 +108,19 @@ void CZipCatalogue::Spend(std::uint64_t bytes) {
                          source, static_cast<unsigned long long>(m_totalLimit >> 20)));
 }
 
+void CZipCatalogue::SpendOnText(std::uint64_t bytes) {
+    if (bytes <= MaxPackageTextBytes && m_textTotal <= MaxPackageTextBytes - bytes) {
+        m_textTotal += bytes;
+        return;
+    }
+    const wxString source = m_source.empty() ? wxString(wxS("the package")) : m_source;
+    const wxString text = SubstKey(
+        TranslateToWx("jek.CZipCatalogue.TextsTooLarge",
+                      "\"%FILENAME%\" was not read: its texts unpack to more than %LIMIT% MiB"),
+        wxS("LIMIT"), wxString::Format(wxS("%zu"), MaxPackageTextBytes >> 20));
+    throw wxutil::CWXError(SubstKey(text, wxS("FILENAME"), source));
+}
+
 CZipCatalogue::Bytes CZipCatalogue::ReadFromStream(const wxString& name, const wxZipEntry& found,
                                                    std::size_t size) {
     wxLogNull quiet;
@@ -184,6 +197,7 @@ std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& n
         throw wxutil::CWXError(
             SubstKeys(text, wxS("FILENAME"), source, wxS("ENTRY"), NormalizeName(name)));
     }
+    if (found && found->GetSize() >= 0) SpendOnText(static_cast<std::uint64_t>(found->GetSize()));
     const Bytes bytes = ReadEntry(name, MaxRichTextBytes);
     if (!bytes) return nullptr;
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
