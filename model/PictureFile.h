@@ -1,6 +1,7 @@
 // Reads a picture file the user chose (an element's image, a background, a thumbnail): the file
 // is read once, its bytes pass the same check as the pictures of a package, and only then are
-// they decoded, so a small file that claims a gigantic picture never allocates one.
+// they decoded, so a small file that claims a gigantic picture never allocates one. A PNG or JPEG
+// taken at its own size keeps the file's bytes, which are saved as they are.
 //
 // Pictures kept as their bytes are decoded through the same check, on the thread that needs them
 // or ahead of need by a few worker threads (CPictureDecoding), once for every element that shows
@@ -43,8 +44,22 @@ wxImage DecodePictureSized(const std::uint8_t* data, std::size_t size, const wxS
 // thread: what tells that a picture never needed was never decoded.
 std::uint64_t DecodedPictureCount();
 
-// The same for the file's bytes; the null image also when it cannot be read or is larger than
-// MaxPictureFileBytes.
+// A picture file the user chose, as the program takes it in.
+struct CChosenPicture {
+    // Decoded, and scaled down to fit when it was larger than asked; the null image when the file
+    // cannot be read.
+    wxImage image;
+    // The file's own bytes when they are a PNG or a JPEG taken at its own size, to be saved as
+    // they are; empty when the picture was scaled or is of a kind that is encoded anew.
+    std::vector<std::uint8_t> encoded;
+};
+
+// The file's picture: a PNG, JPEG or BMP as DecodePicture reads it, a GIF or TIFF through the
+// toolkit's handler after the same checks of what its header claims; the null image also when
+// the file cannot be read or is larger than MaxPictureFileBytes.
+CChosenPicture ReadPictureFile(const wxString& path, int maxSide);
+
+// ReadPictureFile's picture alone.
 wxImage LoadPictureFile(const wxString& path, int maxSide);
 
 // One picture's bytes decoded by DecodePictureScaled ahead of need, on one of a few worker threads
