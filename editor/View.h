@@ -199,8 +199,11 @@ protected:
     // The document-to-window matrix, for views that build it their own way.
     CMatrixStack& ViewTransform() { return m_viewTransform; }
     // The hint line of that width, drawn on red and made translucent; kept until the text or
-    // the width changes.
+    // the width changes. HintLineHeight high, and a text's height more for every further line
+    // that a text too long for the width takes.
     virtual std::unique_ptr<wxBitmap> RenderHintBitmap(int width);
+    // The hint line's height as drawn now; 0 when none is drawn.
+    int GetHintLineHeight();
     // GradientFillLinear over the rectangle, from a picture of a strip of it kept until the
     // rectangle's size, the colours or the direction change: filling a window-sized gradient
     // costs several times what copying one does.
@@ -210,6 +213,9 @@ protected:
 private:
     void Init();
     void FireNotify();
+    // The hint line for the canvas's present width, rendered when the cache does not hold it;
+    // null when none is drawn.
+    const CSurfaceBitmap* HintBitmap();
 
     tolv::P<CGraphicDocument> m_document;
     tolv::P<CGraphicDocumentMask> m_documentMask;
