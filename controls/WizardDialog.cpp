@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "controls/ResourceControls.h"
 #include "wxutil/DialogKeys.h"
 #include "wxutil/SkinServices.h"
@@ -73,6 +77,12 @@ void CWizardDialog::ShowHelp(const wxString& topic) {
 }
 
 void CWizardDialog::CreateControls() {
+#ifdef __WXGTK__
+    // The toolkit measures a control's own borders by the screen's style only once the native
+    // window exists: the pages' boxes (the paper box is as wide as its longest entry) would
+    // otherwise be measured a few pixels short of what they show.
+    gtk_widget_realize(GetHandle());
+#endif
     auto* mainSizer = new wxFlexGridSizer(3, 1, 0, 0);
     mainSizer->AddGrowableCol(0);
     mainSizer->AddGrowableRow(1);
