@@ -150,6 +150,8 @@ public:
     bool HasRulers() const { return m_rulers; }
     void SetHintLine(bool shown);
     bool HasHintLine() const { return m_hintLine; }
+    // The hint line's height as drawn at the present width; 0 when none is drawn.
+    int GetHintLineHeight();
     void SetMessage(const wxString& message);
     const wxString& GetMessage() const { return m_message; }
     // 0 centred, 1 at the top-left of the view rectangle, anything else not drawn.
@@ -202,8 +204,6 @@ protected:
     // the width changes. HintLineHeight high, and a text's height more for every further line
     // that a text too long for the width takes.
     virtual std::unique_ptr<wxBitmap> RenderHintBitmap(int width);
-    // The hint line's height as drawn now; 0 when none is drawn.
-    int GetHintLineHeight();
     // GradientFillLinear over the rectangle, from a picture of a strip of it kept until the
     // rectangle's size, the colours or the direction change: filling a window-sized gradient
     // costs several times what copying one does.

@@ -177,7 +177,9 @@ std::unique_ptr<wxBitmap> CView::RenderHintBitmap(int width) {
         wxMemoryDC measure(scratch);
         measure.SetFont(ViewFont());
         textHeight = measure.GetTextExtent(m_hintText).y;
-        lines = WrapImageMarkup(measure, m_hintText, width - 2);
+        // Two pixels to the right as to the left, inside the view's frame line (the bar is a
+        // pixel wider than the canvas).
+        lines = WrapImageMarkup(measure, m_hintText, width - 4);
     }
     const int height = HintLineHeight + int(lines.size() - 1) * textHeight;
     wxBitmap bar(width, height, 24);
