@@ -346,6 +346,12 @@ TEST_F(EditTextDialogTest, AClientNarrowedAfterOpeningWidensAgainForTheWholeTool
             [&] {
                 ASSERT_TRUE(testing::WaitFor([&] { return e.IsShownOnScreen(); }));
                 testing::Settle();
+                wxToolBar* tools = e.GetToolBar();
+                int narrowest = tools->GetSize().x;
+                tools->Bind(wxEVT_SIZE, [&](wxSizeEvent& event) {
+                    event.Skip();
+                    narrowest = std::min(narrowest, event.GetSize().x);
+                });
                 auto* window = GTK_WINDOW(e.GetHandle());
                 const wxSize client = e.GetClientSize();
                 GdkGeometry least{};
@@ -353,8 +359,8 @@ TEST_F(EditTextDialogTest, AClientNarrowedAfterOpeningWidensAgainForTheWholeTool
                 least.min_height = 1;
                 gtk_window_set_geometry_hints(window, nullptr, &least, GDK_HINT_MIN_SIZE);
                 gtk_window_resize(window, client.x - 40, client.y);
+                ASSERT_TRUE(testing::WaitFor([&] { return narrowest < tools->GetBestSize().x; }));
                 whole = testing::WaitFor([&] {
-                    wxToolBar* tools = e.GetToolBar();
                     return tools->GetSize().x >= tools->GetBestSize().x && ToolsHidden(tools) == 0;
                 });
                 e.EndModal(5101);

@@ -107,7 +107,11 @@ TEST_F(FormatEditorTest, EveryPageShowsItsButtonsWholeAndTheDialogResizesDownToI
 // on every page, not across the sheet's outline.
 TEST_F(FormatEditorTest, ThePreviewsCaptionStandsAboveTheSheetOnEveryPage) {
     testing::CEditorRun run(files.manager.get(), TargetDVDCase, &host);
-    const tolv::P<CDocumentFormat> format = ParseFormat(FormatXml("u.one", "One", {"dvd-case"}));
+    // A tall sheet fills the view's height: a caption over it would cross its top edge.
+    const tolv::P<CDocumentFormat> format = ParseFormat(
+        "<format id=\"u.tall\" name=\"Tall\"><sheet wx-format=\"0\" width=\"100\" "
+        "height=\"297\" orientation=\"Portrait\"><item type=\"dvd-case\" top-distance=\"5\" "
+        "left-distance=\"5\" width=\"90\" height=\"120\"/></sheet></format>");
     run.Edit(format, false, [&](CFormatEditorWizard& w) {
         ASSERT_EQ(PageIds(w), (std::vector<int>{S, I, M, F}));
         // Backwards from the last page, so that no page's checks stop the way.

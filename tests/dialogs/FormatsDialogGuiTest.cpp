@@ -148,17 +148,29 @@ TEST_F(FormatsDialogTest, AReadOnlyFormatShowsItsPreviewWithTheWriteProtectedHin
     EXPECT_EQ(Utf8(d.GetView()->GetMessage()), "alpha");
 }
 
+// A format of one tall custom sheet: its preview fills the view's height, where a caption over it
+// would cross the sheet's top edge and a band its bottom edge.
+std::string TallFormatXml(const std::string& id, const std::string& name) {
+    return "<format id=\"" + id + "\" name=\"" + name +
+           "\"><sheet wx-format=\"0\" width=\"100\" height=\"297\" orientation=\"Portrait\">"
+           "<item type=\"dvd-case\" top-distance=\"5\" left-distance=\"5\" width=\"90\" "
+           "height=\"120\"/></sheet></format>";
+}
+
 // The preview writes the format's name above the sheet and puts the write-protection band below
 // it: neither crosses the sheet's outline.
 TEST_F(FormatsDialogTest, ThePreviewKeepsTheNameAndTheBandOffTheSheet) {
-    CFormatsDialog& d = Make();
-    d.FillList();
-    for (const char* name : {"Beta", "alpha"}) {
+    testing::CManagerFiles tall{TallFormatXml("u.tall", "Tall"),
+                                TallFormatXml("s.tall", "Shipped")};
+    dialog = new CFormatsDialog(nullptr, TargetDVDCase, &host, tall.manager.get());
+    dialog->FillList();
+    for (const char* name : {"Shipped", "Tall"}) {
         SCOPED_TRACE(name);
         Select(name);
         testing::Settle();
-        ASSERT_EQ(Utf8(d.GetView()->GetMessage()), name);
-        testing::ExpectViewRoomsApart(*d.GetView());
+        ASSERT_EQ(Utf8(dialog->GetView()->GetMessage()), name);
+        EXPECT_EQ(dialog->GetView()->HasHintLine(), std::string(name) == "Shipped");
+        testing::ExpectViewRoomsApart(*dialog->GetView());
     }
 }
 

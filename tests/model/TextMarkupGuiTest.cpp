@@ -161,22 +161,23 @@ TEST_F(TextMarkupDrawTest, ATextTooWideGoesOnOverLinesThatFitWithItsTagsWhole) {
     EXPECT_EQ(measured, last.x + Width(last.text));  // the context is bold after drawing
 }
 
-// A bold run that goes on over a line break is measured bold on the next line too.
+// A bold run that goes on over a line break is measured bold on the next lines too: every line
+// fits when drawn bold.
 TEST_F(TextMarkupDrawTest, TheWeightALineChoosesGoesOnOnTheNext) {
-    wxFont font(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    const wxString words = wxS("Wwww Wwww Wwww Wwww");
-    memory.SetFont(font.Bold());
-    const int boldWidth = 2 + memory.GetTextExtent(words).x;
+    const wxFont font(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxString three = wxS("Wwww Wwww Wwww");
     memory.SetFont(font);
-    const int normalWidth = 2 + memory.GetTextExtent(words).x;
-    ASSERT_GT(boldWidth, normalWidth);
-    // Wide enough for the last four words in the normal weight, not in bold: they must not share
-    // a line.
+    const int width = ImageMarkupWidth(memory, three);
+    memory.SetFont(font.Bold());
+    ASSERT_GT(ImageMarkupWidth(memory, three), width);
+    memory.SetFont(font);
     const std::vector<wxString> lines =
-        WrapImageMarkup(memory, wxS("font[BOLD]Start ") + words, normalWidth);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_NE(lines.back(), words);
+        WrapImageMarkup(memory, wxS("font[BOLD]Wwww Wwww Wwww Wwww Wwww Wwww Wwww Wwww"), width);
     EXPECT_EQ(memory.GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+    ASSERT_GE(lines.size(), 3u);
+    memory.SetFont(font.Bold());
+    for (const wxString& line : lines) EXPECT_LE(ImageMarkupWidth(memory, line), width) << line;
+    memory.SetFont(font);
 }
 
 TEST_F(TextMarkupDrawTest, CentredTextOnlyWhenItFitsStrictly) {
