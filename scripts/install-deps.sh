@@ -15,7 +15,7 @@ PACKAGES=(
   libdiscid-dev
   librsvg2-bin
   zip unzip libexpat1-dev
-  xdotool desktop-file-utils appstream shared-mime-info libglib2.0-bin
+  xdotool openbox desktop-file-utils appstream shared-mime-info libglib2.0-bin
 )
 
 missing=()
