@@ -224,6 +224,13 @@ inline std::vector<std::string> PdfsBelow(const std::string& folder) {
     return found;
 }
 
+// A click in the middle of the window.
+inline void ClickOn(wxUIActionSimulator& mouse, const wxWindow& window) {
+    const wxRect rect = window.GetScreenRect();
+    mouse.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    mouse.MouseClick();
+}
+
 // The help window while it shows, or null.
 inline wxHtmlHelpFrame* ShownHelpFrame() {
     for (wxWindow* window : wxTopLevelWindows) {
@@ -276,8 +283,11 @@ inline void RunWholeJob(const std::string& world) {
     choose.SetEventObject(formats);
     choose.SetInt(entry);
     formats->GetEventHandler()->ProcessEvent(choose);
-    Press(next);
-    ASSERT_EQ(current(), "ContentPanel");
+    // Next clicked as a user clicks it, which gives the frame the keyboard first: the pages that
+    // leaving the targets builds must not take it.
+    wxUIActionSimulator mouse;
+    ClickOn(mouse, *next);
+    ASSERT_TRUE(WaitFor([&] { return current() == "ContentPanel"; })) << current();
 
     // The disc imported from the image drive; of the two matches the second is chosen.
     auto* grid = Named<wxGrid>(frame, "ItemsGrid");
@@ -445,7 +455,6 @@ inline void RunWholeJob(const std::string& world) {
     ASSERT_FALSE(menu->GetItems().empty());
     const wxRect save = menu->GetItems().front()->GetRect();
     EXPECT_EQ(menu->GetItems().front()->GetText(), wxS("Save project"));
-    wxUIActionSimulator mouse;
     mouse.MouseMove(
         menu->ClientToScreen(wxPoint(save.x + save.width / 2, save.y + save.height / 2)));
     mouse.MouseClick();
@@ -455,8 +464,10 @@ inline void RunWholeJob(const std::string& world) {
     EXPECT_EQ(titles, (std::vector<std::string>{TypedTitle.utf8_string(), "Slow Blues",
                                                 "Night Train", TypedRow.utf8_string()}));
 
-    // The help of the page, opened and closed.
-    Press(Named<wxWindow>(frame, "HelpButton"));
+    // The help of the page, opened by a click on Help and closed.
+    wxWindow* helpButton = Named<wxWindow>(frame, "HelpButton");
+    ASSERT_NE(helpButton, nullptr);
+    ClickOn(mouse, *helpButton);
     wxHtmlHelpFrame* help = nullptr;
     EXPECT_TRUE(WaitFor([&] {
         help = ShownHelpFrame();
