@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/html/helpfrm.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
@@ -93,12 +94,22 @@ T* RunningFrame() {
     return nullptr;
 }
 
+// The help window while it shows, or null.
+inline wxHtmlHelpFrame* ShownHelpFrame() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* help = dynamic_cast<wxHtmlHelpFrame*>(window);
+        if (help && help->IsShownOnScreen()) return help;
+    }
+    return nullptr;
+}
+
 // The program's CD-database setting names the server on the loopback's port.
 inline void UseCdDatabaseAt(int port) {
     CRegistryConfig settings(
         tolv::settings::KeyStore::forRoot(tolv::settings::KeyStore::Root::CurrentUser), nullptr,
         RegistryKey);
-    ASSERT_TRUE(settings.Write(wxS("/freedb/servers"), wxString::Format(wxS("127.0.0.1:%d"), port)));
+    ASSERT_TRUE(
+        settings.Write(wxS("/freedb/servers"), wxString::Format(wxS("127.0.0.1:%d"), port)));
 }
 
 // The program's start-up as the program runs it; the main window's wizard, null when the

@@ -1,8 +1,9 @@
 // Keys and clicks through the display, in the program's own windows under a window manager, each
 // once the window it goes to has the keyboard: Return in the drive choice as soon as it opens;
 // Ctrl+Up and Ctrl+Down, the keys the Items menu shows, on the data page's grid; F1 after the
-// import's status windows and after Ctrl+S saved; and the canvas's hint, which a modal editor
-// opened over the canvas must not leave above it.
+// import's status windows and after Ctrl+S saved, each time with the keyboard back on the control
+// that had it, and the help window it opens over the main window, its contents whole; and the
+// canvas's hint, which a modal editor opened over the canvas must not leave above it.
 //
 // The case runs this test program again as a process of its own on an X server with openbox:
 // which window has the keyboard is the window manager's choice, and without one the faults did
@@ -48,6 +49,7 @@ using testing::Named;
 using testing::Press;
 using testing::RunningDialog;
 using testing::RunningFrame;
+using testing::ShownHelpFrame;
 using testing::WaitFor;
 
 // Set in the run of the keys: the folder of its world.
@@ -91,15 +93,6 @@ std::string ShownTooltip() {
     return text;
 }
 
-// The help window while it shows, or null.
-wxHtmlHelpFrame* ShownHelp() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* help = dynamic_cast<wxHtmlHelpFrame*>(window);
-        if (help && help->IsShownOnScreen()) return help;
-    }
-    return nullptr;
-}
-
 // F1 with the keyboard in the main window opens the help: over that window, inside the work
 // area, its list of contents whole. The help is closed again.
 void ExpectF1OpensTheHelp(wxFrame& frame, const std::string& after) {
@@ -107,7 +100,7 @@ void ExpectF1OpensTheHelp(wxFrame& frame, const std::string& after) {
     ASSERT_TRUE(WaitFor([&] { return HasKeyboard(frame); }));
     wxUIActionSimulator().Char(WXK_F1);
     wxHtmlHelpFrame* help = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (help = ShownHelp()) != nullptr && help->IsActive(); }));
+    ASSERT_TRUE(WaitFor([&] { return (help = ShownHelpFrame()) != nullptr && help->IsActive(); }));
     const wxRect area = wxDisplay(static_cast<const wxWindow*>(help)).GetClientArea();
     const wxRect shown = help->GetScreenRect();
     EXPECT_TRUE(area.Contains(shown));
@@ -120,7 +113,7 @@ void ExpectF1OpensTheHelp(wxFrame& frame, const std::string& after) {
     EXPECT_GE(contents->GetClientSize().y, contents->GetBestSize().y - 4);
     EXPECT_GE(contents->GetClientSize().x, contents->GetBestSize().x - 4);
     help->Close();
-    ASSERT_TRUE(WaitFor([&] { return !ShownHelp() && HasKeyboard(frame); }));
+    ASSERT_TRUE(WaitFor([&] { return !ShownHelpFrame() && HasKeyboard(frame); }));
 }
 
 // The titles of the grid's rows.

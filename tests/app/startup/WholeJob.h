@@ -231,15 +231,6 @@ inline void ClickOn(wxUIActionSimulator& mouse, const wxWindow& window) {
     mouse.MouseClick();
 }
 
-// The help window while it shows, or null.
-inline wxHtmlHelpFrame* ShownHelpFrame() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* help = dynamic_cast<wxHtmlHelpFrame*>(window);
-        if (help && help->IsShownOnScreen()) return help;
-    }
-    return nullptr;
-}
-
 }  // namespace wholejob
 
 // The job itself, in the world the environment names.
