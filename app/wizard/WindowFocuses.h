@@ -4,8 +4,8 @@
 // until the user clicked into the window.
 #pragma once
 
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
-#include <wx/window.h>
 
 #include <vector>
 
