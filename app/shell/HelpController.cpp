@@ -12,6 +12,7 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "wxutil/WorkArea.h"
 
@@ -32,6 +33,32 @@ wxSize Decorations(const wxWindow& window) {
     return frame->GetSize() - frame->GetClientSize() - wxSize(0, bars);
 }
 
+// How much wider than its best size the list must be to show every entry whole: the toolkit
+// measures only the last entry of each level, and a longer one before it was cut.
+int MissingWidth(wxTreeCtrl& list) {
+    list.GetBestSize();  // lays the entries out
+    const auto right = [&list](const wxTreeItemId& item) {
+        wxRect rect;
+        return list.GetBoundingRect(item, rect, true) ? rect.GetRight() : 0;
+    };
+    int measured = 0;
+    for (wxTreeItemId item = list.GetLastChild(list.GetRootItem()); item.IsOk();
+         item = list.GetLastChild(item)) {
+        measured = std::max(measured, right(item));
+    }
+    int widest = 0;
+    const std::function<void(const wxTreeItemId&)> visit = [&](const wxTreeItemId& parent) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = list.GetFirstChild(parent, cookie); item.IsOk();
+             item = list.GetNextChild(parent, cookie)) {
+            widest = std::max(widest, right(item));
+            if (list.IsExpanded(item)) visit(item);
+        }
+    };
+    visit(list.GetRootItem());
+    return std::max(0, widest - measured);
+}
+
 // Sizes the frame, within the largest size given (its parts wxDefaultCoord where there is no
 // limit), so that its list of contents shows every
 // entry, each whole, beside a page as wide as the toolkit makes it: the toolkit's own size cut
@@ -44,7 +71,7 @@ void FitContents(wxHtmlHelpFrame& frame, const wxSize& largest) {
     // A book shows its pages only once opened; whole, the list shows them all.
     contents->ExpandAll();
     contents->InvalidateBestSize();
-    const wxSize side = splitter->GetWindow1()->GetBestSize();
+    const wxSize side = splitter->GetWindow1()->GetBestSize() + wxSize(MissingWidth(*contents), 0);
     const int page = frame.GetClientSize().x - splitter->GetSashPosition();
     const int sash = std::max(splitter->GetSashPosition(), side.x);
     int height = side.y;

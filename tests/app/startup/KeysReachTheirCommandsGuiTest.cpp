@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,9 +110,19 @@ void ExpectF1OpensTheHelp(wxFrame& frame, const std::string& after) {
     EXPECT_NEAR(shown.y + shown.height / 2, over.y + over.height / 2, 2);
     wxTreeCtrl* contents = help->GetHelpWindow()->GetTreeCtrl();
     ASSERT_NE(contents, nullptr);
-    contents->InvalidateBestSize();
-    EXPECT_GE(contents->GetClientSize().y, contents->GetBestSize().y - 4);
-    EXPECT_GE(contents->GetClientSize().x, contents->GetBestSize().x - 4);
+    const wxRect visible(wxPoint(0, 0), contents->GetClientSize());
+    const std::function<void(const wxTreeItemId&)> expectWhole = [&](const wxTreeItemId& parent) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = contents->GetFirstChild(parent, cookie); item.IsOk();
+             item = contents->GetNextChild(parent, cookie)) {
+            wxRect entry;
+            EXPECT_TRUE(contents->GetBoundingRect(item, entry, true) && visible.Contains(entry))
+                << contents->GetItemText(item) << " outside the list's " << visible.width << "x"
+                << visible.height;
+            expectWhole(item);
+        }
+    };
+    expectWhole(contents->GetRootItem());
     help->Close();
     ASSERT_TRUE(WaitFor([&] { return !ShownHelpFrame() && HasKeyboard(frame); }));
 }
