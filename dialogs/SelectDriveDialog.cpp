@@ -46,6 +46,9 @@ void CSelectDriveDialog::FillDrives() {
 bool CSelectDriveDialog::SelectDrive(int& index) {
     index = -1;
     CentreOnParent();
+    // The toolkit would give the first control the focus, the disc picture beside the list: a
+    // button, which takes Return itself, so Return did nothing until Tab reached the list.
+    m_drives->SetFocus();
     if (ShowModal() != wxID_OK) return false;
     index = m_drives->GetSelection();
     return true;

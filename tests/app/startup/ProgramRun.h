@@ -191,6 +191,33 @@ private:
     std::string m_display;
 };
 
+// A window manager (openbox) on a display, from when it manages the display (the root window
+// names it in _NET_SUPPORTING_WM_CHECK) until the object goes. Users run the program under one:
+// it adds title bars, places the windows and hands out the keyboard focus, which a bare X server
+// does not.
+class WindowManager {
+public:
+    // Its messages go to a file in the scratch folder.
+    WindowManager(const std::string& display, const std::string& scratch)
+        : m_openbox("openbox", {}, {{"DISPLAY", display}}, scratch + "/openbox.txt") {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        std::string answer;
+        while (m_openbox.Running() && std::chrono::steady_clock::now() < deadline) {
+            if (RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display}},
+                        &answer, scratch) == 0 &&
+                answer.find("window id") != std::string::npos) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "openbox did not take the display (scripts/install-deps.sh installs it): "
+                      << answer << ReadFile(scratch + "/openbox.txt");
+    }
+
+private:
+    ChildProcess m_openbox;
+};
+
 // A user's world of the program's own: home, settings and data folders in a temporary folder.
 class ProgramWorld {
 public:
@@ -206,14 +233,10 @@ public:
     std::string Path(const std::string& name) const { return m_folder.path(name); }
 
     std::map<std::string, std::string> Environment(const std::string& display) const {
-        return {{"HOME", Home()},
-                {"XDG_CONFIG_HOME", Config()},
-                {"XDG_DATA_HOME", Data()},
-                {"XDG_CACHE_HOME", m_folder.path("cache")},
-                {"DISPLAY", display},
-                {"WAYLAND_DISPLAY", ""},
-                {"NO_AT_BRIDGE", "1"},
-                {"GDK_BACKEND", ""}};
+        return {{"HOME", Home()},          {"XDG_CONFIG_HOME", Config()},
+                {"XDG_DATA_HOME", Data()}, {"XDG_CACHE_HOME", m_folder.path("cache")},
+                {"DISPLAY", display},      {"WAYLAND_DISPLAY", ""},
+                {"NO_AT_BRIDGE", "1"},     {"GDK_BACKEND", ""}};
     }
     // The log files of the user folder, by name.
     std::vector<std::string> Logs() const {

@@ -63,6 +63,7 @@ using testing::CWhenReady;
 using testing::Named;
 using testing::Press;
 using testing::RunningDialog;
+using testing::RunningFrame;
 using testing::WaitFor;
 
 // Set in the run of the tour: the folder of its world.
@@ -121,15 +122,6 @@ void ExpectWhole(wxTopLevelWindow* window, const std::string& what) {
     int buttons = 0;
     ExpectButtonsWhole(window, rect, buttons);
     EXPECT_GT(buttons, 0);
-}
-
-template <typename T>
-T* RunningFrame() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* frame = dynamic_cast<T*>(window);
-        if (frame && frame->IsModalRunning() && frame->IsShownOnScreen()) return frame;
-    }
-    return nullptr;
 }
 
 // The paper format editor, page by page as far as Next leads, then Quit.
