@@ -26,18 +26,23 @@ inline int RunToolkitBenchmarks(int argc, char** argv) {
     return 0;
 }
 
-inline int RunGuiBenchmarks(int argc, char** argv, const char* screen = nullptr) {
-    if (!std::getenv("DISPLAY")) {
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
-        if (screen) {
-            args.push_back(const_cast<char*>("-s"));
-            args.push_back(const_cast<char*>(screen));
-        }
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        return 1;
+// Without a display, runs the program again under xvfb-run (on a screen of the given geometry
+// when one is named) and never returns; with one, returns at once.
+inline void RunOnDisplay(int argc, char** argv, const char* screen = nullptr) {
+    if (std::getenv("DISPLAY")) return;
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
+    if (screen) {
+        args.push_back(const_cast<char*>("-s"));
+        args.push_back(const_cast<char*>(screen));
     }
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::exit(1);
+}
+
+inline int RunGuiBenchmarks(int argc, char** argv, const char* screen = nullptr) {
+    RunOnDisplay(argc, argv, screen);
     benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) return 1;

@@ -3,9 +3,11 @@
 // every checksum checked, each beside Info-ZIP doing the same on the same files in the same run
 // ("zip -q -n .jpg:.png" stores the pictures as the store does; "unzip -p" reads and checks every
 // entry). Decoding the photographs is measured on its own. Run with --resident instead, it prints
-// the resident memory of the project open with every design painted.
+// the resident memory of the project open with every design painted; with --shared-picture, what
+// showing a design costs whose image elements all name one large picture entry.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -19,6 +21,7 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +46,7 @@
 #include "model/GraphicImage.h"
 #include "model/PictureFile.h"
 #include "model/RichTextXMLHandler.h"
+#include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "project/Document.h"
@@ -67,20 +71,24 @@ struct Photos {
     std::size_t totalBytes = 0;
 };
 
-// Noise with a gradient: it compresses about as badly as a detailed photograph.
-Bytes MakePhoto(int index) {
-    wxImage image =
-        NoisyPicture(photoPixelsWide, photoPixelsHigh, static_cast<unsigned>(index),
-                     [](int x, int y, unsigned noise) {
-                         return NoisyColour{x / 5 + (noise & 0x3F), y / 4 + ((noise >> 8) & 0x3F),
-                                            (x + y) / 9 + ((noise >> 16) & 0x3F)};
-                     });
-    image.SetOption(wxIMAGE_OPTION_QUALITY, 97);
+Bytes JpegOf(wxImage image, int quality) {
+    image.SetOption(wxIMAGE_OPTION_QUALITY, quality);
     wxMemoryOutputStream out;
     image.SaveFile(out, wxBITMAP_TYPE_JPEG);
     Bytes bytes(out.GetLength());
     out.CopyTo(bytes.data(), bytes.size());
     return bytes;
+}
+
+// Noise with a gradient: it compresses about as badly as a detailed photograph.
+Bytes MakePhoto(int index) {
+    return JpegOf(NoisyPicture(photoPixelsWide, photoPixelsHigh, static_cast<unsigned>(index),
+                               [](int x, int y, unsigned noise) {
+                                   return NoisyColour{x / 5 + (noise & 0x3F),
+                                                      y / 4 + ((noise >> 8) & 0x3F),
+                                                      (x + y) / 9 + ((noise >> 16) & 0x3F)};
+                               }),
+                  97);
 }
 
 const std::string& RichTextXml() {
@@ -566,6 +574,121 @@ int OpenPackage(const char* file, int count) {
     return PictureCount(*project) == std::size_t(count) ? 0 : 1;
 }
 
+// With --shared-picture COUNT: the first design holding COUNT image elements (24 x 14 mm, four to
+// a row) that all name one picture entry of about 200 MB, a JPEG of noise at 10000 x 10000 pixels.
+// The package is made once by hand (the elements copied in its XML, the entry stored once) and
+// opened in a fresh process (this program again, with --open-shared), where the design is painted
+// as the editor shows it; that process prints how far the showing took the peak resident memory
+// over the open project, and the CPU and real time it took.
+constexpr int sharedPixelsWide = 10000;
+constexpr int sharedPixelsHigh = 10000;
+
+const Bytes& SharedPicture() {
+    static const Bytes jpeg =
+        JpegOf(NoisyPicture(sharedPixelsWide, sharedPixelsHigh, 7,
+                            [](int, int, unsigned noise) {
+                                return NoisyColour{noise, noise >> 8, noise >> 16};
+                            }),
+               100);
+    return jpeg;
+}
+
+// The element of the design that names a picture entry.
+wxXmlNode* PictureElement(wxXmlNode* node) {
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetName() == wxS("attachment-bitmap")) return node;
+        if (wxXmlNode* found = PictureElement(child)) return found;
+    }
+    return nullptr;
+}
+
+wxString SharedPicturePackage(int count) {
+    const std::string folder = ThePhotos().folder;
+    const tolv::P<CProject> project = PhotoProject(0);
+    const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
+    image->SetBitmap(wxNullBitmap, SharedPicture());
+    Designs(*project).front()->Add(image);
+    const wxString single = wxString::FromUTF8(folder + "/single.jekprj");
+    project->Save(single);
+    wxXmlDocument document;
+    {
+        wxFileInputStream file(single);
+        wxZipInputStream zip(file, wxConvUTF8);
+        for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
+             entry.reset(zip.GetNextEntry())) {
+            if (entry->GetName() == wxS("project.xml")) document.Load(zip);
+        }
+    }
+    wxXmlNode* element = document.GetRoot() ? PictureElement(document.GetRoot()) : nullptr;
+    if (!element) return wxString();
+    const wxString entry =
+        FindXmlChild(element, wxS("attachment-bitmap"))->GetAttribute(wxS("name"));
+    for (int i = count - 1; i >= 0; --i) {
+        wxXmlNode* copy = i == 0 ? element : new wxXmlNode(*element);
+        SetXmlAttrDouble(FindXmlChild(copy, wxS("size")), wxS("width"), 24);
+        SetXmlAttrDouble(FindXmlChild(copy, wxS("size")), wxS("height"), 14);
+        SetXmlAttrDouble(FindXmlChild(copy, wxS("center")), wxS("x"), 15 + 30 * (i % 4));
+        SetXmlAttrDouble(FindXmlChild(copy, wxS("center")), wxS("y"), 7.5 + 15 * (i / 4));
+        if (copy != element) element->GetParent()->InsertChildAfter(copy, element);
+    }
+    const wxString path =
+        wxString::FromUTF8(folder + "/shared" + std::to_string(count) + ".jekprj");
+    wxFileOutputStream file(path);
+    wxZipOutputStream zip(file, -1, wxConvUTF8);
+    auto* picture = new wxZipEntry(entry);
+    picture->SetMethod(wxZIP_METHOD_STORE);
+    zip.PutNextEntry(picture);
+    zip.Write(SharedPicture().data(), SharedPicture().size());
+    zip.PutNextEntry(wxS("project.xml"));
+    document.Save(zip, 1);
+    return zip.Close() ? path : wxString();
+}
+
+int MeasureSharedPicture(int count) {
+    const wxString path = SharedPicturePackage(count);
+    if (path.empty()) return 1;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' --open-shared '" + std::string(path.utf8_str()) +
+                                "' " + std::to_string(count);
+    std::printf("elements: %d, one entry of %.1f MB (%d x %d pixels)\n", count,
+                SharedPicture().size() / 1e6, sharedPixelsWide, sharedPixelsHigh);
+    std::fflush(stdout);
+    return std::system(command.c_str()) == 0 ? 0 : 1;
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+int OpenShared(const char* file, int count) {
+    for (int target = 0; target < CProject::TargetCount; ++target) BenchFormat(target);
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(file));
+    const tolv::P<CGraphicDocument> design = Designs(*project).front();
+    if (design->GetCount() != count) return 1;
+    const double mb = 1e6;
+    const std::uint64_t opened = Memory("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double cpu = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    PaintDesign(*design);
+    CPictureDecoding::StopAll();
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::uint64_t peak = Memory("VmHWM");
+    std::printf("resident with the project open: %.1f MB\n", opened / mb);
+    std::printf("peak showing the design: %.1f MB (+%.1f MB)\n", peak / mb, (peak - opened) / mb);
+    std::printf("CPU time: %.2f s, real time: %.2f s\n", CpuSeconds() - cpu, real);
+    for (std::int32_t i = 0; i < design->GetCount(); ++i) {
+        const auto* image = dynamic_cast<const CGraphicImage*>(design->GetElement(i).get());
+        if (!image || image->GetKeptSize() == wxSize()) return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -577,13 +700,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool resident = argc > 1 && std::strcmp(argv[1], "--resident") == 0;
+    const bool sharedPicture = argc > 2 && std::strcmp(argv[1], "--shared-picture") == 0;
     const bool openPackage = argc > 3 && std::strcmp(argv[1], "--open-package") == 0;
     const bool openFirstPage = argc > 3 && std::strcmp(argv[1], "--open-first-page") == 0;
-    const bool child = openPackage || openFirstPage;
-    if (!resident && !child) benchmark::Initialize(&argc, argv);
+    const bool openShared = argc > 3 && std::strcmp(argv[1], "--open-shared") == 0;
+    const bool child = openPackage || openFirstPage || openShared;
+    const bool measure = resident || sharedPicture;
+    if (!measure && !child) benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp());
     // The toolkit is given no option of this program's.
-    int toolkitArgc = resident || child ? 1 : argc;
+    int toolkitArgc = measure || child ? 1 : argc;
     if (!wxEntryStart(toolkitArgc, argv)) return 1;
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
@@ -592,6 +718,10 @@ int main(int argc, char** argv) {
         result = OpenPackage(argv[2], std::atoi(argv[3]));
     } else if (openFirstPage) {
         result = OpenFirstPage(argv[2], std::atoi(argv[3]));
+    } else if (openShared) {
+        result = OpenShared(argv[2], std::atoi(argv[3]));
+    } else if (sharedPicture) {
+        result = MeasureSharedPicture(std::atoi(argv[2]));
     } else if (resident) {
         result = MeasureResident(argc > 2 ? std::atoi(argv[2]) : photoCount);
     } else {

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "controls/ResourceControls.h"
 #include "wxutil/DialogKeys.h"
 #include "wxutil/SkinServices.h"
@@ -17,19 +21,40 @@ namespace jek {
 
 namespace {
 
+// The picture widened to that width, centred, its outermost columns repeated on either side.
+wxImage Widened(const wxImage& picture, int width) {
+    const int height = picture.GetHeight();
+    const int offset = (width - picture.GetWidth()) / 2;
+    wxImage wide(width, height);
+    if (picture.HasAlpha()) wide.InitAlpha();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int from = std::clamp(x - offset, 0, picture.GetWidth() - 1);
+            wide.SetRGB(x, y, picture.GetRed(from, y), picture.GetGreen(from, y),
+                        picture.GetBlue(from, y));
+            if (picture.HasAlpha()) wide.SetAlpha(x, y, picture.GetAlpha(from, y));
+        }
+    }
+    return wide;
+}
+
 // The header picture with the title written on the part of it that shows: the picture is shown
-// centred and cut to the dialog's width, and not every desktop shows the title in a title bar.
+// centred and cut to the dialog's width, and not every desktop shows the title in a title bar. A
+// dialog wider than the picture (a long paper name widens the format editor) shows the picture's
+// edge colours beside it rather than the panel's white.
 wxBitmap TitledHeader(const wxBitmap& picture, const wxString& title, int shownWidth,
                       const wxFont& font) {
-    wxBitmap result(picture.ConvertToImage());
+    wxImage image = picture.ConvertToImage();
+    if (shownWidth > image.GetWidth()) image = Widened(image, shownWidth);
+    wxBitmap result(image);
     wxMemoryDC dc(result);
     wxFont large = font.Bold();
     large.SetFractionalPointSize(font.GetFractionalPointSize() * 1.5);
     dc.SetFont(large);
     dc.SetTextForeground(*wxWHITE);
-    const int left = std::max(0, (picture.GetWidth() - shownWidth) / 2) + 16;
+    const int left = std::max(0, (result.GetWidth() - shownWidth) / 2) + 16;
     // Above the bar that the picture draws at two thirds of its height.
-    const int top = std::max(0, picture.GetHeight() * 2 / 3 - 4 - dc.GetTextExtent(title).y);
+    const int top = std::max(0, result.GetHeight() * 2 / 3 - 4 - dc.GetTextExtent(title).y);
     dc.DrawText(title, left, top);
     dc.SelectObject(wxNullBitmap);
     return result;
@@ -52,6 +77,12 @@ void CWizardDialog::ShowHelp(const wxString& topic) {
 }
 
 void CWizardDialog::CreateControls() {
+#ifdef __WXGTK__
+    // The toolkit measures a control's own borders by the screen's style only once the native
+    // window exists: the pages' boxes (the paper box is as wide as its longest entry) would
+    // otherwise be measured a few pixels short of what they show.
+    gtk_widget_realize(GetHandle());
+#endif
     auto* mainSizer = new wxFlexGridSizer(3, 1, 0, 0);
     mainSizer->AddGrowableCol(0);
     mainSizer->AddGrowableRow(1);

@@ -79,6 +79,9 @@ CEditTextDialog::CEditTextDialog(wxWindow* parent, long style, bool withMenuBar)
     BuildToolBar();
     BuildLayout();
     BindCommands();
+    // A narrower frame hid the last tools (the font and the colour among them) behind the bar's
+    // overflow arrow: also when the frame's border became known only after it showed.
+    KeepToolBarWhole(*this, *GetToolBar());
 }
 
 CEditTextDialog::~CEditTextDialog() = default;
@@ -436,8 +439,6 @@ void CEditTextDialog::OnCharHook(wxKeyEvent& event) {
 }
 
 void CEditTextDialog::WidenForTools() {
-    // A narrower frame hid the last tools (the font and the colour among them) behind the bar's
-    // overflow arrow.
     if (const wxToolBar* tools = GetToolBar()) WidenForToolBar(*this, *tools);
 }
 
@@ -487,9 +488,6 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
         Bind(wxEVT_CHAR_HOOK, &CEditTextDialog::OnCharHook, this);
         m_ownKeys = true;
     }
-    // The tools measure themselves again once the frame is realised on the screen, under some
-    // desktops wider than before: the frame widens then too.
-    CallAfter([this] { WidenForTools(); });
     if (ShowModal() != 5100) return false;
     StoreText(mode, buffer);
     buffer.Invalidate(wxRICHTEXT_ALL);

@@ -73,6 +73,8 @@ CFormatEditorMeasuresPanel::CFormatEditorMeasuresPanel(CFormatEditorWizard* wiza
     m_hint = FindControl<wxStaticText>(this, "HintLabel");
     m_detailView = FindControl<CView>(this, "DetailView");
     m_detailView->SetMessageMode(1);
+    // The field's description band below the zoomed measure, not over it.
+    m_detailView->SetOverlayMode(false);
     m_detailView->Refresh();
     Bind(wxEVT_CHILD_FOCUS, &CFormatEditorMeasuresPanel::OnChildFocus, this);
 }

@@ -11,6 +11,7 @@
 #include "wxutil/ApplicationSettings.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
+#include "wxutil/TextFit.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -44,6 +45,8 @@ CFormatEditorSheetPanel::CFormatEditorSheetPanel(CFormatEditorWizard* wizard, Ta
     FindControl<wxWindow>(this, "IdTextCtrl")->Hide();
     FindControl<wxWindow>(this, "IdLabel")->Hide();
     FillPaperCombo();
+    // A paper's name with its size is longer than the resource's box.
+    WidenToEntries(*m_paperCombo);
 
     m_paperCombo->Bind(wxEVT_COMBOBOX, &CFormatEditorSheetPanel::OnPaperSelected, this);
     m_mediaCombo->Bind(wxEVT_COMBOBOX, &CFormatEditorSheetPanel::OnMediaSelected, this);

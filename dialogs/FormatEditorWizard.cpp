@@ -46,6 +46,8 @@ void CFormatEditorWizard::AddSideWindow(wxSizer* row) {
     m_view = new CView(this, wxID_ANY, wxSize(170, 270));
     m_view->SetMinSize(wxSize(170, 270));
     m_view->SetMessageMode(1);
+    // The caption above the drawing, not across the sheet's outline.
+    m_view->SetOverlayMode(false);
     m_view->Refresh();
     row->Add(m_view, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     row->Layout();

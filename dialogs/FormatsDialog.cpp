@@ -14,6 +14,7 @@
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/TextFit.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -71,6 +72,9 @@ CFormatsDialog::CFormatsDialog(wxWindow* parent, TargetType target, IWizardHost*
     m_list = FindControl<wxListCtrl>(this, "FormatsListctrl");
     m_view = FindControl<CView>(this, "View");
     m_view->SetMessageMode(1);
+    // The format's name above the sheet and the write-protection band below it, neither drawn
+    // across the sheet's outline.
+    m_view->SetOverlayMode(false);
     m_view->Refresh();
 
     m_images = std::make_unique<wxImageList>(16, 16, true, 1);
@@ -155,12 +159,20 @@ void CFormatsDialog::FillList() {
     // it is selected after the sort.
     const long row = selected < 0 ? -1 : m_list->FindItem(-1, static_cast<wxUIntPtr>(selected));
     if (row >= 0) SelectRow(row);
+    FitColumns();
     m_list->Thaw();
     m_list->Refresh();
     m_filling = false;
     UpdateButtons();
     // The preview shows the selected format, not one that was deleted or changed meanwhile.
     UpdatePreview();
+}
+
+void CFormatsDialog::FitColumns() {
+    const int before = m_list->GetMinSize().x;
+    FitColumnsToTexts(*m_list);
+    // A list widened for a long name widens the dialog.
+    if (m_list->GetMinSize().x > before) GetSizer()->SetSizeHints(this);
 }
 
 long CFormatsDialog::FindRow(const wxString& id) const {

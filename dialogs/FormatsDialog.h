@@ -60,6 +60,8 @@ private:
     long FindRow(const wxString& id) const;
     // Selects and focuses the row and scrolls it into sight.
     void SelectRow(long row);
+    // The columns as wide as their texts, the dialog widened where the list needed it.
+    void FitColumns();
     // False, after an error box, for a format the editor cannot edit.
     bool CheckEditable(const CDocumentFormat& format);
     // Runs the editor on the format; true when it finished.

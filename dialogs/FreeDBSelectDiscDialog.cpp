@@ -8,6 +8,7 @@
 #include "wxutil/DialogKeys.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Prompts.h"
+#include "wxutil/TextFit.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -46,6 +47,8 @@ tolv::P<freedb::CFreeDBDiscDesc> CFreeDBSelectDiscDialog::SelectDisc(
         }
     }
     FillList();
+    // The titles are what tells the matches apart: shown whole where the screen has room.
+    FitColumnsToTexts(*m_list);
     if (m_list->GetItemCount() > 0) {
         m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -61,7 +64,7 @@ tolv::P<freedb::CFreeDBDiscDesc> CFreeDBSelectDiscDialog::SelectDisc(
                               "your CD.\n\nPlease select your CD from the following list and "
                               "click on 'OK'. If none of the CDs matches yours click on "
                               "'Cancel'."));
-    m_textLabel->Wrap(m_list->GetSize().GetWidth());
+    m_textLabel->Wrap(m_list->GetEffectiveMinSize().GetWidth());
     Fit();
     Layout();
     // Over the window the choice belongs to: left alone, it opened wherever the window system

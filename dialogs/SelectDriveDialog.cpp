@@ -1,34 +1,15 @@
 #include "dialogs/SelectDriveDialog.h"
 
-#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
-
-#include <algorithm>
 
 #include "controls/ResourceControls.h"
 #include "wxutil/DialogKeys.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/TextFit.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
-
-namespace {
-
-// The layout is made before the drives are listed: the list grows to show its longest name
-// (a drive's vendor and model make a long one), within three quarters of the screen.
-void WidenToEntries(wxComboBox& list) {
-    int widest = 0;
-    for (unsigned i = 0; i < list.GetCount(); ++i) {
-        widest = std::max(widest, list.GetTextExtent(list.GetString(i)).GetWidth());
-    }
-    const int wanted = list.GetSizeFromTextSize(widest).GetWidth();
-    const int limit = wxDisplay(&list).GetClientArea().GetWidth() * 3 / 4;
-    const int width = std::min(wanted, limit);
-    if (width > list.GetMinSize().GetWidth()) list.SetMinSize(wxSize(width, -1));
-}
-
-}  // namespace
 
 CSelectDriveDialog::CSelectDriveDialog(tolv::P<CFerrok> drives, wxWindow* parent)
     : m_ferrok(std::move(drives)) {
@@ -42,6 +23,8 @@ CSelectDriveDialog::CSelectDriveDialog(tolv::P<CFerrok> drives, wxWindow* parent
     }
     FillDrives();
     if (m_drives->GetCount() > 0) m_drives->SetSelection(0);
+    // The layout is made before the drives are listed: the list grows to show its longest name
+    // (a drive's vendor and model make a long one).
     WidenToEntries(*m_drives);
     if (wxSizer* sizer = GetSizer()) sizer->SetSizeHints(this);
     // Return in the list opened it instead of choosing the drive.
@@ -63,6 +46,9 @@ void CSelectDriveDialog::FillDrives() {
 bool CSelectDriveDialog::SelectDrive(int& index) {
     index = -1;
     CentreOnParent();
+    // The toolkit would give the first control the focus, the disc picture beside the list: a
+    // button, which takes Return itself, so Return did nothing until Tab reached the list.
+    m_drives->SetFocus();
     if (ShowModal() != wxID_OK) return false;
     index = m_drives->GetSelection();
     return true;

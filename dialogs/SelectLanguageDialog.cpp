@@ -3,11 +3,13 @@
 #include <wx/hyperlink.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/xrc/xmlres.h>
 
 #include "controls/ResourceControls.h"
 #include "wxutil/Prompts.h"
+#include "wxutil/TextFit.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -98,6 +100,11 @@ void CSelectLanguageDialog::FillList() {
         }
     }
     m_flagImage->Show(flagShown);
+    Layout();
+    FitColumnsToTexts(*m_list);
+    // A list widened for its texts widens the dialog.
+    const int fitting = GetSizer()->ComputeFittingWindowSize(this).x;
+    if (fitting > GetSize().x) SetSize(wxSize(fitting, GetSize().y));
     Layout();
 }
 

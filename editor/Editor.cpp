@@ -145,6 +145,10 @@ void CEditor::Init() {
     m_handleOverlay = nullptr;
     m_modeWord = DrawModeEditing;
     SetToolTip(new wxToolTip(wxEmptyString));
+    if (wxWindow* top = wxGetTopLevelParent(this); top && top != this) {
+        top->Unbind(wxEVT_ACTIVATE, &CEditor::OnTopLevelActivate, this);
+        top->Bind(wxEVT_ACTIVATE, &CEditor::OnTopLevelActivate, this);
+    }
     for (tolv::P<CNotifyEventHub>& hub : m_hubs) hub = CNotifyEventHub::NewInstance();
     m_history = COperationHistory::NewInstance();
     BindMenuCommands();
@@ -461,6 +465,14 @@ void CEditor::ShowToolTip(const wxString& text) {
     SetToolTip(text);
     wxToolTip::SetDelay(1000);
     if (!text.empty()) wxToolTip::Enable(true);
+}
+
+void CEditor::OnTopLevelActivate(wxActivateEvent& event) {
+    event.Skip();
+    // The hint's window stays above every other, a modal one opened over the canvas too, and the
+    // toolkit goes on showing it over the disabled canvas: it goes when another window takes the
+    // keyboard, and comes back with the next move of the mouse over an element.
+    if (!event.GetActive()) ShowToolTip(wxEmptyString);
 }
 
 void CEditor::OnElementDoubleClick(wxMouseEvent&, CGraphicBase* graphic) {

@@ -259,6 +259,8 @@ private:
     void DropDragCache();
     // The tooltip shows the text; an empty text switches tooltips off.
     void ShowToolTip(const wxString& text);
+    // The window the canvas is in lost the keyboard: the hint goes.
+    void OnTopLevelActivate(wxActivateEvent& event);
     // Key releases and characters have no effect; during a drag they stop here.
     void OnKeyIgnored(wxKeyEvent& event);
 

@@ -1,6 +1,7 @@
 // The editing view's background commands: an image of the design, or a picture file, becomes the
 // background covering the printed item; or the background goes.
 #include <algorithm>
+#include <utility>
 
 #include "editor/Editor.h"
 #include "editor/EditorCommandSupport.h"
@@ -103,10 +104,11 @@ void CEditor::ChangeBackground() {
     }
     // The reader refuses a picture larger than a package holds, so the saved project reopens
     // with every background it shows.
-    const wxBitmap bitmap = ReadChosenPicture(parent, path, 0);
-    if (!bitmap.IsOk()) return;
+    CChosenPicture chosen = ReadChosenPicture(parent, path, 0);
+    if (!chosen.image.IsOk()) return;
+    const wxBitmap bitmap(chosen.image);
     const tolv::P<CGraphicImage> background = CGraphicImage::NewInstance();
-    background->SetBitmap(bitmap);
+    background->SetBitmap(bitmap, std::move(chosen.encoded));
     background->ClearRenderCache();
     SetBackground(background, bitmap.GetSize(), nullptr);
 }

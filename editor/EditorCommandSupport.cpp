@@ -3,7 +3,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-#include "model/PictureFile.h"
 #include "wxutil/ApplicationSettings.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/Placeholders.h"
@@ -13,9 +12,10 @@
 namespace jek {
 
 wxString PictureWildcard(const char* key, const char* text) {
-    const wxString valid =
-        SubstKey(TranslateToWx(key, text), wxS("FORMATS"),
-                 wxS("(*.png,*.jpg,*.bmp,*.gif,*.tif)|*.png;*.jpg;*.bmp;*.PNG;*.JPG;*.BMP"));
+    const wxString valid = SubstKey(TranslateToWx(key, text), wxS("FORMATS"),
+                                    wxS("(*.png,*.jpg,*.bmp,*.gif,*.tif)|"
+                                        "*.png;*.jpg;*.jpeg;*.jpe;*.bmp;*.gif;*.tif;*.tiff;"
+                                        "*.PNG;*.JPG;*.JPEG;*.JPE;*.BMP;*.GIF;*.TIF;*.TIFF"));
     const wxString all = SubstKey(TranslateToWx("jek.CGraphicImage.AllFiles", "All files %FORMATS%"),
                                   wxS("FORMATS"), wxS("(*.*)|*.*"));
     return valid + wxS("|") + all;
@@ -33,15 +33,15 @@ bool AskPictureFile(wxWindow* parent, const wxString& title, const wxString& wil
     return true;
 }
 
-wxBitmap ReadChosenPicture(wxWindow* parent, const wxString& path, int maxSide) {
-    const wxImage image = LoadPictureFile(path, maxSide);
-    if (image.IsOk()) return wxBitmap(image);
+CChosenPicture ReadChosenPicture(wxWindow* parent, const wxString& path, int maxSide) {
+    CChosenPicture chosen = ReadPictureFile(path, maxSide);
+    if (chosen.image.IsOk()) return chosen;
     GetPrompts()->ShowMessage(parent,
                               SubstKey(TranslateToWx("jek.CEditor.ImageLoadError",
                                                      "The image %FILENAME% could not be read."),
                                        wxS("FILENAME"), path),
                               TranslateToWx("jek.CEditor.Error", "Error"), wxOK | wxICON_ERROR);
-    return wxBitmap();
+    return {};
 }
 
 }  // namespace jek

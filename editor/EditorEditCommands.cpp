@@ -2,6 +2,10 @@
 #include <wx/filename.h>
 #include <wx/richtext/richtextbuffer.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "editor/Editor.h"
 #include "editor/EditorCommandSupport.h"
 #include "editor/ElementDialogs.h"
@@ -105,17 +109,25 @@ tolv::P<COperation> CEditor::EditImage(const tolv::P<CGraphicImage>& image) {
         return nullptr;
     }
     // An unreadable file acts as Cancel: a picture without pixels has no proportions to fit.
-    const wxBitmap bitmap = ReadChosenPicture(parent, path, MaxElementPictureSide);
-    if (!bitmap.IsOk()) return nullptr;
+    CChosenPicture chosen = ReadChosenPicture(parent, path, MaxElementPictureSide);
+    if (!chosen.image.IsOk()) return nullptr;
+    const wxBitmap bitmap(chosen.image);
 
     const tolv::P<COperationStack> stack = COperationStack::NewInstance(
         nullptr, TranslateToWx("jek.CGraphicImage.ChangeImage", "Change Image"));
     const tolv::P<COperationImageChangeBitmap> change =
         COperationImageChangeBitmap::NewInstance(nullptr);
     change->AddElement(image);
-    if (image->GetBitmap()) change->SetOldBitmap(*image->GetBitmap());
+    // A picture kept as its bytes comes back as them on undo, saved as they are, and is not
+    // decoded for that.
+    std::vector<std::uint8_t> kept = image->GetEncoded();
+    if (!kept.empty())
+        change->SetOldEncoded(std::move(kept));
+    else if (image->GetBitmap())
+        change->SetOldBitmap(*image->GetBitmap());
     change->SetOldName(image->GetOwnName());
     change->SetNewBitmap(bitmap);
+    change->SetNewEncoded(std::move(chosen.encoded));
     change->SetNewName(wxFileName(path).GetFullName());
 
     const CDoubleSize current = image->GetSize();

@@ -43,15 +43,15 @@ bool COperationImageChangeBitmap::Do() {
     for (CGraphicImage* image : AllImages(GetElements())) {
         image->SetName(m_newName);
         // Drops the renderings made of the former picture.
-        image->SetBitmap(*m_newBitmap);
+        image->SetBitmap(*m_newBitmap, m_newEncoded);
     }
     return true;
 }
 
 void COperationImageChangeBitmap::Undo() {
     for (CGraphicImage* image : AllImages(GetElements())) {
-        if (m_oldBitmap)
-            image->SetBitmap(*m_oldBitmap);
+        if (m_oldBitmap || !m_oldEncoded.empty())
+            image->SetBitmap(m_oldBitmap ? *m_oldBitmap : wxNullBitmap, m_oldEncoded);
         else
             image->ClearContent();
         image->SetName(m_oldName);

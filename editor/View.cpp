@@ -182,7 +182,7 @@ void CView::UpdateTransform() {
     CDoubleRect view = GetViewRect();
     const CDoubleRect area = GetVisibleArea(true);
     if (!m_overlayMode) {
-        if (m_hintLine && !m_hintText.empty()) view.height -= HintLineHeight;
+        view.height -= GetHintLineHeight();
         if (!m_message.empty() && m_messageMode == 1) {
             const int margin = MeasureMessageHeight() + 2;
             view.y += margin;

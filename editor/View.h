@@ -150,6 +150,8 @@ public:
     bool HasRulers() const { return m_rulers; }
     void SetHintLine(bool shown);
     bool HasHintLine() const { return m_hintLine; }
+    // The hint line's height as drawn at the present width; 0 when none is drawn.
+    int GetHintLineHeight();
     void SetMessage(const wxString& message);
     const wxString& GetMessage() const { return m_message; }
     // 0 centred, 1 at the top-left of the view rectangle, anything else not drawn.
@@ -199,7 +201,8 @@ protected:
     // The document-to-window matrix, for views that build it their own way.
     CMatrixStack& ViewTransform() { return m_viewTransform; }
     // The hint line of that width, drawn on red and made translucent; kept until the text or
-    // the width changes.
+    // the width changes. HintLineHeight high, and a text's height more for every further line
+    // that a text too long for the width takes.
     virtual std::unique_ptr<wxBitmap> RenderHintBitmap(int width);
     // GradientFillLinear over the rectangle, from a picture of a strip of it kept until the
     // rectangle's size, the colours or the direction change: filling a window-sized gradient
@@ -210,6 +213,9 @@ protected:
 private:
     void Init();
     void FireNotify();
+    // The hint line for the canvas's present width, rendered when the cache does not hold it;
+    // null when none is drawn.
+    const CSurfaceBitmap* HintBitmap();
 
     tolv::P<CGraphicDocument> m_document;
     tolv::P<CGraphicDocumentMask> m_documentMask;

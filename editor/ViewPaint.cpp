@@ -168,38 +168,65 @@ void CView::DrawLayer(CDrawContext& context, const CViewLayer& layer) {
 }
 
 std::unique_ptr<wxBitmap> CView::RenderHintBitmap(int width) {
-    wxBitmap bar(width, HintLineHeight, 24);
+    // A text too long for the line goes on over more lines, the band growing with them, rather
+    // than being cut at the view's edge.
+    std::vector<wxString> lines;
+    int textHeight = 0;
+    {
+        wxBitmap scratch(1, 1);
+        wxMemoryDC measure(scratch);
+        measure.SetFont(ViewFont());
+        textHeight = measure.GetTextExtent(m_hintText).y;
+        // Two pixels to the right as to the left, inside the view's frame line (the bar is a
+        // pixel wider than the canvas).
+        lines = WrapImageMarkup(measure, m_hintText, width - 4);
+    }
+    const int height = HintLineHeight + int(lines.size() - 1) * textHeight;
+    wxBitmap bar(width, height, 24);
     {
         TEffectDC<wxMemoryDC, wxBitmap&> dc(bar);
         const wxColour red(255, 0, 0);
         dc.SetPen(wxPen(red));
         dc.SetBrush(wxBrush(red));
-        dc.DrawRectangle(0, 0, width, HintLineHeight);
+        dc.DrawRectangle(0, 0, width, height);
         dc.SetFont(ViewFont());
         dc.SetTextForeground(*wxWHITE);
-        const int textHeight = dc.GetTextExtent(m_hintText).y;
-        DrawImageMarkup(dc, m_hintText, 11 - textHeight / 2 - 1);
+        int y = 11 - textHeight / 2 - 1;
+        for (const wxString& line : lines) {
+            DrawImageMarkup(dc, line, y);
+            y += textHeight;
+        }
     }
     wxImage image = bar.ConvertToImage();
     image.InitAlpha();
     unsigned char* alpha = image.GetAlpha();
-    std::fill(alpha, alpha + long(width) * HintLineHeight, static_cast<unsigned char>(150));
+    std::fill(alpha, alpha + long(width) * height, static_cast<unsigned char>(150));
     return std::make_unique<wxBitmap>(image);
 }
 
-void CView::DrawHintLine(CDrawContext& context) {
-    const CDoubleRect canvas = GetCanvasWithoutScrollBars();
-    const int width = int(canvas.width) + 1;
-    const int x = int(canvas.x);
-    const int y = int(canvas.y + canvas.height) - (HintLineHeight - 1);
-    if (width < 1) return;
-    if (!m_hintBitmap || m_hintBitmap->GetWidth() != width ||
-        m_hintBitmap->GetHeight() != HintLineHeight) {
+const CSurfaceBitmap* CView::HintBitmap() {
+    if (!m_hintLine || m_hintText.empty()) return nullptr;
+    const int width = int(GetCanvasWithoutScrollBars().width) + 1;
+    if (width < 1) return nullptr;
+    if (!m_hintBitmap || m_hintBitmap->GetWidth() != width) {
+        m_hintBitmap.reset();
         const std::unique_ptr<wxBitmap> rendered = RenderHintBitmap(width);
-        if (!rendered) return;
+        if (!rendered) return nullptr;
         m_hintBitmap = std::make_unique<CSurfaceBitmap>(*rendered);
     }
-    m_hintBitmap->Draw(*context.dc, x, y);
+    return m_hintBitmap.get();
+}
+
+int CView::GetHintLineHeight() {
+    const CSurfaceBitmap* bar = HintBitmap();
+    return bar ? bar->GetHeight() : 0;
+}
+
+void CView::DrawHintLine(CDrawContext& context) {
+    const CSurfaceBitmap* bar = HintBitmap();
+    if (!bar) return;
+    const CDoubleRect canvas = GetCanvasWithoutScrollBars();
+    bar->Draw(*context.dc, int(canvas.x), int(canvas.y + canvas.height) - (bar->GetHeight() - 1));
 }
 
 void CView::DrawMessage(CDrawContext& context) {

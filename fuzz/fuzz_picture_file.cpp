@@ -1,6 +1,6 @@
 // Any bytes as the picture file the user chose: the reader either refuses them (a null picture)
 // or gives a picture with pixels, within the limits a package holds and scaled down to fit
-// 3000 pixels a side, as an element's picture is.
+// 3000 pixels a side, as an element's picture is; bytes it keeps to save are the file's own.
 
 #include <unistd.h>
 #include <wx/debug.h>
@@ -19,6 +19,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "model/EncodedImage.h"
+#include "model/GifTiffHeader.h"
 #include "model/PictureFile.h"
 
 namespace {
@@ -56,17 +57,33 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > maximumInput) return 0;
     if (ClaimsTooMuch(data, size, fuzzSide, fuzzPixels) && !ClaimsTooMuch(data, size)) return 0;
+    if (GifOrTiffRefused(data, size, fuzzSide, fuzzPixels) && !GifOrTiffRefused(data, size))
+        return 0;
     {
         wxLogNull quiet;
         wxFile file(chosenFile, wxFile::write);
         check(file.IsOpened(), "the chosen file is written");
         check(file.Write(data, size) == size, "all bytes written");
     }
-    const wxImage picture = LoadPictureFile(chosenFile, maxSide);
+    const CChosenPicture chosen = ReadPictureFile(chosenFile, maxSide);
+    const wxImage& picture = chosen.image;
+    check(picture.IsOk() || chosen.encoded.empty(), "a refused file keeps no bytes");
     if (!picture.IsOk()) return 0;
     check(picture.GetWidth() > 0 && picture.GetHeight() > 0, "a read picture has pixels");
     check(picture.GetWidth() <= maxSide && picture.GetHeight() <= maxSide, "scaled to fit");
-    check(!ClaimsTooMuch(data, size), "only what a package may hold is decoded");
+    check(!ClaimsTooMuch(data, size) && !GifOrTiffRefused(data, size),
+          "only what a package may hold is decoded");
+    // Kept bytes are the file's own, a PNG or a JPEG, and give the picture at its own size.
+    if (!chosen.encoded.empty()) {
+        const EncodedImageKind kind = DetectImageKind(data, size);
+        check(chosen.encoded.size() == size &&
+                  std::equal(chosen.encoded.begin(), chosen.encoded.end(), data),
+              "the kept bytes are the file's");
+        check(kind == EncodedImageKind::Png || kind == EncodedImageKind::Jpeg,
+              "only a PNG's or a JPEG's bytes are kept");
+        check(DecodePicture(data, size, 0).GetSize() == picture.GetSize(),
+              "kept bytes go with a picture at its own size");
+    }
     // The same bytes decoded smaller, as screens keep them (a JPEG reduced while it decodes):
     // each side of the whole picture scaled and rounded, at least one pixel.
     const wxImage whole = DecodePicture(data, size, 0);

@@ -87,8 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const wxString text = error.GetWxMessage();
             const wxString textLimit =
                 wxString::Format(wxS("more than %zu MiB"), CZipCatalogue::MaxRichTextBytes >> 20);
-            check(text.Contains(wxS("more than 16 MiB")) || text.Contains(textLimit),
-                  "the total or the text's limit named");
+            const wxString textsLimit = wxString::Format(wxS("more than %zu MiB"),
+                                                         CZipCatalogue::MaxPackageTextBytes >> 20);
+            check(text.Contains(wxS("more than 16 MiB")) || text.Contains(textLimit) ||
+                      text.Contains(textsLimit),
+                  "the total, the text's or the texts' limit named");
         }
     }
     close(handle);

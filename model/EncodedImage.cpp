@@ -1,8 +1,10 @@
 #include "model/EncodedImage.h"
 
 #include <wx/image.h>
+#include <wx/imaggif.h>
 #include <wx/imagjpeg.h>
 #include <wx/imagpng.h>
+#include <wx/imagtiff.h>
 
 #include <cstring>
 #include <optional>
@@ -161,6 +163,8 @@ void EnsureImageHandler(wxBitmapType type) {
     if (wxImage::FindHandler(type)) return;
     if (type == wxBITMAP_TYPE_PNG) wxImage::AddHandler(new wxPNGHandler);
     if (type == wxBITMAP_TYPE_JPEG) wxImage::AddHandler(new wxJPEGHandler);
+    if (type == wxBITMAP_TYPE_GIF) wxImage::AddHandler(new wxGIFHandler);
+    if (type == wxBITMAP_TYPE_TIFF) wxImage::AddHandler(new wxTIFFHandler);
 }
 
 }  // namespace jek

@@ -33,7 +33,7 @@ bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size, std::int64_t maxS
 // claims no picture (a side below one or above MaxImageSide).
 std::optional<wxSize> ClaimedSize(const std::uint8_t* data, std::size_t size);
 
-// Adds the toolkit's PNG or JPEG handler when the program has not added it yet.
+// Adds the toolkit's PNG, JPEG, GIF or TIFF handler when the program has not added it yet.
 void EnsureImageHandler(wxBitmapType type);
 
 }  // namespace jek

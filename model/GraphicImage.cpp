@@ -56,10 +56,9 @@ CSample Sample(const wxImage& image, const CTap& x, const CTap& y) {
     const int width = image.GetWidth();
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
-    const std::size_t index[4] = {std::size_t(y.first) * width + x.first,
-                                  std::size_t(y.first) * width + x.second,
-                                  std::size_t(y.second) * width + x.first,
-                                  std::size_t(y.second) * width + x.second};
+    const std::size_t index[4] = {
+        std::size_t(y.first) * width + x.first, std::size_t(y.first) * width + x.second,
+        std::size_t(y.second) * width + x.first, std::size_t(y.second) * width + x.second};
     const int weight[4] = {(256 - x.weight) * (256 - y.weight), x.weight * (256 - y.weight),
                            (256 - x.weight) * y.weight, x.weight * y.weight};
     std::int64_t channel[3] = {0, 0, 0};
@@ -142,17 +141,24 @@ bool CGraphicImage::SetEncoded(const CPictureBytes& picture) {
     if (picture.IsEmpty()) return false;
     if (const CPackageEntry* entry = picture.GetEntry()) {
         // The header tells the kind and the size; the rest is read when the picture is needed.
-        // Far-fetched headers (the size after more than this) make the bytes read now.
         const std::vector<std::uint8_t> start = entry->ReadStart(std::size_t{64} << 10);
-        const std::optional<wxSize> claimed = ClaimedSize(start.data(), start.size());
-        if (DetectImageKind(start.data(), start.size()) == EncodedImageKind::Unknown) return false;
-        if (!claimed) return SetEncoded(picture.Get());
-        if (std::int64_t{claimed->x} * claimed->y > MaxImagePixels) return false;
-        m_encoded = picture;
-        m_pictureSize = *claimed;
-        return true;
+        if (const std::optional<wxSize> claimed = ClaimedSize(start.data(), start.size())) {
+            if (std::int64_t{claimed->x} * claimed->y > MaxImagePixels) return false;
+            m_encoded = picture;
+            m_pictureSize = *claimed;
+            return true;
+        }
+        // A header further in (a JPEG's frame after long metadata) or a start that is no
+        // picture's: the whole entry, read and checked now, tells what it holds.
     }
     const Bytes encoded = picture.Get();
+    if (!encoded) {
+        // Bytes that cannot be read (damaged, cut short) keep the picture all the same: it draws
+        // nothing, and a save stops with its name rather than write the design without it.
+        m_encoded = picture;
+        m_undecodable = true;
+        return true;
+    }
     const std::uint8_t* data = encoded->data();
     const std::size_t size = encoded->size();
     if (DetectImageKind(data, size) == EncodedImageKind::Unknown || ClaimsTooMuch(data, size))
@@ -165,6 +171,7 @@ bool CGraphicImage::SetEncoded(const CPictureBytes& picture) {
         claimed = whole.GetSize();
         m_kept = whole;
     }
+    // An entry's bytes go again: it is read again when the picture is needed.
     m_encoded = picture;
     m_pictureSize = *claimed;
     return true;
@@ -285,13 +292,15 @@ wxImage CGraphicImage::Kept(const wxSize& needed) const {
                       std::max(1, int(std::lround(whole.GetHeight() * scale))));
     };
     if (m_decoding && !Covers(scaled(m_decoding->GetScale()), wanted)) m_decoding.reset();
-    const wxImage decoded = m_decoding ? m_decoding->Take() : DecodeEncoded(KeptScale(needed));
-    m_decoding.reset();
+    if (!m_decoding) m_decoding = CSharedDecoding::For(m_encoded, KeptScale(needed), false);
+    const wxImage decoded = m_decoding->GetImage();
     if (!decoded.IsOk()) {
         m_undecodable = true;
         m_kept = wxImage();
+        m_decoding.reset();
         return decoded;
     }
+    // The decoding stays, so that other elements showing the same bytes find the picture.
     m_kept = decoded;
     return m_kept;
 }
@@ -316,7 +325,7 @@ void CGraphicImage::StartDecoding(const CDrawContext& context) const {
                         std::min(needed.GetHeight(), whole.GetHeight()));
     if (m_kept.IsOk() && Covers(m_kept.GetSize(), wanted)) return;
     if (m_decoding && m_decoding->GetScale() >= KeptScale(needed)) return;
-    m_decoding = CPictureDecoding::Start(m_encoded, KeptScale(needed));
+    m_decoding = CSharedDecoding::For(m_encoded, KeptScale(needed), true);
 }
 
 wxPoint CGraphicImage::Mirrored(int u, int v, int width, int height) const {
@@ -416,8 +425,8 @@ void CGraphicImage::Paint(const CDrawContext& context) {
         if (!part->IsEmpty() && box.width <= INT_MAX && box.height <= INT_MAX) {
             const int width = int(box.width);
             const int height = int(box.height);
-            const auto key =
-                std::make_pair(static_cast<const void*>(context.view), context.flag != DrawFlagScreen);
+            const auto key = std::make_pair(static_cast<const void*>(context.view),
+                                            context.flag != DrawFlagScreen);
             const auto kept = m_parts.find(key);
             const CSurfaceBitmap* slot = m_cache.Find(key.first, key.second);
             std::unique_ptr<CSurfaceBitmap> made;
@@ -510,9 +519,8 @@ bool CGraphicImage::IsTransparentAt(double x, double y, const CDrawContext& cont
         if (!source.HasAlpha()) return false;
         if (!inside) return true;
         const wxPoint p = Mirrored(int(px), int(py), int(box.width), int(box.height));
-        const CSample sample =
-            Sample(source, BilinearTap(p.x, int(box.width), source.GetWidth()),
-                   BilinearTap(p.y, int(box.height), source.GetHeight()));
+        const CSample sample = Sample(source, BilinearTap(p.x, int(box.width), source.GetWidth()),
+                                      BilinearTap(p.y, int(box.height), source.GetHeight()));
         return sample.alpha < opaqueAlpha;
     }
     const wxBitmap& rendering = RenderingFor(context.view, false, box);
@@ -548,6 +556,7 @@ void CGraphicImage::CopyFrom(const CGraphicBase& source) {
     m_encoded = other->m_encoded;
     m_pictureSize = other->m_pictureSize;
     m_kept = other->m_kept;
+    m_decoding = other->m_decoding;
     m_undecodable = other->m_undecodable;
     ClearRenderCache();
 }
@@ -560,21 +569,21 @@ void CGraphicImage::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
         resources->AddBitmap(*m_bitmap, node, attachmentName);
         return;
     }
+    // Another element's picture read from the same entry was written already: it is named again.
+    if (resources->AddWrittenBefore(m_encoded, node, attachmentName)) return;
     // Bytes kept in a package that can no longer be read stop the save: saving the picture as
     // nothing, or as other bytes, would lose it.
     wxString reason;
     const Bytes encoded = m_encoded.Get(&reason);
     if (!encoded) {
-        const CPackageEntry* entry = m_encoded.GetEntry();
-        const wxString text = SubstKey(
-            TranslateToWx("jek.CGraphicImage.PictureUnreadable",
-                          "The picture \"%ENTRY%\" could not be read from \"%FILENAME%\" "
-                          "(%ERRORDESC%): the file has changed since it was opened, or is "
-                          "damaged."),
-            wxS("ERRORDESC"), reason);
-        throw wxutil::CWXError(SubstKeys(text, wxS("ENTRY"), entry ? entry->GetName() : wxString(),
-                                         wxS("FILENAME"),
-                                         entry ? entry->GetPackagePath() : wxString()));
+        const wxString text =
+            SubstKey(TranslateToWx("jek.CGraphicImage.PictureUnreadable",
+                                   "The picture \"%ENTRY%\" could not be read from \"%FILENAME%\" "
+                                   "(%ERRORDESC%): the file has changed since it was opened, or is "
+                                   "damaged."),
+                     wxS("ERRORDESC"), reason);
+        throw wxutil::CWXError(SubstKeys(text, wxS("ENTRY"), m_encoded.GetEntryName(),
+                                         wxS("FILENAME"), m_encoded.GetPackagePath()));
     }
     // The store keeps PNG bytes, and JPEG bytes unless it keeps every picture lossless; only
     // other bytes need the decoded picture, which it encodes anew.
@@ -583,7 +592,8 @@ void CGraphicImage::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                            (kind == EncodedImageKind::Jpeg && !resources->GetAllImagesAsPng());
     const wxBitmap* bitmap = asTheyAre ? nullptr : GetBitmap();
     if (!asTheyAre && !bitmap) return;
-    resources->AddBitmap(bitmap ? *bitmap : wxNullBitmap, node, attachmentName, *encoded);
+    resources->AddBitmap(bitmap ? *bitmap : wxNullBitmap, node, attachmentName, *encoded,
+                         m_encoded);
 }
 
 void CGraphicImage::FromXml(const wxXmlNode* node, wxZipInputStream* stream,

@@ -7,8 +7,9 @@
 // each time a decoding or a save needs them. Screens then get a picture decoded
 // from the bytes and kept at twice the size they show it at (at most its own size), made again,
 // larger, when a view shows it larger than that; the views of a design queue the decoding of
-// their pictures together, so that a few threads decode them at once. The printout decodes the
-// bytes at full size for each sheet and keeps neither that picture nor its rendering.
+// their pictures together, so that a few threads decode them at once. Elements showing the same
+// bytes share that decoding and its pixels (CSharedDecoding). The printout decodes the bytes at
+// full size for each sheet and keeps neither that picture nor its rendering.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -45,7 +46,9 @@ public:
     // The picture of the PNG, JPEG or BMP bytes, saved as they are and decoded when first
     // needed. Bytes of another kind, or that claim too large a picture, leave the element empty
     // (false); a header that gives no size is decoded at once. A package entry is read now only
-    // as far as its header.
+    // as far as its header when that lies at its start, otherwise whole (and let go). Bytes that
+    // cannot be read (a damaged entry) are kept all the same (true): the picture draws nothing,
+    // and a save stops with an error naming it and its file.
     bool SetEncoded(Bytes encoded);
     bool SetEncoded(const CPictureBytes& encoded);
     // The picture at its full size, decoded from the bytes at the first call and kept from then
@@ -141,7 +144,9 @@ private:
     mutable wxSize m_pictureSize;
     // Decoded from the bytes for screens; shared with copies of the element, never changed.
     mutable wxImage m_kept;
-    mutable std::shared_ptr<CPictureDecoding> m_decoding;
+    // Where the kept picture comes from, or is being decoded, shared with the other elements
+    // showing the same bytes.
+    mutable std::shared_ptr<CSharedDecoding> m_decoding;
     // Bytes that did not decode are not tried again.
     mutable bool m_undecodable = false;
     // Filled by painting and by hit tests alike.

@@ -97,6 +97,25 @@ wxRect RichTextLayoutRect(int width, int height) {
     return {0, 0, std::max(width, 1), height};
 }
 
+// How far down the laid-out buffer's lines that fit whole into height reach. The first line counts
+// whatever its height: a box lower than one line shows that line cut, as it always did.
+int WholeLinesHeight(const wxRichTextBuffer& buffer, int height) {
+    int bottom = 0;
+    bool first = true;
+    for (const wxRichTextObject* child : buffer.GetChildren()) {
+        const auto* paragraph = wxDynamicCast(child, wxRichTextParagraph);
+        if (!paragraph) continue;
+        for (const wxRichTextLine* line : paragraph->GetLines()) {
+            const int lineBottom =
+                paragraph->GetPosition().y + line->GetPosition().y + line->GetSize().y;
+            if (lineBottom > height) return first ? height : bottom;
+            bottom = lineBottom;
+            first = false;
+        }
+    }
+    return height;
+}
+
 }  // namespace
 
 void LayOutRichText(wxRichTextBuffer& buffer, wxDC& dc, int width, int height) {
@@ -169,7 +188,10 @@ void CGraphicText::Paint(const CDrawContext& context) {
             if (std::abs(rotation) > 0.001) matrix.Rotate(rotation * M_PI / 180.0);
             matrix.Translate(-width * 0.5, -height * 0.5);
             gc->SetTransform(matrix);
-            gc->Clip(0, 0, width, height);
+            // A text too long for its box ends with the last line that fits whole: of a line cut
+            // through, the tops of its letters would show above the cut, hidden on screen by the
+            // overflow marker but not on paper.
+            gc->Clip(0, 0, width, m_overflow ? WholeLinesHeight(buffer, height) : height);
             wxRichTextSelection selection;
             m_text.Draw(*effect, selection, wxRect(0, 0, width, height), 0);
             gc->ResetClip();

@@ -52,13 +52,20 @@ CKeptPackage::~CKeptPackage() {
 CPackageEntry::CPackageEntry(std::shared_ptr<const CKeptPackage> package, const wxString& name,
                              std::uint64_t dataOffset, std::uint64_t compressedSize,
                              std::uint64_t size, std::uint32_t crc, bool deflated)
-    : m_package(std::move(package)),
-      m_name(name),
-      m_dataOffset(dataOffset),
-      m_compressedSize(compressedSize),
-      m_size(size),
-      m_crc(crc),
-      m_deflated(deflated) {}
+    : m_location(std::make_shared<const CLocation>(
+          CLocation{std::move(package), name, dataOffset, compressedSize, size, crc, deflated})) {}
+
+std::shared_ptr<const CPackageEntry::CLocation> CPackageEntry::Where() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_location;
+}
+
+void CPackageEntry::MoveTo(const CPackageEntry& other) const {
+    if (&other == this) return;
+    std::shared_ptr<const CLocation> there = other.Where();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_location = std::move(there);
+}
 
 std::shared_ptr<const CPackageEntry> CPackageEntry::Find(
     std::shared_ptr<const CKeptPackage> package, const wxZipEntry& entry) {
@@ -83,18 +90,19 @@ std::shared_ptr<const CPackageEntry> CPackageEntry::Find(
         method == wxZIP_METHOD_DEFLATE);
 }
 
-bool CPackageEntry::Unpack(std::vector<std::uint8_t>& out, std::size_t limit, bool whole) const {
-    const int descriptor = m_package->GetDescriptor();
-    if (!m_deflated) {
-        if (whole && m_compressedSize != m_size) return false;
-        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(limit, m_compressedSize));
+bool CPackageEntry::Unpack(const CLocation& at, std::vector<std::uint8_t>& out, std::size_t limit,
+                           bool whole) {
+    const int descriptor = at.package->GetDescriptor();
+    if (!at.deflated) {
+        if (whole && at.compressedSize != at.size) return false;
+        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(limit, at.compressedSize));
         out.resize(wanted);
-        out.resize(ReadAt(descriptor, m_dataOffset, out.data(), wanted));
+        out.resize(ReadAt(descriptor, at.dataOffset, out.data(), wanted));
         return out.size() == wanted;
     }
     z_stream inflater{};
     if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK) return false;
-    std::vector<std::uint8_t> input(std::size_t(std::min<std::uint64_t>(piece, m_compressedSize)));
+    std::vector<std::uint8_t> input(std::size_t(std::min<std::uint64_t>(piece, at.compressedSize)));
     // One byte more than a whole entry takes shows an entry longer than declared.
     out.resize(whole ? limit + 1 : limit);
     inflater.next_out = out.data();
@@ -103,10 +111,11 @@ bool CPackageEntry::Unpack(std::vector<std::uint8_t>& out, std::size_t limit, bo
     int status = Z_OK;
     while (status == Z_OK && inflater.avail_out > 0) {
         if (inflater.avail_in == 0) {
-            if (consumed == m_compressedSize) break;
+            if (consumed == at.compressedSize) break;
             const std::size_t want =
-                std::size_t(std::min<std::uint64_t>(input.size(), m_compressedSize - consumed));
-            const std::size_t got = ReadAt(descriptor, m_dataOffset + consumed, input.data(), want);
+                std::size_t(std::min<std::uint64_t>(input.size(), at.compressedSize - consumed));
+            const std::size_t got =
+                ReadAt(descriptor, at.dataOffset + consumed, input.data(), want);
             if (got != want) {
                 inflateEnd(&inflater);
                 return false;
@@ -127,35 +136,67 @@ CPackageEntry::Bytes CPackageEntry::Read(wxString* reason) const {
         if (reason) *reason = why;
         return nullptr;
     };
-    if (m_size > std::uint64_t(SIZE_MAX) / 2 || m_compressedSize > std::uint64_t(SIZE_MAX) / 2)
+    const std::shared_ptr<const CLocation> at = Where();
+    if (at->size > std::uint64_t(SIZE_MAX) / 2 || at->compressedSize > std::uint64_t(SIZE_MAX) / 2)
         return fail(wxS("too large"));
     entriesRead.fetch_add(1, std::memory_order_relaxed);
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-    if (!Unpack(*bytes, std::size_t(m_size), true)) return fail(wxS("cannot be read"));
-    if (bytes->size() != m_size)
-        return fail(bytes->size() < m_size ? wxS("shorter than declared")
-                                           : wxS("longer than declared"));
-    uLong crc = crc32(0L, Z_NULL, 0);
-    for (std::size_t at = 0; at < bytes->size(); at += piece) {
-        crc = crc32(crc, bytes->data() + at, uInt(std::min(piece, bytes->size() - at)));
-    }
-    if (crc != m_crc) return fail(wxS("checksum mismatch"));
+    if (!Unpack(*at, *bytes, std::size_t(at->size), true)) return fail(wxS("cannot be read"));
+    if (bytes->size() != at->size)
+        return fail(bytes->size() < at->size ? wxS("shorter than declared")
+                                             : wxS("longer than declared"));
+    if (ChecksumOf(*bytes) != at->crc) return fail(wxS("checksum mismatch"));
     return bytes;
 }
 
 std::vector<std::uint8_t> CPackageEntry::ReadStart(std::size_t count) const {
+    const std::shared_ptr<const CLocation> at = Where();
     std::vector<std::uint8_t> start;
-    Unpack(start, std::size_t(std::min<std::uint64_t>(count, m_size)), false);
+    Unpack(*at, start, std::size_t(std::min<std::uint64_t>(count, at->size)), false);
     return start;
+}
+
+std::uint32_t ChecksumOf(const std::vector<std::uint8_t>& bytes) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        crc = crc32(crc, bytes.data() + at, uInt(std::min(piece, bytes.size() - at)));
+    return std::uint32_t(crc);
 }
 
 std::uint64_t PackageEntryReadCount() {
     return entriesRead.load(std::memory_order_relaxed);
 }
 
+CPictureBytes CPictureBytes::Unreadable(const wxString& name, const wxString& packagePath,
+                                        const wxString& reason) {
+    CPictureBytes picture;
+    picture.m_unreadable =
+        std::make_shared<const CUnreadable>(CUnreadable{name, packagePath, reason});
+    return picture;
+}
+
 CPictureBytes::Bytes CPictureBytes::Get(wxString* reason) const {
+    if (m_unreadable) {
+        if (reason) *reason = m_unreadable->reason;
+        return nullptr;
+    }
     if (!m_entry) return m_held;
     return m_entry->Read(reason);
+}
+
+wxString CPictureBytes::GetEntryName() const {
+    if (m_unreadable) return m_unreadable->name;
+    return m_entry ? m_entry->GetName() : wxString();
+}
+
+wxString CPictureBytes::GetPackagePath() const {
+    if (m_unreadable) return m_unreadable->packagePath;
+    return m_entry ? m_entry->GetPackagePath() : wxString();
+}
+
+const void* CPictureBytes::GetIdentity() const {
+    if (m_entry) return m_entry.get();
+    return m_unreadable || !m_held ? nullptr : m_held.get();
 }
 
 }  // namespace jek

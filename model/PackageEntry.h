@@ -3,9 +3,11 @@
 // checks the bytes against the entry's declared size and checksum, so that a file changed or cut
 // short under an open project gives an error, never other pixels or bytes. A file replaced whole
 // (saved over by this program or another, which renames a new file over the old one) changes
-// nothing: the open file is still the one loaded.
+// nothing: the open file is still the one loaded. Once a project is saved, its entries are moved
+// to the file just written (MoveTo), so that the file it was opened from no longer matters.
 //
-// Reads use offsets only (no shared position), so worker threads may read entries at once.
+// Reads use offsets only (no shared position), so worker threads may read entries at once, also
+// while the entry moves: a read goes on in the file it began in.
 #pragma once
 
 #include <wx/string.h>
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -53,34 +56,51 @@ public:
     // Up to count bytes from its start, unchecked: enough to read a picture's header.
     std::vector<std::uint8_t> ReadStart(std::size_t count) const;
 
-    const wxString& GetName() const { return m_name; }
-    const wxString& GetPackagePath() const { return m_package->GetPath(); }
-    std::uint64_t GetSize() const { return m_size; }
+    wxString GetName() const { return Where()->name; }
+    wxString GetPackagePath() const { return Where()->package->GetPath(); }
+    std::uint64_t GetSize() const { return Where()->size; }
+    std::uint32_t GetCrc() const { return Where()->crc; }
+
+    // From now on the entry reads where the other one does: the same picture in the file a save
+    // has just written. Every holder of the entry follows; a read already begun ends where it
+    // began.
+    void MoveTo(const CPackageEntry& other) const;
 
     CPackageEntry(std::shared_ptr<const CKeptPackage> package, const wxString& name,
                   std::uint64_t dataOffset, std::uint64_t compressedSize, std::uint64_t size,
                   std::uint32_t crc, bool deflated);
 
 private:
+    struct CLocation {
+        std::shared_ptr<const CKeptPackage> package;
+        wxString name;
+        std::uint64_t dataOffset;
+        std::uint64_t compressedSize;
+        std::uint64_t size;
+        std::uint32_t crc;
+        bool deflated;
+    };
+
+    std::shared_ptr<const CLocation> Where() const;
     // Inflates (or copies) the entry's data into out, stopping once out holds limit bytes;
     // false when the file gives fewer bytes than the entry takes or the data is damaged.
-    bool Unpack(std::vector<std::uint8_t>& out, std::size_t limit, bool whole) const;
+    static bool Unpack(const CLocation& at, std::vector<std::uint8_t>& out, std::size_t limit,
+                       bool whole);
 
-    std::shared_ptr<const CKeptPackage> m_package;
-    wxString m_name;
-    std::uint64_t m_dataOffset;
-    std::uint64_t m_compressedSize;
-    std::uint64_t m_size;
-    std::uint32_t m_crc;
-    bool m_deflated;
+    mutable std::mutex m_mutex;
+    mutable std::shared_ptr<const CLocation> m_location;
 };
+
+// The zip checksum (CRC-32) of the bytes.
+std::uint32_t ChecksumOf(const std::vector<std::uint8_t>& bytes);
 
 // How many entries CPackageEntry::Read has read whole in this process, on any thread: what tells
 // that a picture never needed was never read.
 std::uint64_t PackageEntryReadCount();
 
 // A picture's encoded bytes: held, or an entry of a kept package read each time they are asked
-// for (then let go, so an open project holds only what it shows).
+// for (then let go, so an open project holds only what it shows), or an entry that could not be
+// read, kept so that a save stops rather than lose the picture.
 class CPictureBytes {
 public:
     using Bytes = CPackageEntry::Bytes;
@@ -89,15 +109,32 @@ public:
     CPictureBytes(Bytes held) : m_held(std::move(held)) {}
     explicit CPictureBytes(std::shared_ptr<const CPackageEntry> entry)
         : m_entry(std::move(entry)) {}
+    // The entry of that name in the package found damaged, for the reason.
+    static CPictureBytes Unreadable(const wxString& name, const wxString& packagePath,
+                                    const wxString& reason);
 
-    bool IsEmpty() const { return !m_entry && (!m_held || m_held->empty()); }
+    bool IsEmpty() const { return !m_entry && !m_unreadable && (!m_held || m_held->empty()); }
     // The bytes held, or the entry's read now; null when they cannot be read, with the reason.
     Bytes Get(wxString* reason = nullptr) const;
     const CPackageEntry* GetEntry() const { return m_entry.get(); }
+    const std::shared_ptr<const CPackageEntry>& GetSharedEntry() const { return m_entry; }
+    // The entry's name and its package's path, for errors; empty for bytes held.
+    wxString GetEntryName() const;
+    wxString GetPackagePath() const;
+    // What the bytes are, the same for every copy: the entry, or the bytes held; null when there
+    // are none to read.
+    const void* GetIdentity() const;
 
 private:
+    struct CUnreadable {
+        wxString name;
+        wxString packagePath;
+        wxString reason;
+    };
+
     Bytes m_held;
     std::shared_ptr<const CPackageEntry> m_entry;
+    std::shared_ptr<const CUnreadable> m_unreadable;
 };
 
 }  // namespace jek

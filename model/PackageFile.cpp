@@ -1,9 +1,12 @@
 #include "model/PackageFile.h"
 
 #include <expat.h>
+#include <fcntl.h>
 #include <wx/datetime.h>
+#include <wx/file.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
 #include <algorithm>
@@ -123,11 +126,13 @@ private:
 
 }  // namespace
 
-void WritePackageFile(const wxString& path, const wxString& rootName, const wxString& xmlEntry,
-                      bool allImagesAsPng, const PackageWriter& writer) {
+WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
+                                const wxString& xmlEntry, bool allImagesAsPng,
+                                const PackageWriter& writer) {
     wxLogNull quiet;
     CAtomicFileOutputStream file(path);
     file.ThrowIfFailed();
+    WrittenEntries pictures;
     {
         CFailureLatchStream latch(file);
         wxZipOutputStream zip(latch, -1, wxConvUTF8);
@@ -139,6 +144,7 @@ void WritePackageFile(const wxString& path, const wxString& rootName, const wxSt
             const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
             resources->SetAllImagesAsPng(allImagesAsPng);
             writer(root, zip, *resources);
+            pictures = resources->GetWrittenEntries();
         }
         const bool written = zip.PutNextEntry(xmlEntry, wxDateTime::Now()) &&
                              document.Save(zip, 1) && zip.CloseEntry();
@@ -154,6 +160,28 @@ void WritePackageFile(const wxString& path, const wxString& rootName, const wxSt
         }
     }
     file.Commit();
+    return pictures;
+}
+
+void MoveEntriesToFile(const wxString& path, const WrittenEntries& written) {
+    if (written.empty()) return;
+    wxLogNull quiet;
+    const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    wxFile opened(descriptor);
+    if (kept < 0) return;
+    const auto package = std::make_shared<const CKeptPackage>(kept, path);
+    wxFileInputStream file(opened);
+    wxZipInputStream zip(file, wxConvUTF8);
+    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
+    for (const auto& [entry, picture] : written) {
+        const wxZipEntry* found = catalogue->FindEntry(picture.name);
+        if (!found || found->GetSize() != static_cast<wxFileOffset>(picture.size) ||
+            found->GetCrc() != picture.crc)
+            continue;
+        if (const auto moved = CPackageEntry::Find(package, *found)) entry->MoveTo(*moved);
+    }
 }
 
 bool ScanPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry, int maxDepth,
@@ -167,8 +195,9 @@ bool ScanPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry, int maxD
     }
     CRootChildScanner scanner(maxDepth, childName, attribute);
     if (!scanner.Parse(reinterpret_cast<const char*>(bytes->data()), bytes->size())) {
-        reason = SubstKey(TranslateToWx("jek.PackageFile.NotXml", "\"%ENTRY%\" is not readable XML"),
-                          wxS("ENTRY"), xmlEntry);
+        reason =
+            SubstKey(TranslateToWx("jek.PackageFile.NotXml", "\"%ENTRY%\" is not readable XML"),
+                     wxS("ENTRY"), xmlEntry);
         return false;
     }
     found = scanner.IsFound();

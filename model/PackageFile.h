@@ -9,21 +9,29 @@
 #include <functional>
 #include <memory>
 
+#include "model/ZipResources.h"
 #include "model/ZipStore.h"
 
 namespace jek {
 
 class CZipCatalogue;
-class CZipResources;
 
 // Fills the root element (named rootName) through the writer, which adds the package's other
 // entries, and adds the XML last as xmlEntry, indented by one blank. A failure throws
 // wxutil::CWXError naming the file and the reason, the file on disk as it was; what the writer
-// throws passes through, the file untouched.
+// throws passes through, the file untouched. Gives what was written for the pictures read from
+// package entries.
 using PackageWriter =
     std::function<void(wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources)>;
-void WritePackageFile(const wxString& path, const wxString& rootName, const wxString& xmlEntry,
-                      bool allImagesAsPng, const PackageWriter& writer);
+WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
+                                const wxString& xmlEntry, bool allImagesAsPng,
+                                const PackageWriter& writer);
+
+// Once the package at path is written: each entry a picture was read from reads the picture
+// written for it there from now on, the file kept open as the one a load keeps. An entry whose
+// picture the file does not hold as written (the file replaced meanwhile) stays where it was, as
+// do all when the file cannot be read; nothing fails.
+void MoveEntriesToFile(const wxString& path, const WrittenEntries& written);
 
 // The package's XML entry parsed, when it holds at most CZipCatalogue::MaxXmlBytes bytes that
 // match its checksum, nest no deeper than maxDepth and are well-formed XML; otherwise null with

@@ -9,11 +9,13 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <optional>
 #include <thread>
 
 #include "model/EncodedImage.h"
 #include "model/Geometry.h"
+#include "model/GifTiffHeader.h"
 #include "model/JpegDecoder.h"
 
 namespace jek {
@@ -78,11 +80,10 @@ wxSize ScaledSize(const wxSize& whole, double scale) {
             std::max(1, int(std::lround(whole.GetHeight() * scale)))};
 }
 
-}  // namespace
-
-wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
-    wxImage image = DecodeChecked(data, size, std::nullopt);
-    if (!image.IsOk()) return image;
+// Scales the picture down with its proportions to fit maxSide x maxSide pixels when it is larger
+// (maxSide 0 keeps its size).
+void FitWithin(wxImage& image, int maxSide) {
+    if (!image.IsOk()) return;
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     if (maxSide > 0 && (width > maxSide || height > maxSide)) {
@@ -92,6 +93,31 @@ wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
         const int newHeight = std::max(1, int(fitted.height));
         image.Rescale(newWidth, newHeight, wxIMAGE_QUALITY_HIGH);
     }
+}
+
+// The first picture of a GIF or TIFF through the toolkit's handler, once its header's claims are
+// checked; the null image for other bytes. A GIF goes as a GIF87a, which the decoder reads no
+// further than its first frame: an animation's later frames, which nothing checked, are never
+// decoded.
+wxImage DecodeGifOrTiff(std::vector<std::uint8_t> bytes) {
+    const wxBitmapType type = DetectGifOrTiff(bytes.data(), bytes.size());
+    if (type == wxBITMAP_TYPE_INVALID || GifOrTiffRefused(bytes.data(), bytes.size()))
+        return wxImage();
+    if (type == wxBITMAP_TYPE_GIF) bytes[4] = '7';
+    EnsureImageHandler(type);
+    decodedPictures.fetch_add(1, std::memory_order_relaxed);
+    wxLogNull quiet;
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxImage image;
+    if (!image.LoadFile(in, type)) image = wxImage();
+    return image.IsOk() && WithinLimits(image) ? image : wxImage();
+}
+
+}  // namespace
+
+wxImage DecodePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
+    wxImage image = DecodeChecked(data, size, std::nullopt);
+    FitWithin(image, maxSide);
     return image;
 }
 
@@ -126,17 +152,36 @@ std::uint64_t DecodedPictureCount() {
     return decodedPictures.load(std::memory_order_relaxed);
 }
 
-wxImage LoadPictureFile(const wxString& path, int maxSide) {
+CChosenPicture ReadPictureFile(const wxString& path, int maxSide) {
     wxLogNull quiet;
     wxFile file;
-    if (!wxFile::Exists(path) || !file.Open(path, wxFile::read)) return wxImage();
+    if (!wxFile::Exists(path) || !file.Open(path, wxFile::read)) return {};
     const wxFileOffset length = file.Length();
-    if (length <= 0 || std::uint64_t(length) > MaxPictureFileBytes) return wxImage();
+    if (length <= 0 || std::uint64_t(length) > MaxPictureFileBytes) return {};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        return wxImage();
+    if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return {};
+    CChosenPicture chosen;
+    if (DetectGifOrTiff(bytes.data(), bytes.size()) != wxBITMAP_TYPE_INVALID) {
+        chosen.image = DecodeGifOrTiff(std::move(bytes));
+        FitWithin(chosen.image, maxSide);
+        return chosen;
     }
-    return DecodePicture(bytes.data(), bytes.size(), maxSide);
+    chosen.image = DecodeChecked(bytes.data(), bytes.size(), std::nullopt);
+    if (!chosen.image.IsOk()) return {};
+    const wxSize own = chosen.image.GetSize();
+    FitWithin(chosen.image, maxSide);
+    // Saving a PNG's or a JPEG's own bytes loses nothing; only a picture that had to change, or
+    // a kind a package does not keep as it is, is encoded anew.
+    const EncodedImageKind kind = DetectImageKind(bytes.data(), bytes.size());
+    if (chosen.image.GetSize() == own &&
+        (kind == EncodedImageKind::Png || kind == EncodedImageKind::Jpeg)) {
+        chosen.encoded = std::move(bytes);
+    }
+    return chosen;
+}
+
+wxImage LoadPictureFile(const wxString& path, int maxSide) {
+    return ReadPictureFile(path, maxSide).image;
 }
 
 namespace {
@@ -221,9 +266,11 @@ wxIMPLEMENT_DYNAMIC_CLASS(CPictureDecodingModule, wxModule);
 }  // namespace
 
 std::shared_ptr<CPictureDecoding> CPictureDecoding::Start(CPictureBytes bytes, double scale) {
-    // The handler list is only read once the workers run.
-    EnsureImageHandler(wxBITMAP_TYPE_PNG);
-    EnsureImageHandler(wxBITMAP_TYPE_JPEG);
+    // The handler list is only read once the workers run: every handler the program adds on
+    // need (chosen files' kinds too) is added before the first of them starts.
+    for (const wxBitmapType type :
+         {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_GIF, wxBITMAP_TYPE_TIFF})
+        EnsureImageHandler(type);
     auto decoding = std::make_shared<CPictureDecoding>(std::move(bytes), scale);
     Pool().Push(decoding);
     return decoding;
@@ -260,6 +307,68 @@ wxImage CPictureDecoding::Take() {
 
 void CPictureDecoding::StopAll() {
     Pool().Stop();
+}
+
+namespace {
+
+// The shared decodings alive, by what their bytes are; each leaves as it goes.
+std::mutex sharedMutex;
+std::multimap<const void*, CSharedDecoding*>& SharedDecodings() {
+    static std::multimap<const void*, CSharedDecoding*> decodings;
+    return decodings;
+}
+
+}  // namespace
+
+CSharedDecoding::CSharedDecoding(CPictureBytes bytes, double scale, const void* identity)
+    : m_bytes(std::move(bytes)), m_scale(scale), m_identity(identity) {}
+
+CSharedDecoding::~CSharedDecoding() {
+    if (!m_identity) return;
+    std::lock_guard<std::mutex> lock(sharedMutex);
+    auto [first, last] = SharedDecodings().equal_range(m_identity);
+    for (auto at = first; at != last; ++at) {
+        if (at->second == this) {
+            SharedDecodings().erase(at);
+            break;
+        }
+    }
+}
+
+std::shared_ptr<CSharedDecoding> CSharedDecoding::For(const CPictureBytes& bytes, double scale,
+                                                      bool ahead) {
+    const void* identity = bytes.GetIdentity();
+    std::shared_ptr<CSharedDecoding> decoding;
+    if (identity) {
+        std::lock_guard<std::mutex> lock(sharedMutex);
+        auto [first, last] = SharedDecodings().equal_range(identity);
+        for (auto at = first; at != last; ++at) {
+            CSharedDecoding* known = at->second;
+            if (known->m_scale < scale || (decoding && known->m_scale >= decoding->m_scale))
+                continue;
+            // One that is going already is not found again.
+            if (std::shared_ptr<CSharedDecoding> alive = known->weak_from_this().lock())
+                decoding = std::move(alive);
+        }
+    }
+    if (decoding) return decoding;
+    decoding = std::make_shared<CSharedDecoding>(bytes, scale, identity);
+    if (identity) {
+        std::lock_guard<std::mutex> lock(sharedMutex);
+        SharedDecodings().emplace(identity, decoding.get());
+    }
+    decoding->m_pending = ahead ? CPictureDecoding::Start(bytes, scale)
+                                : std::make_shared<CPictureDecoding>(bytes, scale);
+    return decoding;
+}
+
+const wxImage& CSharedDecoding::GetImage() {
+    if (!m_taken) {
+        m_image = m_pending->Take();
+        m_pending.reset();
+        m_taken = true;
+    }
+    return m_image;
 }
 
 }  // namespace jek

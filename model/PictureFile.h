@@ -1,9 +1,11 @@
 // Reads a picture file the user chose (an element's image, a background, a thumbnail): the file
 // is read once, its bytes pass the same check as the pictures of a package, and only then are
-// they decoded, so a small file that claims a gigantic picture never allocates one.
+// they decoded, so a small file that claims a gigantic picture never allocates one. A PNG or JPEG
+// taken at its own size keeps the file's bytes, which are saved as they are.
 //
 // Pictures kept as their bytes are decoded through the same check, on the thread that needs them
-// or ahead of need by a few worker threads (CPictureDecoding).
+// or ahead of need by a few worker threads (CPictureDecoding), once for every element that shows
+// the same bytes (CSharedDecoding).
 #pragma once
 
 #include <wx/image.h>
@@ -42,8 +44,22 @@ wxImage DecodePictureSized(const std::uint8_t* data, std::size_t size, const wxS
 // thread: what tells that a picture never needed was never decoded.
 std::uint64_t DecodedPictureCount();
 
-// The same for the file's bytes; the null image also when it cannot be read or is larger than
-// MaxPictureFileBytes.
+// A picture file the user chose, as the program takes it in.
+struct CChosenPicture {
+    // Decoded, and scaled down to fit when it was larger than asked; the null image when the file
+    // cannot be read.
+    wxImage image;
+    // The file's own bytes when they are a PNG or a JPEG taken at its own size, to be saved as
+    // they are; empty when the picture was scaled or is of a kind that is encoded anew.
+    std::vector<std::uint8_t> encoded;
+};
+
+// The file's picture: a PNG, JPEG or BMP as DecodePicture reads it, a GIF or TIFF through the
+// toolkit's handler after the same checks of what its header claims; the null image also when
+// the file cannot be read or is larger than MaxPictureFileBytes.
+CChosenPicture ReadPictureFile(const wxString& path, int maxSide);
+
+// ReadPictureFile's picture alone.
 wxImage LoadPictureFile(const wxString& path, int maxSide);
 
 // One picture's bytes decoded by DecodePictureScaled ahead of need, on one of a few worker threads
@@ -74,6 +90,35 @@ private:
     std::condition_variable m_done;
     bool m_begun = false;
     bool m_finished = false;
+    wxImage m_image;
+};
+
+// One picture's bytes decoded at one scale for screens, shared by every element whose picture is
+// the same bytes (one package entry, or bytes held once) while any of them keeps it: however many
+// elements show a picture at a size, its bytes are read and decoded once, and the elements share
+// the pixels. For the main thread, where elements paint.
+class CSharedDecoding : public std::enable_shared_from_this<CSharedDecoding> {
+public:
+    // The decoding kept for the same bytes at this scale or above (the smallest such), or a new
+    // one, queued for the workers when ahead is true and otherwise decoded when first asked for.
+    static std::shared_ptr<CSharedDecoding> For(const CPictureBytes& bytes, double scale,
+                                                bool ahead);
+    double GetScale() const { return m_scale; }
+    // The picture (the null image when it does not decode), decoded or waited for at the first
+    // call and kept from then on.
+    const wxImage& GetImage();
+
+    CSharedDecoding(CPictureBytes bytes, double scale, const void* identity);
+    ~CSharedDecoding();
+    CSharedDecoding(const CSharedDecoding&) = delete;
+    CSharedDecoding& operator=(const CSharedDecoding&) = delete;
+
+private:
+    const CPictureBytes m_bytes;
+    const double m_scale;
+    const void* const m_identity;
+    std::shared_ptr<CPictureDecoding> m_pending;
+    bool m_taken = false;
     wxImage m_image;
 };
 

@@ -30,28 +30,15 @@ wxFontWeight MarkupFontWeight(const wxString& keyword) {
     return wxFONTWEIGHT_INVALID;
 }
 
-void DrawImageMarkup(wxDC& dc, const wxString& text, int y) {
-    int x = 2;
-    wxCoord lineWidth = 0;
-    wxCoord lineHeight = 0;
-    dc.GetTextExtent(text, &lineWidth, &lineHeight);
-    for (const SMarkupPiece& piece : SplitMarkup(text, ImageTagOpener)) {
-        if (!piece.isTag) {
-            x += DrawFontMarkup(dc, piece.text, x, y);
-            continue;
-        }
-        const wxBitmap* bitmap = piece.text.empty() ? nullptr : SkinBitmap(piece.text);
-        if (!bitmap || !bitmap->IsOk()) continue;
-        dc.DrawBitmap(*bitmap, x, y + lineHeight / 2 - bitmap->GetHeight() / 2, true);
-        x += bitmap->GetWidth();
-    }
-}
+namespace {
 
-int DrawFontMarkup(wxDC& dc, const wxString& text, int x, int y) {
+// Walks a text with font tags from x, drawing it when asked; the width it takes. The last weight
+// chosen stays on the context either way.
+int WalkFontMarkup(wxDC& dc, const wxString& text, int x, int y, bool draw) {
     int total = 0;
     const std::vector<SMarkupPiece> pieces = SplitMarkup(text, FontTagOpener);
     // A text without tags (the empty one included) is one call.
-    if (pieces.empty()) dc.DrawText(text, x, y);
+    if (pieces.empty() && draw) dc.DrawText(text, x, y);
     for (const SMarkupPiece& piece : pieces) {
         if (piece.isTag) {
             const wxFontWeight weight = MarkupFontWeight(piece.text);
@@ -64,11 +51,97 @@ int DrawFontMarkup(wxDC& dc, const wxString& text, int x, int y) {
         wxCoord width = 0;
         wxCoord height = 0;
         dc.GetTextExtent(piece.text, &width, &height);
-        dc.DrawText(piece.text, x, y);
+        if (draw) dc.DrawText(piece.text, x, y);
         x += width;
         total += width;
     }
     return total;
+}
+
+// Walks a text with image and font tags as DrawImageMarkup draws it; the right end of the line.
+int WalkImageMarkup(wxDC& dc, const wxString& text, int y, bool draw) {
+    int x = 2;
+    wxCoord lineWidth = 0;
+    wxCoord lineHeight = 0;
+    dc.GetTextExtent(text, &lineWidth, &lineHeight);
+    for (const SMarkupPiece& piece : SplitMarkup(text, ImageTagOpener)) {
+        if (!piece.isTag) {
+            x += WalkFontMarkup(dc, piece.text, x, y, draw);
+            continue;
+        }
+        const wxBitmap* bitmap = piece.text.empty() ? nullptr : SkinBitmap(piece.text);
+        if (!bitmap || !bitmap->IsOk()) continue;
+        if (draw) dc.DrawBitmap(*bitmap, x, y + lineHeight / 2 - bitmap->GetHeight() / 2, true);
+        x += bitmap->GetWidth();
+    }
+    return x;
+}
+
+// The text's words: cut at the spaces that lie outside complete tags.
+std::vector<wxString> MarkupWords(const wxString& text) {
+    std::vector<wxString> words;
+    wxString word;
+    size_t at = 0;
+    while (at < text.length()) {
+        bool tag = false;
+        for (const wxString& opener : {wxString(ImageTagOpener), wxString(FontTagOpener)}) {
+            if (text.compare(at, opener.length(), opener) != 0) continue;
+            const size_t close = text.find(wxS(']'), at + opener.length());
+            if (close == wxString::npos) continue;
+            word += text.substr(at, close + 1 - at);
+            at = close + 1;
+            tag = true;
+            break;
+        }
+        if (tag) continue;
+        if (text[at] == wxS(' ')) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += text[at];
+        }
+        ++at;
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+void DrawImageMarkup(wxDC& dc, const wxString& text, int y) {
+    WalkImageMarkup(dc, text, y, true);
+}
+
+int ImageMarkupWidth(wxDC& dc, const wxString& text) {
+    const wxFont font = dc.GetFont();
+    const int width = WalkImageMarkup(dc, text, 0, false);
+    dc.SetFont(font);
+    return width;
+}
+
+std::vector<wxString> WrapImageMarkup(wxDC& dc, const wxString& text, int width) {
+    if (ImageMarkupWidth(dc, text) <= width) return {text};
+    const wxFont font = dc.GetFont();
+    std::vector<wxString> lines;
+    wxString line;
+    for (const wxString& word : MarkupWords(text)) {
+        const wxString longer = line.empty() ? word : line + wxS(' ') + word;
+        if (line.empty() || ImageMarkupWidth(dc, longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines.push_back(line);
+        // The next line is measured in the weight this one leaves.
+        WalkImageMarkup(dc, line, 0, false);
+        line = word;
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    dc.SetFont(font);
+    return lines;
+}
+
+int DrawFontMarkup(wxDC& dc, const wxString& text, int x, int y) {
+    return WalkFontMarkup(dc, text, x, y, true);
 }
 
 }  // namespace jek

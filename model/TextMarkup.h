@@ -32,6 +32,16 @@ wxFontWeight MarkupFontWeight(const wxString& keyword);
 // at y; each picture is centred on the line's height.
 void DrawImageMarkup(wxDC& dc, const wxString& text, int y);
 
+// How far DrawImageMarkup draws the text: its right end, the left margin included. The context's
+// font stays as it was.
+int ImageMarkupWidth(wxDC& dc, const wxString& text);
+
+// The text in lines that DrawImageMarkup draws no wider than the width (its left margin
+// included): the text itself when it fits, else cut at the spaces outside tags, a word wider than
+// the width alone on its line. Drawn one below the other, each line starts in the weight the lines
+// before it chose. The context's font stays as it was.
+std::vector<wxString> WrapImageMarkup(wxDC& dc, const wxString& text, int width);
+
 // Draws a text with font tags from (x, y) and returns the width drawn. The last weight chosen
 // stays on the context.
 int DrawFontMarkup(wxDC& dc, const wxString& text, int x, int y);

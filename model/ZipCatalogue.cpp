@@ -5,7 +5,6 @@
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
-#include <zlib.h>
 
 #include "foundation/platform/LogManager.h"
 #include "model/EncodedImage.h"
@@ -109,6 +108,19 @@ void CZipCatalogue::Spend(std::uint64_t bytes) {
                          source, static_cast<unsigned long long>(m_totalLimit >> 20)));
 }
 
+void CZipCatalogue::SpendOnText(std::uint64_t bytes) {
+    if (bytes <= MaxPackageTextBytes && m_textTotal <= MaxPackageTextBytes - bytes) {
+        m_textTotal += bytes;
+        return;
+    }
+    const wxString source = m_source.empty() ? wxString(wxS("the package")) : m_source;
+    const wxString text = SubstKey(
+        TranslateToWx("jek.CZipCatalogue.TextsTooLarge",
+                      "\"%FILENAME%\" was not read: its texts unpack to more than %LIMIT% MiB"),
+        wxS("LIMIT"), wxString::Format(wxS("%zu"), MaxPackageTextBytes >> 20));
+    throw wxutil::CWXError(SubstKey(text, wxS("FILENAME"), source));
+}
+
 CZipCatalogue::Bytes CZipCatalogue::ReadFromStream(const wxString& name, const wxZipEntry& found,
                                                    std::size_t size) {
     wxLogNull quiet;
@@ -117,8 +129,7 @@ CZipCatalogue::Bytes CZipCatalogue::ReadFromStream(const wxString& name, const w
     m_stream->Reset();
     wxZipEntry entry(found);
     if (!m_stream->OpenEntry(entry)) {
-        LogUnreadable(name, "cannot be opened");
-        return nullptr;
+        return Unreadable(name, "cannot be opened");
     }
     // Read in pieces, so that memory follows what is really there, never what a header claims.
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
@@ -135,20 +146,16 @@ CZipCatalogue::Bytes CZipCatalogue::ReadFromStream(const wxString& name, const w
     const bool shorter = bytes->size() < size;
     const bool longer = !shorter && m_stream->Read(&extra, 1).LastRead() > 0;
     m_stream->CloseEntry();
-    if (shorter || longer) {
-        LogUnreadable(name, shorter ? "shorter than declared" : "longer than declared");
-        return nullptr;
-    }
-    uLong crc = crc32(0L, Z_NULL, 0);
-    for (std::size_t at = 0; at < bytes->size(); at += piece) {
-        crc =
-            crc32(crc, bytes->data() + at, static_cast<uInt>(std::min(piece, bytes->size() - at)));
-    }
-    if (crc != found.GetCrc()) {
-        LogUnreadable(name, "checksum mismatch");
-        return nullptr;
-    }
+    if (shorter || longer)
+        return Unreadable(name, shorter ? "shorter than declared" : "longer than declared");
+    if (ChecksumOf(*bytes) != found.GetCrc()) return Unreadable(name, "checksum mismatch");
     return bytes;
+}
+
+CZipCatalogue::Bytes CZipCatalogue::Unreadable(const wxString& name, const char* reason) {
+    LogUnreadable(name, reason);
+    m_damaged[NormalizeName(name)] = wxString::FromUTF8(reason);
+    return nullptr;
 }
 
 wxString CZipCatalogue::NamedEntry(const wxXmlNode* node, const wxString& childName) {
@@ -190,6 +197,7 @@ std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& n
         throw wxutil::CWXError(
             SubstKeys(text, wxS("FILENAME"), source, wxS("ENTRY"), NormalizeName(name)));
     }
+    if (found && found->GetSize() >= 0) SpendOnText(static_cast<std::uint64_t>(found->GetSize()));
     const Bytes bytes = ReadEntry(name, MaxRichTextBytes);
     if (!bytes) return nullptr;
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
@@ -261,7 +269,7 @@ CPictureBytes CZipCatalogue::PictureOnNeed(const wxXmlNode* node, const wxString
     const wxString name = child->GetAttribute(wxS("name"), wxEmptyString);
     const wxZipEntry* found = m_kept ? FindEntry(name) : nullptr;
     if (!found || PictureTypeOf(name) == wxBITMAP_TYPE_INVALID)
-        return CPictureBytes(ReadPicture(node, childName));
+        return PictureReadNow(node, childName);
     const wxString key = NormalizeName(name);
     const auto known = m_onNeed.find(key);
     if (known != m_onNeed.end()) return CPictureBytes(known->second);
@@ -270,10 +278,18 @@ CPictureBytes CZipCatalogue::PictureOnNeed(const wxXmlNode* node, const wxString
     if (declared >= 0 && static_cast<std::uint64_t>(declared) <= MaxImageBytes &&
         !m_read.count(key))
         entry = CPackageEntry::Find(m_kept, *found);
-    if (!entry) return CPictureBytes(ReadPicture(node, childName));
+    if (!entry) return PictureReadNow(node, childName);
     Spend(static_cast<std::uint64_t>(declared));
     m_onNeed.emplace(key, entry);
     return CPictureBytes(entry);
+}
+
+CPictureBytes CZipCatalogue::PictureReadNow(const wxXmlNode* node, const wxString& childName) {
+    if (Bytes bytes = ReadPicture(node, childName)) return CPictureBytes(std::move(bytes));
+    const auto damaged =
+        m_kept ? m_damaged.find(NormalizeName(NamedEntry(node, childName))) : m_damaged.end();
+    if (damaged == m_damaged.end()) return {};
+    return CPictureBytes::Unreadable(damaged->first, m_source, damaged->second);
 }
 
 namespace {

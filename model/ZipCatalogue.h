@@ -8,7 +8,9 @@
 // An entry is read once per load however many elements name it: its bytes, and the picture or
 // rich text made from them, are shared (bitmaps share their pixels; elements share one rich-text
 // buffer until one of them changes its text, see SharedRichText.h). The bytes the load unpacks
-// count towards the package's total; past it the load stops with an error naming the package.
+// count towards the package's total, and its texts' bytes towards a smaller total of their own
+// (a text costs many times its bytes in memory); past either the load stops with an error naming
+// the package.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -53,7 +55,9 @@ public:
 
     // A new buffer read from the entry that the child of that name names, or null. A damaged
     // document still gives a buffer, empty or partly filled. An entry that unpacks to more than
-    // MaxRichTextBytes throws wxutil::CWXError naming it and the limit, before it is unpacked.
+    // MaxRichTextBytes throws wxutil::CWXError naming it and the limit, and one that takes the
+    // load's texts past MaxPackageTextBytes throws naming the package and that limit, before it is
+    // unpacked.
     std::unique_ptr<wxRichTextBuffer> LoadRichText(const wxXmlNode* node,
                                                    const wxString& childName);
     // The same text as a buffer shared with every holder loaded from the same entry while one
@@ -83,7 +87,9 @@ public:
     // The picture entry the child names, as ReadPicture checks it: with a kept package, the entry
     // itself, its bytes read and checked when first needed (its declared size counts towards the
     // load's total now); otherwise, or when the entry cannot be read by offsets, its bytes now.
-    // Empty where ReadPicture gives null.
+    // Empty where ReadPicture gives null, except that with a kept package an entry whose bytes
+    // cannot be read (damaged, cut short) comes back unreadable: the picture is kept, and a save
+    // stops rather than lose it.
     CPictureBytes PictureOnNeed(const wxXmlNode* node, const wxString& childName);
     // A new bitmap at the screen's depth decoded from the entry, or null.
     std::unique_ptr<wxBitmap> LoadImage(const wxString& name, wxBitmapType type,
@@ -105,10 +111,17 @@ public:
     static constexpr std::size_t MaxXmlBytes = XmlLoadLimits().maxBytes;
     static constexpr std::size_t MaxImageBytes = std::size_t{256} << 20;
     // A rich-text document's unpacked bytes: hundreds of times any cover's text. A text read
-    // costs 12 bytes of memory a byte as one long paragraph, 41 as lines of 50 characters and 85
-    // as paragraphs of one character each (the toolkit's buffer takes some 3 KiB a paragraph),
-    // so this keeps the densest accepted text near 350 MiB.
+    // costs 12 bytes of memory a byte as one long paragraph, 41 as lines of 50 characters, 85 as
+    // paragraphs of one character each and 134 as empty paragraphs (the toolkit's buffer takes
+    // some 1.6 KiB a paragraph and as much again for a run of text in it), so this keeps the
+    // densest accepted text near 540 MiB.
     static constexpr std::size_t MaxRichTextBytes = std::size_t{4} << 20;
+    // The unpacked bytes of all the texts one load makes (the elements that name one entry
+    // share one text, made once): two texts at the limit, where a real project's texts come to a
+    // few hundred KiB at most. At 134 bytes of memory a byte the densest accepted package peaks
+    // near 1 GiB while it opens (bench/PackageTextsBench), which a desktop computer holds beside
+    // the rest of its work; every 4 MiB more, however small on the disk, would add 540 MiB.
+    static constexpr std::size_t MaxPackageTextBytes = std::size_t{8} << 20;
     // The unpacked bytes one load of a package hands out, shared entries counted once.
     static constexpr std::uint64_t MaxPackageBytes = std::uint64_t{1} << 30;
 
@@ -118,8 +131,14 @@ protected:
 private:
     void Fill();
     Bytes ReadFromStream(const wxString& name, const wxZipEntry& found, std::size_t size);
+    // Logs the entry as not read and remembers why; null.
+    Bytes Unreadable(const wxString& name, const char* reason);
+    // PictureOnNeed's answer when the entry is read at once.
+    CPictureBytes PictureReadNow(const wxXmlNode* node, const wxString& childName);
     // Adds the bytes to the load's total; throws past it.
     void Spend(std::uint64_t bytes);
+    // Adds a text's bytes to those of the texts the load made; throws past their limit.
+    void SpendOnText(std::uint64_t bytes);
     // The entry's bytes into encoded, when given, for a picture decoded before.
     void CopyEncoded(const wxString& name, std::vector<std::uint8_t>* encoded);
     std::optional<wxImage> Decode(const wxString& name, wxBitmapType type,
@@ -134,6 +153,8 @@ private:
     bool m_filled = false;
     // By normalised entry name; a null value for an entry found damaged.
     std::map<wxString, Bytes> m_read;
+    // Why each entry found damaged could not be read, by normalised name.
+    std::map<wxString, wxString> m_damaged;
     std::map<std::pair<wxString, int>, wxImage> m_images;
     std::map<std::pair<wxString, int>, wxBitmap> m_bitmaps;
     std::map<wxString, CSharedRichText::CWatch> m_texts;
@@ -142,6 +163,7 @@ private:
     std::map<wxString, std::shared_ptr<const CPackageEntry>> m_onNeed;
     std::uint64_t m_totalLimit = MaxPackageBytes;
     std::uint64_t m_total = 0;
+    std::uint64_t m_textTotal = 0;
 };
 
 }  // namespace jek

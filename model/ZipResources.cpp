@@ -6,6 +6,8 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <optional>
+
 #include "model/EncodedImage.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/XmlHelpers.h"
@@ -41,7 +43,8 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
     handler.SaveFile(const_cast<wxRichTextBuffer*>(&buffer), *m_stream);
 }
 
-void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName) {
+std::vector<std::uint8_t> CZipResources::Encode(const wxBitmap& bitmap,
+                                                const char*& extension) const {
     const wxImage image = bitmap.ConvertToImage();
     const bool png = m_allImagesAsPng || image.HasAlpha() || image.HasMask();
     const wxBitmapType type = png ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_JPEG;
@@ -50,28 +53,67 @@ void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxS
     image.SaveFile(encoded, type);
     std::vector<std::uint8_t> bytes(encoded.GetLength());
     if (!bytes.empty()) encoded.CopyTo(bytes.data(), bytes.size());
-    PutImage(bytes, png ? "png" : "jpg", node, childName);
+    extension = png ? "png" : "jpg";
+    return bytes;
+}
+
+void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName) {
+    const char* extension = nullptr;
+    const std::vector<std::uint8_t> bytes = Encode(bitmap, extension);
+    PutImage(bytes, extension, node, childName);
 }
 
 void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
                               const std::vector<std::uint8_t>& encoded) {
+    PutPicture(bitmap, node, childName, encoded, nullptr);
+}
+
+void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
+                              const std::vector<std::uint8_t>& encoded,
+                              const CPictureBytes& source) {
+    const std::shared_ptr<const CPackageEntry>& entry = source.GetSharedEntry();
+    if (!entry) {
+        PutPicture(bitmap, node, childName, encoded, nullptr);
+        return;
+    }
+    std::optional<std::vector<std::uint8_t>> encodedAnew;
+    const wxString name = PutPicture(bitmap, node, childName, encoded, &encodedAnew);
+    const std::vector<std::uint8_t>& written = encodedAnew ? *encodedAnew : encoded;
+    m_written[entry.get()] = {entry, name, written.size(), ChecksumOf(written)};
+}
+
+bool CZipResources::AddWrittenBefore(const CPictureBytes& source, wxXmlNode* node,
+                                     const wxString& childName) {
+    if (!source.GetEntry()) return false;
+    const auto known = m_written.find(source.GetEntry());
+    if (known == m_written.end()) return false;
+    AddReference(node, childName, known->second.name);
+    return true;
+}
+
+wxString CZipResources::PutPicture(const wxBitmap& bitmap, wxXmlNode* node,
+                                   const wxString& childName,
+                                   const std::vector<std::uint8_t>& encoded,
+                                   std::optional<std::vector<std::uint8_t>>* encodedAnew) {
     switch (DetectImageKind(encoded.data(), encoded.size())) {
         case EncodedImageKind::Png:
-            PutImage(encoded, "png", node, childName);
-            return;
+            return PutImage(encoded, "png", node, childName);
         case EncodedImageKind::Jpeg:
             // A store that keeps every picture lossless encodes the decoded bitmap instead.
             if (m_allImagesAsPng) break;
-            PutImage(encoded, "jpg", node, childName);
-            return;
+            return PutImage(encoded, "jpg", node, childName);
         default:
             break;
     }
-    AddBitmap(bitmap, node, childName);
+    const char* extension = nullptr;
+    std::vector<std::uint8_t> bytes = Encode(bitmap, extension);
+    const wxString name = PutImage(bytes, extension, node, childName);
+    if (encodedAnew) *encodedAnew = std::move(bytes);
+    return name;
 }
 
-void CZipResources::PutImage(const std::vector<std::uint8_t>& bytes, const char* extension,
-                             wxXmlNode* node, const wxString& childName) {
+wxString CZipResources::PutImage(const std::vector<std::uint8_t>& bytes, const char* extension,
+                                 wxXmlNode* node, const wxString& childName) {
     const wxString name = wxString::Format(wxS("image%d.%s"), m_ids->TakeId(), extension);
     // Pictures are compressed already: stored, they are written and read at the disk's speed.
     auto* entry = new wxZipEntry(name, wxDateTime::Now(), static_cast<wxFileOffset>(bytes.size()));
@@ -79,6 +121,7 @@ void CZipResources::PutImage(const std::vector<std::uint8_t>& bytes, const char*
     m_stream->PutNextEntry(entry);
     AddReference(node, childName, name);
     if (!bytes.empty()) m_stream->Write(bytes.data(), bytes.size());
+    return name;
 }
 
 }  // namespace jek

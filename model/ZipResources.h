@@ -1,23 +1,39 @@
 // The writing side of a package: every rich text and picture that an element writer hands over
 // goes into the zip stream as the next numbered entry ("text%d.xml", "image%d.png" or
 // "image%d.jpg", one sequence for both), and the element's XML gets a child that names it.
-// Pictures are stored as they are encoded, the XML deflated at the stream's level.
+// Pictures are stored as they are encoded, the XML deflated at the stream's level. A picture read
+// from an entry of a kept package is written once however many elements name that entry, and the
+// store remembers what it wrote for each such entry, so that the entries can read the new file
+// once it is in place (PackageFile.h).
 #pragma once
 
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/core/Object.h"
 #include "model/IdGenerator.h"
+#include "model/PackageEntry.h"
 #include "model/ZipStore.h"
 
 class wxRichTextBuffer;
 class wxXmlNode;
 
 namespace jek {
+
+// The entry written for a picture read from a package entry: its name, unpacked size and checksum.
+struct CWrittenEntry {
+    std::shared_ptr<const CPackageEntry> source;
+    wxString name;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+};
+using WrittenEntries = std::map<const CPackageEntry*, CWrittenEntry>;
 
 class CZipResources : public tolv::CObject {
 public:
@@ -35,6 +51,15 @@ public:
     // every image goes as PNG, are ignored and the bitmap is encoded.
     void AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
                    const std::vector<std::uint8_t>& encoded);
+    // The same for the bytes read from source; when that is a package entry, what is written for
+    // it is remembered (GetWrittenEntries).
+    void AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
+                   const std::vector<std::uint8_t>& encoded, const CPictureBytes& source);
+    // When the source is a package entry already written in this store: names that entry written
+    // in a new last child of node (true), so that the picture is neither read nor written again.
+    bool AddWrittenBefore(const CPictureBytes& source, wxXmlNode* node, const wxString& childName);
+    // For each package entry a picture was read from, the entry written for it.
+    const WrittenEntries& GetWrittenEntries() const { return m_written; }
 
     // Lossless packages (themes) set it right after making the store.
     void SetAllImagesAsPng(bool allAsPng) { m_allImagesAsPng = allAsPng; }
@@ -44,12 +69,21 @@ protected:
     ~CZipResources() override;
 
 private:
-    void PutImage(const std::vector<std::uint8_t>& bytes, const char* extension, wxXmlNode* node,
-                  const wxString& childName);
+    // The entry's name.
+    wxString PutImage(const std::vector<std::uint8_t>& bytes, const char* extension,
+                      wxXmlNode* node, const wxString& childName);
+    // Writes the bytes when they may go as they are, otherwise the bitmap encoded (those bytes
+    // into encodedAnew when given); the entry's name.
+    wxString PutPicture(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
+                        const std::vector<std::uint8_t>& encoded,
+                        std::optional<std::vector<std::uint8_t>>* encodedAnew);
+    // The bitmap's bytes as PNG or JPEG (AddBitmap without bytes), with their extension.
+    std::vector<std::uint8_t> Encode(const wxBitmap& bitmap, const char*& extension) const;
 
     wxZipOutputStream* m_stream;
     tolv::P<CIdGenerator> m_ids;
     bool m_allImagesAsPng = false;
+    WrittenEntries m_written;
 };
 
 }  // namespace jek

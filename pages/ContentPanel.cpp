@@ -360,6 +360,16 @@ void CContentPanel::OnCellChanged(wxGridEvent& event) {
 }
 
 void CContentPanel::OnGridKeyDown(wxKeyEvent& event) {
+    // The grid takes Ctrl+Up and Ctrl+Down for itself (its cursor jumps) before the menu's keys
+    // are looked at: the keys the Items menu shows move the row, as its buttons do.
+    const int key = event.GetKeyCode();
+    if (event.GetModifiers() == wxMOD_CONTROL && (key == WXK_UP || key == WXK_DOWN)) {
+        wxCommandEvent move(wxEVT_MENU,
+                            (key == WXK_UP ? m_moveUpButton : m_moveDownButton)->GetId());
+        move.SetEventObject(this);
+        HandleWindowEvent(move);
+        return;
+    }
     // The grid keeps Tab at its edges (and always when it has no cells), so that a user on the
     // keyboard could never reach the buttons beside it: Tab past the last column, or Shift+Tab
     // before the first, goes on to the page's neighbouring control.

@@ -192,7 +192,7 @@ void CPrintPanel::PrintSheet(int index) {
         if (answer != wxID_OK) return;
     }
     const std::unique_ptr<IPrintJob> job = NewPrintJob();
-    CPrintoutPrinter::NewInstance()->Print(sheet, cut, *job);
+    m_printer->Print(sheet, cut, *job);
 }
 
 void CPrintPanel::OnSheetButton(wxCommandEvent& event) {

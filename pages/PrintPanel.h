@@ -100,6 +100,8 @@ private:
     // The tool bar owns the box and may go first.
     wxWeakRef<wxCheckBox> m_cutMarksBox;
     tolv::P<CPrintoutDocument> m_printout;
+    // One for the session: each print dialog offers what the last one chose.
+    tolv::P<CPrintoutPrinter> m_printer = CPrintoutPrinter::NewInstance();
     bool m_settingBox = false;
     bool m_cutMarks = false;
     std::vector<CCustomButton*> m_sheetButtons;

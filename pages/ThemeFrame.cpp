@@ -6,6 +6,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <utility>
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
@@ -476,7 +477,8 @@ void CThemeFrame::OnLoadThumbnail(wxCommandEvent&) {
                                ImagesFolder().GetPath(), ImageWildcard(), wxFD_OPEN, path)) {
         return;
     }
-    const wxImage image = LoadPictureFile(path, 0);
+    CChosenPicture chosen = ReadPictureFile(path, 0);
+    const wxImage& image = chosen.image;
     if (!image.IsOk() || image.GetWidth() != CTheme::ThumbnailWidth ||
         image.GetHeight() != CTheme::ThumbnailHeight) {
         ShowErrorMessageBox(TranslateToWx("jek.CThemeFrame.InvalidThumbSize",
@@ -484,7 +486,7 @@ void CThemeFrame::OnLoadThumbnail(wxCommandEvent&) {
                             this);
         return;
     }
-    m_theme->SetThumbnail(wxBitmap(image));
+    m_theme->SetThumbnail(wxBitmap(image), std::move(chosen.encoded));
     UpdateThumbnailView();
     MarkChanged();
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "printout/Printout.h"
 #include "wxutil/Placeholders.h"
@@ -81,6 +82,25 @@ std::string PdfFileOf(GtkPrintSettings* settings) {
     return file;
 }
 
+// Makes to hold exactly what from holds. The toolkit's own replacement of the settings leaves
+// the old ones behind unfreed, and copies the whole object where only its values matter here.
+void CopySystemSettings(GtkPrintSettings* from, GtkPrintSettings* to) {
+    std::vector<std::string> keys;
+    gtk_print_settings_foreach(
+        to,
+        [](const gchar* key, const gchar*, gpointer found) {
+            static_cast<std::vector<std::string>*>(found)->emplace_back(key);
+        },
+        &keys);
+    for (const std::string& key : keys) gtk_print_settings_unset(to, key.c_str());
+    gtk_print_settings_foreach(
+        from,
+        [](const gchar* key, const gchar* value, gpointer into) {
+            gtk_print_settings_set(static_cast<GtkPrintSettings*>(into), key, value);
+        },
+        to);
+}
+
 // What the export's signals draw with.
 struct ExportRun {
     wxGtkPrinter* printer;
@@ -148,11 +168,12 @@ public:
         g_signal_connect(operation, "preview", G_CALLBACK(NotePreview), &answer);
         g_signal_connect(operation, "begin-print", G_CALLBACK(StopAtBeginPrint), &answer);
         GError* error = nullptr;
-        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, nullptr, &error);
+        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, nullptr,
+                                &error);
         if (error) g_error_free(error);
         const bool accepted = answer.accepted;
         if (accepted) {
-            native->SetPrintConfig(gtk_print_operation_get_print_settings(operation));
+            CopySystemSettings(gtk_print_operation_get_print_settings(operation), settings);
             ReadSystemPrintSettings(data);
         }
         g_object_unref(operation);
@@ -219,6 +240,16 @@ private:
 
 }  // namespace
 
+bool CopyPrintSettings(wxPrintData& from, wxPrintData& to) {
+    auto* source = dynamic_cast<wxGtkPrintNativeData*>(from.GetNativeData());
+    auto* target = dynamic_cast<wxGtkPrintNativeData*>(to.GetNativeData());
+    if (!source || !target) return false;
+    from.ConvertToNative();
+    CopySystemSettings(source->GetPrintConfig(), target->GetPrintConfig());
+    ReadSystemPrintSettings(to);
+    return true;
+}
+
 void ReadSystemPrintSettings(wxPrintData& data) {
     data.ConvertFromNative();
     // The toolkit reads a paper of no known size in tenths of a millimetre but writes it in
@@ -249,8 +280,7 @@ void CPrintoutPrinter::Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks
 namespace {
 
 // The sheet as the job prints it, its copies packed onto sheets of their own.
-IPrintJob::Result PrintSheets(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks,
-                              IPrintJob& job) {
+IPrintJob::Result PrintSheets(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks, IPrintJob& job) {
     // The printer prints every page once; the copies are packed onto the sheets instead.
     const int copies = job.GetDialogData().GetPrintData().GetNoCopies();
     job.GetDialogData().GetPrintData().SetNoCopies(1);
@@ -269,23 +299,43 @@ IPrintJob::Result PrintSheets(const tolv::P<CPrintoutSheet>& sheet, bool cutMark
 
 }  // namespace
 
-void CPrintoutPrinter::Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks, IPrintJob& job) {
-    const tolv::P<CSheetFormat> sheetFormat = sheet->GetSheetFormat();
-    wxPrintData& data = job.GetDialogData().GetPrintData();
-    data.SetOrientation(static_cast<wxPrintOrientation>(sheetFormat->m_orientation));
+CPrintoutPrinter::SPaper CPrintoutPrinter::PaperOf(const CSheetFormat& sheetFormat) {
+    SPaper paper;
+    paper.orientation = static_cast<wxPrintOrientation>(sheetFormat.m_orientation);
     // A number the toolkit does not know, read from a file, counts as a custom paper.
-    const std::int32_t paperId = sheetFormat->m_paperId;
+    const std::int32_t paperId = sheetFormat.m_paperId;
     const bool known = paperId > wxPAPER_NONE && paperId <= wxPAPER_A1;
-    data.SetPaperId(known ? static_cast<wxPaperSize>(paperId) : wxPAPER_NONE);
+    paper.id = known ? static_cast<wxPaperSize>(paperId) : wxPAPER_NONE;
     // A custom paper needs its size too, or the print system falls back to its default paper.
     if (!known) {
-        data.SetPaperSize(wxSize(static_cast<int>(std::lround(sheetFormat->m_width)),
-                                 static_cast<int>(std::lround(sheetFormat->m_height))));
+        paper.size = wxSize(static_cast<int>(std::lround(sheetFormat.m_width)),
+                            static_cast<int>(std::lround(sheetFormat.m_height)));
+    }
+    return paper;
+}
+
+void CPrintoutPrinter::Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks, IPrintJob& job) {
+    const SPaper paper = PaperOf(*sheet->GetSheetFormat());
+    wxPrintData& data = job.GetDialogData().GetPrintData();
+    // The printer, file, copies and the rest of what the last dialog chose: the next sheet goes
+    // where the last one went unless the user says otherwise.
+    if (m_hasChosen) CopyPrintSettings(m_chosen, data);
+    // The paper chosen for another sheet's paper is not this sheet's; one chosen for the same
+    // (a tray's paper for discs, say) is kept.
+    if (!m_hasChosen || paper != m_chosenFor) {
+        data.SetOrientation(paper.orientation);
+        data.SetPaperId(paper.id);
+        if (paper.id == wxPAPER_NONE) data.SetPaperSize(paper.size);
     }
     data.SetColour(true);
     // The printout is printed whole: without this the dialog offers a page range from page 0.
     job.GetDialogData().SetAllPages(true);
     if (!job.ShowDialog()) return;
+    // Kept before the copies are packed onto sheets, which leaves the job one copy to print.
+    if (CopyPrintSettings(data, m_chosen)) {
+        m_hasChosen = true;
+        m_chosenFor = paper;
+    }
 
     const IPrintJob::Result result = PrintSheets(sheet, cutMarks, job);
     // Every item went through bitmaps of its printed size at the printer's resolution, megabytes

@@ -1,6 +1,7 @@
 // Sending one printout sheet to a printer: the system print dialog preset from the sheet, a copy
 // count above one turned into packed copy sheets, and the print job. The dialog and the job sit
-// behind IPrintJob, so that everything around them runs without a printer.
+// behind IPrintJob, so that everything around them runs without a printer. A printer that prints
+// several sheets offers each dialog what the last one chose (printer, file, copies and the rest).
 #pragma once
 
 #include <wx/cmndata.h>
@@ -34,6 +35,11 @@ std::unique_ptr<IPrintJob> NewToolkitPrintJob();
 // convert back unchanged.
 void ReadSystemPrintSettings(wxPrintData& data);
 
+// Makes to hold what from holds, in system settings of to's own (a copy of a wxPrintData shares
+// them with the original, which may go on to change them); false, changing nothing, when either
+// has no GTK settings.
+bool CopyPrintSettings(wxPrintData& from, wxPrintData& to);
+
 class CPrintoutPrinter : public tolv::CObject {
 public:
     CPrintoutPrinter();
@@ -41,12 +47,29 @@ public:
 
     // Prints the sheet through the toolkit's printer. A cancelled dialog or job prints nothing
     // and says nothing; a failed job throws wxutil::CWXError, with the print system's reason
-    // when it gave one.
+    // when it gave one. The dialog offers what this printer's last accepted dialog chose; the
+    // paper and orientation are the sheet's unless that dialog was shown for the same ones.
     void Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks);
     void Print(const tolv::P<CPrintoutSheet>& sheet, bool cutMarks, IPrintJob& job);
 
 protected:
     ~CPrintoutPrinter() override;
+
+private:
+    // The paper and orientation a sheet asks its dialog for.
+    struct SPaper {
+        wxPrintOrientation orientation = wxPORTRAIT;
+        wxPaperSize id = wxPAPER_NONE;
+        wxSize size;
+        bool operator==(const SPaper&) const = default;
+    };
+    static SPaper PaperOf(const CSheetFormat& sheetFormat);
+
+    // What the last accepted dialog chose; only when m_hasChosen.
+    wxPrintData m_chosen;
+    bool m_hasChosen = false;
+    // The paper the sheet asked for when it was chosen.
+    SPaper m_chosenFor;
 };
 
 }  // namespace jek

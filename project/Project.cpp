@@ -150,10 +150,14 @@ void CProject::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCata
 
 void CProject::Save(const wxString& fileName) {
     const wxString path = FullPathOf(fileName);
-    WritePackageFile(path, wxS("project"), ProjectEntry, false,
-                     [this](wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources) {
-                         ToXml(root, &zip, &resources);
-                     });
+    const WrittenEntries written =
+        WritePackageFile(path, wxS("project"), ProjectEntry, false,
+                         [this](wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources) {
+                             ToXml(root, &zip, &resources);
+                         });
+    // The pictures read from the file the project was opened from (or last saved to) are read
+    // from the one just written from now on: that one is the project's file now.
+    MoveEntriesToFile(path, written);
     m_path = path;
     for (const tolv::P<CDocument>& document : m_documents) document->MarkSaved();
 }

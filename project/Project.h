@@ -43,7 +43,8 @@ public:
 
     // Writes the package in one step: wxutil::CWXError, naming the file and the reason, when
     // anything fails; the file on disk and the path are then as they were. Once written, every
-    // design's history marks its state saved.
+    // design's history marks its state saved, and the pictures read from a package are read
+    // from the file just written.
     void Save(const wxString& fileName);
     // Reads the package into a fresh project and takes its state over only when all of it read.
     // A file that is no package or without a readable "project.xml" is a wxutil::CWXError naming

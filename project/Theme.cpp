@@ -110,7 +110,12 @@ wxString CTheme::GetDisplayName() const {
 }
 
 void CTheme::SetThumbnail(const wxBitmap& bitmap) {
+    SetThumbnail(bitmap, {});
+}
+
+void CTheme::SetThumbnail(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded) {
     m_thumbnail = bitmap.IsOk() ? std::make_unique<wxBitmap>(bitmap) : nullptr;
+    m_thumbnailEncoded = m_thumbnail ? std::move(encoded) : std::vector<std::uint8_t>();
 }
 
 bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFormat* filter,
@@ -171,6 +176,7 @@ void CTheme::TakeOver(CTheme& other) {
     m_fileName = other.m_fileName;
     m_thumbnailOnly = other.m_thumbnailOnly;
     m_thumbnail = std::move(other.m_thumbnail);
+    m_thumbnailEncoded = std::move(other.m_thumbnailEncoded);
     m_changed = false;
 }
 
@@ -224,7 +230,7 @@ std::vector<wxString> CTheme::FindInexactItems() const {
 }
 
 void CTheme::ToXml(wxXmlNode* root, CZipResources& resources) const {
-    if (m_thumbnail) resources.AddBitmap(*m_thumbnail, root, ThumbnailChild);
+    if (m_thumbnail) resources.AddBitmap(*m_thumbnail, root, ThumbnailChild, m_thumbnailEncoded);
     for (const tolv::P<CThemeItem>& item : m_items) {
         if (item->GetGraphicDocument()->GetCount() == 0) continue;
         item->ToXml(AddXmlChild(root, ItemTypeToXml(item->GetFormat()->GetType())), nullptr,
@@ -236,6 +242,7 @@ bool CTheme::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalo
                      const CSheetItemFormat* filter, bool thumbnailOnly) {
     m_thumbnailOnly = thumbnailOnly;
     m_thumbnail.reset();
+    m_thumbnailEncoded.clear();
     m_thumbnailLeftOut = wxSize();
     for (const tolv::P<CThemeItem>& item : m_items) item->Clear();
     if (FindXmlChild(root, ThumbnailChild)) {

@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
 
     // The theme keeps its own copy; an invalid bitmap drops the thumbnail.
     void SetThumbnail(const wxBitmap& bitmap);
+    // The same with the PNG bytes the bitmap was decoded from (a chosen file's), saved as they
+    // are; bytes a lossless package does not keep are ignored and the bitmap is encoded.
+    void SetThumbnail(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded);
     // Null when the theme has none.
     const wxBitmap* GetThumbnail() const { return m_thumbnail.get(); }
 
@@ -106,6 +110,8 @@ private:
     wxFileName m_fileName;
     bool m_thumbnailOnly = false;
     std::unique_ptr<wxBitmap> m_thumbnail;
+    // Empty unless the thumbnail came with bytes to save as they are.
+    std::vector<std::uint8_t> m_thumbnailEncoded;
     // The claimed size of a thumbnail the last FromXml left out, else 0 x 0.
     wxSize m_thumbnailLeftOut;
 };

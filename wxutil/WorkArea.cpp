@@ -61,10 +61,29 @@ void PlaceWhenFramed(wxTopLevelWindow& window, std::function<wxSize()> clientSiz
     });
 }
 
+namespace {
+
+// The window's width that shows the whole bar.
+int WidthForToolBar(const wxTopLevelWindow& window, const wxToolBar& tools) {
+    const int frame = window.GetSize().x - window.GetClientSize().x;
+    return tools.GetBestSize().x + frame;
+}
+
+// The bar whole now, and the window no narrower than that from now on.
+void WidenAndHold(wxTopLevelWindow& window, const wxToolBar& tools) {
+    WidenForToolBar(window, tools);
+    const wxRect area = WorkAreaOf(&window);
+    int width = WidthForToolBar(window, tools);
+    if (area.width > 0) width = std::min(width, area.width);
+    const wxSize least = window.GetMinSize();
+    if (least.x < width) window.SetMinSize(wxSize(width, least.y));
+}
+
+}  // namespace
+
 void WidenForToolBar(wxTopLevelWindow& window, const wxToolBar& tools) {
     const wxRect area = WorkAreaOf(&window);
-    const int frame = window.GetSize().x - window.GetClientSize().x;
-    int width = std::max(window.GetSize().x, tools.GetBestSize().x + frame);
+    int width = std::max(window.GetSize().x, WidthForToolBar(window, tools));
     if (area.width > 0) width = std::min(width, area.width);
     if (width == window.GetSize().x) return;
     window.SetSize(width, window.GetSize().y);
@@ -72,6 +91,18 @@ void WidenForToolBar(wxTopLevelWindow& window, const wxToolBar& tools) {
         window.Move(area.GetRight() + 1 - width, window.GetPosition().y);
     }
     window.Layout();
+}
+
+void KeepToolBarWhole(wxTopLevelWindow& window, wxToolBar& tools) {
+    WidenAndHold(window, tools);
+    tools.Bind(wxEVT_SIZE, [&window, &tools](wxSizeEvent& event) {
+        event.Skip();
+        // Measured anew: the size the bar gave before the window was realised may be stale.
+        tools.InvalidateBestSize();
+        if (tools.GetSize().x >= tools.GetBestSize().x) return;
+        // Not while the toolkit is still laying the window out.
+        window.CallAfter([&window, &tools] { WidenAndHold(window, tools); });
+    });
 }
 
 }  // namespace jek

@@ -35,4 +35,10 @@ void PlaceWhenFramed(wxTopLevelWindow& window,
 // hides its last tools behind the bar's overflow arrow.
 void WidenForToolBar(wxTopLevelWindow& window, const wxToolBar& tools);
 
+// Widens the window for its whole tool bar now and keeps it so: its smallest width becomes the
+// bar's (within the work area), and whenever the bar is laid out narrower than its whole (it
+// measures itself again on the realised window; a frame that the window manager makes known only
+// after the window shows narrows the client) the window widens again right after. Once per window.
+void KeepToolBarWhole(wxTopLevelWindow& window, wxToolBar& tools);
+
 }  // namespace jek

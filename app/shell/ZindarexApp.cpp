@@ -19,6 +19,7 @@
 
 #include "app/chf/LanguageTag.h"
 #include "app/shell/AppIdentity.h"
+#include "app/shell/HelpController.h"
 #include "app/shell/StandardPaths.h"
 #include "app/shell/UserLocale.h"
 #include "editor/EditorXmlHandler.h"
@@ -163,15 +164,15 @@ void CZindarexApp::InitHelp() {
     // pages, and the pictures of the windows' resources read after this, as they need.
     wxSystemOptions::SetOption(wxS("filesys.no-mimetypesmanager"), 1);
     (void)zipHandlerAdded;
-    m_help = std::make_unique<wxHtmlHelpController>();
+    m_help = std::make_unique<CHelpController>();
     m_helpLoaded = m_helpFile.FileExists() && m_help->AddBook(m_helpFile);
 }
 
-void CZindarexApp::ShowHelpTopic(const wxString& topic) {
+void CZindarexApp::ShowHelpTopic(const wxString& topic, wxWindow* over) {
     if (!m_help || !m_helpLoaded) return;
     wxString page = topic;
     page.Replace(wxS("-"), wxS("_"));
-    m_help->Display(page + wxS(".htm"));
+    m_help->DisplayOver(page + wxS(".htm"), over);
 }
 
 wxPrintPaperDatabase* CZindarexApp::GetPaperDatabase() const {

@@ -16,12 +16,13 @@
 
 class wxConfigBase;
 class wxEvtHandler;
-class wxHtmlHelpController;
 class wxIcon;
 class wxPrintPaperDatabase;
+class wxWindow;
 
 namespace jek {
 
+class CHelpController;
 class CWizard;
 
 class CZindarexApp : public tolv::CObject, public IApplicationSettings {
@@ -90,8 +91,8 @@ public:
     void InitHelp();
     const wxFileName& GetHelpFile() const { return m_helpFile; }
     // Shows the help book's page of the topic, every "-" turned into "_", with ".htm"; nothing
-    // when no book could be opened.
-    void ShowHelpTopic(const wxString& topic);
+    // when no book could be opened. A help window that opens for it opens over the window given.
+    void ShowHelpTopic(const wxString& topic, wxWindow* over = nullptr);
 
     // The toolkit's standard papers, created on the first call.
     wxPrintPaperDatabase* GetPaperDatabase() const override;
@@ -160,7 +161,7 @@ private:
     wxString m_registryKey;
     wxConfigBase* m_config = nullptr;
     std::unique_ptr<wxConfigBase> m_ownedConfig;
-    std::unique_ptr<wxHtmlHelpController> m_help;
+    std::unique_ptr<CHelpController> m_help;
     bool m_helpLoaded = false;
     // Made on the first request, which may come through the const settings.
     mutable std::unique_ptr<wxPrintPaperDatabase> m_paperDatabase;

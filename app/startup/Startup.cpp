@@ -20,6 +20,7 @@
 #include "app/startup/CommandLine.h"
 #include "app/startup/ServerList.h"
 #include "app/startup/WxApp.h"
+#include "app/wizard/HiddenFrameExtents.h"
 #include "app/wizard/StatusFrameDisplay.h"
 #include "dialogs/ElementDialogsInstall.h"
 #include "formats/FormatsManager.h"
@@ -175,6 +176,7 @@ bool CZindarexApp::InitBasics() {
     CThemeManager::GetInstance().Load(m_themesFolder);
 
     // The program's own answers to what the layers below ask of it.
+    IgnoreFrameExtentsOfHiddenWindows();
     InstallStatusFrames();
     InstallElementDialogs();
     InstallKeyStateHook();

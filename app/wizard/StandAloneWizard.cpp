@@ -80,7 +80,7 @@ wxFrame* CStandAloneWizard::GetFrame() { return m_frame; }
 void CStandAloneWizard::SetActivePanel(CWizardPage* page) { m_frame->SetTarget(page); }
 
 void CStandAloneWizard::ShowHelp(const wxString& topic) {
-    CZindarexApp::GetInstance()->ShowHelpTopic(topic);
+    CZindarexApp::GetInstance()->ShowHelpTopic(topic, GetFrame());
 }
 
 void CStandAloneWizard::OnNew(wxCommandEvent& /*event*/) { NewProject(); }

@@ -4,6 +4,7 @@
 
 #include "app/skin/SkinManager.h"
 #include "app/wizard/StatusFrame.h"
+#include "app/wizard/WindowFocuses.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/WXError.h"
 
@@ -16,13 +17,14 @@ public:
     // Every other window is disabled while the frame shows: the pumps of the operation must
     // not let a click start a second command or close a window under the running one.
     explicit CStatusFrameDisplay(CStatusFrame* frame)
-        : m_frame(frame), m_disabler(std::make_unique<wxWindowDisabler>(frame)) {}
+        : m_frame(frame), m_focuses(frame), m_disabler(std::make_unique<wxWindowDisabler>(frame)) {}
     ~CStatusFrameDisplay() override {
         m_frame->Hide();
         ProcessPendingEvents();
         m_frame->Destroy();
         // The windows come back only after the last pump, which still runs inside the operation.
         m_disabler.reset();
+        m_focuses.Restore();
     }
 
     void SetRange(int range) override {
@@ -45,6 +47,7 @@ public:
 
 private:
     CStatusFrame* m_frame;
+    CWindowFocuses m_focuses;
     std::unique_ptr<wxWindowDisabler> m_disabler;
 };
 

@@ -86,6 +86,26 @@ private:
     bool m_before;
 };
 
+// Keeps the keyboard focus out of a window while its pages are built. A notebook gives the page
+// it selects the focus, the first page it is given too, hidden or not: the focus went through
+// buttons of hidden pages, and the toolkit reported each losing a focus it never had. A disabled
+// window's controls do not take the focus.
+class CNoFocusWhileBuilt {
+public:
+    explicit CNoFocusWhileBuilt(wxWindow* window)
+        : m_window(window && window->IsThisEnabled() ? window : nullptr) {
+        if (m_window) m_window->Disable();
+    }
+    ~CNoFocusWhileBuilt() {
+        if (m_window) m_window->Enable();
+    }
+    CNoFocusWhileBuilt(const CNoFocusWhileBuilt&) = delete;
+    CNoFocusWhileBuilt& operator=(const CNoFocusWhileBuilt&) = delete;
+
+private:
+    wxWindow* m_window;
+};
+
 }  // namespace
 
 CWindowWizard::CWindowWizard(int style) : CWizard(style) {}
@@ -110,6 +130,7 @@ void CWindowWizard::RebuildPages() {
             m_notebook->Hide();
             m_notebook->DeleteAllPages();
         }
+        const CNoFocusWhileBuilt noFocus(m_notebook);
 
         AddTargetEntry();
         if (m_contentPage) {

@@ -332,6 +332,44 @@ TEST_F(EditTextDialogTest, OverANarrowCellOrCentredTheWholeToolBarShows) {
     }
 }
 
+// The window system may narrow the frame's client after it has opened, as a window manager does
+// when it makes the frame's border known late (it keeps the outer width, with a smallest size less
+// that border): the editor widens again, whenever that happens, until the whole tool bar shows.
+TEST_F(EditTextDialogTest, AClientNarrowedAfterOpeningWidensAgainForTheWholeToolBar) {
+    for (const bool withMenuBar : {true, false}) {
+        SCOPED_TRACE(withMenuBar ? "menu bar" : "over a cell");
+        CScriptedEditor& e = Make(withMenuBar);
+        wxRichTextBuffer buffer;
+        bool whole = false;
+        EditWith(
+            0, buffer,
+            [&] {
+                ASSERT_TRUE(testing::WaitFor([&] { return e.IsShownOnScreen(); }));
+                testing::Settle();
+                wxToolBar* tools = e.GetToolBar();
+                int narrowest = tools->GetSize().x;
+                tools->Bind(wxEVT_SIZE, [&](wxSizeEvent& event) {
+                    event.Skip();
+                    narrowest = std::min(narrowest, event.GetSize().x);
+                });
+                auto* window = GTK_WINDOW(e.GetHandle());
+                const wxSize client = e.GetClientSize();
+                GdkGeometry least{};
+                least.min_width = client.x - 40;
+                least.min_height = 1;
+                gtk_window_set_geometry_hints(window, nullptr, &least, GDK_HINT_MIN_SIZE);
+                gtk_window_resize(window, client.x - 40, client.y);
+                ASSERT_TRUE(testing::WaitFor([&] { return narrowest < tools->GetBestSize().x; }));
+                whole = testing::WaitFor([&] {
+                    return tools->GetSize().x >= tools->GetBestSize().x && ToolsHidden(tools) == 0;
+                });
+                e.EndModal(5101);
+            },
+            withMenuBar ? wxRect() : wxRect(200, 150, 120, 20));
+        EXPECT_TRUE(whole);
+    }
+}
+
 TEST_F(EditTextDialogTest, EscCtrlEnterAndAltSEndTheEditWithOrWithoutMenuBar) {
     struct Case {
         const char* name;

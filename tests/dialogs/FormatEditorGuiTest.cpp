@@ -1,6 +1,7 @@
 // The format editor wizard: its page list, its pools and its preview, on a display of its own.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 
 #include <string>
 #include <vector>
@@ -10,8 +11,8 @@
 #include "dialogs/FormatEditorSheetPanel.h"
 #include "dialogs/FormatEditorWizard.h"
 #include "model/GraphicDocument.h"
-#include <wx/dcmemory.h>
 #include "tests/dialogs/FormatDialogsFixture.h"
+#include "tests/dialogs/WholeTexts.h"
 
 namespace jek {
 namespace {
@@ -99,6 +100,27 @@ TEST_F(FormatEditorTest, EveryPageShowsItsButtonsWholeAndTheDialogResizesDownToI
         EXPECT_LE(w.GetMinSize().x, opened.x);
         EXPECT_LE(w.GetMinSize().y, opened.y);
         whole("made as small as it goes");
+    });
+}
+
+// The preview writes its caption ("Preview for sheet #1", "Preview for format") above the sheet
+// on every page, not across the sheet's outline.
+TEST_F(FormatEditorTest, ThePreviewsCaptionStandsAboveTheSheetOnEveryPage) {
+    testing::CEditorRun run(files.manager.get(), TargetDVDCase, &host);
+    // A tall sheet fills the view's height: a caption over it would cross its top edge.
+    const tolv::P<CDocumentFormat> format = ParseFormat(
+        "<format id=\"u.tall\" name=\"Tall\"><sheet wx-format=\"0\" width=\"100\" "
+        "height=\"297\" orientation=\"Portrait\"><item type=\"dvd-case\" top-distance=\"5\" "
+        "left-distance=\"5\" width=\"90\" height=\"120\"/></sheet></format>");
+    run.Edit(format, false, [&](CFormatEditorWizard& w) {
+        ASSERT_EQ(PageIds(w), (std::vector<int>{S, I, M, F}));
+        // Backwards from the last page, so that no page's checks stop the way.
+        for (const int page : {3, 2, 1, 0}) {
+            SCOPED_TRACE(page);
+            ASSERT_TRUE(w.SetPage(page));
+            EXPECT_FALSE(w.GetPreviewView()->GetMessage().empty());
+            testing::ExpectViewRoomsApart(*w.GetPreviewView());
+        }
     });
 }
 

@@ -15,6 +15,7 @@
 #include "dialogs/FormatEditorWizard.h"
 #include "model/GraphicShape.h"
 #include "tests/dialogs/FormatDialogsFixture.h"
+#include "tests/dialogs/WholeTexts.h"
 
 namespace jek {
 namespace {
@@ -415,6 +416,43 @@ TEST_F(FormatEditorPagesTest, AFocusedFieldGetsItsHintAndABlueMarkerInTheDetailV
         EXPECT_NEAR(area.x, 0, 1.5);
         EXPECT_NEAR(area.width, 130, 3);
         EXPECT_GT(area.y, 170);
+    });
+}
+
+// The paper box is as wide as its longest entry, a paper's name with its size in millimetres.
+TEST_F(FormatEditorPagesTest, ThePaperBoxShowsEveryPaperWhole) {
+    Edit(CDocumentFormat::Create(), TargetDVDCase, true, [&](CFormatEditorWizard& w) {
+        wxComboBox& papers = *w.GetSheetPage()->m_paperCombo;
+        ASSERT_GT(papers.GetCount(), 1u);
+        for (unsigned i = 0; i < papers.GetCount(); ++i) {
+            const wxString entry = papers.GetString(i);
+            EXPECT_GE(papers.GetSize().x,
+                      papers.GetSizeFromTextSize(papers.GetTextExtent(entry).x).x)
+                << entry;
+        }
+    });
+}
+
+// The description of the focused field goes on over as many lines of the detail view's red band
+// as it needs, inside the view.
+TEST_F(FormatEditorPagesTest, TheDetailViewsBandHoldsTheWholeDescription) {
+    const tolv::P<CDocumentFormat> format = ParseFormat(FormatXml("u.b", "B", {"booklet"}));
+    Edit(format, TargetBooklet, false, [&](CFormatEditorWizard& w) {
+        w.SetPage(2);
+        CFormatEditorMeasuresPanel& page = Measures(w, 2);
+        CView& detail = *page.GetDetailView();
+        for (const Field field : {Field::FieldTop, Field::FieldLeft, Field::FieldOverlap}) {
+            page.PreviewMeasures(field);
+            SCOPED_TRACE(Utf8(detail.GetHintText()));
+            const wxImage image = testing::PaintedImage(detail);
+            const int top = testing::ViewRooms(detail).bandTop;
+            // The white text shows through the translucent red as pixels rich in green: none
+            // reaches the view's right edge, where a cut text would.
+            for (int y = top; y < image.GetHeight() - 1; ++y)
+                EXPECT_LE(image.GetGreen(image.GetWidth() - 2, y), 150) << y;
+        }
+        // The overlap's description is several times the view's width.
+        EXPECT_GT(detail.GetHintLineHeight(), 2 * CView::HintLineHeight);
     });
 }
 

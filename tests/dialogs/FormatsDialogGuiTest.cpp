@@ -13,11 +13,13 @@
 #include "dialogs/FormatEditorWizard.h"
 #include "dialogs/FormatsDialog.h"
 #include "tests/dialogs/FormatDialogsFixture.h"
+#include "tests/dialogs/WholeTexts.h"
 
 namespace jek {
 namespace {
 
 using testing::FormatXml;
+using testing::ParseFormat;
 using testing::Utf8;
 
 // "Zulu" and "alpha" (DVD cases), a slim case only, an upper-plane name and a full-width one
@@ -144,6 +146,46 @@ TEST_F(FormatsDialogTest, AReadOnlyFormatShowsItsPreviewWithTheWriteProtectedHin
     testing::Settle();
     EXPECT_FALSE(d.GetView()->HasHintLine());
     EXPECT_EQ(Utf8(d.GetView()->GetMessage()), "alpha");
+}
+
+// A format of one tall custom sheet: its preview fills the view's height, where a caption over it
+// would cross the sheet's top edge and a band its bottom edge.
+std::string TallFormatXml(const std::string& id, const std::string& name) {
+    return "<format id=\"" + id + "\" name=\"" + name +
+           "\"><sheet wx-format=\"0\" width=\"100\" height=\"297\" orientation=\"Portrait\">"
+           "<item type=\"dvd-case\" top-distance=\"5\" left-distance=\"5\" width=\"90\" "
+           "height=\"120\"/></sheet></format>";
+}
+
+// The preview writes the format's name above the sheet and puts the write-protection band below
+// it: neither crosses the sheet's outline.
+TEST_F(FormatsDialogTest, ThePreviewKeepsTheNameAndTheBandOffTheSheet) {
+    testing::CManagerFiles tall{TallFormatXml("u.tall", "Tall"),
+                                TallFormatXml("s.tall", "Shipped")};
+    dialog = new CFormatsDialog(nullptr, TargetDVDCase, &host, tall.manager.get());
+    dialog->FillList();
+    for (const char* name : {"Shipped", "Tall"}) {
+        SCOPED_TRACE(name);
+        Select(name);
+        testing::Settle();
+        ASSERT_EQ(Utf8(dialog->GetView()->GetMessage()), name);
+        EXPECT_EQ(dialog->GetView()->HasHintLine(), std::string(name) == "Shipped");
+        testing::ExpectViewRoomsApart(*dialog->GetView());
+    }
+}
+
+// A name longer than the name column widens the column and the dialog with it, as far as the
+// screen allows; every name and size shows whole.
+TEST_F(FormatsDialogTest, EveryNameShowsWholeInItsColumn) {
+    files.manager->AddFormat(ParseFormat(FormatXml(
+        "u.long", "A sheet of ten DVD case inserts with folds and a name far longer than usual",
+        {"dvd-case"})));
+    CFormatsDialog& d = Make();
+    const int before = d.GetSize().x;
+    d.FillList();
+    testing::ExpectListTextsWhole(*d.GetList());
+    EXPECT_GT(d.GetSize().x, before);
+    EXPECT_EQ(d.GetSize(), d.GetBestSize());
 }
 
 TEST_F(FormatsDialogTest, AnEmptyListDisablesThreeButtonsAndCentresNoPreview) {

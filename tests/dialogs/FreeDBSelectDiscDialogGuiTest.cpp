@@ -4,7 +4,9 @@
 #include "dialogs/FreeDBSelectDiscDialog.h"
 #include "foundation/core/IArray.h"
 #include "tests/dialogs/MediaDialogsFixture.h"
+#include "tests/dialogs/WholeTexts.h"
 #include "tests/pages/ContentPageFixture.h"
+#include "wxutil/WorkArea.h"
 
 namespace jek {
 namespace {
@@ -89,6 +91,23 @@ TEST_F(FreeDBSelectDiscDialogGuiTest, EqualTitlesStayApartAndTheFuzzyTextShows) 
         Ok(open);
     });
     EXPECT_EQ(dialog.SelectDisc(Matches({first, second}), false).get(), second.get());
+}
+
+// The titles are what tells the matches apart: every one shows whole, the list and the dialog
+// widening for them inside the screen's work area.
+TEST_F(FreeDBSelectDiscDialogGuiTest, TheTitlesThatTellTheMatchesApartShowWhole) {
+    const auto longer =
+        Match("rock", "Hidden Band / Pregap Secrets (Remastered and Expanded Anniversary Edition)");
+    const auto shorter = Match("misc", "Hidden Band / Pregap Secrets (Remastered)");
+    CFreeDBSelectDiscDialog dialog(&host, nullptr);
+    CWhenModal<CFreeDBSelectDiscDialog> look([&](CFreeDBSelectDiscDialog& open) {
+        testing::ExpectListTextsWhole(*open.GetList());
+        EXPECT_TRUE(WorkAreaOf(&open).Contains(open.GetScreenRect()));
+        EXPECT_LE(open.GetTextLabel()->GetSize().x, open.GetClientSize().x);
+        open.EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(dialog.SelectDisc(Matches({longer, shorter}), true));
+    EXPECT_TRUE(look.ran);
 }
 
 TEST_F(FreeDBSelectDiscDialogGuiTest, AnEmptyListRefusesOkAndCancelGivesNone) {

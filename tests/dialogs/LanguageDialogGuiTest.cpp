@@ -22,6 +22,7 @@
 #include "tests/app/locale/LocaleFixture.h"
 #include "tests/app/shell/RecordingLauncher.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/dialogs/WholeTexts.h"
 #include "tests/support/Deadline.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/RegistryConfig.h"
@@ -156,6 +157,38 @@ protected:
                              nullptr, wxS("Software\\Quoravel\\Test")};
     tolv::P<CSkarnInetManager> m_inet;
 };
+
+// Every name and comment shows whole in its column (the native name was cut while the comment's
+// column stood empty), the dialog widening for a long comment as far as the screen allows.
+TEST_F(LanguageDialogTest, EveryColumnShowsItsTextsWhole) {
+    const struct {
+        const char* name;
+        std::u16string comment;
+        bool wider;
+    } cases[] = {
+        {"short texts", u"", false},
+        {"a long comment",
+         u"Vollst\u00e4ndig \u00fcbersetzt und gepr\u00fcft von der Gemeinschaft der "
+         u"\u00dcbersetzer, mit Hilfe und Handbuch",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Language(1, "de-de", c.comment);
+        Language(4, "en-us");
+        Flag("de-de.bmp", Red);
+        Load();
+        Make().FillList();
+        testing::ExpectListTextsWhole(List());
+        if (c.wider) {
+            EXPECT_GT(dialog->GetSize().x, CSelectLanguageDialog::Width);
+        } else {
+            EXPECT_EQ(dialog->GetSize().x, CSelectLanguageDialog::Width);
+        }
+        dialog->Destroy();
+        dialog = nullptr;
+    }
+}
 
 TEST_F(LanguageDialogTest, TheListShowsEachLanguageWithItsFlagAndTheCounterSkipsMissingOnes) {
     FourLanguages();

@@ -1,8 +1,10 @@
 // The editing view's commands that edit an element through its dialog: "Change Text", "Change
 // Table" and "Change Image" recorded through EditSelected, cancelled dialogs, a picture file that
-// does not read, and "Fit placeholder to image".
+// does not read, the names the picture choosers admit, and "Fit placeholder to image".
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <fstream>
@@ -150,6 +152,40 @@ TEST_F(EditorEditCommandsGuiTest, TheImageDialogNamesTheImageAndRemembersTheFold
     EXPECT_EQ(prompts.messages[0], "The image " + Utf8Of(bad) + " could not be read.");
     EXPECT_EQ(editor->GetHistory()->GetCount(), 0);
     EXPECT_EQ(Utf8Of(settings.paths[LoadImages].GetPath()), Utf8Of(wxFileName(bad).GetPath()));
+}
+
+TEST_F(EditorEditCommandsGuiTest, ThePictureChoosersAdmitEverySpellingOfTheKindsTheirLabelNames) {
+    Only(Image(40, 40, 50, 50, 10, 10));
+    editor->EditSelected();
+    editor->ChangeBackground();
+    ASSERT_EQ(prompts.fileQuestions.size(), 2u);
+    struct Name {
+        const char* name;
+        bool admitted;
+    };
+    const Name names[] = {
+        {"one.png", true},    {"TWO.PNG", true},        {"three.jpeg", true},  {"FOUR.JPG", true},
+        {"five.jpg", true},   {"SIX.JPEG", true},       {"seven.jpe", true},   {"EIGHT.JPE", true},
+        {"nine.bmp", true},   {"TEN.BMP", true},        {"eleven.gif", true},  {"TWELVE.GIF", true},
+        {"c.tif", true},      {"D.TIF", true},          {"e.tiff", true},      {"F.TIFF", true},
+        {"notes.txt", false}, {"photo.png.txt", false}, {"photo.webp", false}, {"jpeg", false},
+    };
+    for (const auto& question : prompts.fileQuestions) {
+        SCOPED_TRACE(Utf8Of(question.title));
+        const wxArrayString parts = wxSplit(question.wildcard, '|', '\0');
+        ASSERT_EQ(parts.size(), 4u);
+        // The label as it stands; the patterns the chooser matches, by letter case as GTK does.
+        EXPECT_EQ(Utf8Of(parts[0]), "All valid formats (*.png,*.jpg,*.bmp,*.gif,*.tif)");
+        const wxArrayString patterns = wxSplit(parts[1], ';', '\0');
+        for (const Name& n : names) {
+            SCOPED_TRACE(n.name);
+            bool admitted = false;
+            for (const wxString& pattern : patterns)
+                admitted = admitted || wxMatchWild(pattern, wxString::FromUTF8(n.name), false);
+            EXPECT_EQ(admitted, n.admitted);
+        }
+        EXPECT_EQ(Utf8Of(parts[2]), "All files (*.*)");
+    }
 }
 
 TEST_F(EditorEditCommandsGuiTest, WithoutInstalledDialogsTextsAndTablesGiveNoOperation) {

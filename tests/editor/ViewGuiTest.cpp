@@ -445,6 +445,43 @@ TEST_F(ViewTest, TheHintLineIsTranslucentRedAndRenderedOncePerTextAndWidth) {
     EXPECT_EQ(view->hintRenders, 3);
 }
 
+// A hint wider than the view goes on over more lines: the band grows to hold them, nothing of the
+// text reaches the view's edge, and with overlay off the document stays above the taller band.
+TEST_F(ViewTest, AHintTooLongForTheViewGoesOnOverLinesInATallerBand) {
+    Resize(160, 310);
+    view->SetDocument(Page(green));
+    view->SetHintLine(true);
+    view->SetOverlayMode(false);
+    view->SetHintText(wxS("Short"));
+    Paint();
+    EXPECT_EQ(view->GetHintLineHeight(), CView::HintLineHeight);
+    view->SetHintText(
+        wxS("The distance from the top edge of the sheet to the beginning of the "
+            "item"));
+    const wxImage image = Paint();
+    const int band = view->GetHintLineHeight();
+    ASSERT_GT(band, CView::HintLineHeight);
+    const int width = image.GetWidth();
+    // The band's first row: it lies one pixel lower than its height says, its last row past the
+    // window's.
+    const int top = image.GetHeight() - band + 1;
+    // The white text shows through the translucent red where the band's own red leaves little
+    // green; the band holds text in its lower half too, so more than one line was drawn.
+    const auto text = [&](int x, int y) { return image.GetGreen(x, y) > 150; };
+    const auto textInRows = [&](int from, int to, int left, int right) {
+        for (int y = from; y < to; ++y)
+            for (int x = left; x < right; ++x)
+                if (text(x, y)) return true;
+        return false;
+    };
+    EXPECT_TRUE(textInRows(top, top + band / 2, 2, width - 2));
+    EXPECT_TRUE(textInRows(top + band / 2, image.GetHeight() - 2, 2, width - 2));
+    EXPECT_FALSE(textInRows(top, image.GetHeight() - 1, width - 2, width - 1));
+    // The page (120 mm high) ends above the band.
+    EXPECT_LE(Window(60, 120).y, top);
+    EXPECT_TRUE(NearColour(image, Window(60, 118), green, 30));
+}
+
 TEST_F(ViewTest, TheMessageIsCentredAtTheTopLeftOrNotDrawn) {
     auto darkIn = [](const wxImage& image, const wxRect& rect) {
         for (int y = rect.y; y < rect.GetBottom(); ++y) {

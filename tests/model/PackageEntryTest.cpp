@@ -1,9 +1,12 @@
 // Picture entries of a package file kept open, read when first needed: stored and deflated
 // entries give their bytes, checked against size and checksum at each read, so that a file cut
 // short or changed in place gives no bytes rather than wrong ones; the header can be read alone.
+// A picture whose entry cannot be read is kept by its element, and stops the element's save.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
@@ -15,9 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "model/EncodedImage.h"
+#include "model/GraphicImage.h"
 #include "model/PackageEntry.h"
+#include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
+#include "model/ZipResources.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/ZipDamage.h"
+#include "tests/model/EncodedPicture.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {
@@ -45,20 +55,22 @@ std::string FileBytes(const std::string& path) {
 class PackageEntryTest : public ::testing::Test {
 protected:
     // A package holding the bytes as "stored.jpg" (kept as they are) and "deflated.jpg".
-    void Write() {
+    void Write() { Write(picture); }
+    void Write(const Bytes& bytes) {
         wxFileOutputStream file(wxString::FromUTF8(path));
         wxZipOutputStream zip(file, -1, wxConvUTF8);
         for (const char* name : {"stored.jpg", "deflated.jpg"}) {
             auto* entry = new wxZipEntry(wxString::FromUTF8(name));
             if (std::string(name) == "stored.jpg") entry->SetMethod(wxZIP_METHOD_STORE);
             ASSERT_TRUE(zip.PutNextEntry(entry));
-            zip.Write(picture.data(), picture.size());
+            zip.Write(bytes.data(), bytes.size());
         }
         ASSERT_TRUE(zip.Close());
     }
 
-    // The entry as a project's catalogue hands it out, the package kept open.
-    CPictureBytes OnNeed(const char* name) {
+    // The entry as a project's catalogue hands it out, the package kept open; with readFirst,
+    // after something else read the entry at once.
+    CPictureBytes OnNeed(const char* name, bool readFirst = false) {
         wxFileInputStream file(wxString::FromUTF8(path));
         wxZipInputStream zip(file, wxConvUTF8);
         const tolv::P<CZipCatalogue> catalogue =
@@ -67,6 +79,7 @@ protected:
         EXPECT_GE(descriptor, 0);
         catalogue->KeepPackage(
             std::make_shared<const CKeptPackage>(descriptor, wxString::FromUTF8(path)));
+        if (readFirst) catalogue->ReadEntry(wxString::FromUTF8(name), CZipCatalogue::MaxImageBytes);
         wxXmlNode node(wxXML_ELEMENT_NODE, wxS("image"));
         auto* child = new wxXmlNode(&node, wxXML_ELEMENT_NODE, wxS("attachment-bitmap"));
         child->AddAttribute(wxS("name"), wxString::FromUTF8(name));
@@ -123,6 +136,68 @@ TEST_F(PackageEntryTest, EntriesAreReadWhenAskedForAndCheckedEachTime) {
             } else {
                 EXPECT_FALSE(read);
                 EXPECT_FALSE(reason.empty());
+            }
+        }
+    }
+}
+
+// A photograph as cameras write it: its frame header after more metadata than the header read at
+// open looks at. Intact, its element gets it (the size read from the whole entry, the bytes let
+// go again); damaged in any way a read checks, the element keeps it all the same, shows nothing,
+// and its save stops with the picture and the file named. So too when the entry was read at once
+// before (damaged, it is not handed out as an entry at all).
+TEST_F(PackageEntryTest, APictureWhoseEntryCannotBeReadIsKeptAndStopsItsSave) {
+    EnsureImageHandler(wxBITMAP_TYPE_JPEG);
+    wxImage plain(40, 30);
+    plain.SetRGB(wxRect(0, 0, 40, 30), 200, 40, 40);
+    const Bytes photo = testing::WithMetadata(testing::Encoded(plain, wxBITMAP_TYPE_JPEG), 100000);
+    ASSERT_FALSE(ClaimedSize(photo.data(), std::size_t{64} << 10)) << "the frame lies further in";
+    ASSERT_EQ(ClaimedSize(photo.data(), photo.size()), wxSize(40, 30));
+    enum class Damage { None, Checksum, ShortData, Overrun };
+    const std::pair<const char*, Damage> damages[] = {{"intact", Damage::None},
+                                                      {"checksum", Damage::Checksum},
+                                                      {"short data", Damage::ShortData},
+                                                      {"overrun", Damage::Overrun}};
+    for (const bool readFirst : {false, true}) {
+        for (const char* entryName : {"stored.jpg", "deflated.jpg"}) {
+            for (const auto& [damageName, damage] : damages) {
+                SCOPED_TRACE(std::string(entryName) + ", " + damageName +
+                             (readFirst ? ", read at once before" : ""));
+                Write(photo);
+                if (damage == Damage::Checksum) testsupport::DamageChecksum(path, entryName);
+                if (damage == Damage::ShortData)
+                    testsupport::ChangeDeclaredSize(path, entryName, 1);
+                if (damage == Damage::Overrun) testsupport::ChangeDeclaredSize(path, entryName, -1);
+                const CPictureBytes bytes = OnNeed(entryName, readFirst);
+                ASSERT_FALSE(bytes.IsEmpty());
+                EXPECT_EQ(bool(bytes.GetEntry()), !readFirst);
+                const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
+                EXPECT_TRUE(image->SetEncoded(bytes));
+                EXPECT_FALSE(image->IsEmpty());
+
+                wxMemoryOutputStream out;
+                wxZipOutputStream zip(out, -1, wxConvUTF8);
+                const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
+                wxXmlNode node(wxXML_ELEMENT_NODE, wxS("image"));
+                if (damage == Damage::None) {
+                    EXPECT_EQ(image->GetPictureSize(), wxSize(40, 30));
+                    EXPECT_EQ(image->GetEncoded(), photo);
+                    image->ToXml(&node, &zip, resources.get());
+                    EXPECT_TRUE(FindXmlChild(&node, wxS("attachment-bitmap")))
+                        << "the picture is written";
+                    continue;
+                }
+                EXPECT_EQ(image->GetBitmap(), nullptr);
+                EXPECT_TRUE(image->GetEncoded().empty());
+                try {
+                    image->ToXml(&node, &zip, resources.get());
+                    ADD_FAILURE() << "written without its picture";
+                } catch (const wxutil::CWXError& error) {
+                    const wxString message = error.GetWxMessage();
+                    EXPECT_NE(message.find(wxString::FromUTF8(entryName)), wxString::npos)
+                        << message;
+                    EXPECT_NE(message.find(wxString::FromUTF8(path)), wxString::npos) << message;
+                }
             }
         }
     }

@@ -116,6 +116,70 @@ TEST_F(TextMarkupDrawTest, FontTagsSwitchTheWeightAndTheWidthsAddUp) {
     EXPECT_EQ(DrawFontMarkup(*dc, wxS("plain"), 0, 0), Width(wxS("plain")));
 }
 
+// A text too wide for its line is cut at spaces outside tags into lines that each fit; drawn one
+// below the other they show every word in order, and one that fits stays as it is.
+TEST_F(TextMarkupDrawTest, ATextTooWideGoesOnOverLinesThatFitWithItsTagsWhole) {
+    struct Case {
+        const char* name;
+        wxString text;
+        int width;
+        std::vector<wxString> lines;  // empty: any lines that fit
+    };
+    const Case cases[] = {
+        {"fits", wxS("Drag  to move"), 500, {wxS("Drag  to move")}},
+        {"one word too wide", wxS("Unbreakable"), 10, {wxS("Unbreakable")}},
+        {"a picture whose name has a space",
+         wxS("img[KEY ALT] held img[KEY ALT] too"),
+         ImageMarkupWidth(*dc, wxS("img[KEY ALT] held")) + 1,
+         {wxS("img[KEY ALT] held"), wxS("img[KEY ALT] too")}},
+        {"a hint in a narrow view",
+         wxS("The distance from the top edge of the sheet to the beginning of the item"),
+         150,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<wxString> lines = WrapImageMarkup(*dc, c.text, c.width);
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines);
+            continue;
+        }
+        EXPECT_GT(lines.size(), 1u);
+        wxString joined;
+        for (const wxString& line : lines) {
+            EXPECT_LE(ImageMarkupWidth(*dc, line), c.width) << line;
+            joined += (joined.empty() ? wxString() : wxS(" ")) + line;
+        }
+        EXPECT_EQ(joined, c.text);
+    }
+    // The measured width is where drawing ends, and measuring leaves the font as it was.
+    const wxString marked = wxS("font[BOLD]Pp img[KEY_ALT]Qq");
+    const int measured = ImageMarkupWidth(*dc, marked);
+    EXPECT_EQ(dc->GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+    DrawImageMarkup(*dc, marked, 0);
+    const CRecordedCall last = dc->Calls().back();
+    EXPECT_EQ(measured, last.x + Width(last.text));  // the context is bold after drawing
+}
+
+// A bold run that goes on over a line break is measured bold on the next lines too: every line
+// fits when drawn bold.
+TEST_F(TextMarkupDrawTest, TheWeightALineChoosesGoesOnOnTheNext) {
+    const wxFont font(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxString three = wxS("Wwww Wwww Wwww");
+    memory.SetFont(font);
+    const int width = ImageMarkupWidth(memory, three);
+    memory.SetFont(font.Bold());
+    ASSERT_GT(ImageMarkupWidth(memory, three), width);
+    memory.SetFont(font);
+    const std::vector<wxString> lines =
+        WrapImageMarkup(memory, wxS("font[BOLD]Wwww Wwww Wwww Wwww Wwww Wwww Wwww Wwww"), width);
+    EXPECT_EQ(memory.GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+    ASSERT_GE(lines.size(), 3u);
+    memory.SetFont(font.Bold());
+    for (const wxString& line : lines) EXPECT_LE(ImageMarkupWidth(memory, line), width) << line;
+    memory.SetFont(font);
+}
+
 TEST_F(TextMarkupDrawTest, CentredTextOnlyWhenItFitsStrictly) {
     const wxSize size = dc->GetTextExtent(wxS("Fit"));
     DrawTextCentered(wxS("Fit"), CDoubleRect{10.5, 20, size.x + 7.0, size.y + 4.0}, *dc);

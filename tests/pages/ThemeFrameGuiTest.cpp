@@ -1,31 +1,39 @@
 // The theme editor window under Xvfb: its title and pages, the changed mark, the save paths with
-// and without the exactness check, the unsaved-changes question, the thumbnail, the commands that
-// reach only the shown page, and the failures it reports.
+// and without the exactness check, the unsaved-changes question, the thumbnail and how it is
+// saved, the commands that reach only the shown page, and the failures it reports.
 #include <gtest/gtest.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/ResourceControls.h"
 #include "editor/Editor.h"
 #include "model/GraphicRectangle.h"
+#include "model/PictureFile.h"
 #include "pages/EditorPanelThemeItem.h"
 #include "pages/ThemeFrame.h"
 #include "project/Item.h"
 #include "project/Theme.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/editor/TestOperations.h"
+#include "tests/model/EncodedPicture.h"
+#include "tests/model/PaintedImage.h"
 #include "tests/pages/DesignPageFixture.h"
 #include "tests/pages/ThemesFolder.h"
+#include "tests/project/PackageSupport.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/WorkArea.h"
 
@@ -376,6 +384,53 @@ TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
     FindControl<wxWindow>(frame, "ClearThumbnailButton")->GetEventHandler()->ProcessEvent(clear);
     EXPECT_EQ(frame->GetTheme()->GetThumbnail(), nullptr);
     EXPECT_EQ(frame->GetThumbnailView()->GetMessage(), wxS("<No thumbnail selected>"));
+}
+
+// A theme keeps every picture lossless: a PNG thumbnail as the file's own bytes, a JPEG one as a
+// PNG of the JPEG's pixels.
+TEST_F(ThemeFrameGuiTest, AThumbnailFileIsSavedAsItsBytesOrItsPixels) {
+    const wxImage picture = testing::RingsPhoto(128, 96, 4, 10);
+    const struct {
+        const char* name;
+        wxBitmapType type;
+        bool kept;
+        const char* theme;
+    } cases[] = {{"thumb.png", wxBITMAP_TYPE_PNG, true, "png-thumbnail"},
+                 {"thumb.jpg", wxBITMAP_TYPE_JPEG, false, "jpeg-thumbnail"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxImage written = picture;
+        // Compressed as another program may, unlike the toolkit's defaults.
+        written.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 9);
+        const std::vector<std::uint8_t> bytes = testing::Encoded(written, c.type);
+        {
+            wxFile file(Path(c.name), wxFile::write);
+            ASSERT_TRUE(file.Write(bytes.data(), bytes.size()));
+        }
+        prompts.values.push_back(Path(c.name));
+        wxCommandEvent load(wxEVT_BUTTON, XRCID("LoadThumbnailButton"));
+        FindControl<wxWindow>(frame, "LoadThumbnailButton")->GetEventHandler()->ProcessEvent(load);
+        ASSERT_NE(frame->GetTheme()->GetThumbnail(), nullptr);
+        prompts.values.push_back(Path(c.theme));
+        ASSERT_TRUE(frame->SaveAs());
+
+        std::vector<std::pair<std::string, std::string>> pictures;
+        for (const auto& [name, data] :
+             testing::EntriesOf(folder.path(std::string(c.theme) + ".jektheme"))) {
+            if (name.rfind("image", 0) == 0) pictures.emplace_back(name, data);
+        }
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_TRUE(wxString::FromUTF8(pictures[0].first).EndsWith(wxS(".png")));
+        if (c.kept) {
+            EXPECT_TRUE(pictures[0].second == std::string(bytes.begin(), bytes.end()));
+        } else {
+            wxMemoryInputStream in(pictures[0].second.data(), pictures[0].second.size());
+            const wxImage saved(in, wxBITMAP_TYPE_PNG);
+            const wxImage decoded = DecodePicture(bytes.data(), bytes.size(), 0);
+            ASSERT_TRUE(saved.IsOk() && decoded.IsOk());
+            EXPECT_EQ(std::memcmp(saved.GetData(), decoded.GetData(), 128 * 96 * 3), 0);
+        }
+    }
 }
 
 TEST_F(ThemeFrameGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {

@@ -13,16 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "formats/FormatsManager.h"
-#include "model/GraphicImage.h"
 #include "model/PackageEntry.h"
 #include "model/PictureFile.h"
-#include "project/Project.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/model/EncodedPicture.h"
-#include "tests/model/PaintedImage.h"
 #include "tests/project/PackageSupport.h"
-#include "wxutil/WXError.h"
+#include "tests/project/PictureProjects.h"
 
 namespace jek {
 namespace {
@@ -32,59 +28,15 @@ using testing::Encoded;
 using testing::Entries;
 using testing::EntriesOf;
 
-const char* const StandardFile = VELLUMOR_SOURCE_DIR "/resources/data/formats.xml";
-
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class ProjectPictureEntriesGuiTest : public ::testing::Test {
+class ProjectPictureEntriesGuiTest : public testing::PictureProjectTest {
 protected:
-    static void SetUpTestSuite() {
-        CFormatsManager* manager = CFormatsManager::GetInstance();
-        if (!manager->FindFormat(wxS("standard.a4.jewel-case")))
-            ASSERT_TRUE(manager->Load(wxString::FromUTF8(StandardFile), true));
-    }
-
     // The jewel case's two designs, each with one photograph of its own at the top left.
-    tolv::P<CProject> TwoPhotos() {
-        tolv::P<CProject> project = CProject::NewInstance();
-        const tolv::P<CDocument> jewel = project->GetDocument(TargetJewelCase);
-        jewel->SetFormat(tolv::P<CDocumentFormat>(
-            CFormatsManager::GetInstance()->FindFormat(wxS("standard.a4.jewel-case"))));
-        jewel->m_used = true;
-        for (std::size_t i = 0; i < 2; ++i) {
-            const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
-            EXPECT_TRUE(image->SetEncoded(std::make_shared<const Bytes>(photos[i])));
-            image->SetSize({60, 40});
-            image->SetCenter({35, 25});
-            Design(*project, i)->Add(image);
-        }
-        return project;
-    }
-
-    static tolv::P<CGraphicDocument> Design(const CProject& project, std::size_t index) {
-        return project.GetDocument(TargetJewelCase)->m_items.at(index)->GetGraphicDocument();
-    }
-
-    static const CGraphicImage& PhotoOf(const CProject& project, std::size_t index) {
-        const auto* image =
-            dynamic_cast<const CGraphicImage*>(Design(project, index)->GetElement(0).get());
-        EXPECT_TRUE(image);
-        return *image;
-    }
-
-    // The design as a screen shows it, with the photograph inside the view.
-    static wxImage Painted(const CProject& project, std::size_t index) {
-        return testing::PaintOnWhite(*Design(project, index), 2, 160, 120);
-    }
-
-    static bool Drawn(const wxImage& painted) {
-        return testing::BoxOf(painted, [](int r, int g, int b) {
-                   return r + g + b < 3 * 250;
-               }).count > 100 * 70;
-    }
+    tolv::P<CProject> TwoPhotos() { return PhotoProject({photos[0], photos[1]}); }
 
     testsupport::TemporaryFolder folder{"picture-entries"};
     const Bytes photos[2] = {Encoded(testing::RingsPhoto(300, 200, 9, 16), wxBITMAP_TYPE_JPEG),
@@ -100,14 +52,14 @@ TEST_F(ProjectPictureEntriesGuiTest, APictureNeverShownIsNeverRead) {
     opened->Load(wxString::FromUTF8(path));
     EXPECT_EQ(PackageEntryReadCount(), read) << "opening reads no picture";
     EXPECT_EQ(DecodedPictureCount(), decoded);
-    EXPECT_EQ(PhotoOf(*opened, 1).GetPictureSize(), wxSize(300, 200)) << "from the header";
+    EXPECT_EQ(ImageOf(*opened, 1).GetPictureSize(), wxSize(300, 200)) << "from the header";
 
     EXPECT_TRUE(Drawn(Painted(*opened, 0)));
     EXPECT_EQ(PackageEntryReadCount(), read + 1);
     EXPECT_EQ(DecodedPictureCount(), decoded + 1);
     Painted(*opened, 0);
     EXPECT_EQ(PackageEntryReadCount(), read + 1) << "a repaint reads nothing";
-    EXPECT_EQ(PhotoOf(*opened, 1).GetKeptSize(), wxSize());
+    EXPECT_EQ(ImageOf(*opened, 1).GetKeptSize(), wxSize());
 
     // Saving reads each picture once more and decodes none; the entries are the ones opened.
     const std::string copy = folder.path("copy.jekprj");
@@ -136,7 +88,7 @@ TEST_F(ProjectPictureEntriesGuiTest, SavingOverTheOpenedFileKeepsEveryPicture) {
         SCOPED_TRACE(design);
         const wxImage fresh = Painted(*again, design);
         EXPECT_TRUE(Drawn(fresh));
-        // The design never shown before the saves is read from the file that was opened.
+        // The design never shown before the saves is read from the file last saved.
         const wxImage kept = design == 0 ? first : Painted(*opened, design);
         EXPECT_EQ(0, std::memcmp(fresh.GetData(), kept.GetData(),
                                  std::size_t(3) * fresh.GetWidth() * fresh.GetHeight()));
@@ -200,17 +152,7 @@ TEST_F(ProjectPictureEntriesGuiTest, AFileChangedUnderTheProjectNeverSavesAWrong
             continue;
         }
         // The save stops with the picture named, and no file is written or replaced.
-        for (const std::string& to : {target, path}) {
-            try {
-                opened->Save(wxString::FromUTF8(to));
-                ADD_FAILURE() << "saved to " << to;
-            } catch (const wxutil::CWXError& error) {
-                EXPECT_NE(error.GetWxMessage().find(wxString::FromUTF8(path)), wxString::npos)
-                    << error.GetWxMessage();
-                EXPECT_NE(error.GetWxMessage().find(wxS("image")), wxString::npos)
-                    << error.GetWxMessage();
-            }
-        }
+        ExpectSavesFail(*opened, {target, path}, {wxString::FromUTF8(path), wxS("image")});
         EXPECT_FALSE(std::filesystem::exists(target));
         EXPECT_EQ(FileBytes(path), onDisk);
         EXPECT_EQ(opened->m_path, wxString::FromUTF8(path));

@@ -10,6 +10,7 @@
 
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/FileReplace.h"
+#include "foundation/platform/os/SystemRandom.h"
 
 namespace tolv::os {
 
@@ -53,12 +54,13 @@ int announce(int descriptor, Slot slot, bool readable) {
         struct flock lock = slotLock(F_RDLCK, slotStart(slot), 1);
         return setLock(descriptor, lock);
     }
-    thread_local std::mt19937_64 generator{std::random_device{}()};
+    // Drawn afresh from the system: openers forked from one process draw different bytes.
+    SystemRandom random;
     std::uniform_int_distribution<off_t> pick(1, SlotSpan - 1);
     int error = EAGAIN;
     for (int attempt = 0; attempt < OwnByteAttempts && (error == EAGAIN || error == EACCES);
          ++attempt) {
-        struct flock lock = slotLock(F_WRLCK, slotStart(slot) + pick(generator), 1);
+        struct flock lock = slotLock(F_WRLCK, slotStart(slot) + pick(random), 1);
         error = setLock(descriptor, lock);
         if (error != EAGAIN && error != EACCES) break;
         // Another opener drew the same byte, or a program locks the whole file: only the first

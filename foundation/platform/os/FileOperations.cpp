@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/FileReplace.h"
+#include "foundation/platform/os/SystemRandom.h"
 
 namespace tolv::os {
 
@@ -22,11 +22,11 @@ namespace {
 
 constexpr int TemporaryNameAttempts = 100;
 
-// A name beside the path that is unlikely to exist: the path, ".~" and eight hex digits.
+// A name beside the path that is unlikely to exist: the path, ".~" and eight hex digits drawn
+// afresh from the system's random source.
 std::string temporarySibling(const std::string& path) {
-    thread_local std::mt19937 generator{std::random_device{}()};
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".~%08X", static_cast<unsigned>(generator()));
+    std::snprintf(suffix, sizeof suffix, ".~%08X", static_cast<unsigned>(SystemRandom()() >> 32));
     return path + suffix;
 }
 

@@ -14,12 +14,13 @@
 
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/FileOperations.h"
+#include "foundation/platform/os/SystemRandom.h"
 
 namespace tolv::os {
 
 namespace {
 
-// mkostemp's six characters follow this marker after the target's name.
+// Six letters and digits, as mkostemp's, follow this marker after the target's name.
 const char* const TemporaryMarker = ".~";
 constexpr std::size_t TemporaryRandomCharacters = 6;
 
@@ -37,10 +38,10 @@ std::string nameOf(const std::string& path) {
 // Letters and digits from the system's random source.
 std::string randomCharacters(std::size_t count) {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 generator{std::random_device{}()};
+    SystemRandom random;
     std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
     std::string text(count, ' ');
-    for (char& c : text) c = alphabet[pick(generator)];
+    for (char& c : text) c = alphabet[pick(random)];
     return text;
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/html/helpfrm.h>
+#include <wx/image.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -17,7 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -82,17 +84,40 @@ T* RunningDialog() {
     return nullptr;
 }
 
+// The program's modal frame (an editor) of that class that runs and shows now, or null.
+template <typename T>
+T* RunningFrame() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* frame = dynamic_cast<T*>(window);
+        if (frame && frame->IsModalRunning() && frame->IsShownOnScreen()) return frame;
+    }
+    return nullptr;
+}
+
+// The help window while it shows, or null.
+inline wxHtmlHelpFrame* ShownHelpFrame() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* help = dynamic_cast<wxHtmlHelpFrame*>(window);
+        if (help && help->IsShownOnScreen()) return help;
+    }
+    return nullptr;
+}
+
 // The program's CD-database setting names the server on the loopback's port.
 inline void UseCdDatabaseAt(int port) {
     CRegistryConfig settings(
         tolv::settings::KeyStore::forRoot(tolv::settings::KeyStore::Root::CurrentUser), nullptr,
         RegistryKey);
-    ASSERT_TRUE(settings.Write(wxS("/freedb/servers"), wxString::Format(wxS("127.0.0.1:%d"), port)));
+    ASSERT_TRUE(
+        settings.Write(wxS("/freedb/servers"), wxString::Format(wxS("127.0.0.1:%d"), port)));
 }
 
 // The program's start-up as the program runs it; the main window's wizard, null when the
 // start-up failed.
 inline CStandAloneWizard* StartProgram() {
+    // The test main installed the image handlers, which the start-up installs itself: twice,
+    // the toolkit logs each as a duplicate.
+    wxImage::CleanUpHandlers();
     wxTheApp->SetAppName(ApplicationName);
     wxTheApp->SetVendorName(VendorName);
     CZindarexApp& app = *CZindarexApp::GetInstance();
@@ -133,23 +158,22 @@ struct JobWorld {
     std::string image;
 };
 
-// Whether the X server of a case runs a window manager.
-enum class ScreenManager { None, WindowManager };
+// What runs on the job's X server beside the program.
+enum class Desktop {
+    Bare,           // nothing: windows are placed by the toolkit and keys go where they are sent
+    WindowManager,  // openbox, as users have one
+};
 
 // Runs the current case again as a process of its own in the world, on an X server of the
-// screen's size ("<width>x<height>x<depth>"), under a window manager when asked, and expects it
-// to pass.
-inline void RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder, const JobWorld& world,
-                              const char* worldVariable, const std::string& screen = "1280x1024x24",
-                              ScreenManager manager = ScreenManager::None) {
+// screen's size ("<width>x<height>x<depth>"), and expects it to pass; its output (standard output
+// and error).
+inline std::string RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder,
+                                     const JobWorld& world, const char* worldVariable,
+                                     const std::string& screen = "1280x1024x24",
+                                     Desktop desktop = Desktop::Bare) {
     testsupport::Xvfb display(screen);
-    std::unique_ptr<testsupport::WindowManager> windowManager;
-    if (manager == ScreenManager::WindowManager) {
-        std::filesystem::create_directories(folder.path("windowmanager"));
-        windowManager = std::make_unique<testsupport::WindowManager>(
-            display.Display(), folder.path("windowmanager"), folder.path());
-        ASSERT_TRUE(windowManager->Running());
-    }
+    std::optional<testsupport::WindowManager> manager;
+    if (desktop == Desktop::WindowManager) manager.emplace(display.Display(), folder.path());
     const std::map<std::string, std::string> environment = {
         {worldVariable, folder.path()},
         {"HOME", world.home},
@@ -161,6 +185,8 @@ inline void RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder, const 
         {"WAYLAND_DISPLAY", ""},
         {"GDK_BACKEND", "x11"},
         {"NO_AT_BRIDGE", "1"},
+        // The desktop's settings store: the world has no session bus for the system's one.
+        {"GSETTINGS_BACKEND", "memory"},
         {"VELLUMOR_SHARED_DISPLAY", ""},
         {"VELLUMOR_DISC_IMAGES", world.image},
         {"http_proxy", ""},
@@ -174,7 +200,10 @@ inline void RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder, const 
         std::filesystem::read_symlink("/proc/self/exe"),
         {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
         environment, output, world.home);
-    EXPECT_EQ(job.Wait(std::chrono::seconds(900)), 0) << testsupport::ReadFile(output);
+    const int code = job.Wait(std::chrono::seconds(900));
+    const std::string text = testsupport::ReadFile(output);
+    EXPECT_EQ(code, 0) << text;
+    return text;
 }
 
 }  // namespace jek::testing

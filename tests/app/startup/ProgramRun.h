@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -192,51 +191,31 @@ private:
     std::string m_display;
 };
 
-// A window manager (openbox) on the display, as users have one: it gives windows their title
-// bars and borders, places them and gives them the focus. Made, it manages the display: the root
-// window names it in _NET_SUPPORTING_WM_CHECK, so the program's first window is managed.
+// A window manager (openbox) on a display, from when it manages the display (the root window
+// names it in _NET_SUPPORTING_WM_CHECK) until the object goes. Users run the program under one:
+// it adds title bars, places the windows and hands out the keyboard focus, which a bare X server
+// does not.
 class WindowManager {
 public:
-    // Its settings and caches are looked for in the home folder given.
-    WindowManager(const std::string& display, const std::string& home, const std::string& scratch) {
-        const std::map<std::string, std::string> environment = {
-            {"DISPLAY", display},
-            {"HOME", home},
-            {"XDG_CONFIG_HOME", home + "/.config"},
-            {"XDG_CACHE_HOME", home + "/.cache"},
-            {"XDG_DATA_HOME", home + "/.local/share"}};
-        m_manager =
-            std::make_unique<ChildProcess>("openbox", std::vector<std::string>{"--sm-disable"},
-                                           environment, scratch + "/openbox.txt");
-        // Asked again until it answers or the time is up; openbox sets the property once it has
-        // taken the screen.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Its messages go to a file in the scratch folder.
+    WindowManager(const std::string& display, const std::string& scratch)
+        : m_openbox("openbox", {}, {{"DISPLAY", display}}, scratch + "/openbox.txt") {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         std::string answer;
-        while (m_manager->Running() && std::chrono::steady_clock::now() < deadline) {
-            RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment, &answer, scratch);
-            if (answer.find("window id") != std::string::npos) {
-                m_running = true;
+        while (m_openbox.Running() && std::chrono::steady_clock::now() < deadline) {
+            if (RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display}},
+                        &answer, scratch) == 0 &&
+                answer.find("window id") != std::string::npos) {
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ADD_FAILURE() << "openbox did not take the display: " << answer
-                      << ReadFile(scratch + "/openbox.txt");
+        ADD_FAILURE() << "openbox did not take the display (scripts/install-deps.sh installs it): "
+                      << answer << ReadFile(scratch + "/openbox.txt");
     }
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-    ~WindowManager() {
-        if (m_manager && m_manager->Running()) {
-            kill(m_manager->Pid(), SIGTERM);
-            m_manager->Wait(std::chrono::seconds(30));
-        }
-    }
-
-    bool Running() const { return m_running; }
 
 private:
-    std::unique_ptr<ChildProcess> m_manager;
-    bool m_running = false;
+    ChildProcess m_openbox;
 };
 
 // A user's world of the program's own: home, settings and data folders in a temporary folder.

@@ -42,7 +42,7 @@ void ExpectWhole(wxTopLevelWindow* window, const std::string& what) {
 // Runs the usual tour on a screen of that size ("<width>x<height>x<depth>").
 void TourOnScreen(const std::string& screen) {
     testing::TourOnScreen(
-        screen, WorldVariable, testing::ScreenManager::None,
+        screen, WorldVariable, testing::Desktop::Bare,
         [] {
             testing::RunWindowTour(
                 [](wxTopLevelWindow& window, wxTopLevelWindow*, const std::string& what,

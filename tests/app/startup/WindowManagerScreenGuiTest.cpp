@@ -205,7 +205,7 @@ void LookAt(wxTopLevelWindow& window, wxTopLevelWindow* owner, const std::string
 // Runs the tour of every way on a screen of that size ("<width>x<height>x<depth>") under openbox.
 void TourOnScreen(const std::string& screen) {
     testing::TourOnScreen(
-        screen, WorldVariable, testing::ScreenManager::WindowManager,
+        screen, WorldVariable, testing::Desktop::WindowManager,
         [] { testing::RunWindowTour(LookAt, testing::TourWays::Every); }, testing::TourWays::Every);
 }
 

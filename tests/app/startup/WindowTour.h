@@ -103,16 +103,6 @@ private:
     bool m_was = false;
 };
 
-// The modal frame of that class that runs and shows now, or null.
-template <typename T>
-T* RunningFrame() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* frame = dynamic_cast<T*>(window);
-        if (frame && frame->IsModalRunning() && frame->IsShownOnScreen()) return frame;
-    }
-    return nullptr;
-}
-
 // The shown top-level window of that class, or null.
 template <typename T>
 T* ShownWindow() {
@@ -346,12 +336,12 @@ inline void RunWindowTour(const LookAtWindow& look, TourWays ways) {
     }
     if (ways == TourWays::Every) {
         Press(Named<wxWindow>(frame, "HelpButton"));
-        auto* help = ShownWindow<wxHtmlHelpFrame>();
+        auto* help = ShownHelpFrame();
         EXPECT_NE(help, nullptr) << "no help window";
         if (help) {
             look(*help, frame, "help", Sized::AsOpened);
             help->Close(true);
-            EXPECT_TRUE(WaitFor([] { return ShownWindow<wxHtmlHelpFrame>() == nullptr; }));
+            EXPECT_TRUE(WaitFor([] { return ShownHelpFrame() == nullptr; }));
         }
     }
     Press(next);
@@ -449,8 +439,8 @@ inline void RunWindowTour(const LookAtWindow& look, TourWays ways) {
 // in a world with a disc image of five tracks and, for the tour of every way, a user's own
 // paper format; under a window manager when asked. In that process (the environment names its
 // world by `worldVariable`) the tour itself runs.
-inline void TourOnScreen(const std::string& screen, const char* worldVariable,
-                         ScreenManager manager, const std::function<void()>& tour, TourWays ways) {
+inline void TourOnScreen(const std::string& screen, const char* worldVariable, Desktop desktop,
+                         const std::function<void()>& tour, TourWays ways) {
     if (std::getenv(worldVariable)) {
         // Line by line into the file the parent shows: a tour that hangs still shows how far
         // it came.
@@ -479,7 +469,7 @@ inline void TourOnScreen(const std::string& screen, const char* worldVariable,
     }
     const std::string image = discfixtures::WriteAudioCue(
         folder.path(), "album", std::vector<discfixtures::AudioTrack>(5, {150, "", ""}));
-    RunCaseInOwnWorld(folder, {home, folder.path("config"), image}, worldVariable, screen, manager);
+    RunCaseInOwnWorld(folder, {home, folder.path("config"), image}, worldVariable, screen, desktop);
 }
 
 }  // namespace jek::testing

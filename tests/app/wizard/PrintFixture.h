@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,17 +31,35 @@ struct PrintRecord {
     std::vector<tolv::P<CPrintoutSheet>> sheets;
     std::vector<bool> cutMarks;
     int dialogs = 0;
+    // Plays the user in dialog n (from 0) on the data it offers; false cancels. Without it every
+    // dialog is accepted as offered.
+    std::function<bool(int, wxPrintData&)> answer;
+    // The print data each dialog offered, and each print was given.
+    std::vector<wxPrintData> offered;
+    std::vector<wxPrintData> given;
+    // The toolkit's own job with the system's dialog instead of this record.
+    bool throughSystem = false;
 };
+
+// A copy of the print data that the job's later changes leave as it is.
+inline wxPrintData Snapshot(wxPrintData& data) {
+    wxPrintData copy;
+    EXPECT_TRUE(CopyPrintSettings(data, copy));
+    return copy;
+}
 
 class CRecordingPrintJob : public IPrintJob {
 public:
     explicit CRecordingPrintJob(PrintRecord& record) : m_record(record) {}
     wxPrintDialogData& GetDialogData() override { return m_data; }
     bool ShowDialog() override {
-        ++m_record.dialogs;
-        return true;
+        wxPrintData& data = m_data.GetPrintData();
+        m_record.offered.push_back(Snapshot(data));
+        const int dialog = m_record.dialogs++;
+        return !m_record.answer || m_record.answer(dialog, data);
     }
     Result Print(wxPrintout& printout) override {
+        m_record.given.push_back(Snapshot(m_data.GetPrintData()));
         auto* ours = dynamic_cast<CPrintout*>(&printout);
         if (!ours) return Result::Failed;
         for (std::int32_t i = 0; i < ours->GetSheetCount(); ++i) {
@@ -64,6 +83,7 @@ public:
 
 protected:
     std::unique_ptr<IPrintJob> NewPrintJob() override {
+        if (printed.throughSystem) return CPrintPanel::NewPrintJob();
         return std::make_unique<CRecordingPrintJob>(printed);
     }
 };

@@ -1,0 +1,2 @@
+target_link_libraries(PackageTextsBench PRIVATE jek_project)
+target_compile_definitions(PackageTextsBench PRIVATE VELLUMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -1,0 +1,56 @@
+// The whole job of WholeJob.h under a window manager, as users run it, writes no warning, critical
+// error or debug message of the toolkit or its libraries: each named a fault of the program (a
+// focus moved where it could not go, a window given a size below zero), which nobody reads on a
+// desktop.
+//
+// The case runs this test program again as a process of its own on an X server with openbox, and
+// reads what that process wrote.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/TemporaryFolder.h"
+#include "tests/app/startup/JobInOwnWorld.h"
+#include "tests/app/startup/WholeJob.h"
+
+namespace jek {
+namespace {
+
+// Set in the run of the job: the folder of its world.
+constexpr const char* WorldVariable = "VELLUMOR_STDERR_CLEAN_WORLD";
+
+// The lines of the output that GLib's log writes for a warning, a critical error or a debug
+// message of GTK, GDK, GLib or another library ("(program:pid): Gtk-CRITICAL **: ..."), and the
+// ones the toolkit's own log writes ("12:00:00: Debug: ...").
+std::vector<std::string> ToolkitLines(const std::string& output) {
+    static const std::regex library(
+        R"(^\([^)]*:\d+\): ([\w.-]+-)?(WARNING|CRITICAL|ERROR|DEBUG) \*\*)");
+    static const std::regex toolkit(R"(^([\d:]+( [AP]M)?: )?(Debug|Warning|Error): )");
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, library) || std::regex_search(line, toolkit))
+            found.push_back(line);
+    }
+    return found;
+}
+
+TEST(StderrCleanGuiTest, AWholeJobUnderAWindowManagerWritesNoToolkitWarning) {
+    if (const char* world = std::getenv(WorldVariable)) {
+        testing::RunWholeJob(world);
+        return;
+    }
+    testsupport::TemporaryFolder folder("stderrclean");
+    const std::string output =
+        testing::RunCaseInOwnWorld(folder, testing::MakeWholeJobWorld(folder), WorldVariable,
+                                   "1600x1000x24", testing::Desktop::WindowManager);
+    EXPECT_THAT(ToolkitLines(output), ::testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace jek
