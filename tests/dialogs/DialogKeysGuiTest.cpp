@@ -96,6 +96,10 @@ protected:
         });
         WhenModal([&](wxTopLevelWindow& shown) {
             dialog = &shown;
+            // A bare display has no window manager to give a new dialog the focus, and the
+            // first dialogs of a run waited out the whole deadline for it: raise it, as a
+            // manager does with a window it maps, and wait until it has the keyboard.
+            shown.Raise();
             testing::WaitFor([&] { return shown.IsActive(); });
             where = shown.GetScreenRect();
             again.Start(200);
