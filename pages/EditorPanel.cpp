@@ -32,6 +32,21 @@ wxString ShownKey(const EditorCommand& command) {
     return command.hiddenShortcut ? wxString() : wxString::FromUTF8(command.shortcut);
 }
 
+// A column that keeps every item at least its smallest height: while a page is laid out at a
+// passing size below what the column needs (a notebook sizes its new pages before the window
+// around them has its own size), the last button would be given a few pixels, which the toolkit
+// cannot draw; here the column runs past the panel's bottom instead, until the page has its size.
+class CWholeItemsColumn : public wxBoxSizer {
+public:
+    CWholeItemsColumn() : wxBoxSizer(wxVERTICAL) {}
+
+protected:
+    void RepositionChildren(const wxSize& minSize) override {
+        m_size.y = std::max(m_size.y, minSize.y);
+        wxBoxSizer::RepositionChildren(minSize);
+    }
+};
+
 // The entry with its shown key and, unless the picture is the tool's only, its picture.
 void AppendCommand(wxMenu* menu, const EditorCommand& command) {
     const wxBitmap* picture = command.picture && command.menuPicture
@@ -123,7 +138,7 @@ void CEditorPanel::CreateButtons() {
     m_textButton = make(AddTextId, "jek.CEditorPanel.ButtonText", "New Text", "TextButton.png");
     CCustomButton* background = make(LoadBackgroundId, "jek.CEditorPanel.ButtonBackground",
                                      "Background", "BackgroundButton.png");
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* sizer = new CWholeItemsColumn();
     sizer->Add(image, 0, wxEXPAND, 0);
     sizer->Add(background, 0, wxEXPAND, 0);
     sizer->Add(m_textButton, 0, wxEXPAND, 0);
