@@ -23,6 +23,10 @@ void CWizardPage::SetChanged(bool) {
 
 wxWindow* CWizardPage::GetHintLabel() { return nullptr; }
 
+wxSize CWizardPage::GetWholeSize() {
+    return GetBestSize();
+}
+
 CProject* CWizardPage::GetProject() { return m_owner ? m_owner->GetProject() : nullptr; }
 
 }  // namespace jek

@@ -40,6 +40,10 @@ public:
     virtual void SetChanged(bool changed);
     // The window that shows the page's hint, or null.
     virtual wxWindow* GetHintLabel();
+    // The size at which the page shows every text whole, which the window that hosts it opens
+    // at where the screen has room: its best size, unless a control takes less than its text
+    // needs at the page's smallest size.
+    virtual wxSize GetWholeSize();
     virtual wxString GetHelpTopic() = 0;
 
     // The owner's project, or null without an owner.

@@ -32,6 +32,21 @@ wxString ShownKey(const EditorCommand& command) {
     return command.hiddenShortcut ? wxString() : wxString::FromUTF8(command.shortcut);
 }
 
+// A column that keeps every item at least its smallest height: while a page is laid out at a
+// passing size below what the column needs (a notebook sizes its new pages before the window
+// around them has its own size), the last button would be given a few pixels, which the toolkit
+// cannot draw; here the column runs past the panel's bottom instead, until the page has its size.
+class CWholeItemsColumn : public wxBoxSizer {
+public:
+    CWholeItemsColumn() : wxBoxSizer(wxVERTICAL) {}
+
+protected:
+    void RepositionChildren(const wxSize& minSize) override {
+        m_size.y = std::max(m_size.y, minSize.y);
+        wxBoxSizer::RepositionChildren(minSize);
+    }
+};
+
 // The entry with its shown key and, unless the picture is the tool's only, its picture.
 void AppendCommand(wxMenu* menu, const EditorCommand& command) {
     const wxBitmap* picture = command.picture && command.menuPicture
@@ -110,7 +125,9 @@ void CEditorPanel::CreateButtons() {
             panel, id, TranslateToWx(key, label), bitmap ? *bitmap : wxNullBitmap,
             wxDefaultPosition, wxDefaultSize, CCustomButton::PictureAbove | 0x200,
             wxDefaultValidator, wxS("wxCustomButton"));
-        button->SetMargins(wxSize(4, 4));
+        // Little room above and below: the four buttons stand in one column beside the design,
+        // which a screen 600 pixels high leaves little more than their pictures and labels.
+        button->SetMargins(wxSize(4, 2));
         return button;
     };
     // The key of the table button holds a tab: language files translate it under that key.
@@ -121,7 +138,7 @@ void CEditorPanel::CreateButtons() {
     m_textButton = make(AddTextId, "jek.CEditorPanel.ButtonText", "New Text", "TextButton.png");
     CCustomButton* background = make(LoadBackgroundId, "jek.CEditorPanel.ButtonBackground",
                                      "Background", "BackgroundButton.png");
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* sizer = new CWholeItemsColumn();
     sizer->Add(image, 0, wxEXPAND, 0);
     sizer->Add(background, 0, wxEXPAND, 0);
     sizer->Add(m_textButton, 0, wxEXPAND, 0);
@@ -279,6 +296,10 @@ void CEditorPanel::CreateMenus(wxMenuBar* menuBar) {
 }
 
 void CEditorPanel::CreatePageMenu(wxToolBar* toolBar) {
+    AddEditingTools(toolBar);
+}
+
+void CEditorPanel::AddEditingTools(wxToolBar* toolBar) {
     const EditorCommand* previous = nullptr;
     for (const EditorCommand* command :
          EditorCommandsWhere([](const EditorCommand& c) { return c.tool; })) {

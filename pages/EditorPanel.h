@@ -73,6 +73,9 @@ public:
     // The page contract.
     void CreateMenus(wxMenuBar* menuBar) override;
     void CreatePageMenu(wxToolBar* toolBar) override;
+    // The editing commands' tools, as every design page puts them on the tool bar: a window
+    // measures with them how wide its bar gets before a design page shows.
+    static void AddEditingTools(wxToolBar* toolBar);
     void AddAccelerators(std::vector<wxAcceleratorEntry>& entries) override;
     wxString GetHelpTopic() override;
     // The other pages may have changed the elements meanwhile (the data page fills the texts

@@ -4,6 +4,9 @@
 #include <wx/statbmp.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+#include <array>
+
 #include "dialogs/DialogResources.h"
 #include "dialogs/FormatsDialog.h"
 #include "formats/FormatsManager.h"
@@ -296,6 +299,22 @@ wxWindow* CTargetPanel::GetHintLabel() {
 
 wxString CTargetPanel::GetHelpTopic() {
     return wxS("jek_target");
+}
+
+wxSize CTargetPanel::GetWholeSize() {
+    // The lists are at least 160 pixels wide, so that the page fits a small screen, and grow
+    // with the page; measured here as wide as their names, then given their smallest size back.
+    std::array<wxSize, TargetCount> smallest;
+    for (int i = 0; i < TargetCount; ++i) {
+        wxComboBox* combo = m_targets[i].formatsCombo;
+        smallest[i] = combo->GetMinSize();
+        combo->SetMinSize(wxSize(std::max(smallest[i].x, combo->GetBestSize().x), smallest[i].y));
+    }
+    InvalidateBestSize();
+    const wxSize whole = GetBestSize();
+    for (int i = 0; i < TargetCount; ++i) m_targets[i].formatsCombo->SetMinSize(smallest[i]);
+    InvalidateBestSize();
+    return whole;
 }
 
 }  // namespace jek

@@ -66,6 +66,8 @@ public:
     void CreateMenus(wxMenuBar* menuBar) override;
     wxWindow* GetHintLabel() override;
     wxString GetHelpTopic() override;
+    // With each formats list as wide as its longest format's name.
+    wxSize GetWholeSize() override;
 
     // Refills the list with the formats that support the target, selecting the current one (the
     // same object); a single unselected "<Please select>" entry when none does.

@@ -88,6 +88,8 @@ CThemeFrame::CThemeFrame() {
     // On a screen whose work area is smaller than the frame's usual size the frame takes what
     // there is: its design canvas shrinks, its tool bar and buttons stay on the screen.
     KeepInsideWorkArea(*this);
+    // Again once the window manager has framed it, with its title bar and borders counted.
+    PlaceWhenFramed(*this);
 #ifdef __WXGTK__
     // The toolkit measures a picture button's label by the screen's settings only once the
     // native window exists: pages built before it would keep narrower element buttons than the

@@ -145,7 +145,7 @@ void CFrameWizard::BuildWindows() {
     rows->AddGrowableRow(3);
     rows->Add(m_header, 0, wxEXPAND, 5);
     rows->Add(m_toolBar, 0, wxEXPAND, 5);
-    m_toolBar->SetMinSize(wxSize(m_toolBar->GetMinSize().GetWidth(), 26));
+    m_toolBar->SetMinSize(wxSize(m_toolBar->GetMinSize().GetWidth(), ToolBarMinHeight));
     rows->Add(line, 0, wxEXPAND, 5);
     rows->Add(m_pageArea, 1, wxEXPAND | wxALL, 5);
     rows->Add(m_wizardPanel, 0, wxEXPAND, 5);

@@ -71,6 +71,7 @@ CStandAloneWizard::~CStandAloneWizard() { m_menuHub.reset(); }
 
 void CStandAloneWizard::ShowWizard() {
     SetPage(0, false);
+    SizeFrameToPages();
     m_frame->Show();
 }
 

@@ -6,11 +6,13 @@
 
 #include "app/wizard/EditorFrame.h"
 #include "model/Enumerations.h"
+#include "pages/EditorPanel.h"
 #include "pages/EditorPanelItem.h"
 #include "project/Document.h"
 #include "project/Item.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/WorkArea.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -189,6 +191,15 @@ void CWindowWizard::KeepPageWhole() {
     wxSizer* sizer = m_frame ? m_frame->GetSizer() : nullptr;
     if (!sizer) return;
     if (m_shownWindow) ForgetBestSizes(m_shownWindow);
+    KeepToolControlsWhole();
+    // The notebook of the design pages was made with a small fixed smallest size: it asks for
+    // what its shown page needs with the tabs around it, so that the frame holds that page whole.
+    if (auto* book = dynamic_cast<wxNotebook*>(m_shownWindow)) {
+        wxWindow* page = book->GetCurrentPage();
+        if (page && page->GetSize().GetHeight() > 0) {
+            book->SetMinSize(page->GetEffectiveMinSize() + book->GetSize() - page->GetSize());
+        }
+    }
     int needed = m_frame->ClientToWindowSize(sizer->GetMinSize()).GetHeight();
     const wxRect area = wxDisplay(m_frame).GetClientArea();
     if (area.GetHeight() > 0) needed = std::min(needed, area.GetHeight());
@@ -209,6 +220,83 @@ void CWindowWizard::KeepPageWhole() {
     if (area.GetHeight() > 0 && frame.GetBottom() > area.GetBottom()) {
         m_frame->Move(frame.x, std::max(area.GetTop(), area.GetBottom() + 1 - frame.height));
     }
+}
+
+int CWindowWizard::DesignToolBarWidth() const {
+    // Measured on a bar of the same kind that never shows: the design pages' tools are the
+    // same on every design page, whichever items the project has.
+    auto* tools = new wxToolBar(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                m_toolBar->GetWindowStyle());
+    tools->Hide();
+    tools->SetToolBitmapSize(m_toolBar->GetToolBitmapSize());
+    AddProjectTools(tools);
+    CEditorPanel::AddEditingTools(tools);
+    tools->Realize();
+    const int width = tools->GetBestSize().GetWidth();
+    tools->Destroy();
+    return width;
+}
+
+wxSize CWindowWizard::PagesClientSize() {
+    wxSizer* sizer = m_frame ? m_frame->GetSizer() : nullptr;
+    if (!sizer || !m_pageArea) return wxDefaultSize;
+    // The largest page, as the page area holds it (with the border every page has there).
+    wxSize pages(0, 0);
+    for (int index = 0; index < GetPageCount(); ++index) {
+        const CWizardPageInfo* entry = GetPageInfo(index);
+        ForgetBestSizes(entry->page);
+        wxSize whole = entry->page->GetWholeSize();
+        if (auto* book = dynamic_cast<wxNotebook*>(entry->notebook)) {
+            whole = book->CalcSizeFromPage(whole);
+        }
+        pages.IncTo(whole);
+    }
+    const int border = 2 * 5;
+    m_pageArea->SetMinSize(pages + wxSize(border, border));
+    wxSize client = sizer->GetMinSize();
+    m_pageArea->SetMinSize(wxSize(0, 0));
+    client.IncTo(wxSize(DesignToolBarWidth(), 0));
+    return client;
+}
+
+wxSize CWindowWizard::FrameClientSize() {
+    wxSize client = PagesClientSize();
+    if (client == wxDefaultSize) return client;
+    client.IncTo(m_frame->WindowToClientSize(m_frame->GetMinSize()));
+    const wxRect area = wxDisplay(m_frame).GetClientArea();
+    if (!area.IsEmpty()) client.DecTo(m_frame->WindowToClientSize(area.GetSize()));
+    return client;
+}
+
+void CWindowWizard::SizeFrameToPages() {
+    const wxSize client = FrameClientSize();
+    if (client == wxDefaultSize) return;
+    // Set as the client size, which the toolkit keeps when it learns the size of the frame the
+    // window manager puts around it (it keeps the outer size otherwise, and the pages lose the
+    // title bar's height). Measured and placed again once the frame is known: the pages'
+    // controls measure themselves by the screen's settings only once they are realised.
+    m_frame->SetClientSize(client);
+    m_frame->Centre(wxBOTH);
+    PlaceWhenFramed(*m_frame, [this] { return FrameClientSize(); });
+}
+
+void CWindowWizard::KeepToolControlsWhole() {
+    if (!m_toolBar) return;
+    // The bar is kept as low as its pictures allow; a page's control on it (the print page's
+    // check box) would be squeezed below its height: the bar grows by what the control lacks
+    // once the toolkit has laid the bar out.
+    int lacking = 0;
+    for (size_t position = 0; position < m_toolBar->GetToolsCount(); ++position) {
+        const wxToolBarToolBase* tool = m_toolBar->GetToolByPos(static_cast<int>(position));
+        wxControl* control = tool && tool->IsControl() ? tool->GetControl() : nullptr;
+        if (!control || !control->IsShownOnScreen()) continue;
+        lacking =
+            std::max(lacking, control->GetBestSize().GetHeight() - control->GetSize().GetHeight());
+    }
+    if (lacking <= 0) return;
+    const wxSize min = m_toolBar->GetMinSize();
+    m_toolBar->SetMinSize(
+        wxSize(min.GetWidth(), std::max(min.GetHeight(), ToolBarMinHeight) + lacking));
 }
 
 void CWindowWizard::HideShownWindow(CWizardPageInfo* old) {
@@ -347,21 +435,27 @@ void CWindowWizard::AddDesignEntry(int target, const tolv::P<CItem>& item) {
             texts.title, texts.hint, texts.subtitle);
 }
 
-void CWindowWizard::CreateToolbar() {
-    if (!m_toolBar) return;
-    m_toolBar->ClearTools();
-    AddToolWithAccelerator(m_toolBar, 20500,
+void CWindowWizard::AddProjectTools(wxToolBar* toolBar) const {
+    AddToolWithAccelerator(toolBar, 20500,
                            TranslateToWx("jek.CWindowWizard.NewProject", "New project"),
                            SkinToolBitmap("16x16_New.png"), wxS("Ctrl+N"));
-    AddToolWithAccelerator(m_toolBar, 20012,
+    AddToolWithAccelerator(toolBar, 20012,
                            TranslateToWx("jek.CWindowWizard.OpenProject", "Open project"),
                            SkinToolBitmap("16x16_Open.png"), wxS("Ctrl+O"));
     if (GetStyle() != 2) {
-        AddToolWithAccelerator(m_toolBar, 20013,
+        AddToolWithAccelerator(toolBar, 20013,
                                TranslateToWx("jek.CWindowWizard.SaveProject", "Save project"),
                                SkinToolBitmap("16x16_Save.png"), wxS("Ctrl+S"));
     }
-    m_toolBar->AddSeparator();
+    toolBar->AddSeparator();
+}
+
+void CWindowWizard::CreateToolbar() {
+    if (!m_toolBar) return;
+    m_toolBar->ClearTools();
+    AddProjectTools(m_toolBar);
+    // The new page's tools decide anew whether the bar must be higher than its pictures.
+    m_toolBar->SetMinSize(wxSize(m_toolBar->GetMinSize().GetWidth(), ToolBarMinHeight));
     if (CWizardPage* page = GetCurrentPage()) page->CreatePageMenu(m_toolBar);
     if (!m_toolBar->IsShown()) m_toolBar->Show();
     m_toolBar->Realize();

@@ -69,12 +69,30 @@ protected:
     CWizardPage* m_whatNextPage = nullptr;
     bool m_busy = false;
 
-    // Grows the frame to the height its rows need (never past the screen's work area).
+    // The tool bar's smallest height, which its 16-pixel pictures need.
+    static constexpr int ToolBarMinHeight = 26;
+
+    // Grows the frame to the height its rows need (never past the screen's work area), and the
+    // tool bar to the height a page's control on it needs.
     void KeepPageWhole();
+    // Sizes the frame for its pages before it first shows: as large as every page of the list
+    // and the design pages' tool bar need to show whole, within the work area and never below
+    // the frame's smallest size, centred on the screen.
+    void SizeFrameToPages();
     // Called when the page area has been laid out anew: the page has its final size.
     virtual void PageAreaLaidOut() {}
 
 private:
+    // Raises the tool bar's smallest height so that no control on it is squeezed.
+    void KeepToolControlsWhole();
+    // The project tools (New, Open and, but with style 2, Save) and a separator.
+    void AddProjectTools(wxToolBar* toolBar) const;
+    // How wide the tool bar is with a design page's tools.
+    int DesignToolBarWidth() const;
+    // The frame's client size at which every page and the design pages' tool bar show whole.
+    wxSize PagesClientSize();
+    // That size within the work area, never below the frame's smallest size.
+    wxSize FrameClientSize();
     // Appends one design page for the item of that target as a tab and its entry.
     void AddDesignEntry(int target, const tolv::P<CItem>& item);
     // Lays the page area out again with the rows around it.

@@ -45,11 +45,16 @@ TEST(StderrCleanGuiTest, AWholeJobUnderAWindowManagerWritesNoToolkitWarning) {
         testing::RunWholeJob(world);
         return;
     }
-    testsupport::TemporaryFolder folder("stderrclean");
-    const std::string output =
-        testing::RunCaseInOwnWorld(folder, testing::MakeWholeJobWorld(folder), WorldVariable,
-                                   "1600x1000x24", testing::Desktop::WindowManager);
-    EXPECT_THAT(ToolkitLines(output), ::testing::IsEmpty());
+    // On the smallest screen the program is made for, where pages are laid out tight, and on a
+    // large one.
+    for (const char* screen : {"1024x600x24", "1600x1000x24"}) {
+        SCOPED_TRACE(screen);
+        testsupport::TemporaryFolder folder("stderrclean");
+        const std::string output =
+            testing::RunCaseInOwnWorld(folder, testing::MakeWholeJobWorld(folder), WorldVariable,
+                                       screen, testing::Desktop::WindowManager);
+        EXPECT_THAT(ToolkitLines(output), ::testing::IsEmpty());
+    }
 }
 
 }  // namespace
