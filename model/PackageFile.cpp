@@ -128,7 +128,8 @@ private:
 
 WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
                                 const wxString& xmlEntry, bool allImagesAsPng,
-                                const PackageWriter& writer) {
+                                const PackageWriter& writer,
+                                const tolv::CFileReplacement::BeforeRename& beforeReplace) {
     wxLogNull quiet;
     CAtomicFileOutputStream file(path);
     file.ThrowIfFailed();
@@ -159,7 +160,7 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
                 TranslateToWx("jek.PackageFile.WriteFailed", "writing the package failed")));
         }
     }
-    file.Commit();
+    file.Commit(beforeReplace);
     return pictures;
 }
 

@@ -45,6 +45,12 @@ wxString FullPathOf(const wxString& fileName) {
     throw wxutil::CWXError(SubstKeys(message, wxS("FILENAME"), path, wxS("ERRORDESC"), reason));
 }
 
+// Thrown right before the rename when the project's file changed on disk: what is there now,
+// none when the system did not tell.
+struct FileChangedOnDisk {
+    std::optional<FileIdentity> found;
+};
+
 [[noreturn]] void FailOpening(const wxString& path, const wxString& reason) {
     Fail(TranslateToWx("jek.CProject.OpenFailed",
                        "The project could not be opened from \"%FILENAME%\": %ERRORDESC%"),
@@ -80,6 +86,7 @@ tolv::P<CDocument> CProject::GetDocument(int target) const {
 
 void CProject::Reset() {
     m_path.clear();
+    m_fileIdentity.reset();
     m_content->Clear();
     m_changed = false;
     m_targetsChanged = false;
@@ -148,18 +155,63 @@ void CProject::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCata
     }
 }
 
-void CProject::Save(const wxString& fileName) {
+bool CProject::Save(const wxString& fileName, const ReplaceChangedFile& replaceChanged) {
     const wxString path = FullPathOf(fileName);
-    const WrittenEntries written =
-        WritePackageFile(path, wxS("project"), ProjectEntry, false,
-                         [this](wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources) {
-                             ToXml(root, &zip, &resources);
-                         });
-    // The pictures read from the file the project was opened from (or last saved to) are read
-    // from the one just written from now on: that one is the project's file now.
-    MoveEntriesToFile(path, written);
-    m_path = path;
-    for (const tolv::P<CDocument>& document : m_documents) document->MarkSaved();
+    const wxScopedCharBuffer name = path.fn_str();
+    const bool ownFile = !m_path.empty() && path == m_path;
+    // The changed file the user agreed to replace: the version asked about, none for one the
+    // system did not tell.
+    bool agreed = false;
+    std::optional<FileIdentity> agreedTo;
+    for (;;) {
+        // The file just written, kept open across the rename: its identity is taken from the
+        // file itself once it is at the path, so a rename over it meanwhile cannot fool it.
+        wxFile written;
+        WrittenEntries pictures;
+        try {
+            pictures = WritePackageFile(
+                path, wxS("project"), ProjectEntry, false,
+                [this](wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources) {
+                    ToXml(root, &zip, &resources);
+                },
+                [&](int temporary) {
+                    // Compared as late as the replacement allows: another writer's save can
+                    // hardly come in between.
+                    if (ownFile) {
+                        bool missing = false;
+                        const std::optional<FileIdentity> found =
+                            FileIdentity::AtPath(name, missing);
+                        const bool known = found && found == m_fileIdentity;
+                        const bool accepted = agreed && found == agreedTo;
+                        // A file gone from the path is simply written.
+                        if (!missing && !known && !accepted) throw FileChangedOnDisk{found};
+                    }
+                    written.Attach(::fcntl(temporary, F_DUPFD_CLOEXEC, 0));
+                });
+        } catch (const FileChangedOnDisk& changed) {
+            if (!replaceChanged) {
+                Fail(TranslateToWx("jek.CProject.SaveFailed",
+                                   "The project could not be saved to \"%FILENAME%\": %ERRORDESC%"),
+                     path,
+                     TranslateToWx("jek.CProject.ChangedOnDisk",
+                                   "the file was changed on disk since it was opened or saved "
+                                   "here"));
+            }
+            if (!replaceChanged(path)) return false;
+            agreed = true;
+            agreedTo = changed.found;
+            continue;
+        }
+        m_fileIdentity =
+            written.IsOpened() ? FileIdentity::OfDescriptor(written.fd()) : std::nullopt;
+        written.Close();
+        // The pictures read from the file the project was opened from (or last saved to) are
+        // read from the one just written from now on: that one is the project's file now.
+        MoveEntriesToFile(path, pictures);
+        m_path = path;
+        for (const tolv::P<CDocument>& document : m_documents) document->MarkSaved();
+        return true;
+    }
 }
 
 bool CProject::IsChanged() const {
@@ -177,6 +229,9 @@ void CProject::Load(const wxString& fileName) {
         FailOpening(path, error == ENOENT ? TranslateToWx("jek.CProject.NoSuchFile", "no such file")
                                           : wxSysErrorMsgStr(static_cast<unsigned long>(error)));
     }
+    // What a save compares the file with before it replaces it: the file as it was before any
+    // of it was read.
+    const std::optional<FileIdentity> identity = FileIdentity::OfDescriptor(descriptor);
     // The pictures' entries are read from the same open file when first needed, whatever
     // happens to the path meanwhile.
     const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
@@ -216,6 +271,7 @@ void CProject::Load(const wxString& fileName) {
     }
     TakeOver(*scratch);
     m_path = path;
+    m_fileIdentity = identity;
 }
 
 void CProject::TakeOver(CProject& other) {
