@@ -24,6 +24,7 @@
 #include "pages/EditorPanelItem.h"
 #include "project/Content.h"
 #include "project/Item.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/pages/DesignPageFixture.h"
 #include "tests/project/PackageSupport.h"
 #include "wxutil/WXError.h"
@@ -118,7 +119,7 @@ protected:
         project.GetDocument(TargetJewelCase)->m_items.push_back(other);
         ShowPage(1, [this](CEditorPanelItem& shown) { shown.SetItem(item); });
 
-        // The other design's texts leave 300 bytes under the limit beside the shown design's.
+        // The other design's texts leave Room bytes under the limit beside the shown design's.
         Prepare(false);
         const tolv::P<CGraphicDocument> filled = other->GetGraphicDocument();
         const std::uint64_t overhead = EntrySize(*TextOf(wxS("x"))->GetRichTextBuffer()) - 1;
@@ -142,7 +143,7 @@ protected:
     void Prepare(bool otherUsed) {
         const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
         design->Clear();
-        words = TextOf(wxS("Side one: ") + wxString(300, wxS('a')));
+        words = TextOf(wxS("Side one: ") + wxString(600, wxS('a')));
         words->SetCenter({40, 20});
         design->Add(words);
         table = CGraphicTable::NewInstance();
@@ -174,7 +175,10 @@ protected:
         return texts;
     }
 
-    static constexpr std::uint64_t Room = 300;
+    // Room for a new text's sample, too little for a copy of `words` or for Longer() in place of
+    // a text's few words.
+    static constexpr std::uint64_t Room = 600;
+    static wxString Longer() { return wxString(2000, wxS('z')); }
     CConfirmingDialogs dialogs;
     tolv::P<CItem> other = CItem::NewInstance();
     tolv::P<CGraphicText> words;
@@ -188,7 +192,7 @@ struct Case {
 };
 
 TEST_F(GrowingCommandsRefusedGuiTest, EachCommandWorksWithRoomAndIsRefusedWithoutChangingAnything) {
-    const wxString longer(1000, wxS('z'));
+    const wxString longer = Longer();
     const Case cases[] = {
         {"paste of a copied text",
          [this] {
@@ -242,6 +246,29 @@ TEST_F(GrowingCommandsRefusedGuiTest, EachCommandWorksWithRoomAndIsRefusedWithou
         EXPECT_EQ(editor->GetUndoOperation(), undo);
         EXPECT_EQ(editor->GetRedoOperation(), nullptr);
     }
+}
+
+// A new text bound to the title is recorded with its sample; the fill that would give it the longer
+// title is refused, and the text keeps its sample.
+TEST_F(GrowingCommandsRefusedGuiTest, ANewTextBoundToTheTitleKeepsItsSampleWhenItsFillIsRefused) {
+    Prepare(true);
+    host.project->GetContent()->SetTitle(Longer());
+    const std::int32_t count = item->GetGraphicDocument()->GetCount();
+    try {
+        editor->AddNewText(wxString::FromUTF8(ContentIdTitle), 10, 100);
+        ADD_FAILURE() << "not refused";
+    } catch (const wxutil::CWXError& error) {
+        EXPECT_NE(error.GetWxMessage().find(wxS("8 MiB")), wxString::npos) << error.GetWxMessage();
+    }
+    const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+    ASSERT_EQ(design->GetCount(), count + 1);
+    const auto* added = dynamic_cast<const CGraphicText*>(design->GetElement(count).get());
+    ASSERT_TRUE(added && added->GetRichTextBuffer());
+    EXPECT_EQ(added->GetRichTextBuffer()->GetText(),
+              SampleContentText(wxString::FromUTF8(ContentIdTitle)));
+    testsupport::TemporaryFolder folder{"growing-commands"};
+    EXPECT_NO_THROW(host.project->Save(wxString::FromUTF8(folder.path("saved.jekprj"))))
+        << "the project can be saved";
 }
 
 }  // namespace
