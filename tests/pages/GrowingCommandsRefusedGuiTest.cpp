@@ -137,9 +137,9 @@ protected:
         TDesignPageTest::TearDown();
     }
 
-    // The shown design afresh, with a fresh history and selection: a text, a table of one cell
-    // and a text bound to the title. The other design counts towards the project's texts only
-    // while it is used.
+    // The shown design afresh, with a fresh history and selection: a text, a table of one cell,
+    // a text bound to the title and a table of the content's items; the content without items. The
+    // other design counts towards the project's texts only while it is used.
     void Prepare(bool otherUsed) {
         const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
         design->Clear();
@@ -157,6 +157,11 @@ protected:
         const tolv::P<CGraphicText> bound = TextOf(title, wxString::FromUTF8(ContentIdTitle));
         bound->SetCenter({40, 90});
         design->Add(bound);
+        const tolv::P<CGraphicTableContent> contents = CGraphicTableContent::NewInstance();
+        contents->SetSize({100, 30});
+        contents->SetCenter({60, 120});
+        design->Add(contents);
+        host.project->GetContent()->Clear();
         host.project->GetContent()->SetTitle(title);
         host.project->GetDocument(TargetJewelCase)->m_used = otherUsed;
         page->SetItem(item);
@@ -213,6 +218,15 @@ TEST_F(GrowingCommandsRefusedGuiTest, EachCommandWorksWithRoomAndIsRefusedWithou
              dialogs.cell = longer;
          },
          [this] { editor->EditSelected(); }},
+        {"the fill of the table of contents from the content's items",
+         [this] {
+             for (int i = 0; i < 20; ++i) {
+                 const tolv::P<CContentItem> track = CContentItem::NewInstance();
+                 track->SetTitle(wxString(100, wxS('t')));
+                 host.project->GetContent()->AddItem(track);
+             }
+         },
+         [this] { host.project->FillFromContent(); }},
         {"the fill from a longer title",
          [&, this] { host.project->GetContent()->SetTitle(longer); },
          [this] { host.project->FillFromContent(); }},
