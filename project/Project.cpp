@@ -18,9 +18,11 @@
 #include "formats/FormatsManager.h"
 #include "model/GraphicImage.h"
 #include "model/PackageFile.h"
+#include "model/PackageLimits.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "project/ContentFill.h"
 #include "wxutil/ApplicationSettings.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
@@ -96,7 +98,25 @@ void CProject::Reset() {
 }
 
 void CProject::FillFromContent() {
+    CFillUndo before;
+    for (const tolv::P<CDocument>& document : m_documents) {
+        for (const tolv::P<CItem>& item : document->m_items) before.Keep(*item);
+    }
     for (const tolv::P<CDocument>& document : m_documents) document->FillFromContent(*m_content);
+    try {
+        CheckTexts();
+    } catch (...) {
+        before.Restore();
+        throw;
+    }
+}
+
+void CProject::CheckTexts() const {
+    CPackageTexts texts;
+    for (const tolv::P<CDocument>& document : m_documents) {
+        if (!document->m_used) continue;
+        for (const tolv::P<CItem>& item : document->m_items) texts.Add(*item->GetGraphicDocument());
+    }
 }
 
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {

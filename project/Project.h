@@ -34,8 +34,12 @@ public:
     // No path, an empty content, all four flags false and every document reset.
     void Reset();
 
-    // Fills every document from the content.
+    // Fills every document from the content. A fill whose texts a save could not write
+    // (CheckTexts) is taken back, the designs as they were, and its CPackageLimitError passes on.
     void FillFromContent();
+    // Throws CPackageLimitError when a save could not write the used designs' texts as they are
+    // now: one larger than a text may be, or all of them more than a package's texts may be.
+    void CheckTexts() const;
 
     // The root's attributes, "content", "formats" with each used document's paper format once,
     // then one element per used document.

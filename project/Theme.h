@@ -83,6 +83,8 @@ public:
 
     // The display names of the items whose designs reach more than 0.5 mm out of their area.
     std::vector<wxString> FindInexactItems() const;
+    // Throws CPackageLimitError when a save could not write the designs' texts as they are now.
+    void CheckTexts() const;
 
     // "attachment-thumbnail" when there is a thumbnail, then one child per item with a design.
     void ToXml(wxXmlNode* root, CZipResources& resources) const;
