@@ -3,9 +3,9 @@
 // of a cell: the first Escape closes only the menu or list (the typed text, the new row and the
 // cell's text stay), the next one cancels the editor it was typed in, and only that one.
 //
-// The keys and clicks go through the display, under a window manager: on GTK the editors' key
-// hooks saw the Escape that a menu opened with the pointer passes to its menu bar, and the one
-// typed into the colour list's pop-up, only on that way.
+// The keys and clicks go through the display, under a window manager, as a user's do: only that
+// way did the Escape that a menu opened with the pointer passes on to its menu bar, and the one
+// typed into the colour list's pop-up, reach the editors' key hooks on GTK.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
@@ -29,9 +29,11 @@
 #include "dialogs/EditTextDialog.h"
 #include "dialogs/ElementDialogsInstall.h"
 #include "tests/controls/TableFixture.h"
-#include "tests/dialogs/SuiteWindowManager.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
+
+// Last: it brings the window system's headers, which define names (None, Status) as macros.
+#include "tests/dialogs/SuiteWindowManager.h"
 
 namespace jek {
 namespace {
