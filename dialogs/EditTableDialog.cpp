@@ -322,7 +322,7 @@ void CEditTableDialog::OnCharHook(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     if (code == WXK_ESCAPE && modifiers == wxMOD_NONE) {
-        EndModal(resultCancel);
+        if (!m_openPopups.LeaveKeyToOpen(event)) EndModal(resultCancel);
     } else if (((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && modifiers == wxMOD_CONTROL) ||
                ((code == 'S' || code == 's') && modifiers == wxMOD_ALT)) {
         EndModal(resultOk);

@@ -12,6 +12,7 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicDocumentMask.h"
 #include "model/GraphicTable.h"
+#include "wxutil/OpenPopups.h"
 
 class wxButton;
 class wxCheckListBox;
@@ -133,6 +134,8 @@ private:
     tolv::P<CGraphicDocument> m_document;
     tolv::P<CGraphicElement> m_element;
     tolv::P<CGraphicDocumentMask> m_mask;
+    // An Escape with a menu or the colour list open closes only that.
+    COpenPopups m_openPopups{*this};
 };
 
 }  // namespace jek

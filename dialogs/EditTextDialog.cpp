@@ -424,7 +424,7 @@ void CEditTextDialog::OnCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     if (key == WXK_ESCAPE && modifiers == wxMOD_NONE) {
-        SendButton(m_cancel);
+        if (!m_openPopups.LeaveKeyToOpen(event)) SendButton(m_cancel);
     } else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && modifiers == wxMOD_CONTROL) {
         SendButton(m_ok);
     } else if (key == 'S' && modifiers == wxMOD_ALT) {

@@ -8,6 +8,7 @@
 
 #include "controls/EventRelay.h"
 #include "controls/ModalFrame.h"
+#include "wxutil/OpenPopups.h"
 
 class wxButton;
 
@@ -109,6 +110,8 @@ private:
     bool m_colourSync = false;
     bool m_ownKeys = false;
     CEventRelay m_relay;
+    // An Escape with a menu or the colour list open closes only that.
+    COpenPopups m_openPopups{*this};
 };
 
 }  // namespace jek
