@@ -212,30 +212,36 @@ protected:
     testing::CPromptsScope promptsScope{prompts};
 };
 
-TEST_F(FontDialogWholeGuiTest, TheTextEditorsFontDialogShowsItsChoicesWholeWithoutWarnings) {
-    auto* editor = new CEditTextDialog(parent, wxDEFAULT_FRAME_STYLE, true);
-    wxRichTextBuffer buffer;
-    buffer.AddParagraph(wxS("Side A"));
-    SFontDialogSeen seen;
-    const std::vector<std::string> warnings = OpenFontDialog(
-        *editor, [&] { editor->Edit(0, buffer); }, [&] { editor->EndModal(5101); }, seen);
-    editor->Destroy();
-    ASSERT_TRUE(seen.shown) << "the font dialog did not show";
-    EXPECT_EQ(seen.cut, std::vector<std::string>{});
-    EXPECT_EQ(warnings, std::vector<std::string>{});
-}
-
-TEST_F(FontDialogWholeGuiTest, TheTableEditorsFontDialogShowsItsChoicesWholeWithoutWarnings) {
+TEST_F(FontDialogWholeGuiTest, BothEditorsFontDialogsShowTheirChoicesWholeWithoutWarnings) {
     static_assert(int(CEditTableDialog::IdFont) == int(CEditTextDialog::ID_FONT));
-    auto* editor = new CEditTableDialog(parent);
+    wxRichTextBuffer text;
+    text.AddParagraph(wxS("Side A"));
     const tolv::P<CGraphicTable> table = testing::MakeNamedTable({30, 30}, 2);
-    SFontDialogSeen seen;
-    const std::vector<std::string> warnings = OpenFontDialog(
-        *editor, [&] { editor->Edit(0, *table); }, [&] { editor->EndModal(5101); }, seen);
-    editor->Destroy();
-    ASSERT_TRUE(seen.shown) << "the font dialog did not show";
-    EXPECT_EQ(seen.cut, std::vector<std::string>{});
-    EXPECT_EQ(warnings, std::vector<std::string>{});
+    struct Editor {
+        const char* what;
+        // The editor, made on the parent, and its modal run.
+        std::function<wxWindow*(wxWindow*)> make;
+        std::function<void(wxWindow*)> edit;
+    };
+    const Editor editors[] = {
+        {"the text editor",
+         [](wxWindow* parent) { return new CEditTextDialog(parent, wxDEFAULT_FRAME_STYLE, true); },
+         [&](wxWindow* editor) { static_cast<CEditTextDialog*>(editor)->Edit(0, text); }},
+        {"the table editor", [](wxWindow* parent) { return new CEditTableDialog(parent); },
+         [&](wxWindow* editor) { static_cast<CEditTableDialog*>(editor)->Edit(0, *table); }},
+    };
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.what);
+        wxWindow* editor = e.make(parent);
+        SFontDialogSeen seen;
+        const std::vector<std::string> warnings = OpenFontDialog(
+            *editor, [&] { e.edit(editor); },
+            [&] { static_cast<CModalFrame*>(editor)->EndModal(5101); }, seen);
+        editor->Destroy();
+        EXPECT_TRUE(seen.shown) << "the font dialog did not show";
+        EXPECT_EQ(seen.cut, std::vector<std::string>{});
+        EXPECT_EQ(warnings, std::vector<std::string>{});
+    }
 }
 
 }  // namespace

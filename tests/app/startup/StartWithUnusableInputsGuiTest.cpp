@@ -15,6 +15,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,6 @@
 #include "app/startup/Startup.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/JobInOwnWorld.h"
-#include "tests/support/Deadline.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 
 namespace jek {
@@ -37,11 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Set in the run of a case: its folder, and the argument the program is started with.
+// Set in the run of a case: its folder, which holds the argument the program is started with (a
+// line, empty for none) and gets the report of what it showed.
 constexpr const char* WorldVariable = "VELLUMOR_UNUSABLE_INPUTS_WORLD";
-constexpr const char* ArgumentVariable = "VELLUMOR_UNUSABLE_INPUTS_ARGUMENT";
+constexpr const char* ArgumentName = "argument.txt";
 constexpr const char* ReportName = "report.txt";
-constexpr const char* OutputName = "output.txt";
 
 // What the user was shown, in order: the message boxes (answered with OK without showing), the
 // program's questions and notices, and the messages of the toolkit's log, which a desktop
@@ -86,8 +86,8 @@ private:
 // The run of a case: the program's start-up as it runs at start, the argument on its command
 // line; the report names what was shown, a line each, and the main window's title.
 void StartInWorld(const std::string& world) {
-    std::string argument;
-    if (const char* given = std::getenv(ArgumentVariable)) argument = given;
+    std::string argument = testsupport::ReadFile(world + "/" + ArgumentName);
+    if (!argument.empty() && argument.back() == '\n') argument.pop_back();
     std::vector<std::string> texts{"quoravel-vellumor"};
     if (!argument.empty()) texts.push_back(argument);
     std::vector<char*> arguments;
@@ -168,17 +168,18 @@ TEST(StartWithUnusableInputsGuiTest, TheUserIsToldTheCauseOrNothingAndNothingWai
     const std::string unnamed = "Quoravel Vellumor [unnamed]";
     const std::string openFailure =
         "An error occurred:\\n\\nThe project could not be opened from \"";
-    testsupport::Xvfb display;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const testsupport::TemporaryFolder folder("unusable");
-        // The home and the settings and data folders; for the blocked home all of them below a
-        // file, where no folder can be made.
-        const std::string base = folder.path(c.kind == Kind::BlockedHome ? "blocked" : "home");
-        if (c.kind == Kind::BlockedHome) {
-            std::ofstream(base) << "a file where the home's parent folder should be";
-        } else {
-            fs::create_directories(base);
+        // The home, empty; the settings and data folders, and the cache, for the blocked home
+        // below or at a file, where no folder can be made.
+        const bool blocked = c.kind == Kind::BlockedHome;
+        const testing::JobWorld world{folder.path("home"),
+                                      folder.path(blocked ? "blocked/config" : "config"), ""};
+        fs::create_directories(world.home);
+        if (blocked) {
+            for (const char* file : {"blocked", "data", "cache"})
+                std::ofstream(folder.path(file)) << "a file where a folder should be";
         }
         const std::string argument = folder.path("argument.jekprj");
         switch (c.kind) {
@@ -194,46 +195,31 @@ TEST(StartWithUnusableInputsGuiTest, TheUserIsToldTheCauseOrNothingAndNothingWai
             default:
                 break;
         }
+        std::ofstream(folder.path(ArgumentName)) << (blocked ? std::string() : argument) << "\n";
         const std::set<std::string> before = Entries(folder.path());
-        const std::map<std::string, std::string> environment = {
-            {WorldVariable, folder.path()},
-            {ArgumentVariable, c.kind == Kind::BlockedHome ? std::string() : argument},
-            {"HOME", base + "/home"},
-            {"XDG_CONFIG_HOME", base + "/config"},
-            {"XDG_DATA_HOME", base + "/data"},
-            {"XDG_CACHE_HOME", base + "/cache"},
-            {"XDG_RUNTIME_DIR", ""},
-            {"DISPLAY", display.Display()},
-            {"WAYLAND_DISPLAY", ""},
-            {"GDK_BACKEND", "x11"},
-            {"NO_AT_BRIDGE", "1"},
-            {"GSETTINGS_BACKEND", "memory"},
-            {"VELLUMOR_SHARED_DISPLAY", ""},
-        };
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        testsupport::ChildProcess run(
-            fs::read_symlink("/proc/self/exe"),
-            {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
-            environment, folder.path(OutputName), folder.path());
-        // Nothing may open the FIFO: a reader would wait for a writer that never comes.
-        bool fifoRead = false;
-        const testing::CDeadline deadline(std::chrono::minutes(5));
-        while (run.Running() && !deadline.Passed()) {
-            if (c.kind == Kind::Fifo && FifoHasReader(argument)) fifoRead = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        EXPECT_EQ(run.Wait(std::chrono::seconds(1)), 0)
-            << testsupport::ReadFile(folder.path(OutputName));
+        // Nothing may open the FIFO while the program starts: a reader would wait for a writer
+        // that never comes.
+        std::atomic<bool> started{true};
+        std::atomic<bool> fifoRead{false};
+        std::thread watch([&] {
+            while (started && c.kind == Kind::Fifo) {
+                if (FifoHasReader(argument)) fifoRead = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        testing::RunCaseInOwnWorld(folder, world, WorldVariable);
+        started = false;
+        watch.join();
         EXPECT_FALSE(fifoRead) << "the program opened the FIFO to read it";
         const SReport report = ReadReport(folder.path(ReportName));
 
         std::set<std::string> after = before;
-        after.insert({ReportName, OutputName});
+        after.insert({ReportName, "output.txt"});
         switch (c.kind) {
             case Kind::BlockedHome: {
                 // One message that names the folder and that it cannot be written, and why; no
                 // window, and nothing written anywhere.
-                const std::string userFolder = base + "/data/Quoravel Vellumor/";
+                const std::string userFolder = folder.path("data/Quoravel Vellumor/");
                 EXPECT_EQ(report.shown.size(), 1u) << ::testing::PrintToString(report.shown);
                 if (report.shown.empty()) break;
                 EXPECT_EQ(report.shown[0], "An error occurred:\\n\\nThe program's folder \"" +
@@ -241,7 +227,9 @@ TEST(StartWithUnusableInputsGuiTest, TheUserIsToldTheCauseOrNothingAndNothingWai
                                                "\" cannot be written: Not a directory");
                 EXPECT_EQ(report.title, "");
                 EXPECT_EQ(Entries(folder.path()), after);
-                EXPECT_TRUE(fs::is_regular_file(base));
+                EXPECT_TRUE(fs::is_empty(world.home));
+                for (const char* file : {"blocked", "data", "cache"})
+                    EXPECT_TRUE(fs::is_regular_file(folder.path(file))) << file;
                 break;
             }
             case Kind::Fifo:

@@ -107,12 +107,7 @@ TEST_F(ToolBarFollowsInsertGuiTest, ToolsAndMenusFollowEachCommandRunByItsKey) {
     ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(picture), wxBITMAP_TYPE_PNG));
 
     UseTarget(4);
-    wizard->ShowWizard();
-    CEditorPanel* design = nullptr;
-    for (int i = 0; i < 5 && !design; ++i) {
-        Click(wizard->GetNextButton());
-        design = dynamic_cast<CEditorPanel*>(wizard->GetCurrentPage());
-    }
+    CEditorPanel* design = ShowFirstDesignPage();
     ASSERT_NE(design, nullptr);
     CEditor* editor = design->GetEditor();
     const tolv::P<CGraphicDocument> document = editor->GetDocument();
