@@ -4,7 +4,6 @@
 #include <wx/checklst.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
-#include <wx/richtext/richtextformatdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -15,6 +14,7 @@
 
 #include "controls/ColorComboBox.h"
 #include "controls/TableCtrl.h"
+#include "dialogs/FontSettingsDialog.h"
 #include "model/GraphicElement.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
@@ -447,7 +447,7 @@ void CEditTableDialog::OnColour(wxCommandEvent&) {
 }
 
 bool CEditTableDialog::RunFormattingDialog(wxRichTextAttr& style) {
-    wxRichTextFormattingDialog dialog(wxRICHTEXT_FORMAT_FONT, this);
+    CFontSettingsDialog dialog(this);
     dialog.SetStyle(style);
     if (dialog.ShowModal() != wxID_OK) return false;
     style = wxRichTextAttr(dialog.GetAttributes());

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/menu.h>
-#include <wx/richtext/richtextformatdlg.h>
 #include <wx/richtext/richtextsymboldlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -14,6 +13,7 @@
 
 #include "controls/ColorComboBox.h"
 #include "controls/RichTextCtrl.h"
+#include "dialogs/FontSettingsDialog.h"
 #include "model/ContentIds.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
@@ -301,8 +301,7 @@ void CEditTextDialog::OnFontUpdate(wxUpdateUIEvent& event) {
 }
 
 bool CEditTextDialog::AskFontStyle(wxRichTextAttr& style) {
-    wxRichTextFormattingDialog dialog(wxRICHTEXT_FORMAT_FONT, this,
-                                      Text("FontDialog", "Font Settings"));
+    CFontSettingsDialog dialog(this, Text("FontDialog", "Font Settings"));
     dialog.SetAttributes(style);
     dialog.UpdateDisplay();
     if (dialog.ShowModal() != wxID_OK) return false;

@@ -1,6 +1,8 @@
 #include "project/Project.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/config.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -243,12 +245,27 @@ void CProject::Load(const wxString& fileName) {
     const wxString path = FullPathOf(fileName);
     wxLogNull quiet;
     // The system tells why the file did not open: a file the user may not read is no missing one.
-    const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        const int error = errno;
+    const auto failWithSystemError = [&path](int error) {
         FailOpening(path, error == ENOENT ? TranslateToWx("jek.CProject.NoSuchFile", "no such file")
                                           : wxSysErrorMsgStr(static_cast<unsigned long>(error)));
+    };
+    // Only a regular file can hold a project. A FIFO or a device is never opened for it: opening
+    // a FIFO waits for a writer that may never come, and reading a device has effects of its own.
+    const auto failNotRegular = [&path] {
+        FailOpening(path, TranslateToWx("jek.CProject.NotAFile", "it is no regular file"));
+    };
+    struct stat info {};
+    if (::stat(path.fn_str(), &info) != 0) failWithSystemError(errno);
+    if (!S_ISREG(info.st_mode)) failNotRegular();
+    // Without waiting, should another kind of file have taken the name meanwhile; what was
+    // opened is looked at again.
+    const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) failWithSystemError(errno);
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        failNotRegular();
     }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     // What a save compares the file with before it replaces it: the file as it was before any
     // of it was read.
     const std::optional<FileIdentity> identity = FileIdentity::OfDescriptor(descriptor);

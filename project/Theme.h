@@ -130,7 +130,7 @@ public:
     // (letter case aside);
     // only the first call does anything. A package that does not load is left out with a log
     // line; a thumbnail of another size is scaled to 128 x 96, a theme without one shows the
-    // skin's "theme_empty_thumb.PNG".
+    // skin's "theme_empty_thumb.PNG", so the skin is installed first.
     void Load(const wxFileName& folder);
 
     // The first theme of that name, letter case aside, or none.

@@ -1,6 +1,7 @@
 // The project package: a full round trip gives the same entries with the same bytes, damaged
 // packages and failed saves leave everything as it was, the project XML's own cases, the settings
 // and the cover-graphics import. Pictures are decoded into bitmaps, which needs a display.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,11 +17,14 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/GraphicImage.h"
@@ -347,6 +351,41 @@ TEST_F(ProjectGuiTest, AFileThatDoesNotOpenIsNamedWithItsReason) {
         EXPECT_EQ(message, "The project could not be opened from \"" + c.path + "\": " + c.reason);
         EXPECT_EQ(StateOf(*open), before);
     }
+}
+
+// A FIFO under a project's name is refused without being opened: opening it would wait for a
+// writer. A helper stands in for one: it can open the FIFO for writing only while a reader has it
+// open, and then lets that reader go on, so that a load that opened it ends all the same.
+TEST_F(ProjectGuiTest, AFifoIsRefusedWithoutBeingOpened) {
+    const std::string fifo = folder.path("pipe.jekprj");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> loaded{false};
+    std::atomic<bool> openedByTheLoad{false};
+    std::thread writer([&] {
+        while (!loaded) {
+            const int end = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (end >= 0) {
+                openedByTheLoad = true;
+                ::close(end);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const tolv::P<CProject> open = FullProject();
+    open->m_path = wxS("/somewhere/open.jekprj");
+    const std::string before = StateOf(*open);
+    std::string message;
+    try {
+        open->Load(wxString::FromUTF8(fifo));
+    } catch (const wxutil::CWXError& error) {
+        message = error.GetWxMessage().utf8_string();
+    }
+    loaded = true;
+    writer.join();
+    EXPECT_FALSE(openedByTheLoad) << "the load opened the FIFO and waited for a writer";
+    EXPECT_EQ(message,
+              "The project could not be opened from \"" + fifo + "\": it is no regular file");
+    EXPECT_EQ(StateOf(*open), before);
 }
 
 // A design's history as the project sees it: modified until it is marked saved.
