@@ -327,10 +327,24 @@ void CProject::NewFromCoverFile(const wxString& fileName) {
     const wxString coverName = wxFileName(fileName).GetName();
     wxLogNull quiet;
     std::array<std::vector<CoverPicture>, TargetCount> collected;
-    wxFileInputStream file(fileName);
+    // Only a regular file is read: a FIFO would wait for a writer, a device has effects of its
+    // own. Anything else gives the covers of no file, as an unreadable one does.
+    struct stat info {};
+    const bool regular = ::stat(fileName.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const int descriptor =
+        regular ? ::open(fileName.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) : -1;
+    wxFile opened;
+    if (descriptor >= 0) {
+        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+            opened.Attach(descriptor);
+        } else {
+            ::close(descriptor);
+        }
+    }
+    wxFileInputStream file(opened);
     std::unique_ptr<wxZipInputStream> zip;
     tolv::P<CZipCatalogue> catalogue;
-    if (file.IsOk()) {
+    if (opened.IsOpened() && file.IsOk()) {
         zip = std::make_unique<wxZipInputStream>(file, wxConvUTF8);
         catalogue = CZipCatalogue::NewInstance(zip.get());
         for (int target = 0; target < TargetCount; ++target) {
