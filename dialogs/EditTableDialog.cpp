@@ -285,7 +285,7 @@ void CEditTableDialog::BindEvents() {
         command(id, &CEditTableDialog::EditContentIds);
     }
     for (int id : {IdMoveRowUp, IdMoveRowDown}) command(id, &CEditTableDialog::SwapRowAndFollow);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(resultOk); }, IdOk);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Confirm(); }, IdOk);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(resultCancel); }, IdCancel);
     for (int id : {IdBold, IdItalic, IdUnderline}) {
         Bind(wxEVT_UPDATE_UI, &CEditTableDialog::OnUpdateStyle, this, id);
@@ -325,10 +325,16 @@ void CEditTableDialog::OnCharHook(wxKeyEvent& event) {
         if (!m_openPopups.LeaveKeyToOpen(event)) EndModal(resultCancel);
     } else if (((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && modifiers == wxMOD_CONTROL) ||
                ((code == 'S' || code == 's') && modifiers == wxMOD_ALT)) {
-        EndModal(resultOk);
+        Confirm();
     } else {
         event.Skip();
     }
+}
+
+void CEditTableDialog::Confirm() {
+    EndModalIfAccepted(resultOk, [this] {
+        if (m_okCheck) m_okCheck(*m_tableCtrl->GetTable());
+    });
 }
 
 // ---- the selection

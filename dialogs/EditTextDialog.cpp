@@ -256,7 +256,7 @@ void CEditTextDialog::BindCommands() {
     Bind(wxEVT_MENU, &CEditTextDialog::OnUrl, this, ID_URL);
     // A link in the text opens nothing while it is edited.
     Bind(wxEVT_TEXT_URL, [](wxTextUrlEvent&) {});
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(5100); }, ID_OK);
+    Bind(wxEVT_BUTTON, &CEditTextDialog::OnOk, this, ID_OK);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(5101); }, ID_CANCEL);
 }
 
@@ -487,10 +487,25 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
         Bind(wxEVT_CHAR_HOOK, &CEditTextDialog::OnCharHook, this);
         m_ownKeys = true;
     }
-    if (ShowModal() != 5100) return false;
+    m_edited = &buffer;
+    m_mode = mode;
+    const int code = ShowModal();
+    m_edited = nullptr;
+    if (code != 5100) return false;
     StoreText(mode, buffer);
     buffer.Invalidate(wxRICHTEXT_ALL);
     return true;
+}
+
+void CEditTextDialog::OnOk(wxCommandEvent&) {
+    EndModalIfAccepted(5100, [this] {
+        if (!m_okCheck || !m_edited) return;
+        // Stored as Edit stores it, into a copy: the edited buffer changes only once OK is
+        // accepted.
+        wxRichTextBuffer stored(*m_edited);
+        StoreText(m_mode, stored);
+        m_okCheck(stored);
+    });
 }
 
 void CEditTextDialog::StoreText(int mode, wxRichTextBuffer& buffer) {

@@ -80,10 +80,11 @@ public:
     // The operation is built, not performed.
     virtual tolv::P<COperation> EditElement(const tolv::P<CGraphicElement>& element);
     // "Change Text": the text dialog on a copy of the buffer; null when cancelled or when no
-    // element dialogs are installed.
+    // element dialogs are installed. The dialog's OK is refused, the dialog staying open, when a
+    // save could not write the design with the edited text (CheckEdit).
     virtual tolv::P<COperation> EditText(const tolv::P<CGraphicText>& text);
     // "Change Table": the table dialog on a copy of the table; null when cancelled or when no
-    // element dialogs are installed.
+    // element dialogs are installed. The dialog's OK is refused as the text dialog's.
     virtual tolv::P<COperation> EditTable(const tolv::P<CGraphicTable>& table);
     // "Change Image": a picture file chosen and read; null when cancelled or unreadable.
     virtual tolv::P<COperation> EditImage(const tolv::P<CGraphicImage>& image);
@@ -299,6 +300,11 @@ private:
     // Records a new element under the name; true when the history accepted it. A package that
     // could not hold its text throws CPackageLimitError, nothing recorded.
     bool RecordNewElement(const tolv::P<CGraphicElement>& element, const wxString& name);
+    // The check the element dialogs ask before their OK: throws the CPackageLimitError with which
+    // RunGrowingOperation would refuse the edit of the element, were it run now. The edit is
+    // done, the package checked and the edit undone, the document as it was either way. An
+    // element the document does not hold counts as added, as an insert adds it.
+    void CheckEdit(const tolv::P<COperation>& edit, const tolv::P<CGraphicElement>& element);
     // The insert steps shared by texts, circular texts and images: the dialog (unless in designer
     // mode or skipped), the record, the selection and the hubs.
     bool InsertElement(const tolv::P<CGraphicElement>& element, const wxString& name,

@@ -3,16 +3,28 @@
 // package's texts may take together: paste, duplicate, the text and the table editors' OK and the
 // fill from the content each do their work while there is room, and with too little they are
 // refused with the message that names the limit, the designs and the undo history as they were.
+// The editors themselves refuse such an OK before they close: the user's input stays in them.
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/stream.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "controls/ModalFrame.h"
+#include "controls/RichTextCtrl.h"
+#include "controls/TableCtrl.h"
+#include "dialogs/EditTableDialog.h"
+#include "dialogs/EditTextDialog.h"
+#include "dialogs/ElementDialogsInstall.h"
 #include "editor/Editor.h"
 #include "editor/ElementDialogs.h"
 #include "formats/SheetItemFormat.h"
@@ -27,6 +39,7 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/pages/DesignPageFixture.h"
 #include "tests/project/PackageSupport.h"
+#include "tests/support/Deadline.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
@@ -40,14 +53,15 @@ constexpr std::uint64_t TextsLimit = CZipCatalogue::MaxPackageTextBytes;
 // cell.
 class CConfirmingDialogs : public IElementDialogs {
 public:
-    bool EditText(wxWindow*, int, const wxString&, wxRichTextBuffer& buffer) override {
+    bool EditText(wxWindow*, int, const wxString&, wxRichTextBuffer& buffer,
+                  const TextCheck&) override {
         buffer.Clear();
         buffer.AddParagraph(text);
         return true;
     }
     bool EditTable(wxWindow*, int, const tolv::P<CGraphicDocument>&,
                    const tolv::P<CGraphicElement>&, const tolv::P<CGraphicDocumentMask>&, bool,
-                   CGraphicTable& copy) override {
+                   CGraphicTable& copy, const TableCheck&) override {
         copy.GetCell(0, 0)->SetText(NewCellText(cell, false));
         return true;
     }
@@ -259,6 +273,215 @@ TEST_F(GrowingCommandsRefusedGuiTest, EachCommandWorksWithRoomAndIsRefusedWithou
         EXPECT_EQ(OtherTexts(), otherBefore);
         EXPECT_EQ(editor->GetUndoOperation(), undo);
         EXPECT_EQ(editor->GetRedoOperation(), nullptr);
+    }
+}
+
+// The program's text and table editors, opened by the design page's commands: an OK (the button,
+// Ctrl+Enter, Alt+S) that would be refused leaves the editor open with the user's input and
+// shows the refusal over it; a shorter input is then accepted, and Cancel changes nothing.
+class EditorOkRefusedGuiTest : public GrowingCommandsRefusedGuiTest {
+protected:
+    void SetUp() override {
+        GrowingCommandsRefusedGuiTest::SetUp();
+        InstallElementDialogs();
+    }
+
+    // One of the editors the page opens: how the test opens it, puts in and reads back the
+    // user's input, and what the design holds of it afterwards (empty without the element).
+    struct Editor {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(CModalFrame&, const wxString&)> enter;
+        std::function<wxString(CModalFrame&)> input;
+        std::function<wxString()> stored;
+        int okId;
+    };
+
+    std::vector<Editor> Editors() {
+        const auto textControl = [](CModalFrame& editor) {
+            return dynamic_cast<CEditTextDialog&>(editor).GetTextCtrl();
+        };
+        const auto enterText = [textControl](CModalFrame& editor, const wxString& text) {
+            textControl(editor)->SetValue(text);
+        };
+        const auto inputText = [textControl](CModalFrame& editor) {
+            return textControl(editor)->GetValue();
+        };
+        const auto firstCell = [](CModalFrame& editor) {
+            const CTableCtrl* control = dynamic_cast<CEditTableDialog&>(editor).GetTableCtrl();
+            return control->GetTable()->GetCell(0, 0);
+        };
+        return {
+            {"the text editor of a text",
+             [this] {
+                 Select(words);
+                 editor->EditSelected();
+             },
+             enterText, inputText, [this] { return words->GetRichTextBuffer()->GetText(); },
+             CEditTextDialog::ID_OK},
+            {"the text editor of a new text", [this] { editor->AddNewText(wxString(), 10, 100); },
+             enterText, inputText,
+             [this] {
+                 const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+                 const auto* added = dynamic_cast<const CGraphicText*>(
+                     design->GetElement(design->GetCount() - 1).get());
+                 return added && added != words.get() && added->GetRichTextBuffer()
+                            ? added->GetRichTextBuffer()->GetText()
+                            : wxString();
+             },
+             CEditTextDialog::ID_OK},
+            {"the table editor",
+             [this] {
+                 Select(table);
+                 editor->EditSelected();
+             },
+             [firstCell](CModalFrame& editor, const wxString& text) {
+                 firstCell(editor)->SetText(NewCellText(text, false));
+                 editor.Refresh();
+             },
+             [firstCell](CModalFrame& editor) { return firstCell(editor)->ReadText()->GetText(); },
+             [this] { return table->GetCell(0, 0)->ReadText()->GetText(); },
+             CEditTableDialog::IdOk},
+        };
+    }
+};
+
+// Runs steps on the editor open over the page, one a timer tick, each until it answers true: a
+// step waits for what it needs that way. The steps stop where the editor closes; one still open
+// after a step has waited out the waits' deadline is cancelled.
+class CEditorSteps {
+public:
+    using Step = std::function<bool(CModalFrame& editor)>;
+    explicit CEditorSteps(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        m_timer.Start(10);
+    }
+    // How many steps ran to their end.
+    std::size_t Done() const { return m_done; }
+    std::size_t Count() const { return m_steps.size(); }
+
+private:
+    static CModalFrame* OpenEditor() {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* frame = dynamic_cast<CModalFrame*>(window);
+            if (frame && frame->IsModalRunning()) return frame;
+        }
+        return nullptr;
+    }
+    void Tick() {
+        // Not inside a wait of the toolkit's (the text control asks the clipboard whether it can
+        // paste that way): a step there would run the idle handlers, whose clipboard questions
+        // would find the clipboard still open.
+        const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop && loop->IsYielding()) return;
+        CModalFrame* editor = OpenEditor();
+        if (!editor) return;
+        if (m_deadline.Passed()) {
+            m_timer.Stop();
+            editor->EndModal(5101);
+            return;
+        }
+        if (m_done < m_steps.size() && m_steps[m_done](*editor)) {
+            ++m_done;
+            m_deadline = testing::CDeadline();
+        }
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_done = 0;
+    testing::CDeadline m_deadline;
+    wxTimer m_timer;
+};
+
+TEST_F(EditorOkRefusedGuiTest, ARefusedOkKeepsTheEditorOpenWithItsInputUntilAShorterOneOrCancel) {
+    const wxString longer = wxS("Side one: ") + Longer();
+    const wxString shorter = wxS("Side one: short");
+    const struct {
+        const char* name;
+        int key;  // 0 for a click on OK
+        int modifiers;
+    } ways[] = {{"the OK button", 0, wxMOD_NONE},
+                {"Ctrl+Enter", WXK_RETURN, wxMOD_CONTROL},
+                {"Alt+S", 's', wxMOD_ALT}};
+    const std::string limit = std::to_string(TextsLimit >> 20) + " MiB";
+    for (const Editor& e : Editors()) {
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(std::string(e.name) + (cancel ? ", cancelled" : ", shortened"));
+            Prepare(true);
+            prompts.messages.clear();
+            const std::string before = StateOf(*item->GetGraphicDocument());
+            const tolv::P<COperation> undo = editor->GetUndoOperation();
+            wxWindow* shown = nullptr;
+
+            std::vector<CEditorSteps::Step> steps;
+            steps.push_back([&](CModalFrame& open) {
+                shown = &open;
+                wxWindow* focus = wxWindow::FindFocus();
+                return open.IsActive() && focus && open.IsDescendant(focus);
+            });
+            steps.push_back([&](CModalFrame& open) {
+                e.enter(open, longer);
+                return true;
+            });
+            // Each way refused, then a shorter input confirmed; or one refusal, then Escape.
+            const std::size_t tries = cancel ? 1 : std::size(ways);
+            for (std::size_t i = 0; i < tries; ++i) {
+                const auto& way = ways[i];
+                steps.push_back([&, way](CModalFrame& open) {
+                    if (way.key == 0) {
+                        wxWindow* ok = open.FindWindow(e.okId);
+                        if (!ok) {
+                            ADD_FAILURE() << "no OK button";
+                            return true;
+                        }
+                        wxCommandEvent click(wxEVT_BUTTON, e.okId);
+                        click.SetEventObject(ok);
+                        ok->GetEventHandler()->ProcessEvent(click);
+                    } else {
+                        wxUIActionSimulator().Char(way.key, way.modifiers);
+                    }
+                    return true;
+                });
+                steps.push_back([&, i, way](CModalFrame& open) {
+                    if (prompts.messages.size() < i + 1) return false;
+                    SCOPED_TRACE(way.name);
+                    EXPECT_EQ(e.input(open), longer) << "the input is kept";
+                    EXPECT_EQ(StateOf(*item->GetGraphicDocument()), before);
+                    EXPECT_EQ(editor->GetUndoOperation(), undo);
+                    return true;
+                });
+            }
+            if (cancel) {
+                steps.push_back([&](CModalFrame&) {
+                    wxUIActionSimulator().Char(WXK_ESCAPE);
+                    return true;
+                });
+            } else {
+                steps.push_back([&](CModalFrame& open) {
+                    e.enter(open, shorter);
+                    wxUIActionSimulator().Char(WXK_RETURN, wxMOD_CONTROL);
+                    return true;
+                });
+            }
+            // Ends only with the editor.
+            steps.push_back([](CModalFrame&) { return false; });
+            CEditorSteps run(std::move(steps));
+            EXPECT_NO_THROW(e.open());
+
+            EXPECT_EQ(run.Done(), run.Count() - 1) << "the editor closed after the first steps";
+            EXPECT_EQ(prompts.messages.size(), tries);
+            for (const testing::CScriptedPrompts::Message& message : prompts.messages) {
+                EXPECT_NE(message.text.find(limit), std::string::npos) << message.text;
+                EXPECT_EQ(message.parent, shown);
+            }
+            if (cancel) {
+                EXPECT_EQ(StateOf(*item->GetGraphicDocument()), before);
+                EXPECT_EQ(editor->GetUndoOperation(), undo);
+            } else {
+                EXPECT_EQ(e.stored(), shorter);
+                EXPECT_NE(editor->GetUndoOperation(), undo);
+            }
+        }
     }
 }
 
