@@ -72,13 +72,13 @@ public:
 // The text editor confirms the new text as it stands.
 class CDialogElementDialogs : public IElementDialogs {
 public:
-    bool EditText(wxWindow*, int, const wxString&, wxRichTextBuffer&) override {
+    bool EditText(wxWindow*, int, const wxString&, wxRichTextBuffer&, const TextCheck&) override {
         AnswerAsADialog();
         return true;
     }
     bool EditTable(wxWindow*, int, const tolv::P<CGraphicDocument>&,
                    const tolv::P<CGraphicElement>&, const tolv::P<CGraphicDocumentMask>&, bool,
-                   CGraphicTable&) override {
+                   CGraphicTable&, const TableCheck&) override {
         return false;
     }
 };
