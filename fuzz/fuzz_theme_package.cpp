@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the theme reader as a theme package, thumbnail-only and in full, with
-// and without a filter. A failed load leaves the theme as it was; a theme that loads saves,
-// reloads and saves again to the same "theme.xml", and its designs applied to items of their
-// kinds give finite geometry. Nothing crashes, hangs or reads past an entry.
+// and without a filter. A failed load leaves the theme as it was; a theme that loads saves (or
+// stops, naming the package, when a picture of it could not be read), reloads and saves again to
+// the same "theme.xml", and its designs applied to items of their kinds give finite geometry.
+// Nothing crashes, hangs or reads past an entry.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "project/Item.h"
 #include "project/Theme.h"
 #include "project/ThemeApplication.h"
+#include "wxutil/WXError.h"
 
 namespace {
 
@@ -68,8 +70,16 @@ std::size_t DesignCount(const CTheme& theme) {
 void CheckLoaded(CTheme& theme) {
     const wxFileName first(ScratchFolder(), wxS("first"), wxS("jektheme"));
     const wxFileName second(ScratchFolder(), wxS("second"), wxS("jektheme"));
-    // A save that fails throws, which ends the run as a finding.
-    CTheme::Save(theme, first);
+    // A save that fails throws, which ends the run as a finding, except where a picture of a
+    // design could not be read from the package: that save stops, naming the package, rather than
+    // lose the picture.
+    try {
+        CTheme::Save(theme, first);
+    } catch (const wxutil::CWXError& error) {
+        check(error.GetWxMessage().Contains(theme.GetFileName().GetFullPath()),
+              "only a picture the package could not give stops a save");
+        return;
+    }
     const tolv::P<CTheme> reread = CTheme::NewInstance();
     check(CTheme::Load(first, *reread), "a saved theme loads");
     CTheme::Save(*reread, second);

@@ -18,7 +18,6 @@
 #include "model/ZipResources.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/SkinServices.h"
-#include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -135,15 +134,25 @@ bool CGraphicImage::SetEncoded(Bytes encoded) {
     return SetEncoded(CPictureBytes(std::move(encoded)));
 }
 
-bool CGraphicImage::SetEncoded(const CPictureBytes& picture) {
+bool CGraphicImage::SetEncoded(const CPictureBytes& picture, Unshowable unshowable) {
     DropPicture();
     ClearRenderCache();
     if (picture.IsEmpty()) return false;
+    // Bytes that show no picture, kept when asked: the element draws nothing and a save writes
+    // them back as they are.
+    const auto keepUnshown = [&](const wxSize& claimed) {
+        if (unshowable != Unshowable::Keep) return false;
+        m_encoded = picture;
+        m_pictureSize = claimed;
+        m_undecodable = true;
+        return true;
+    };
     if (const CPackageEntry* entry = picture.GetEntry()) {
         // The header tells the kind and the size; the rest is read when the picture is needed.
         const std::vector<std::uint8_t> start = entry->ReadStart(std::size_t{64} << 10);
         if (const std::optional<wxSize> claimed = ClaimedSize(start.data(), start.size())) {
-            if (std::int64_t{claimed->x} * claimed->y > MaxImagePixels) return false;
+            if (std::int64_t{claimed->x} * claimed->y > MaxImagePixels)
+                return keepUnshown(*claimed);
             m_encoded = picture;
             m_pictureSize = *claimed;
             return true;
@@ -162,12 +171,12 @@ bool CGraphicImage::SetEncoded(const CPictureBytes& picture) {
     const std::uint8_t* data = encoded->data();
     const std::size_t size = encoded->size();
     if (DetectImageKind(data, size) == EncodedImageKind::Unknown || ClaimsTooMuch(data, size))
-        return false;
+        return keepUnshown(ClaimedSize(data, size).value_or(wxSize()));
     std::optional<wxSize> claimed = ClaimedSize(data, size);
     if (!claimed) {
         // Its size is only known once decoded: the whole picture is kept for screens.
         const wxImage whole = DecodePictureScaled(data, size, 1);
-        if (!whole.IsOk()) return false;
+        if (!whole.IsOk()) return keepUnshown(wxSize());
         claimed = whole.GetSize();
         m_kept = whole;
     }
@@ -573,25 +582,19 @@ void CGraphicImage::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
     if (resources->AddWrittenBefore(m_encoded, node, attachmentName)) return;
     // Bytes kept in a package that can no longer be read stop the save: saving the picture as
     // nothing, or as other bytes, would lose it.
-    wxString reason;
-    const Bytes encoded = m_encoded.Get(&reason);
-    if (!encoded) {
-        const wxString text =
-            SubstKey(TranslateToWx("jek.CGraphicImage.PictureUnreadable",
-                                   "The picture \"%ENTRY%\" could not be read from \"%FILENAME%\" "
-                                   "(%ERRORDESC%): the file has changed since it was opened, or is "
-                                   "damaged."),
-                     wxS("ERRORDESC"), reason);
-        throw wxutil::CWXError(SubstKeys(text, wxS("ENTRY"), m_encoded.GetEntryName(),
-                                         wxS("FILENAME"), m_encoded.GetPackagePath()));
-    }
+    const Bytes encoded = m_encoded.GetForSave();
     // The store keeps PNG bytes, and JPEG bytes unless it keeps every picture lossless; only
     // other bytes need the decoded picture, which it encodes anew.
     const EncodedImageKind kind = DetectImageKind(encoded->data(), encoded->size());
     const bool asTheyAre = kind == EncodedImageKind::Png ||
                            (kind == EncodedImageKind::Jpeg && !resources->GetAllImagesAsPng());
     const wxBitmap* bitmap = asTheyAre ? nullptr : GetBitmap();
-    if (!asTheyAre && !bitmap) return;
+    if (!asTheyAre && !bitmap) {
+        // Bytes that show no picture (of no picture's kind, too large a one, or not decoding)
+        // have nothing to encode anew: written back as they are, they lose nothing.
+        resources->AddUnchanged(node, attachmentName, *encoded, m_encoded);
+        return;
+    }
     resources->AddBitmap(bitmap ? *bitmap : wxNullBitmap, node, attachmentName, *encoded,
                          m_encoded);
 }
@@ -601,8 +604,10 @@ void CGraphicImage::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
     CGraphicElement::FromXml(node, stream, catalogue);
     DropPicture();
     ClearRenderCache();
+    // Whatever the package holds for the picture stays the design's: a save writes it back, or
+    // stops when it cannot be read.
     if (catalogue && !catalogue->LogMissingAttachment(node, attachmentName))
-        SetEncoded(catalogue->PictureOnNeed(node, attachmentName));
+        SetEncoded(catalogue->PictureOnNeed(node, attachmentName), Unshowable::Keep);
 }
 
 GraphicType CGraphicImage::GetType() const {

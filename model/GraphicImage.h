@@ -43,14 +43,23 @@ public:
     // A copy of the bitmap with the PNG or JPEG bytes it was decoded from, saved as they are.
     // Without a bitmap (a null one) the picture is the bytes', as SetEncoded gives it.
     void SetBitmap(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded);
+    // What SetEncoded does with bytes that show no picture: of another kind, claiming too large
+    // a picture, or not decoding where the size is known only from the pixels.
+    enum class Unshowable {
+        // The element stays empty (false).
+        Refuse,
+        // The element keeps them (true), draws nothing and saves them as they are: what a
+        // package held for a picture is never lost by a save.
+        Keep,
+    };
     // The picture of the PNG, JPEG or BMP bytes, saved as they are and decoded when first
-    // needed. Bytes of another kind, or that claim too large a picture, leave the element empty
-    // (false); a header that gives no size is decoded at once. A package entry is read now only
-    // as far as its header when that lies at its start, otherwise whole (and let go). Bytes that
-    // cannot be read (a damaged entry) are kept all the same (true): the picture draws nothing,
-    // and a save stops with an error naming it and its file.
+    // needed; bytes that show no picture as unshowable says. A header that gives no size is
+    // decoded at once. A package entry is read now only as far as its header when that lies at
+    // its start, otherwise whole (and let go). Bytes that cannot be read (a damaged entry) are
+    // kept all the same (true): the picture draws nothing, and a save stops with an error naming
+    // it and its file.
     bool SetEncoded(Bytes encoded);
-    bool SetEncoded(const CPictureBytes& encoded);
+    bool SetEncoded(const CPictureBytes& encoded, Unshowable unshowable = Unshowable::Refuse);
     // The picture at its full size, decoded from the bytes at the first call and kept from then
     // on; null while the element is empty or when its bytes do not decode.
     const wxBitmap* GetBitmap() const;
@@ -147,7 +156,7 @@ private:
     // Where the kept picture comes from, or is being decoded, shared with the other elements
     // showing the same bytes.
     mutable std::shared_ptr<CSharedDecoding> m_decoding;
-    // Bytes that did not decode are not tried again.
+    // Bytes that did not decode are not tried again; bytes kept unshown are never tried.
     mutable bool m_undecodable = false;
     // Filled by painting and by hit tests alike.
     // Each rendering keeps the Cairo surface it is drawn from (SurfaceBitmap.h).

@@ -1,5 +1,6 @@
 #include "model/PackageEntry.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <wx/zipstrm.h>
 #include <zlib.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "wxutil/Placeholders.h"
+#include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -44,6 +47,11 @@ std::size_t ReadAt(int descriptor, std::uint64_t offset, std::uint8_t* into, std
 
 CKeptPackage::CKeptPackage(int descriptor, const wxString& path)
     : m_descriptor(descriptor), m_path(path) {}
+
+std::shared_ptr<const CKeptPackage> CKeptPackage::Duplicate(int descriptor, const wxString& path) {
+    const int kept = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    return kept < 0 ? nullptr : std::make_shared<const CKeptPackage>(kept, path);
+}
 
 CKeptPackage::~CKeptPackage() {
     if (m_descriptor >= 0) ::close(m_descriptor);
@@ -182,6 +190,20 @@ CPictureBytes::Bytes CPictureBytes::Get(wxString* reason) const {
     }
     if (!m_entry) return m_held;
     return m_entry->Read(reason);
+}
+
+CPictureBytes::Bytes CPictureBytes::GetForSave() const {
+    wxString reason;
+    Bytes bytes = Get(&reason);
+    if (bytes) return bytes;
+    const wxString text =
+        SubstKey(TranslateToWx("jek.CGraphicImage.PictureUnreadable",
+                               "The picture \"%ENTRY%\" could not be read from \"%FILENAME%\" "
+                               "(%ERRORDESC%): the file has changed since it was opened, or is "
+                               "damaged."),
+                 wxS("ERRORDESC"), reason);
+    throw wxutil::CWXError(
+        SubstKeys(text, wxS("ENTRY"), GetEntryName(), wxS("FILENAME"), GetPackagePath()));
 }
 
 wxString CPictureBytes::GetEntryName() const {

@@ -28,6 +28,9 @@ class CKeptPackage {
 public:
     // Takes the descriptor over; path names the file in errors.
     CKeptPackage(int descriptor, const wxString& path);
+    // The file open on that descriptor, kept through a duplicate of it: the descriptor stays the
+    // caller's. Null when the system gives no duplicate.
+    static std::shared_ptr<const CKeptPackage> Duplicate(int descriptor, const wxString& path);
     ~CKeptPackage();
     CKeptPackage(const CKeptPackage&) = delete;
     CKeptPackage& operator=(const CKeptPackage&) = delete;
@@ -116,6 +119,9 @@ public:
     bool IsEmpty() const { return !m_entry && !m_unreadable && (!m_held || m_held->empty()); }
     // The bytes held, or the entry's read now; null when they cannot be read, with the reason.
     Bytes Get(wxString* reason = nullptr) const;
+    // The same for a save, which must not lose the picture: bytes that cannot be read throw
+    // wxutil::CWXError naming the entry, its file and the reason.
+    Bytes GetForSave() const;
     const CPackageEntry* GetEntry() const { return m_entry.get(); }
     const std::shared_ptr<const CPackageEntry>& GetSharedEntry() const { return m_entry; }
     // The entry's name and its package's path, for errors; empty for bytes held.

@@ -197,10 +197,9 @@ void MoveEntriesToFile(const wxString& path, const WrittenEntries& written) {
     wxLogNull quiet;
     const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return;
-    const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    const std::shared_ptr<const CKeptPackage> package = CKeptPackage::Duplicate(descriptor, path);
     wxFile opened(descriptor);
-    if (kept < 0) return;
-    const auto package = std::make_shared<const CKeptPackage>(kept, path);
+    if (!package) return;
     wxFileInputStream file(opened);
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);

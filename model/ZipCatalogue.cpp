@@ -294,8 +294,12 @@ CPictureBytes CZipCatalogue::PictureOnNeed(const wxXmlNode* node, const wxString
 
 CPictureBytes CZipCatalogue::PictureReadNow(const wxXmlNode* node, const wxString& childName) {
     if (Bytes bytes = ReadPicture(node, childName)) return CPictureBytes(std::move(bytes));
-    const auto damaged =
-        m_kept ? m_damaged.find(NormalizeName(NamedEntry(node, childName))) : m_damaged.end();
+    if (!m_kept) return {};
+    const wxString key = NormalizeName(NamedEntry(node, childName));
+    // Bytes read whole and intact that show no picture are the file's all the same.
+    const auto read = m_read.find(key);
+    if (read != m_read.end() && read->second) return CPictureBytes(read->second);
+    const auto damaged = m_damaged.find(key);
     if (damaged == m_damaged.end()) return {};
     return CPictureBytes::Unreadable(damaged->first, m_source, damaged->second);
 }

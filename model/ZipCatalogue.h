@@ -88,9 +88,11 @@ public:
     // The picture entry the child names, as ReadPicture checks it: with a kept package, the entry
     // itself, its bytes read and checked when first needed (its declared size counts towards the
     // load's total now); otherwise, or when the entry cannot be read by offsets, its bytes now.
-    // Empty where ReadPicture gives null, except that with a kept package an entry whose bytes
-    // cannot be read (damaged, cut short, or declaring more than MaxImageBytes) comes back
-    // unreadable: the picture is kept, and a save stops rather than lose it.
+    // Empty where ReadPicture gives null, except that with a kept package nothing named by a
+    // picture's name is left out: bytes read intact that ReadPicture refuses come back as they
+    // are, and an entry whose bytes cannot be read (damaged, cut short, or declaring more than
+    // MaxImageBytes) comes back unreadable, so that a save writes the one back and stops rather
+    // than lose the other.
     CPictureBytes PictureOnNeed(const wxXmlNode* node, const wxString& childName);
     // A new bitmap at the screen's depth decoded from the entry, or null.
     std::unique_ptr<wxBitmap> LoadImage(const wxString& name, wxBitmapType type,

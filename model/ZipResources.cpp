@@ -88,15 +88,29 @@ void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxS
 void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
                               const std::vector<std::uint8_t>& encoded,
                               const CPictureBytes& source) {
-    const std::shared_ptr<const CPackageEntry>& entry = source.GetSharedEntry();
-    if (!entry) {
+    if (!source.GetEntry()) {
         PutPicture(bitmap, node, childName, encoded, nullptr);
         return;
     }
     std::optional<std::vector<std::uint8_t>> encodedAnew;
     const wxString name = PutPicture(bitmap, node, childName, encoded, &encodedAnew);
-    const std::vector<std::uint8_t>& written = encodedAnew ? *encodedAnew : encoded;
-    m_written[entry.get()] = {entry, name, written.size(), ChecksumOf(written)};
+    Remember(source, name, encodedAnew ? *encodedAnew : encoded);
+}
+
+void CZipResources::AddUnchanged(wxXmlNode* node, const wxString& childName,
+                                 const std::vector<std::uint8_t>& encoded,
+                                 const CPictureBytes& source) {
+    const EncodedImageKind kind = DetectImageKind(encoded.data(), encoded.size());
+    const char* extension = kind == EncodedImageKind::Jpeg  ? "jpg"
+                            : kind == EncodedImageKind::Bmp ? "bmp"
+                                                            : "png";
+    Remember(source, PutImage(encoded, extension, node, childName), encoded);
+}
+
+void CZipResources::Remember(const CPictureBytes& source, const wxString& name,
+                             const std::vector<std::uint8_t>& written) {
+    const std::shared_ptr<const CPackageEntry>& entry = source.GetSharedEntry();
+    if (entry) m_written[entry.get()] = {entry, name, written.size(), ChecksumOf(written)};
 }
 
 bool CZipResources::AddWrittenBefore(const CPictureBytes& source, wxXmlNode* node,

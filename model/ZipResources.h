@@ -64,6 +64,12 @@ public:
     // it is remembered (GetWrittenEntries).
     void AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
                    const std::vector<std::uint8_t>& encoded, const CPictureBytes& source);
+    // Writes the bytes as they are, whatever kinds the store keeps otherwise, named by their kind
+    // ("png" for bytes of no picture kind, which an open reads as a picture again): a picture
+    // that cannot be decoded has nothing else to be written as. What is written for a package
+    // entry is remembered as AddBitmap does.
+    void AddUnchanged(wxXmlNode* node, const wxString& childName,
+                      const std::vector<std::uint8_t>& encoded, const CPictureBytes& source);
     // When the source is a package entry already written in this store: names that entry written
     // in a new last child of node (true), so that the picture is neither read nor written again.
     bool AddWrittenBefore(const CPictureBytes& source, wxXmlNode* node, const wxString& childName);
@@ -84,6 +90,9 @@ private:
     // Writes the text's entry; its name.
     wxString PutRichText(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
                          wxXmlNode* node, const wxString& childName);
+    // Remembers what was written for the source, when that is a package entry.
+    void Remember(const CPictureBytes& source, const wxString& name,
+                  const std::vector<std::uint8_t>& written);
     // The entry's name.
     wxString PutImage(const std::vector<std::uint8_t>& bytes, const char* extension,
                       wxXmlNode* node, const wxString& childName);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "formats/FormatsManager.h"
@@ -271,12 +272,12 @@ void CProject::Load(const wxString& fileName) {
     const std::optional<FileIdentity> identity = FileIdentity::OfDescriptor(descriptor);
     // The pictures' entries are read from the same open file when first needed, whatever
     // happens to the path meanwhile.
-    const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    std::shared_ptr<const CKeptPackage> kept = CKeptPackage::Duplicate(descriptor, path);
     wxFile opened(descriptor);
     wxFileInputStream file(opened);
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
-    if (kept >= 0) catalogue->KeepPackage(std::make_shared<const CKeptPackage>(kept, path));
+    if (kept) catalogue->KeepPackage(std::move(kept));
     if (!catalogue->FindEntry(ProjectEntry)) {
         FailOpening(path, TranslateToWx("jek.CProject.NoPackage",
                                         "the file is no project package or holds no "

@@ -117,6 +117,7 @@ void CTheme::SetThumbnail(const wxBitmap& bitmap) {
 void CTheme::SetThumbnail(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded) {
     m_thumbnail = bitmap.IsOk() ? std::make_unique<wxBitmap>(bitmap) : nullptr;
     m_thumbnailEncoded = m_thumbnail ? std::move(encoded) : std::vector<std::uint8_t>();
+    m_thumbnailUnshown = CPictureBytes();
 }
 
 bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFormat* filter,
@@ -126,7 +127,16 @@ bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFor
     wxFileInputStream file(path);
     if (!file.IsOk()) return false;
     wxZipInputStream zip(file, wxConvUTF8);
-    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
+    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
+    // The theme the editor opens keeps its package open, as a project does: its pictures are
+    // read when first needed, and one that cannot be read or shown stays in its design, so that a
+    // save writes it back or stops rather than lose it. The list and a design being applied
+    // read the little they show at once.
+    if (!thumbnailOnly && !filter) {
+        if (std::shared_ptr<const CKeptPackage> kept =
+                CKeptPackage::Duplicate(file.GetFile()->fd(), path))
+            catalogue->KeepPackage(std::move(kept));
+    }
     if (!catalogue->FindEntry(ThemeEntry)) return false;
     wxString reason;
     // Thumbnails alone need one attribute of the document, which is checked all the same.
@@ -178,20 +188,25 @@ void CTheme::TakeOver(CTheme& other) {
     m_thumbnailOnly = other.m_thumbnailOnly;
     m_thumbnail = std::move(other.m_thumbnail);
     m_thumbnailEncoded = std::move(other.m_thumbnailEncoded);
+    m_thumbnailUnshown = std::move(other.m_thumbnailUnshown);
     m_changed = false;
 }
 
 void CTheme::Save(CTheme& theme, const wxFileName& fileName) {
     const wxString path = fileName.GetFullPath();
+    WrittenEntries pictures;
     try {
-        WritePackageFile(path, wxS("theme"), ThemeEntry, true,
-                         [&theme](wxXmlNode* root, wxZipOutputStream&, CZipResources& resources) {
-                             theme.ToXml(root, resources);
-                         });
+        pictures =
+            WritePackageFile(path, wxS("theme"), ThemeEntry, true,
+                             [&theme](wxXmlNode* root, wxZipOutputStream&,
+                                      CZipResources& resources) { theme.ToXml(root, resources); });
     } catch (const wxutil::CWXError& error) {
         LogThemeWarning(wxS("Theme \"") + path + wxS("\" not saved: ") + error.GetWxMessage());
         throw;
     }
+    // The pictures read from the file the theme was opened from (or last saved to) are read from
+    // the one just written from now on.
+    MoveEntriesToFile(path, pictures);
     theme.m_fileName = fileName;
     theme.m_changed = false;
     for (const tolv::P<CThemeItem>& item : theme.m_items) {
@@ -236,7 +251,12 @@ void CTheme::CheckTexts() const {
 }
 
 void CTheme::ToXml(wxXmlNode* root, CZipResources& resources) const {
-    if (m_thumbnail) resources.AddBitmap(*m_thumbnail, root, ThumbnailChild, m_thumbnailEncoded);
+    if (m_thumbnail) {
+        resources.AddBitmap(*m_thumbnail, root, ThumbnailChild, m_thumbnailEncoded);
+    } else if (!m_thumbnailUnshown.IsEmpty()) {
+        resources.AddUnchanged(root, ThumbnailChild, *m_thumbnailUnshown.GetForSave(),
+                               m_thumbnailUnshown);
+    }
     for (const tolv::P<CThemeItem>& item : m_items) {
         if (item->GetGraphicDocument()->GetCount() == 0) continue;
         item->ToXml(AddXmlChild(root, ItemTypeToXml(item->GetFormat()->GetType())), nullptr,
@@ -249,6 +269,7 @@ bool CTheme::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalo
     m_thumbnailOnly = thumbnailOnly;
     m_thumbnail.reset();
     m_thumbnailEncoded.clear();
+    m_thumbnailUnshown = CPictureBytes();
     m_thumbnailLeftOut = wxSize();
     for (const tolv::P<CThemeItem>& item : m_items) item->Clear();
     if (FindXmlChild(root, ThumbnailChild)) {
@@ -260,6 +281,9 @@ bool CTheme::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalo
         m_thumbnail = catalogue->LoadBoundedBitmap(root, ThumbnailChild, MaxThumbnailSide, size,
                                                    &m_thumbnailLeftOut);
         if (!m_thumbnail && m_thumbnailLeftOut == wxSize()) return false;
+        // The editor writes the theme back: the thumbnail it does not show goes with it.
+        if (!m_thumbnail && size == wxSize())
+            m_thumbnailUnshown = catalogue->PictureOnNeed(root, ThumbnailChild);
     }
     if (thumbnailOnly) return true;
     for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {

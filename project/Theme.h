@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/core/Object.h"
+#include "model/PackageEntry.h"
 #include "model/ZipStore.h"
 
 class wxImageList;
@@ -62,7 +63,7 @@ public:
     // The same with the PNG bytes the bitmap was decoded from (a chosen file's), saved as they
     // are; bytes a lossless package does not keep are ignored and the bitmap is encoded.
     void SetThumbnail(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded);
-    // Null when the theme has none.
+    // Null when the theme has none, or none it shows.
     const wxBitmap* GetThumbnail() const { return m_thumbnail.get(); }
 
     // Reads the package into the theme: with thumbnailOnly the thumbnail alone, with a filter
@@ -71,14 +72,18 @@ public:
     // well-formed, the thumbnail it names cannot be decoded, or a reader fails. On success the
     // theme's items are new objects and its file name is the given one. The thumbnail comes at
     // 128 x 96 (decoded at that size, never held whole) with thumbnailOnly or a filter, at its
-    // own size otherwise; one claimed larger than MaxThumbnailSide is left out with a log line.
+    // own size otherwise; one claimed larger than MaxThumbnailSide is left out with a log line
+    // (loaded in full, the theme keeps its bytes and saves them back). Loaded in full, the theme
+    // keeps its package open, as a project does: a picture of a design that cannot be read or
+    // shown stays in the design and draws nothing.
     static bool Load(const wxFileName& fileName, CTheme& theme,
                      const CSheetItemFormat* filter = nullptr, bool thumbnailOnly = false);
     // Writes the package over a temporary file that replaces the old one only when all of it
-    // was written (pictures as PNG, "theme.xml" last); the file name then becomes the given one,
-    // the changed flag is cleared and the designs' histories are marked saved. When it cannot be
-    // written: wxutil::CWXError with the reason, a log line, and the old file and the theme's
-    // file name as they were.
+    // was written (pictures as PNG, "theme.xml" last; a picture that does not decode as the bytes
+    // it was read as); the file name then becomes the given one, the changed flag is cleared and
+    // the designs' histories are marked saved. When it cannot be written, a picture the load
+    // could not read included: wxutil::CWXError with the reason, a log line, and the old file and
+    // the theme's file name as they were.
     static void Save(CTheme& theme, const wxFileName& fileName);
 
     // The display names of the items whose designs reach more than 0.5 mm out of their area.
@@ -114,6 +119,9 @@ private:
     std::unique_ptr<wxBitmap> m_thumbnail;
     // Empty unless the thumbnail came with bytes to save as they are.
     std::vector<std::uint8_t> m_thumbnailEncoded;
+    // A thumbnail the editor's load left out for its size: not shown, saved back as its bytes
+    // until another one is set.
+    CPictureBytes m_thumbnailUnshown;
     // The claimed size of a thumbnail the last FromXml left out, else 0 x 0.
     wxSize m_thumbnailLeftOut;
 };

@@ -59,4 +59,12 @@ inline void ChangeDeclaredSize(const std::string& path, const std::string& name,
     });
 }
 
+// Makes the named entry declare that many bytes unpacked, in both its headers.
+inline void DeclareSize(const std::string& path, const std::string& name, std::uint32_t size) {
+    ChangeHeaders(path, name, [size](std::string& bytes, std::size_t at, bool local) {
+        const std::size_t sizeAt = at + (local ? 22 : 24);
+        for (int i = 0; i < 4; ++i) bytes[sizeAt + i] = static_cast<char>(size >> (8 * i));
+    });
+}
+
 }  // namespace testsupport

@@ -4,7 +4,6 @@
 // with the picture and the file named, the file on disk byte for byte as it was.
 #include <gtest/gtest.h>
 #include <wx/image.h>
-#include <wx/richtext/richtextbuffer.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "model/GraphicText.h"
 #include "model/ZipCatalogue.h"
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
@@ -25,14 +23,6 @@ namespace jek {
 namespace {
 
 using testsupport::ReadFileBytes;
-
-// Makes the named entry declare that many bytes unpacked, in both its headers.
-void DeclareSize(const std::string& path, const std::string& name, std::uint32_t size) {
-    testsupport::ChangeHeaders(path, name, [size](std::string& bytes, std::size_t at, bool local) {
-        const std::size_t sizeAt = at + (local ? 22 : 24);
-        for (int i = 0; i < 4; ++i) bytes[sizeAt + i] = static_cast<char>(size >> (8 * i));
-    });
-}
 
 class OversizedPictureNeverSavedAwayTest : public testing::PictureProjectTest {
 protected:
@@ -63,20 +53,10 @@ TEST_F(OversizedPictureNeverSavedAwayTest, TheSaveStopsAndTheFileStaysAsItWas) {
                 // The program stores pictures; another zip tool may deflate them.
                 if (deflated)
                     testsupport::WriteFileBytes(path, testing::ZipOf(testing::EntriesOf(path)));
-                DeclareSize(path, entry, size);
+                testsupport::DeclareSize(path, entry, size);
                 const std::string onDisk = ReadFileBytes(path);
 
-                const tolv::P<CProject> opened = CProject::NewInstance();
-                opened->Load(wxString::FromUTF8(path));
-                ASSERT_EQ(Design(*opened, 0)->GetCount(), 1);
-                EXPECT_FALSE(ImageOf(*opened, 0).IsEmpty()) << "the picture is kept";
-                EXPECT_FALSE(Drawn(Painted(*opened, 0)));
-
-                wxRichTextBuffer words;
-                words.AddParagraph(wxS("Side one"));
-                const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
-                text->SetRichTextBuffer(words);
-                Design(*opened, 0)->Add(text);
+                const tolv::P<CProject> opened = OpenUnshownAndAddText(path);
                 ExpectSavesFail(*opened, {path, target},
                                 {wxString::FromUTF8(entry), wxString::FromUTF8(path)});
                 EXPECT_TRUE(ReadFileBytes(path) == onDisk) << "byte for byte as it was";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "formats/FormatsManager.h"
 #include "model/GraphicImage.h"
+#include "model/GraphicText.h"
 #include "project/Project.h"
 #include "tests/model/PaintedImage.h"
 #include "wxutil/WXError.h"
@@ -57,6 +59,24 @@ protected:
             dynamic_cast<const CGraphicImage*>(Design(project, design)->GetElement(element).get());
         EXPECT_TRUE(image);
         return *image;
+    }
+
+    // The project at the path opened, its first design holding one picture that is kept but
+    // shows nothing, and a text added to that design: a change to save.
+    static tolv::P<CProject> OpenUnshownAndAddText(const std::string& path) {
+        tolv::P<CProject> opened = CProject::NewInstance();
+        opened->Load(wxString::FromUTF8(path));
+        EXPECT_EQ(Design(*opened, 0)->GetCount(), 1);
+        if (Design(*opened, 0)->GetCount() == 1) {
+            EXPECT_FALSE(ImageOf(*opened, 0).IsEmpty()) << "the picture is kept";
+            EXPECT_FALSE(Drawn(Painted(*opened, 0)));
+        }
+        wxRichTextBuffer words;
+        words.AddParagraph(wxS("Side one"));
+        const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+        text->SetRichTextBuffer(words);
+        Design(*opened, 0)->Add(text);
+        return opened;
     }
 
     // The design as a screen shows it, with the photograph inside the view.
