@@ -15,6 +15,7 @@
 #include "controls/ColorComboBox.h"
 #include "controls/RichTextCtrl.h"
 #include "model/ContentIds.h"
+#include "wxutil/FramePlacement.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WorkArea.h"
@@ -443,6 +444,19 @@ void CEditTextDialog::WidenForTools() {
 }
 
 void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
+    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
+    if (IsFramed(*this)) {
+        // Framed, the text control is where the screen shows it: the frame moves by what the
+        // control lacks of its place, as far as the work area allows.
+        const wxRect framed = FramedRect(*this);
+        const wxPoint wanted = screenRect.GetTopLeft() - wxPoint(4, 4);
+        wxPoint at = framed.GetPosition() + (wanted - m_text->GetScreenPosition());
+        at.x = std::min(at.x, area.GetRight() + 1 - framed.width);
+        at.y = std::min(at.y, area.GetBottom() + 1 - framed.height);
+        if (at != framed.GetPosition()) MoveFrameTo(*this, at);
+        return;
+    }
     const wxSize size(std::max(screenRect.width, 450), std::max(screenRect.height, 50));
     // What the frame adds around the text control, and where the control lies in it: the
     // borders are alike on both sides and below, and the bars lie above the client area. Nothing
@@ -453,8 +467,6 @@ void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
     const int border = (outer.x - client.x) / 2;
     const wxPoint inside(border + m_text->GetPosition().x,
                          outer.y - client.y - border + m_text->GetPosition().y);
-    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
     SetSize(screenRect.x - 4 - inside.x, screenRect.y - 4 - inside.y, size.x + extra.x,
             size.y + extra.y);
     WidenForTools();
@@ -470,11 +482,12 @@ void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
 
 bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& screenRect,
                            wxEvent* initialEvent) {
+    // Placed again as the frame takes its last size and once the window manager has framed it.
     if (screenRect.width != 0) {
-        PlaceOver(screenRect);
+        PlaceUntilFramed(*this, [this, screenRect] { PlaceOver(screenRect); });
     } else {
         WidenForTools();
-        CentreOnParent();
+        CentreUntilFramed(*this);
     }
     m_text->SetBuffer(buffer);
     if (buffer.GetOwnRange().GetLength() > 0) {
