@@ -3,6 +3,10 @@
 #include <wx/eventfilter.h>
 #include <wx/settings.h>
 
+#include "wxutil/ErrorMessageBox.h"
+#include "wxutil/ErrorReport.h"
+#include "wxutil/WxString.h"
+
 namespace jek {
 
 // Passes the keys that reach the opener's window to the frame's focused control while the frame
@@ -126,6 +130,17 @@ void CModalFrame::EndModal(int code) {
     if (!m_state) return;
     m_state->returnCode = code;
     if (m_state->loop.IsRunning()) m_state->loop.Exit();
+}
+
+void CModalFrame::EndModalIfAccepted(int code, const std::function<void()>& check) {
+    if (!m_state) return;
+    try {
+        if (check) check();
+    } catch (const tolv::CException& error) {
+        ShowErrorMessageBox(ToWxString(ErrorDialogText(error)), this);
+        return;
+    }
+    EndModal(code);
 }
 
 }  // namespace jek

@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,10 @@ public:
     bool Show(bool show = true) override;
     // Ends the running modal loop with the code; nothing when the frame is not modal.
     void EndModal(int code);
+    // EndModal unless the check refuses the code: an error the check throws is shown over the
+    // frame in the program's error box, and the frame stays open as it is, so that what the user
+    // entered is not lost. Nothing when the frame is not modal.
+    void EndModalIfAccepted(int code, const std::function<void()>& check);
     bool IsModalRunning() const { return m_state != nullptr; }
 
 private:

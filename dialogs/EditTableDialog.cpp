@@ -4,7 +4,6 @@
 #include <wx/checklst.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
-#include <wx/richtext/richtextformatdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -15,6 +14,7 @@
 
 #include "controls/ColorComboBox.h"
 #include "controls/TableCtrl.h"
+#include "dialogs/FontSettingsDialog.h"
 #include "model/GraphicElement.h"
 #include "wxutil/FramePlacement.h"
 #include "wxutil/Prompts.h"
@@ -283,7 +283,7 @@ void CEditTableDialog::BindEvents() {
         command(id, &CEditTableDialog::EditContentIds);
     }
     for (int id : {IdMoveRowUp, IdMoveRowDown}) command(id, &CEditTableDialog::SwapRowAndFollow);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(resultOk); }, IdOk);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Confirm(); }, IdOk);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(resultCancel); }, IdCancel);
     for (int id : {IdBold, IdItalic, IdUnderline}) {
         Bind(wxEVT_UPDATE_UI, &CEditTableDialog::OnUpdateStyle, this, id);
@@ -320,13 +320,19 @@ void CEditTableDialog::OnCharHook(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     if (code == WXK_ESCAPE && modifiers == wxMOD_NONE) {
-        EndModal(resultCancel);
+        if (!m_openPopups.LeaveKeyToOpen(event)) EndModal(resultCancel);
     } else if (((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && modifiers == wxMOD_CONTROL) ||
                ((code == 'S' || code == 's') && modifiers == wxMOD_ALT)) {
-        EndModal(resultOk);
+        Confirm();
     } else {
         event.Skip();
     }
+}
+
+void CEditTableDialog::Confirm() {
+    EndModalIfAccepted(resultOk, [this] {
+        if (m_okCheck) m_okCheck(*m_tableCtrl->GetTable());
+    });
 }
 
 // ---- the selection
@@ -445,7 +451,7 @@ void CEditTableDialog::OnColour(wxCommandEvent&) {
 }
 
 bool CEditTableDialog::RunFormattingDialog(wxRichTextAttr& style) {
-    wxRichTextFormattingDialog dialog(wxRICHTEXT_FORMAT_FONT, this);
+    CFontSettingsDialog dialog(this);
     dialog.SetStyle(style);
     if (dialog.ShowModal() != wxID_OK) return false;
     style = wxRichTextAttr(dialog.GetAttributes());

@@ -6,12 +6,15 @@
 
 #include <wx/richtext/richtextbuffer.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "controls/ModalFrame.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicDocumentMask.h"
 #include "model/GraphicTable.h"
+#include "wxutil/OpenPopups.h"
 
 class wxButton;
 class wxCheckListBox;
@@ -64,6 +67,11 @@ public:
     void Attach(const tolv::P<CGraphicDocument>& document, const tolv::P<CGraphicElement>& element);
     void SetDocumentMask(const tolv::P<CGraphicDocumentMask>& mask) { m_mask = mask; }
     void SetShowContentIds(bool show) { m_showContentIds = show; }
+    // Asked on OK (the button, Ctrl+Enter, Alt+S) with the table OK would give: an error it
+    // throws refuses the OK, shown over the editor, which stays open with the table as it is.
+    void SetOkCheck(std::function<void(const CGraphicTable&)> check) {
+        m_okCheck = std::move(check);
+    }
     // Runs the editor on the table; true when the user confirmed, the table then holding the
     // edited result. Mode 1 edits a theme's design.
     bool Edit(int mode, CGraphicTable& table);
@@ -102,6 +110,8 @@ protected:
 private:
     void BindEvents();
     void OnCharHook(wxKeyEvent& event);
+    // Ends the edit with OK, unless the OK check refuses it.
+    void Confirm();
     void OnToggleStyle(wxCommandEvent& event);
     void OnAlignment(wxCommandEvent& event);
     void OnSelectAll(wxCommandEvent& event);
@@ -133,6 +143,9 @@ private:
     tolv::P<CGraphicDocument> m_document;
     tolv::P<CGraphicElement> m_element;
     tolv::P<CGraphicDocumentMask> m_mask;
+    std::function<void(const CGraphicTable&)> m_okCheck;
+    // An Escape with a menu or the colour list open closes only that.
+    COpenPopups m_openPopups{*this};
 };
 
 }  // namespace jek

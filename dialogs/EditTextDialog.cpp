@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/menu.h>
-#include <wx/richtext/richtextformatdlg.h>
 #include <wx/richtext/richtextsymboldlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -14,6 +13,7 @@
 
 #include "controls/ColorComboBox.h"
 #include "controls/RichTextCtrl.h"
+#include "dialogs/FontSettingsDialog.h"
 #include "model/ContentIds.h"
 #include "wxutil/FramePlacement.h"
 #include "wxutil/Prompts.h"
@@ -257,7 +257,7 @@ void CEditTextDialog::BindCommands() {
     Bind(wxEVT_MENU, &CEditTextDialog::OnUrl, this, ID_URL);
     // A link in the text opens nothing while it is edited.
     Bind(wxEVT_TEXT_URL, [](wxTextUrlEvent&) {});
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(5100); }, ID_OK);
+    Bind(wxEVT_BUTTON, &CEditTextDialog::OnOk, this, ID_OK);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(5101); }, ID_CANCEL);
 }
 
@@ -302,8 +302,7 @@ void CEditTextDialog::OnFontUpdate(wxUpdateUIEvent& event) {
 }
 
 bool CEditTextDialog::AskFontStyle(wxRichTextAttr& style) {
-    wxRichTextFormattingDialog dialog(wxRICHTEXT_FORMAT_FONT, this,
-                                      Text("FontDialog", "Font Settings"));
+    CFontSettingsDialog dialog(this, Text("FontDialog", "Font Settings"));
     dialog.SetAttributes(style);
     dialog.UpdateDisplay();
     if (dialog.ShowModal() != wxID_OK) return false;
@@ -425,7 +424,7 @@ void CEditTextDialog::OnCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     if (key == WXK_ESCAPE && modifiers == wxMOD_NONE) {
-        SendButton(m_cancel);
+        if (!m_openPopups.LeaveKeyToOpen(event)) SendButton(m_cancel);
     } else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && modifiers == wxMOD_CONTROL) {
         SendButton(m_ok);
     } else if (key == 'S' && modifiers == wxMOD_ALT) {
@@ -501,10 +500,25 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
         Bind(wxEVT_CHAR_HOOK, &CEditTextDialog::OnCharHook, this);
         m_ownKeys = true;
     }
-    if (ShowModal() != 5100) return false;
+    m_edited = &buffer;
+    m_mode = mode;
+    const int code = ShowModal();
+    m_edited = nullptr;
+    if (code != 5100) return false;
     StoreText(mode, buffer);
     buffer.Invalidate(wxRICHTEXT_ALL);
     return true;
+}
+
+void CEditTextDialog::OnOk(wxCommandEvent&) {
+    EndModalIfAccepted(5100, [this] {
+        if (!m_okCheck || !m_edited) return;
+        // Stored as Edit stores it, into a copy: the edited buffer changes only once OK is
+        // accepted.
+        wxRichTextBuffer stored(*m_edited);
+        StoreText(m_mode, stored);
+        m_okCheck(stored);
+    });
 }
 
 void CEditTextDialog::StoreText(int mode, wxRichTextBuffer& buffer) {

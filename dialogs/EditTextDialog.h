@@ -6,8 +6,12 @@
 
 #include <wx/richtext/richtextbuffer.h>
 
+#include <functional>
+#include <utility>
+
 #include "controls/EventRelay.h"
 #include "controls/ModalFrame.h"
+#include "wxutil/OpenPopups.h"
 
 class wxButton;
 
@@ -59,6 +63,12 @@ public:
     bool Edit(int mode, wxRichTextBuffer& buffer, const wxRect& screenRect = wxRect(),
               wxEvent* initialEvent = nullptr);
 
+    // Asked on OK (the button, Ctrl+Enter, Alt+S) with the text OK would store: an error it
+    // throws refuses the OK, shown over the editor, which stays open with the text as it is.
+    void SetOkCheck(std::function<void(const wxRichTextBuffer&)> check) {
+        m_okCheck = std::move(check);
+    }
+
     // The content id of the edited element; in single-style mode the stored text becomes that
     // id's sample text.
     void SetContentId(const wxString& id) { m_contentId = id; }
@@ -98,6 +108,8 @@ private:
     void OnSymbol(wxCommandEvent& event);
     void OnUrl(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    // Ends the edit with OK, unless the OK check refuses what it would store.
+    void OnOk(wxCommandEvent& event);
     void SendButton(wxButton* button);
 
     CRichTextCtrl* m_text = nullptr;
@@ -105,10 +117,16 @@ private:
     wxButton* m_ok = nullptr;
     wxButton* m_cancel = nullptr;
     wxString m_contentId;
+    std::function<void(const wxRichTextBuffer&)> m_okCheck;
+    // The buffer and mode of the running Edit.
+    const wxRichTextBuffer* m_edited = nullptr;
+    int m_mode = 0;
     // Set while the chooser follows the text, so that its selection event changes nothing.
     bool m_colourSync = false;
     bool m_ownKeys = false;
     CEventRelay m_relay;
+    // An Escape with a menu or the colour list open closes only that.
+    COpenPopups m_openPopups{*this};
 };
 
 }  // namespace jek

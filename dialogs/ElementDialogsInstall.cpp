@@ -31,22 +31,24 @@ private:
 
 class CElementDialogs final : public IElementDialogs {
 public:
-    bool EditText(wxWindow* parent, int mode, const wxString& contentId,
-                  wxRichTextBuffer& buffer) override {
+    bool EditText(wxWindow* parent, int mode, const wxString& contentId, wxRichTextBuffer& buffer,
+                  const TextCheck& check) override {
         const CFrameScope<CEditTextDialog> dialog(
             new CEditTextDialog(parent, wxDEFAULT_FRAME_STYLE, true));
         dialog->SetContentId(contentId);
+        dialog->SetOkCheck(check);
         return dialog->Edit(mode, buffer);
     }
 
     bool EditTable(wxWindow* parent, int mode, const tolv::P<CGraphicDocument>& document,
                    const tolv::P<CGraphicElement>& element,
-                   const tolv::P<CGraphicDocumentMask>& mask, bool showLabels,
-                   CGraphicTable& copy) override {
+                   const tolv::P<CGraphicDocumentMask>& mask, bool showLabels, CGraphicTable& copy,
+                   const TableCheck& check) override {
         const CFrameScope<CEditTableDialog> dialog(new CEditTableDialog(parent));
         dialog->Attach(document, element);
         dialog->SetDocumentMask(mask);
         dialog->SetShowContentIds(showLabels);
+        dialog->SetOkCheck(check);
         return dialog->Edit(mode, copy);
     }
 };

@@ -14,6 +14,7 @@
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/GraphicDocumentMask.h"
+#include "model/PackageLimits.h"
 #include "model/TypedFind.h"
 #include "model/ValueText.h"
 #include "wxutil/FontAndMask.h"
@@ -237,9 +238,27 @@ void CEditor::FireModifiedIfChanged(bool wasModified) {
 }
 
 bool CEditor::RunOperation(const tolv::P<COperation>& operation) {
+    return RunCheckedOperation(operation, {});
+}
+
+bool CEditor::RunGrowingOperation(const tolv::P<COperation>& operation) {
+    return RunCheckedOperation(operation, [this] { CheckPackage(); });
+}
+
+void CEditor::CheckPackage() const {
+    if (m_packageCheck) {
+        m_packageCheck();
+    } else if (const tolv::P<CGraphicDocument> document = GetDocument()) {
+        CPackageTexts().Add(*document);
+    }
+}
+
+bool CEditor::RunCheckedOperation(const tolv::P<COperation>& operation,
+                                  const std::function<void()>& check) {
     const bool wasModified = m_history->IsModified();
-    // An exception of the operation passes on with nothing fired: the history is as it was.
-    const bool ok = m_history->Add(operation);
+    // An exception of the operation, or of the check, passes on with nothing fired: the
+    // history is as it was.
+    const bool ok = m_history->Add(operation, check);
     if (ok) FireModifiedIfChanged(wasModified);
     FireDocumentChanged();
     Refresh(false);
@@ -255,7 +274,7 @@ void CEditor::EditSelected() {
     const tolv::P<COperation> operation = EditElement(m_selection.front());
     if (!operation) return;
     AddSelectionToOperation(*operation);
-    if (!RunOperation(operation)) return;
+    if (!RunGrowingOperation(operation)) return;
     FireContentChanged();
     UpdateHandles();
 }

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/DragController.h"
@@ -78,10 +80,11 @@ public:
     // The operation is built, not performed.
     virtual tolv::P<COperation> EditElement(const tolv::P<CGraphicElement>& element);
     // "Change Text": the text dialog on a copy of the buffer; null when cancelled or when no
-    // element dialogs are installed.
+    // element dialogs are installed. The dialog's OK is refused, the dialog staying open, when a
+    // save could not write the design with the edited text (CheckEdit).
     virtual tolv::P<COperation> EditText(const tolv::P<CGraphicText>& text);
     // "Change Table": the table dialog on a copy of the table; null when cancelled or when no
-    // element dialogs are installed.
+    // element dialogs are installed. The dialog's OK is refused as the text dialog's.
     virtual tolv::P<COperation> EditTable(const tolv::P<CGraphicTable>& table);
     // "Change Image": a picture file chosen and read; null when cancelled or unreadable.
     virtual tolv::P<COperation> EditImage(const tolv::P<CGraphicImage>& image);
@@ -96,8 +99,7 @@ public:
     tolv::P<CGraphicText> AddNewText(const wxString& contentId, double x, double y);
     tolv::P<CGraphicTextCircle> AddNewTextCircle(const wxString& contentId, double x, double y);
     // A table of contents for "$items", else a one-cell table.
-    tolv::P<CGraphicTable> AddNewTable(const wxString& contentId, bool select, double x,
-                                       double y);
+    tolv::P<CGraphicTable> AddNewTable(const wxString& contentId, bool select, double x, double y);
     tolv::P<CGraphicImage> AddNewImage(double x, double y);
     // The first point from (x, y) on, in diagonal steps, on which no element is centred.
     CDoublePoint FindFreePosition(double x, double y, double step) const;
@@ -111,7 +113,8 @@ public:
     // Toggles "transparent-hit" on the selected elements. Outside the history.
     void ToggleTransparentHitTest();
 
-    // The clipboard commands on the selection.
+    // The clipboard commands on the selection. Paste and duplicate refuse elements whose texts a
+    // save could not write (RunGrowingOperation): CPackageLimitError, the document as it was.
     void CutElement();
     void Copy();
     bool CanPaste() const;
@@ -167,9 +170,20 @@ public:
     // document-changed either way, repaints and returns the answer. A failed operation fires no
     // modified; an exception of the operation passes on with nothing fired.
     bool RunOperation(const tolv::P<COperation>& operation);
+    // RunOperation for the commands that add texts or make them larger (paste, duplicate, the
+    // text and table editors, new elements): when the package check (CheckPackage) refuses what
+    // the operation made, the operation is undone, nothing is recorded or fired, and the
+    // CPackageLimitError passes on.
+    bool RunGrowingOperation(const tolv::P<COperation>& operation);
+    // Throws CPackageLimitError when a save could not write the texts as they are now: the
+    // hosting page's check, which measures its whole project or theme, or without one the
+    // editor's document alone.
+    void CheckPackage() const;
+    void SetPackageCheck(std::function<void()> check) { m_packageCheck = std::move(check); }
     // Appends the selected elements, in selection order, to the operation's elements.
     void AddSelectionToOperation(COperation& operation);
-    // Edits the one selected element; with none or several selected nothing happens.
+    // Edits the one selected element; with none or several selected nothing happens. An edit
+    // whose texts a save could not write is refused (RunGrowingOperation).
     void EditSelected();
     // Nothing happens at the ends of the history. Otherwise the selection is emptied and
     // document-changed, elements-changed and selection-changed fire in that order, after
@@ -280,10 +294,17 @@ private:
     tolv::P<CGraphicDocument> SelectionGroup() const;
     // Records the selection's removal under the name and empties the selection.
     void DeleteSelection(const wxString& name);
-    // Records elements as one new-element step and selects them.
+    // Records elements as one new-element step and selects them; a package that could not hold
+    // their texts throws CPackageLimitError, nothing recorded.
     void InsertPasted(const tolv::P<CGraphicContainer>& pasted, const wxString& name);
-    // Records a new element under the name; true when the history accepted it.
+    // Records a new element under the name; true when the history accepted it. A package that
+    // could not hold its text throws CPackageLimitError, nothing recorded.
     bool RecordNewElement(const tolv::P<CGraphicElement>& element, const wxString& name);
+    // The check the element dialogs ask before their OK: throws the CPackageLimitError with which
+    // RunGrowingOperation would refuse the edit of the element, were it run now. The edit is
+    // done, the package checked and the edit undone, the document as it was either way. An
+    // element the document does not hold counts as added, as an insert adds it.
+    void CheckEdit(const tolv::P<COperation>& edit, const tolv::P<CGraphicElement>& element);
     // The insert steps shared by texts, circular texts and images: the dialog (unless in designer
     // mode or skipped), the record, the selection and the hubs.
     bool InsertElement(const tolv::P<CGraphicElement>& element, const wxString& name,
@@ -294,6 +315,9 @@ private:
                        const tolv::P<CGraphicElement>& replaced);
 
     void Fire(Hub hub, int id, void* object);
+    // RunOperation with the history's check.
+    bool RunCheckedOperation(const tolv::P<COperation>& operation,
+                             const std::function<void()>& check);
     // Fires modified when the history's answer differs from the one before the step.
     void FireModifiedIfChanged(bool wasModified);
     // Repaints, empties the selection and tells the listeners after an undo or a redo.
@@ -302,6 +326,7 @@ private:
     static tolv::P<COperationHistory> HistoryOf(const tolv::P<CGraphicDocument>& document);
 
     bool m_readOnly = true;
+    std::function<void()> m_packageCheck;
     tolv::P<CGraphicControls> m_handleOverlay;
     tolv::P<COperationHistory> m_history;
     std::array<tolv::P<CNotifyEventHub>, HubCount> m_hubs;

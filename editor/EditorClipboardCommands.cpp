@@ -51,10 +51,11 @@ void CEditor::SelectPasted(const COperation& operation) {
 void CEditor::InsertPasted(const tolv::P<CGraphicContainer>& pasted, const wxString& name) {
     const tolv::P<COperationNewElement> operation =
         COperationNewElement::NewInstance(GetDocument(), name);
-    for (std::int32_t i = 0; i < pasted->GetCount(); ++i) operation->AddElement(pasted->GetElement(i));
+    for (std::int32_t i = 0; i < pasted->GetCount(); ++i)
+        operation->AddElement(pasted->GetElement(i));
     // The group lets go of its elements before they join the document.
     pasted->DetachAll();
-    if (RunOperation(operation)) SelectPasted(*operation);
+    if (RunGrowingOperation(operation)) SelectPasted(*operation);
 }
 
 void CEditor::Copy() {
@@ -145,7 +146,8 @@ void CEditor::PasteAndResize() {
     if (!pasted || pasted->GetCount() == 0) return;
     const CDoubleRect box = document->GetContentBox();
     pasted->FitInto(box.x, box.y, box.width, box.height);
-    InsertPasted(pasted, TranslateToWx("jek.CEditor.PasteAndResize", "Paste from clipboard and resize"));
+    InsertPasted(pasted,
+                 TranslateToWx("jek.CEditor.PasteAndResize", "Paste from clipboard and resize"));
 }
 
 void CEditor::Duplicate() {

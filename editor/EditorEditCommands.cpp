@@ -11,6 +11,7 @@
 #include "editor/ElementDialogs.h"
 #include "editor/OperationAssignElement.h"
 #include "editor/OperationImageChangeBitmap.h"
+#include "editor/OperationNewElement.h"
 #include "editor/OperationResize.h"
 #include "editor/OperationSetModified.h"
 #include "editor/OperationSetRichTextBuffer.h"
@@ -33,6 +34,38 @@ constexpr int MaxElementPictureSide = 3000;
 template <class T>
 tolv::P<T> CastElement(const tolv::P<CGraphicElement>& element) {
     return tolv::P<T>(objectCast<T>(element.get()));
+}
+
+// "Change Text" to the edited buffer, built, not performed.
+tolv::P<COperation> ChangeText(const tolv::P<CGraphicText>& text, const wxRichTextBuffer& edited) {
+    const tolv::P<COperationStack> stack = COperationStack::NewInstance(
+        nullptr, TranslateToWx("jek.CGraphicText.ChangeText", "Change Text"));
+    const tolv::P<COperationSetModified> modified =
+        COperationSetModified::NewInstance(nullptr, true);
+    modified->AddElement(text);
+    stack->AddChild(modified, true);
+    const tolv::P<COperationSetRichTextBuffer> buffer =
+        COperationSetRichTextBuffer::NewInstance(nullptr);
+    buffer->AddElement(text);
+    buffer->SetNewBuffer(*NewSkinRichTextBuffer(&edited));
+    stack->AddChild(buffer, true);
+    return stack;
+}
+
+// "Change Table" to the edited copy, built, not performed.
+tolv::P<COperation> ChangeTable(const tolv::P<CGraphicTable>& table,
+                                const tolv::P<CGraphicTable>& edited) {
+    const tolv::P<COperationStack> stack = COperationStack::NewInstance(
+        nullptr, TranslateToWx("jek.CGraphicTable.ChangeTable", "Change Table"));
+    const tolv::P<COperationAssignElement> assign =
+        COperationAssignElement::NewInstance(nullptr, edited);
+    assign->AddElement(table);
+    stack->AddChild(assign, true);
+    const tolv::P<COperationSetModified> modified =
+        COperationSetModified::NewInstance(nullptr, true);
+    modified->AddElement(table);
+    stack->AddChild(modified, true);
+    return stack;
 }
 
 }  // namespace
@@ -58,21 +91,14 @@ tolv::P<COperation> CEditor::EditText(const tolv::P<CGraphicText>& text) {
     if (!dialogs || !text) return nullptr;
     const std::unique_ptr<wxRichTextBuffer> edited =
         NewSkinRichTextBuffer(text->GetRichTextBuffer());
-    if (!dialogs->EditText(FindTopLevelParent(this), GetDialogMode(), text->GetContentId(),
-                           *edited)) {
+    const auto check = [this, &text](const wxRichTextBuffer& result) {
+        CheckEdit(ChangeText(text, result), text);
+    };
+    if (!dialogs->EditText(FindTopLevelParent(this), GetDialogMode(), text->GetContentId(), *edited,
+                           check)) {
         return nullptr;
     }
-    const tolv::P<COperationStack> stack = COperationStack::NewInstance(
-        nullptr, TranslateToWx("jek.CGraphicText.ChangeText", "Change Text"));
-    const tolv::P<COperationSetModified> modified = COperationSetModified::NewInstance(nullptr, true);
-    modified->AddElement(text);
-    stack->AddChild(modified, true);
-    const tolv::P<COperationSetRichTextBuffer> buffer =
-        COperationSetRichTextBuffer::NewInstance(nullptr);
-    buffer->AddElement(text);
-    buffer->SetNewBuffer(*NewSkinRichTextBuffer(edited.get()));
-    stack->AddChild(buffer, true);
-    return stack;
+    return ChangeText(text, *edited);
 }
 
 tolv::P<COperation> CEditor::EditTable(const tolv::P<CGraphicTable>& table) {
@@ -80,20 +106,37 @@ tolv::P<COperation> CEditor::EditTable(const tolv::P<CGraphicTable>& table) {
     if (!dialogs || !table) return nullptr;
     const tolv::P<CGraphicTable> copy = CGraphicTable::NewInstance();
     copy->CopyFrom(*table);
+    const auto check = [this, &table](const CGraphicTable& result) {
+        const tolv::P<CGraphicTable> tried = CGraphicTable::NewInstance();
+        tried->CopyFrom(result);
+        CheckEdit(ChangeTable(table, tried), table);
+    };
     if (!dialogs->EditTable(FindTopLevelParent(this), GetDialogMode(), CreateTableEditorDocument(),
-                            table, GetDocumentMask(), m_showContentLabels, *copy)) {
+                            table, GetDocumentMask(), m_showContentLabels, *copy, check)) {
         return nullptr;
     }
-    const tolv::P<COperationStack> stack = COperationStack::NewInstance(
-        nullptr, TranslateToWx("jek.CGraphicTable.ChangeTable", "Change Table"));
-    const tolv::P<COperationAssignElement> assign =
-        COperationAssignElement::NewInstance(nullptr, copy);
-    assign->AddElement(table);
-    stack->AddChild(assign, true);
-    const tolv::P<COperationSetModified> modified = COperationSetModified::NewInstance(nullptr, true);
-    modified->AddElement(table);
-    stack->AddChild(modified, true);
-    return stack;
+    return ChangeTable(table, copy);
+}
+
+void CEditor::CheckEdit(const tolv::P<COperation>& edit, const tolv::P<CGraphicElement>& element) {
+    const tolv::P<COperationStack> trial = COperationStack::NewInstance(nullptr, wxString());
+    trial->AddChild(edit, false);
+    // An element the document does not hold yet is being inserted: the insert adds it with the
+    // edited content.
+    const tolv::P<CGraphicDocument> document = GetDocument();
+    if (document && document->IndexOf(element.get()) < 0) {
+        const tolv::P<COperationNewElement> add = COperationNewElement::NewInstance(document);
+        add->AddElement(element);
+        trial->AddChild(add, false);
+    }
+    if (!trial->Do()) return;
+    try {
+        CheckPackage();
+    } catch (...) {
+        trial->Undo();
+        throw;
+    }
+    trial->Undo();
 }
 
 tolv::P<COperation> CEditor::EditImage(const tolv::P<CGraphicImage>& image) {

@@ -78,7 +78,7 @@ bool CEditor::RecordNewElement(const tolv::P<CGraphicElement>& element, const wx
     const tolv::P<COperationNewElement> operation =
         COperationNewElement::NewInstance(GetDocument(), name);
     operation->AddElement(element);
-    return RunOperation(operation);
+    return RunGrowingOperation(operation);
 }
 
 bool CEditor::InsertElement(const tolv::P<CGraphicElement>& element, const wxString& name,
@@ -148,7 +148,8 @@ tolv::P<CGraphicTable> CEditor::AddNewTable(const wxString& contentId, bool sele
     }
     table->SetSize({100, 50});
     Place(*table, x, y, HasPosition(x, y) ? CDoublePoint() : FindFreePosition(60, 35, 10));
-    if (!RecordNewElement(table, TranslateToWx("jek.CEditor.AddNewTable", "Add Table of Contents"))) {
+    if (!RecordNewElement(table,
+                          TranslateToWx("jek.CEditor.AddNewTable", "Add Table of Contents"))) {
         return nullptr;
     }
     FireElementAdded(table.get());

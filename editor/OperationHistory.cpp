@@ -13,12 +13,21 @@ tolv::P<COperationHistory> COperationHistory::NewInstance() {
     return tolv::newObject<COperationHistory>();
 }
 
-bool COperationHistory::Add(const tolv::P<COperation>& operation) {
+bool COperationHistory::Add(const tolv::P<COperation>& operation,
+                            const std::function<void()>& check) {
     if (!operation) {
         throw tolv::CInvalidArgError(tolv::String("operation"),
                                      tolv::String("COperationHistory::Add"));
     }
     if (!operation->Do()) return false;
+    if (check) {
+        try {
+            check();
+        } catch (...) {
+            operation->Undo();
+            throw;
+        }
+    }
     while (m_current < GetCount() - 1) m_operations.pop_back();
     // The saved state was in the redo list just dropped.
     if (m_saved && *m_saved > m_current) m_saved.reset();

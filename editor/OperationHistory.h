@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "editor/Operation.h"
@@ -25,7 +26,9 @@ public:
 
     // Performs the operation and records it only when its Do answers true; returns that answer.
     // A false answer or an exception leaves the list, the redo list and the index as they were.
-    bool Add(const tolv::P<COperation>& operation);
+    // The check, when given, looks at what the operation made before it is recorded: an
+    // exception of the check undoes the operation and passes on, nothing recorded.
+    bool Add(const tolv::P<COperation>& operation, const std::function<void()>& check = {});
     // The operation an undo reverts, or null.
     tolv::P<COperation> GetCurrent() const;
     // The operation a redo performs, or null.

@@ -28,16 +28,18 @@ bool COperationSetRichTextBuffer::Do() {
     // change.
     CGraphicText* text = objectCast<CGraphicText>(GetElement(0).get());
     // Taken once: a redo keeps what the first Do found.
-    if (text->GetRichTextBuffer() && !m_savedBuffer)
-        m_savedBuffer = NewSkinRichTextBuffer(text->GetRichTextBuffer());
+    if (!m_taken) {
+        m_saved = text->GetSharedText();
+        m_taken = true;
+    }
     text->SetRichTextBuffer(*m_newBuffer);
     return true;
 }
 
 void COperationSetRichTextBuffer::Undo() {
     CGraphicText* text = objectCast<CGraphicText>(GetElement(0).get());
-    if (m_savedBuffer)
-        text->SetRichTextBuffer(*m_savedBuffer);
+    if (m_saved)
+        text->SetSharedText(m_saved);
     else
         text->ClearContent();
 }

@@ -1,10 +1,12 @@
 // Gives the first element it holds, a text or a circular text, a new rich text; undo gives back
-// the text it had, or empties it when it had none. Only made as a child of a stack.
+// the very text it had (shared with the elements it was shared with), or empties it when it had
+// none. Only made as a child of a stack.
 #pragma once
 
 #include <memory>
 
 #include "editor/Operation.h"
+#include "model/SharedRichText.h"
 
 class wxRichTextBuffer;
 
@@ -21,7 +23,7 @@ public:
     void SetNewBuffer(const wxRichTextBuffer& buffer);
     const wxRichTextBuffer* GetNewBuffer() const { return m_newBuffer.get(); }
     // The text's own buffer as the first Do found it; null before, or when it had none.
-    const wxRichTextBuffer* GetSavedBuffer() const { return m_savedBuffer.get(); }
+    const wxRichTextBuffer* GetSavedBuffer() const { return m_saved.Get(); }
 
     // False without a new buffer. The first element must be a text: another kind raises
     // tolv::CCastError before anything changes.
@@ -33,7 +35,8 @@ protected:
 
 private:
     std::unique_ptr<wxRichTextBuffer> m_newBuffer;
-    std::unique_ptr<wxRichTextBuffer> m_savedBuffer;
+    CSharedRichText m_saved;
+    bool m_taken = false;
 };
 
 }  // namespace jek

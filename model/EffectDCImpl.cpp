@@ -8,7 +8,9 @@
 #include <wx/rawbmp.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -27,6 +29,16 @@ constexpr double fullTurn = 2 * std::numbers::pi;
 
 wxColour Grey(const wxColour& colour) {
     return GreyColour(colour, 255, GreyWeightRed, GreyWeightGreen, GreyWeightBlue);
+}
+
+// Pango units to whole pixels, rounded as PANGO_PIXELS rounds them. The running width of a long
+// paragraph passes what an int of Pango units holds (2^31 units, about two million pixels: a few
+// hundred thousand characters); the sum is kept wider and the pixels saturate at what the
+// toolkit's int widths hold.
+int PangoUnitsToPixels(std::int64_t units) {
+    static_assert(PANGO_SCALE == 1024);
+    const std::int64_t pixels = (units + PANGO_SCALE / 2) >> 10;
+    return int(std::clamp<std::int64_t>(pixels, INT_MIN, INT_MAX));
 }
 
 bool SameRgb(const wxColour& a, const wxColour& b) {
@@ -291,16 +303,16 @@ std::vector<int> CEffectDCImpl::MeasurePartial(wxGraphicsContext& gc, const wxSt
     std::vector<int> widths;
     widths.reserve(text.length());
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
-    int width = 0;
+    std::int64_t width = 0;
     do {
         PangoRectangle rect;
         pango_layout_iter_get_cluster_extents(iter, nullptr, &rect);
         width += rect.width;
-        widths.push_back(PANGO_PIXELS(width));
+        widths.push_back(PangoUnitsToPixels(width));
     } while (pango_layout_iter_next_cluster(iter));
     pango_layout_iter_free(iter);
     g_object_unref(layout);
-    widths.resize(std::max(widths.size(), text.length()), PANGO_PIXELS(width));
+    widths.resize(std::max(widths.size(), text.length()), PangoUnitsToPixels(width));
     return widths;
 }
 

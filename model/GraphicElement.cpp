@@ -121,6 +121,8 @@ void CGraphicElement::ToXml(wxXmlNode* node, wxZipOutputStream*, CZipResources*)
     }
 }
 
+void CGraphicElement::ForEachText(const std::function<void(const CSharedRichText&)>&) const {}
+
 void CGraphicElement::FromXml(const wxXmlNode* node, wxZipInputStream*, CZipCatalogue*) {
     if (const wxXmlNode* centerNode = FindXmlChild(node, xmlCenter)) {
         CDoublePoint center = CGraphicBase::GetCenter();

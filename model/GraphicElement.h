@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/core/Object.h"
 #include "model/DrawContext.h"
@@ -16,6 +17,8 @@
 class wxXmlNode;
 
 namespace jek {
+
+class CSharedRichText;
 
 class CGraphicElement : public CGraphicBase {
 public:
@@ -41,6 +44,9 @@ public:
     // Reads the common element XML straight into the fields: no listener is told and the rotation
     // is kept with its fraction. Missing attributes leave their fields; bad numbers read as 0.
     virtual void FromXml(const wxXmlNode* node, wxZipInputStream* stream, CZipCatalogue* catalogue);
+    // Calls visit with every rich text the element keeps, in the order ToXml writes them; kinds
+    // without texts call it for none.
+    virtual void ForEachText(const std::function<void(const CSharedRichText&)>& visit) const;
     virtual GraphicType GetType() const = 0;
     virtual void SetColoured(bool coloured);
     virtual bool IsColoured() const;

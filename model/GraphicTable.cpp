@@ -185,7 +185,8 @@ void CGraphicTable::CCell::Assign(const CCell& other) {
     m_verticalAlign = other.m_verticalAlign;
     MarkLayoutDirty();
     if (other.m_text && &other != this)
-        m_text = CSharedRichText(NewSkinRichTextBuffer(other.m_text.Get()));
+        m_text =
+            CSharedRichText(NewSkinRichTextBuffer(other.m_text.Get()), other.m_text.GetSource());
 }
 
 // ---- the table
@@ -430,7 +431,7 @@ void CGraphicTable::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
             for (const tolv::P<CCell>& cell : list) {
                 wxXmlNode* child = AddXmlChild(cells, xmlCell);
                 if (cell->m_text && resources)
-                    resources->AddRichText(child, attachmentName, *cell->m_text.Get());
+                    resources->AddRichText(child, attachmentName, cell->m_text);
                 SetXmlAttrDouble(child, xmlMargin, cell->m_margin);
                 if (!cell->m_contentId.empty())
                     SetXmlAttrText(child, xmlContentId, cell->m_contentId);
@@ -486,6 +487,16 @@ void CGraphicTable::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
         if (catalogue && !catalogue->LogMissingAttachment(child, attachmentName))
             cell.m_text = catalogue->LoadSharedRichText(child, attachmentName);
     });
+}
+
+void CGraphicTable::ForEachText(const std::function<void(const CSharedRichText&)>& visit) const {
+    // As ToXml writes them: only a grid of rows and columns has cells.
+    if (m_rows.empty() || m_cols.empty()) return;
+    for (const auto& list : m_cells) {
+        for (const tolv::P<CCell>& cell : list) {
+            if (cell->m_text) visit(cell->m_text);
+        }
+    }
 }
 
 GraphicType CGraphicTable::GetType() const {

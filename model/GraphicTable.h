@@ -163,7 +163,8 @@ public:
         CDoubleRect GetLayoutRect() const { return m_layoutRect; }
         CDoubleSize GetTextSize() const { return m_textSize; }
         // Margin, content id and alignment; the other's text as a copy of its own when it has
-        // one (a cell keeps its text when the other has none). Marks the layout.
+        // one (a cell keeps its text when the other has none), keeping the document the other's
+        // text was read from while that is unchanged. Marks the layout.
         void Assign(const CCell& other);
 
     protected:
@@ -235,6 +236,8 @@ public:
     // grid is whole (one cell per row and column) even then.
     void FromXml(const wxXmlNode* node, wxZipInputStream* stream,
                  CZipCatalogue* catalogue) override;
+    // The cells' texts, row by row.
+    void ForEachText(const std::function<void(const CSharedRichText&)>& visit) const override;
     GraphicType GetType() const override;
     void ClearContent() override;
 

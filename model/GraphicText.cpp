@@ -65,10 +65,15 @@ wxString CGraphicText::NameOfText(const wxString& text) {
 }
 
 void CGraphicText::SetRichTextBuffer(const wxRichTextBuffer& buffer) {
-    m_text = CSharedRichText(NewSkinRichTextBuffer(&buffer));
+    SetSharedText(CSharedRichText(NewSkinRichTextBuffer(&buffer)));
+}
+
+void CGraphicText::SetSharedText(const CSharedRichText& text) {
+    m_text = text;
+    m_needsLayout = true;
+    if (!m_text) return;
     const wxRichTextBuffer& own = *m_text.Get();
     SetName(NameOfText(own.GetTextForRange(own.GetOwnRange())));
-    m_needsLayout = true;
 }
 
 void CGraphicText::SetSize(const CDoubleSize& size) {
@@ -254,14 +259,20 @@ wxString CGraphicText::GetHint() const {
 void CGraphicText::CopyFrom(const CGraphicBase& source) {
     CGraphicElement::CopyFrom(source);
     if (const auto* other = queryObject<CGraphicText>(&source, true)) {
-        if (other->m_text && other != this) SetRichTextBuffer(*other->m_text.Get());
+        if (other->m_text && other != this)
+            SetSharedText(CSharedRichText(NewSkinRichTextBuffer(other->m_text.Get()),
+                                          other->m_text.GetSource()));
     }
 }
 
 void CGraphicText::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                          CZipResources* resources) const {
     CGraphicElement::ToXml(node, stream, resources);
-    if (m_text && resources) resources->AddRichText(node, attachmentName, *m_text.Get());
+    if (m_text && resources) resources->AddRichText(node, attachmentName, m_text);
+}
+
+void CGraphicText::ForEachText(const std::function<void(const CSharedRichText&)>& visit) const {
+    if (m_text) visit(m_text);
 }
 
 void CGraphicText::FromXml(const wxXmlNode* node, wxZipInputStream* stream,

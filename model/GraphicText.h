@@ -27,6 +27,11 @@ public:
     // Keeps a copy made with the skin's normal style and names the element after its plain text,
     // every line break turned into one blank. Tells no listener: the editing operations do.
     void SetRichTextBuffer(const wxRichTextBuffer& buffer);
+    // The text as this element holds it, shared or not, and that very text given back (named as
+    // SetRichTextBuffer names it): an undo gives the element exactly the text it had, the
+    // document it was read from and the elements it was shared with included.
+    const CSharedRichText& GetSharedText() const { return m_text; }
+    void SetSharedText(const CSharedRichText& text);
     // Null while the element is empty. Other elements may show the same buffer (those that name
     // one package entry): a change goes through SetRichTextBuffer, never through this one.
     const wxRichTextBuffer* GetRichTextBuffer() const { return m_text.Get(); }
@@ -40,11 +45,13 @@ public:
     bool IsEmpty() const override;
     void Paint(const CDrawContext& context) override;
     wxString GetHint() const override;
-    // A source text without a buffer leaves this one's buffer as it was.
+    // A source text without a buffer leaves this one's buffer as it was. The copy keeps the
+    // document the source's text was read from while that is unchanged.
     void CopyFrom(const CGraphicBase& source) override;
     void ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources) const override;
     void FromXml(const wxXmlNode* node, wxZipInputStream* stream,
                  CZipCatalogue* catalogue) override;
+    void ForEachText(const std::function<void(const CSharedRichText&)>& visit) const override;
     GraphicType GetType() const override;
     void ClearContent() override;
 

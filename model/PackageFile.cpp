@@ -10,8 +10,10 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "model/PackageLimits.h"
 #include "model/XmlLoad.h"
 #include "model/XmlTree.h"
 #include "model/ZipCatalogue.h"
@@ -60,6 +62,25 @@ private:
     bool m_failed = false;
     wxFileOffset m_position = 0;
     wxFileOffset m_size = 0;
+};
+
+// Passes the bytes on to the target and counts them.
+class CCountingStream : public wxOutputStream {
+public:
+    explicit CCountingStream(wxOutputStream& target) : m_target(target) {}
+
+    std::uint64_t GetCount() const { return m_count; }
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override {
+        const size_t written = m_target.Write(buffer, size).LastWrite();
+        m_count += written;
+        return written;
+    }
+
+private:
+    wxOutputStream& m_target;
+    std::uint64_t m_count = 0;
 };
 
 // Counts the depth while expat checks the document, and keeps the attribute of the first root
@@ -128,26 +149,28 @@ private:
 
 WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
                                 const wxString& xmlEntry, bool allImagesAsPng,
-                                const PackageWriter& writer) {
+                                const PackageWriter& writer,
+                                const tolv::CFileReplacement::BeforeRename& beforeReplace) {
     wxLogNull quiet;
     CAtomicFileOutputStream file(path);
     file.ThrowIfFailed();
     WrittenEntries pictures;
-    {
+    try {
         CFailureLatchStream latch(file);
         wxZipOutputStream zip(latch, -1, wxConvUTF8);
         wxXmlDocument document;
         document.SetFileEncoding(wxS("utf-8"));
         auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
         document.SetRoot(root);
-        {
-            const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
-            resources->SetAllImagesAsPng(allImagesAsPng);
-            writer(root, zip, *resources);
-            pictures = resources->GetWrittenEntries();
-        }
+        const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
+        resources->SetAllImagesAsPng(allImagesAsPng);
+        writer(root, zip, *resources);
+        pictures = resources->GetWrittenEntries();
+        CCountingStream xml(zip);
         const bool written = zip.PutNextEntry(xmlEntry, wxDateTime::Now()) &&
-                             document.Save(zip, 1) && zip.CloseEntry();
+                             document.Save(xml, 1) && zip.CloseEntry();
+        // An XML entry the open would refuse stops the save before the file is replaced.
+        resources->GetBudget().AddXml(xml.GetCount(), xmlEntry);
         const bool closed = zip.Close() && written;
         if (!closed || latch.HasFailed() || !file.IsOk()) {
             // The stream's own reason (a full disk, a refused write) says more than ours.
@@ -158,8 +181,14 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
                 wxS("FILENAME"), path, wxS("ERRORDESC"),
                 TranslateToWx("jek.PackageFile.WriteFailed", "writing the package failed")));
         }
+    } catch (const CPackageLimitError& error) {
+        // Nothing was written over the file: the temporary one goes with the stream.
+        throw wxutil::CWXError(
+            SubstKeys(TranslateToWx("jek.PackageFile.SaveFailed",
+                                    "The file could not be saved to \"%FILENAME%\": %ERRORDESC%"),
+                      wxS("FILENAME"), path, wxS("ERRORDESC"), error.GetWxMessage()));
     }
-    file.Commit();
+    file.Commit(beforeReplace);
     return pictures;
 }
 

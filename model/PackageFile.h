@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/platform/FileReplacement.h"
 #include "model/ZipResources.h"
 #include "model/ZipStore.h"
 
@@ -19,13 +20,15 @@ class CZipCatalogue;
 // Fills the root element (named rootName) through the writer, which adds the package's other
 // entries, and adds the XML last as xmlEntry, indented by one blank. A failure throws
 // wxutil::CWXError naming the file and the reason, the file on disk as it was; what the writer
-// throws passes through, the file untouched. Gives what was written for the pictures read from
-// package entries.
+// or beforeReplace throws passes through, the file untouched. beforeReplace runs with the whole
+// package on the disk, right before it replaces the file (CAtomicFileOutputStream::Commit).
+// Gives what was written for the pictures read from package entries.
 using PackageWriter =
     std::function<void(wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources)>;
 WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
                                 const wxString& xmlEntry, bool allImagesAsPng,
-                                const PackageWriter& writer);
+                                const PackageWriter& writer,
+                                const tolv::CFileReplacement::BeforeRename& beforeReplace = {});
 
 // Once the package at path is written: each entry a picture was read from reads the picture
 // written for it there from now on, the file kept open as the one a load keeps. An entry whose

@@ -18,6 +18,8 @@ std::atomic<std::uint64_t> layouts{0};
 
 struct CSharedRichText::SShare {
     std::unique_ptr<wxRichTextBuffer> buffer;
+    // Dropped with the first change.
+    Bytes source;
     bool laidOut = false;
     wxRect rect;
     wxSize ppi;
@@ -25,10 +27,11 @@ struct CSharedRichText::SShare {
     std::unique_ptr<CKeptTextRuns> runs;
 };
 
-CSharedRichText::CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer) {
+CSharedRichText::CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source) {
     if (!buffer) return;
     m_share = std::make_shared<SShare>();
     m_share->buffer = std::move(buffer);
+    m_share->source = std::move(source);
 }
 
 const wxRichTextBuffer* CSharedRichText::Get() const {
@@ -43,7 +46,13 @@ wxRichTextBuffer* CSharedRichText::Edit() {
         m_share = std::move(own);
     }
     m_share->runs.reset();
+    // The holder changes the buffer from here on: the bytes read no longer describe it.
+    m_share->source.reset();
     return m_share->buffer.get();
+}
+
+CSharedRichText::Bytes CSharedRichText::GetSource() const {
+    return m_share ? m_share->source : nullptr;
 }
 
 bool CSharedRichText::LayOut(wxDC& dc, const wxRect& rect, const wxSize& ppi, bool force) {

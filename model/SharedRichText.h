@@ -3,6 +3,9 @@
 // whoever changes a text asks for it through Edit, which first gives that holder a copy of its
 // own when others hold it too, so one element's change never shows in another.
 //
+// A text read from a package keeps the bytes it was read from until it is changed: a save writes
+// them as they are, so that a text that opened opens again, however the writer would lay it down.
+//
 // The layout lives in the buffer. The share remembers what it was last laid out for: holders of
 // one size lay it out once, and a holder of another size lays the same buffer out again before it
 // measures or draws, trading that time for the memory of a copy.
@@ -12,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class wxDC;
 class wxRichTextBuffer;
@@ -25,9 +29,12 @@ class CSharedRichText {
     struct SShare;
 
 public:
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
     CSharedRichText() = default;
-    // Takes the buffer over; null makes an empty holder.
-    explicit CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer);
+    // Takes the buffer over; null makes an empty holder. Source, when given, holds the document
+    // the buffer was read from.
+    explicit CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source = nullptr);
 
     explicit operator bool() const { return m_share != nullptr; }
     // For reading; null when empty.
@@ -39,6 +46,11 @@ public:
     void Reset() { m_share.reset(); }
     // Whether another holder holds the same buffer.
     bool IsShared() const { return m_share && m_share.use_count() > 1; }
+    // What the text is, the same for every holder of one buffer; null when empty.
+    const void* GetIdentity() const { return m_share.get(); }
+    // The document the buffer was read from while no holder has changed it (Edit); null for a
+    // text made or changed in the program.
+    Bytes GetSource() const;
 
     // Lays the buffer out in rect (FitRichText's way) at that resolution unless its last layout
     // was for the same rectangle and resolution; force lays it out in any case. True when it laid

@@ -83,11 +83,15 @@ CZipCatalogue::Bytes CZipCatalogue::ReadEntry(const wxString& name, std::size_t 
     const wxZipEntry* found = FindEntry(name);
     if (!found) return nullptr;
     const wxFileOffset declared = found->GetSize();
+    const wxString key = NormalizeName(name);
     if (declared < 0 || static_cast<std::uint64_t>(declared) > limit) {
         LogUnreadable(name, "too large");
+        // Kept as damaged: a picture the load leaves unread for its size is no picture to drop.
+        m_damaged[key] = SubstKey(
+            TranslateToWx("jek.CZipCatalogue.EntryTooLarge", "it unpacks to more than %LIMIT% MiB"),
+            wxS("LIMIT"), wxString::Format(wxS("%zu"), limit >> 20));
         return nullptr;
     }
-    const wxString key = NormalizeName(name);
     const auto known = m_read.find(key);
     if (known != m_read.end()) return known->second;
     const auto size = static_cast<std::size_t>(declared);
@@ -177,12 +181,15 @@ CSharedRichText CZipCatalogue::LoadSharedRichText(const wxXmlNode* node,
     if (known != m_texts.end()) {
         if (CSharedRichText text = known->second.Lock()) return text;
     }
-    CSharedRichText text(ParseRichText(name));
+    Bytes source;
+    std::unique_ptr<wxRichTextBuffer> buffer = ParseRichText(name, &source);
+    CSharedRichText text(std::move(buffer), std::move(source));
     if (text) m_texts[key] = text.Watch();
     return text;
 }
 
-std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& name) {
+std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& name,
+                                                               Bytes* source) {
     if (name.empty()) return nullptr;
     // The archive declares the unpacked size, and ReadEntry never reads past it: a text too large
     // to open is refused before a byte of it is inflated.
@@ -203,6 +210,7 @@ std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& n
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
     LoadRichTextDocument(*buffer, reinterpret_cast<const char*>(bytes->data()), bytes->size());
     buffer->Invalidate(wxRICHTEXT_ALL);
+    if (source) *source = bytes;
     return buffer;
 }
 

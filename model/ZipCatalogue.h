@@ -61,7 +61,8 @@ public:
     std::unique_ptr<wxRichTextBuffer> LoadRichText(const wxXmlNode* node,
                                                    const wxString& childName);
     // The same text as a buffer shared with every holder loaded from the same entry while one
-    // of them still holds it; empty where LoadRichText gives null.
+    // of them still holds it, keeping the entry's bytes as its source; empty where LoadRichText
+    // gives null.
     CSharedRichText LoadSharedRichText(const wxXmlNode* node, const wxString& childName);
     // When the child names an entry the archive does not hold: one log line naming it, and true.
     bool LogMissingAttachment(const wxXmlNode* node, const wxString& childName);
@@ -88,8 +89,8 @@ public:
     // itself, its bytes read and checked when first needed (its declared size counts towards the
     // load's total now); otherwise, or when the entry cannot be read by offsets, its bytes now.
     // Empty where ReadPicture gives null, except that with a kept package an entry whose bytes
-    // cannot be read (damaged, cut short) comes back unreadable: the picture is kept, and a save
-    // stops rather than lose it.
+    // cannot be read (damaged, cut short, or declaring more than MaxImageBytes) comes back
+    // unreadable: the picture is kept, and a save stops rather than lose it.
     CPictureBytes PictureOnNeed(const wxXmlNode* node, const wxString& childName);
     // A new bitmap at the screen's depth decoded from the entry, or null.
     std::unique_ptr<wxBitmap> LoadImage(const wxString& name, wxBitmapType type,
@@ -145,7 +146,8 @@ private:
                                   std::vector<std::uint8_t>* encoded);
     // The normalised name of the entry the child names, or empty.
     static wxString NamedEntry(const wxXmlNode* node, const wxString& childName);
-    std::unique_ptr<wxRichTextBuffer> ParseRichText(const wxString& name);
+    // The entry's text; source, when given, receives the bytes it was read from.
+    std::unique_ptr<wxRichTextBuffer> ParseRichText(const wxString& name, Bytes* source = nullptr);
 
     wxZipInputStream* m_stream;
     wxString m_source;

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "model/EncodedImage.h"
-#include "model/RichTextXMLHandler.h"
 #include "model/XmlHelpers.h"
 
 namespace jek {
@@ -33,14 +32,32 @@ tolv::P<CZipResources> CZipResources::NewInstance(wxZipOutputStream* stream) {
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const wxRichTextBuffer& buffer) {
+    PutRichText(*RichTextEntry(buffer), buffer, node, childName);
+}
+
+void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
+                                const CSharedRichText& text) {
+    if (!text) return;
+    const auto known = m_texts.find(text.GetIdentity());
+    if (known != m_texts.end()) {
+        AddReference(node, childName, known->second.second);
+        return;
+    }
+    const wxString name = PutRichText(*RichTextEntry(text), *text.Get(), node, childName);
+    m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
+}
+
+wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
+                                    const wxRichTextBuffer& text, wxXmlNode* node,
+                                    const wxString& childName) {
+    m_budget.AddText(bytes.size(), text);
     const wxString name = wxString::Format(wxS("text%d.xml"), m_ids->TakeId());
     auto* entry = new wxZipEntry(name);
     entry->SetMethod(wxZIP_METHOD_DEFLATE);
     m_stream->PutNextEntry(entry);
     AddReference(node, childName, name);
-    // The handler's interface takes a mutable buffer; writing never changes it.
-    CRichTextXMLHandler handler;
-    handler.SaveFile(const_cast<wxRichTextBuffer*>(&buffer), *m_stream);
+    if (!bytes.empty()) m_stream->Write(bytes.data(), bytes.size());
+    return name;
 }
 
 std::vector<std::uint8_t> CZipResources::Encode(const wxBitmap& bitmap,
@@ -114,6 +131,7 @@ wxString CZipResources::PutPicture(const wxBitmap& bitmap, wxXmlNode* node,
 
 wxString CZipResources::PutImage(const std::vector<std::uint8_t>& bytes, const char* extension,
                                  wxXmlNode* node, const wxString& childName) {
+    m_budget.AddPicture(bytes.size());
     const wxString name = wxString::Format(wxS("image%d.%s"), m_ids->TakeId(), extension);
     // Pictures are compressed already: stored, they are written and read at the disk's speed.
     auto* entry = new wxZipEntry(name, wxDateTime::Now(), static_cast<wxFileOffset>(bytes.size()));

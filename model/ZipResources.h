@@ -4,7 +4,10 @@
 // Pictures are stored as they are encoded, the XML deflated at the stream's level. A picture read
 // from an entry of a kept package is written once however many elements name that entry, and the
 // store remembers what it wrote for each such entry, so that the entries can read the new file
-// once it is in place (PackageFile.h).
+// once it is in place (PackageFile.h). A text shared by several elements is written once too, as
+// the bytes it was read from while it is unchanged (SharedRichText.h). Every entry is counted
+// against what an open of the package reads: one past a limit throws CPackageLimitError before it
+// is written (PackageLimits.h).
 #pragma once
 
 #include <wx/bitmap.h>
@@ -14,11 +17,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/Object.h"
 #include "model/IdGenerator.h"
 #include "model/PackageEntry.h"
+#include "model/PackageLimits.h"
+#include "model/SharedRichText.h"
 #include "model/ZipStore.h"
 
 class wxRichTextBuffer;
@@ -43,6 +49,9 @@ public:
 
     // Writes the buffer as rich-text XML and names the entry in a new last child of node.
     void AddRichText(wxXmlNode* node, const wxString& childName, const wxRichTextBuffer& buffer);
+    // The same for a text elements may share: its entry is written once (RichTextEntry), and every
+    // later holder of the same text names that entry.
+    void AddRichText(wxXmlNode* node, const wxString& childName, const CSharedRichText& text);
     // Encodes the bitmap: as PNG when every image goes as PNG or the bitmap has an alpha
     // channel or a mask, as JPEG otherwise.
     void AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName);
@@ -61,6 +70,9 @@ public:
     // For each package entry a picture was read from, the entry written for it.
     const WrittenEntries& GetWrittenEntries() const { return m_written; }
 
+    // The entries written so far, as an open counts them; the package writer adds its XML.
+    CPackageBudget& GetBudget() { return m_budget; }
+
     // Lossless packages (themes) set it right after making the store.
     void SetAllImagesAsPng(bool allAsPng) { m_allImagesAsPng = allAsPng; }
     bool GetAllImagesAsPng() const { return m_allImagesAsPng; }
@@ -69,6 +81,9 @@ protected:
     ~CZipResources() override;
 
 private:
+    // Writes the text's entry; its name.
+    wxString PutRichText(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
+                         wxXmlNode* node, const wxString& childName);
     // The entry's name.
     wxString PutImage(const std::vector<std::uint8_t>& bytes, const char* extension,
                       wxXmlNode* node, const wxString& childName);
@@ -84,6 +99,10 @@ private:
     tolv::P<CIdGenerator> m_ids;
     bool m_allImagesAsPng = false;
     WrittenEntries m_written;
+    // The texts written, by identity, with their entries' names; held, so that no identity is
+    // taken by another text while the store lives.
+    std::map<const void*, std::pair<CSharedRichText, wxString>> m_texts;
+    CPackageBudget m_budget;
 };
 
 }  // namespace jek

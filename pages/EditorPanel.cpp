@@ -157,6 +157,27 @@ void CEditorPanel::SubscribeToEditor() {
                                                   this);
     m_editor->GetModifiedHub()->AddHandler(HubHandler(&CEditorPanel::OnModified), this);
     m_editor->GetElementAddedHub()->AddHandler(HubHandler(&CEditorPanel::OnElementAdded), this);
+    for (const tolv::P<CNotifyEventHub>& hub :
+         {m_editor->GetDocumentChangedHub(), m_editor->GetSelectionChangedHub(),
+          m_editor->GetElementsChangedHub()}) {
+        hub->AddHandler(HubHandler(&CEditorPanel::OnEditorStateChanged), this);
+    }
+}
+
+void CEditorPanel::OnEditorStateChanged(CNotifyEvent&) {
+    // The toolkit asks the window's menus and tools for their states in its idle time after
+    // input. A command that changed the selection or the history after its own dialog had run the
+    // toolkit's loop (an insert, with the picture chooser or the text editor), or without input
+    // from the user at all, came to its end with that idle time already spent: the tool bar
+    // showed the states from before the command until the pointer next moved. So they are asked
+    // once more when the command is done, with the selection and the history as it left them,
+    // all through the window: the tool bar need not be the frame's own.
+    if (m_windowUpdateQueued) return;
+    m_windowUpdateQueued = true;
+    CallAfter([this] {
+        m_windowUpdateQueued = false;
+        if (wxWindow* top = wxGetTopLevelParent(this)) top->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    });
 }
 
 void CEditorPanel::CreateElementList() {

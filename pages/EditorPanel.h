@@ -136,6 +136,9 @@ private:
     // The four element buttons in the button panel.
     void CreateButtons();
     void SubscribeToEditor();
+    // Any change of the document, the selection or the elements: the window's menus and tools
+    // are brought up to date once the command that made it is done.
+    void OnEditorStateChanged(CNotifyEvent& event);
     void CreateElementList();
     void FitElementColumn();
     // The pop-up menu of an element button.
@@ -156,6 +159,7 @@ private:
     tolv::P<CNotifyEventHub> m_modifiedHub;
     wxMenu* m_viewMenu = nullptr;
     bool m_busy = false;
+    bool m_windowUpdateQueued = false;
 };
 
 }  // namespace jek

@@ -8,6 +8,7 @@
 #include "editor/Editor.h"
 #include "foundation/core/QueryInterface.h"
 #include "model/GraphicElement.h"
+#include "model/PackageLimits.h"
 #include "pages/OperationChangeTheme.h"
 #include "pages/ThemeFrame.h"
 #include "pages/ThemeList.h"
@@ -61,6 +62,14 @@ void CEditorPanelItem::CreateExtraControls() {
 
 void CEditorPanelItem::SetItem(const tolv::P<CItem>& item) {
     ShowItem(item);
+    // A project is one package: every used design's texts count towards its limits.
+    GetEditor()->SetPackageCheck([this] {
+        if (CProject* project = GetProject()) {
+            project->CheckTexts();
+        } else if (const tolv::P<CItemBase> shown = GetCurrentItem()) {
+            CPackageTexts().Add(*shown->GetGraphicDocument());
+        }
+    });
     if (const tolv::P<CTheme> theme = item->GetTheme()) {
         GetThemeList()->SelectTheme(*theme);
         GetThemeList()->RefreshTheme(*theme);
@@ -83,7 +92,7 @@ void CEditorPanelItem::ChangeTheme(const tolv::P<CTheme>& theme) {
     operation->SetItem(GetItem());
     operation->SetTheme(theme);
     if (CProject* project = GetProject()) operation->SetContent(project->GetContent());
-    if (!editor.RunOperation(operation)) return;
+    if (!editor.RunGrowingOperation(operation)) return;
     editor.ClearSelection(true);
     RefreshElementList(false);
     UpdateUI();
@@ -148,7 +157,17 @@ void CEditorPanelItem::OnElementAdded(CNotifyEvent& event) {
     if (!element || !item || !project) return;
     const tolv::P<CContent> content = project->GetContent();
     if (!content) return;
+    // A fill whose texts a save could not write is taken back: the new element keeps what it
+    // was inserted with.
+    CFillUndo before;
+    before.Keep(tolv::P<CGraphicElement>(element));
     FillElementFromContent(*element, *content);
+    try {
+        project->CheckTexts();
+    } catch (...) {
+        before.Restore();
+        throw;
+    }
     TranslateMarkedItem(*item);
     if (element->GetType() == GraphicTypeTableContent) UpdateColumnsForContent(*item, *content);
 }

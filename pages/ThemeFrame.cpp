@@ -132,23 +132,22 @@ void CThemeFrame::CreateMenus() {
     AppendMenuItem(file, OpenThemeId, TranslateToWx("jek.CThemeFrame.OpenTheme", "Open theme"),
                    wxS("Ctrl+O"), picture("16x16_Open.png"));
     CThemeManager& manager = CThemeManager::GetInstance();
-    const std::size_t listed =
-        std::min<std::size_t>(manager.GetThemeCount(),
-                              LastDatabaseThemeId - FirstDatabaseThemeId + 1);
+    const std::size_t listed = std::min<std::size_t>(
+        manager.GetThemeCount(), LastDatabaseThemeId - FirstDatabaseThemeId + 1);
     if (listed > 0) {
         auto* database = new wxMenu;
         for (std::size_t i = 0; i < listed; ++i) {
             AppendTextMenuItem(database, FirstDatabaseThemeId + static_cast<int>(i),
                                manager.GetTheme(i)->GetName());
         }
-        file->AppendSubMenu(database,
-                            TranslateToWx("jek.CThemeFrame.OpenFromDatabase", "Open from database"));
+        file->AppendSubMenu(
+            database, TranslateToWx("jek.CThemeFrame.OpenFromDatabase", "Open from database"));
     }
     AppendMenuItem(file, SaveThemeId, TranslateToWx("jek.CThemeFrame.SaveTheme", "Save theme"),
                    wxS("Ctrl+S"), picture("16x16_Save.png"));
-    m_saveAsItem =
-        AppendMenuItem(file, SaveThemeAsId, TranslateToWx("jek.CThemeFrame.SaveAs", "Save theme as"),
-                       wxEmptyString, picture("16x16_Save As.png"));
+    m_saveAsItem = AppendMenuItem(file, SaveThemeAsId,
+                                  TranslateToWx("jek.CThemeFrame.SaveAs", "Save theme as"),
+                                  wxEmptyString, picture("16x16_Save As.png"));
     file->AppendSeparator();
     AppendMenuItem(file, CloseId, TranslateToWx("jek.CThemeFrame.Close", "Close"), wxS("Alt+F4"),
                    picture("16x16_Exit.png"));
@@ -175,7 +174,8 @@ void CThemeFrame::RebuildPages() {
     if (m_theme) {
         auto* general = wxXmlResource::Get()->LoadPanel(m_notebook, wxS("ThemeFrameGeneralPanel"));
         if (!general) {
-            throw wxutil::CWXError(wxS("The resource panel \"ThemeFrameGeneralPanel\" is missing."));
+            throw wxutil::CWXError(
+                wxS("The resource panel \"ThemeFrameGeneralPanel\" is missing."));
         }
         // The thumbnail view stands in the resource's place holder.
         m_thumbnailView = new CView(general, wxID_ANY);
@@ -190,6 +190,8 @@ void CThemeFrame::RebuildPages() {
             auto* page = new CEditorPanelThemeItem(themeTargetIndex, m_notebook);
             page->Create();
             page->ShowItem(item);
+            // A theme is one package: every design's texts count towards its limits.
+            page->GetEditor()->SetPackageCheck([this] { m_theme->CheckTexts(); });
             page->GetModifiedHub()->AddHandler(HubHandler(&CThemeFrame::OnPageModified), this);
             if (m_firstBuild) {
                 const std::size_t firstMenu = m_menuBar->GetMenuCount();
@@ -197,9 +199,9 @@ void CThemeFrame::RebuildPages() {
                 page->CreateMenus(m_menuBar);
                 page->CreatePageMenu(m_toolBar);
                 RememberPageCommands(firstMenu, firstTool);
-                AppendTextMenuItem(page->GetViewMenu(), ShowContentIdsId,
-                                   TranslateToWx("jek.CThemeFrame.ShowContentIds",
-                                                 "Show content Id(s)"));
+                AppendTextMenuItem(
+                    page->GetViewMenu(), ShowContentIdsId,
+                    TranslateToWx("jek.CThemeFrame.ShowContentIds", "Show content Id(s)"));
                 m_toolBar->Realize();
                 PostSizeEvent();
                 m_firstBuild = false;

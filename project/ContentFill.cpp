@@ -117,6 +117,30 @@ bool FillElementFromContent(CGraphicElement& element, const CContent& content) {
     }
 }
 
+void CFillUndo::Keep(const tolv::P<CGraphicElement>& element) {
+    const GraphicType type = element->GetType();
+    if (!IsFillId(element->GetContentId()) ||
+        (type != GraphicTypeText && type != GraphicTypeTextCircle &&
+         type != GraphicTypeTableContent))
+        return;
+    const tolv::P<CGraphicElement> copy = CGraphicElement::NewInstance(type);
+    copy->CopyFrom(*element);
+    m_kept.emplace_back(element, copy);
+}
+
+void CFillUndo::Keep(const CItemBase& item) {
+    const tolv::P<CGraphicDocument> design = item.GetGraphicDocument();
+    for (std::int32_t i = 0; i < design->GetCount(); ++i) Keep(design->GetElement(i));
+}
+
+void CFillUndo::Restore() const {
+    for (const auto& [element, copy] : m_kept) {
+        // Copying alone would leave a text the fill gave an element that had none.
+        if (copy->IsEmpty() && !element->IsEmpty()) element->ClearContent();
+        element->CopyFrom(*copy);
+    }
+}
+
 bool FillElementsFromContent(CItemBase& item, const CContent& content) {
     const tolv::P<CGraphicDocument> design = item.GetGraphicDocument();
     bool filled = false;

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "foundation/core/Object.h"
 
 class wxRichTextBuffer;
 class wxRichTextParagraph;
@@ -22,6 +26,21 @@ class CItemBase;
 
 // Every element of the item's design; true when any was filled.
 bool FillElementsFromContent(CItemBase& item, const CContent& content);
+
+// The elements a fill changes, each copied as it was before it: a fill that made more text than
+// a package holds is taken back whole.
+class CFillUndo {
+public:
+    // The element when a fill changes it.
+    void Keep(const tolv::P<CGraphicElement>& element);
+    // Those of the item's design.
+    void Keep(const CItemBase& item);
+    // Gives every element kept its copy back.
+    void Restore() const;
+
+private:
+    std::vector<std::pair<tolv::P<CGraphicElement>, tolv::P<CGraphicElement>>> m_kept;
+};
 // Texts and circular texts, and tables of contents, whose content id begins with "$".
 bool FillElementFromContent(CGraphicElement& element, const CContent& content);
 // Always true.

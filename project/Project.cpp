@@ -1,6 +1,8 @@
 #include "project/Project.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/config.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -18,9 +20,11 @@
 #include "formats/FormatsManager.h"
 #include "model/GraphicImage.h"
 #include "model/PackageFile.h"
+#include "model/PackageLimits.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "project/ContentFill.h"
 #include "wxutil/ApplicationSettings.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
@@ -44,6 +48,12 @@ wxString FullPathOf(const wxString& fileName) {
 [[noreturn]] void Fail(const wxString& message, const wxString& path, const wxString& reason) {
     throw wxutil::CWXError(SubstKeys(message, wxS("FILENAME"), path, wxS("ERRORDESC"), reason));
 }
+
+// Thrown right before the rename when the project's file changed on disk: what is there now,
+// none when the system did not tell.
+struct FileChangedOnDisk {
+    std::optional<FileIdentity> found;
+};
 
 [[noreturn]] void FailOpening(const wxString& path, const wxString& reason) {
     Fail(TranslateToWx("jek.CProject.OpenFailed",
@@ -80,6 +90,7 @@ tolv::P<CDocument> CProject::GetDocument(int target) const {
 
 void CProject::Reset() {
     m_path.clear();
+    m_fileIdentity.reset();
     m_content->Clear();
     m_changed = false;
     m_targetsChanged = false;
@@ -89,7 +100,25 @@ void CProject::Reset() {
 }
 
 void CProject::FillFromContent() {
+    CFillUndo before;
+    for (const tolv::P<CDocument>& document : m_documents) {
+        for (const tolv::P<CItem>& item : document->m_items) before.Keep(*item);
+    }
     for (const tolv::P<CDocument>& document : m_documents) document->FillFromContent(*m_content);
+    try {
+        CheckTexts();
+    } catch (...) {
+        before.Restore();
+        throw;
+    }
+}
+
+void CProject::CheckTexts() const {
+    CPackageTexts texts;
+    for (const tolv::P<CDocument>& document : m_documents) {
+        if (!document->m_used) continue;
+        for (const tolv::P<CItem>& item : document->m_items) texts.Add(*item->GetGraphicDocument());
+    }
 }
 
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {
@@ -148,18 +177,63 @@ void CProject::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCata
     }
 }
 
-void CProject::Save(const wxString& fileName) {
+bool CProject::Save(const wxString& fileName, const ReplaceChangedFile& replaceChanged) {
     const wxString path = FullPathOf(fileName);
-    const WrittenEntries written =
-        WritePackageFile(path, wxS("project"), ProjectEntry, false,
-                         [this](wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources) {
-                             ToXml(root, &zip, &resources);
-                         });
-    // The pictures read from the file the project was opened from (or last saved to) are read
-    // from the one just written from now on: that one is the project's file now.
-    MoveEntriesToFile(path, written);
-    m_path = path;
-    for (const tolv::P<CDocument>& document : m_documents) document->MarkSaved();
+    const wxScopedCharBuffer name = path.fn_str();
+    const bool ownFile = !m_path.empty() && path == m_path;
+    // The changed file the user agreed to replace: the version asked about, none for one the
+    // system did not tell.
+    bool agreed = false;
+    std::optional<FileIdentity> agreedTo;
+    for (;;) {
+        // The file just written, kept open across the rename: its identity is taken from the
+        // file itself once it is at the path, so a rename over it meanwhile cannot fool it.
+        wxFile written;
+        WrittenEntries pictures;
+        try {
+            pictures = WritePackageFile(
+                path, wxS("project"), ProjectEntry, false,
+                [this](wxXmlNode* root, wxZipOutputStream& zip, CZipResources& resources) {
+                    ToXml(root, &zip, &resources);
+                },
+                [&](int temporary) {
+                    // Compared as late as the replacement allows: another writer's save can
+                    // hardly come in between.
+                    if (ownFile) {
+                        bool missing = false;
+                        const std::optional<FileIdentity> found =
+                            FileIdentity::AtPath(name, missing);
+                        const bool known = found && found == m_fileIdentity;
+                        const bool accepted = agreed && found == agreedTo;
+                        // A file gone from the path is simply written.
+                        if (!missing && !known && !accepted) throw FileChangedOnDisk{found};
+                    }
+                    written.Attach(::fcntl(temporary, F_DUPFD_CLOEXEC, 0));
+                });
+        } catch (const FileChangedOnDisk& changed) {
+            if (!replaceChanged) {
+                Fail(TranslateToWx("jek.CProject.SaveFailed",
+                                   "The project could not be saved to \"%FILENAME%\": %ERRORDESC%"),
+                     path,
+                     TranslateToWx("jek.CProject.ChangedOnDisk",
+                                   "the file was changed on disk since it was opened or saved "
+                                   "here"));
+            }
+            if (!replaceChanged(path)) return false;
+            agreed = true;
+            agreedTo = changed.found;
+            continue;
+        }
+        m_fileIdentity =
+            written.IsOpened() ? FileIdentity::OfDescriptor(written.fd()) : std::nullopt;
+        written.Close();
+        // The pictures read from the file the project was opened from (or last saved to) are
+        // read from the one just written from now on: that one is the project's file now.
+        MoveEntriesToFile(path, pictures);
+        m_path = path;
+        for (const tolv::P<CDocument>& document : m_documents) document->MarkSaved();
+        return true;
+    }
 }
 
 bool CProject::IsChanged() const {
@@ -171,12 +245,30 @@ void CProject::Load(const wxString& fileName) {
     const wxString path = FullPathOf(fileName);
     wxLogNull quiet;
     // The system tells why the file did not open: a file the user may not read is no missing one.
-    const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        const int error = errno;
+    const auto failWithSystemError = [&path](int error) {
         FailOpening(path, error == ENOENT ? TranslateToWx("jek.CProject.NoSuchFile", "no such file")
                                           : wxSysErrorMsgStr(static_cast<unsigned long>(error)));
+    };
+    // Only a regular file can hold a project. A FIFO or a device is never opened for it: opening
+    // a FIFO waits for a writer that may never come, and reading a device has effects of its own.
+    const auto failNotRegular = [&path] {
+        FailOpening(path, TranslateToWx("jek.CProject.NotAFile", "it is no regular file"));
+    };
+    struct stat info {};
+    if (::stat(path.fn_str(), &info) != 0) failWithSystemError(errno);
+    if (!S_ISREG(info.st_mode)) failNotRegular();
+    // Without waiting, should another kind of file have taken the name meanwhile; what was
+    // opened is looked at again.
+    const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) failWithSystemError(errno);
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        failNotRegular();
     }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    // What a save compares the file with before it replaces it: the file as it was before any
+    // of it was read.
+    const std::optional<FileIdentity> identity = FileIdentity::OfDescriptor(descriptor);
     // The pictures' entries are read from the same open file when first needed, whatever
     // happens to the path meanwhile.
     const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
@@ -216,6 +308,7 @@ void CProject::Load(const wxString& fileName) {
     }
     TakeOver(*scratch);
     m_path = path;
+    m_fileIdentity = identity;
 }
 
 void CProject::TakeOver(CProject& other) {
@@ -234,10 +327,24 @@ void CProject::NewFromCoverFile(const wxString& fileName) {
     const wxString coverName = wxFileName(fileName).GetName();
     wxLogNull quiet;
     std::array<std::vector<CoverPicture>, TargetCount> collected;
-    wxFileInputStream file(fileName);
+    // Only a regular file is read: a FIFO would wait for a writer, a device has effects of its
+    // own. Anything else gives the covers of no file, as an unreadable one does.
+    struct stat info {};
+    const bool regular = ::stat(fileName.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const int descriptor =
+        regular ? ::open(fileName.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) : -1;
+    wxFile opened;
+    if (descriptor >= 0) {
+        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+            opened.Attach(descriptor);
+        } else {
+            ::close(descriptor);
+        }
+    }
+    wxFileInputStream file(opened);
     std::unique_ptr<wxZipInputStream> zip;
     tolv::P<CZipCatalogue> catalogue;
-    if (file.IsOk()) {
+    if (opened.IsOpened() && file.IsOk()) {
         zip = std::make_unique<wxZipInputStream>(file, wxConvUTF8);
         catalogue = CZipCatalogue::NewInstance(zip.get());
         for (int target = 0; target < TargetCount; ++target) {

@@ -6,11 +6,14 @@
 #include <wx/string.h>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "foundation/core/Object.h"
 #include "model/ZipStore.h"
 #include "project/Content.h"
 #include "project/Document.h"
+#include "project/FileIdentity.h"
 
 class wxConfigBase;
 class wxXmlNode;
@@ -31,8 +34,12 @@ public:
     // No path, an empty content, all four flags false and every document reset.
     void Reset();
 
-    // Fills every document from the content.
+    // Fills every document from the content. A fill whose texts a save could not write
+    // (CheckTexts) is taken back, the designs as they were, and its CPackageLimitError passes on.
     void FillFromContent();
+    // Throws CPackageLimitError when a save could not write the used designs' texts as they are
+    // now: one larger than a text may be, or all of them more than a package's texts may be.
+    void CheckTexts() const;
 
     // The root's attributes, "content", "formats" with each used document's paper format once,
     // then one element per used document.
@@ -41,11 +48,22 @@ public:
     // What the readers throw passes through with the project partly read.
     void FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalogue* catalogue);
 
+    // Asked, with the file's full path, before a save replaces the project's own file that
+    // changed on disk since the project read or last wrote it; true replaces it.
+    using ReplaceChangedFile = std::function<bool(const wxString& path)>;
+
     // Writes the package in one step: wxutil::CWXError, naming the file and the reason, when
     // anything fails; the file on disk and the path are then as they were. Once written, every
     // design's history marks its state saved, and the pictures read from a package are read
-    // from the file just written.
-    void Save(const wxString& fileName);
+    // from the file just written; true.
+    // Right before the project's own file (the path) is replaced, it is compared with the file
+    // the project read or last wrote there. When another copy of the program or any other
+    // program changed or replaced it since, it is replaced only when replaceChanged answers true
+    // (asked again should it change once more meanwhile); answered false, nothing is written
+    // and the answer is false; without replaceChanged that is the save's wxutil::CWXError. A
+    // file gone from the path is written. A file at another path is replaced unasked: the
+    // dialog that chose it asked.
+    bool Save(const wxString& fileName, const ReplaceChangedFile& replaceChanged = {});
     // Reads the package into a fresh project and takes its state over only when all of it read.
     // A file that is no package or without a readable "project.xml" is a wxutil::CWXError naming
     // the file; errors of the readers pass through. On any failure the project, its path and
@@ -83,6 +101,9 @@ private:
     std::array<tolv::P<CDocument>, TargetCount> m_documents;
     const tolv::P<CContent> m_content;
     bool m_changed = false;
+    // The file at the path as this project read or last wrote it; none before either, or when
+    // the system did not tell.
+    std::optional<FileIdentity> m_fileIdentity;
 };
 
 }  // namespace jek

@@ -14,6 +14,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/platform/LogManager.h"
 #include "model/PackageFile.h"
+#include "model/PackageLimits.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
@@ -229,6 +230,11 @@ std::vector<wxString> CTheme::FindInexactItems() const {
     return names;
 }
 
+void CTheme::CheckTexts() const {
+    CPackageTexts texts;
+    for (const tolv::P<CThemeItem>& item : m_items) texts.Add(*item->GetGraphicDocument());
+}
+
 void CTheme::ToXml(wxXmlNode* root, CZipResources& resources) const {
     if (m_thumbnail) resources.AddBitmap(*m_thumbnail, root, ThumbnailChild, m_thumbnailEncoded);
     for (const tolv::P<CThemeItem>& item : m_items) {
@@ -249,8 +255,8 @@ bool CTheme::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalo
         if (!catalogue) return false;
         // The list and a design being applied show the thumbnail at the list's size at most;
         // the editor keeps the package's own, which it writes back.
-        const wxSize size = thumbnailOnly || filter ? wxSize(ThumbnailWidth, ThumbnailHeight)
-                                                    : wxSize();
+        const wxSize size =
+            thumbnailOnly || filter ? wxSize(ThumbnailWidth, ThumbnailHeight) : wxSize();
         m_thumbnail = catalogue->LoadBoundedBitmap(root, ThumbnailChild, MaxThumbnailSide, size,
                                                    &m_thumbnailLeftOut);
         if (!m_thumbnail && m_thumbnailLeftOut == wxSize()) return false;

@@ -83,6 +83,8 @@ public:
 
     // The display names of the items whose designs reach more than 0.5 mm out of their area.
     std::vector<wxString> FindInexactItems() const;
+    // Throws CPackageLimitError when a save could not write the designs' texts as they are now.
+    void CheckTexts() const;
 
     // "attachment-thumbnail" when there is a thumbnail, then one child per item with a design.
     void ToXml(wxXmlNode* root, CZipResources& resources) const;
@@ -128,7 +130,7 @@ public:
     // (letter case aside);
     // only the first call does anything. A package that does not load is left out with a log
     // line; a thumbnail of another size is scaled to 128 x 96, a theme without one shows the
-    // skin's "theme_empty_thumb.PNG".
+    // skin's "theme_empty_thumb.PNG", so the skin is installed first.
     void Load(const wxFileName& folder);
 
     // The first theme of that name, letter case aside, or none.

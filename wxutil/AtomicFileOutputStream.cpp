@@ -90,7 +90,7 @@ wxFileOffset CAtomicFileOutputStream::OnSysTell() const {
                         : static_cast<wxFileOffset>(position + std::int64_t(m_buffer.size()));
 }
 
-void CAtomicFileOutputStream::Commit() {
+void CAtomicFileOutputStream::Commit(const tolv::CFileReplacement::BeforeRename& beforeRename) {
     if (m_errorText.empty() && !m_replacement.isOpen()) {
         Fail(TranslateToWx("jek.CAtomicFileOutputStream.Closed",
                            "the file was already committed or discarded"));
@@ -99,7 +99,7 @@ void CAtomicFileOutputStream::Commit() {
         Sync();
         if (!IsOk()) {
             Fail(TranslateToWx("jek.CAtomicFileOutputStream.WriteFailed", "writing failed"));
-        } else if (const std::uint32_t code = m_replacement.commit()) {
+        } else if (const std::uint32_t code = m_replacement.commit(beforeRename)) {
             Fail(code);
         }
     }

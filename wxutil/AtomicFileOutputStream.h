@@ -26,8 +26,10 @@ public:
 
     // Flushes the bytes to the disk, renames the temporary file over the target and syncs the
     // folder. When a write failed earlier or any of these steps fails: wxutil::CWXError naming
-    // the target and the reason, the target untouched. A stream commits once.
-    void Commit();
+    // the target and the reason, the target untouched. A stream commits once. `beforeRename`
+    // runs right before the rename and may refuse it by throwing: what it throws passes on, the
+    // temporary file gone and the target untouched.
+    void Commit(const tolv::CFileReplacement::BeforeRename& beforeRename = {});
     // Throws what Commit would throw for a failure so far; nothing while all went well. For
     // writers that stop early instead of writing into a stream that failed.
     void ThrowIfFailed() const;

@@ -14,6 +14,7 @@
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/System.h"
 #include "foundation/platform/TextFileLog.h"
+#include "wxutil/Placeholders.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -49,6 +50,13 @@ tolv::String LogFileName(int attempt) {
 }
 
 }  // namespace
+
+wxutil::CWXError FolderNotWritableError(const wxString& folder, const wxString& reason) {
+    return wxutil::CWXError(
+        SubstKeys(TranslateToWx("jek.CLogManager.FolderNotWritable",
+                                "The program's folder \"%FOLDER%\" cannot be written: %REASON%"),
+                  wxS("FOLDER"), folder, wxS("REASON"), reason));
+}
 
 tolv::MemoryStatus ReadMemoryStatus() {
     tolv::MemoryStatus status;
@@ -97,7 +105,9 @@ CLogManager::~CLogManager() = default;
 
 void CLogManager::OpenLog(const tolv::String& applicationName, const tolv::String& version,
                           const tolv::String& folder) {
-    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+    bool opened = false;
+    wxString reason;
+    for (int attempt = 0; attempt < MaxAttempts && !opened; ++attempt) {
         m_logURI = tolv::newURI(folder + LogFileName(attempt));
         try {
             // Without sharing: a file that a running instance logs into is busy, and the search
@@ -105,10 +115,13 @@ void CLogManager::OpenLog(const tolv::String& applicationName, const tolv::Strin
             tolv::P<tolv::IOutStream> trial =
                 tolv::IStreamManager::global->openOutStream(*m_logURI, 0, tolv::CreateOrTruncate);
             trial->close();
-            break;
-        } catch (const tolv::CException&) {
+            opened = true;
+        } catch (const tolv::CException& error) {
+            if (attempt == 0) reason = ToWxString(error.getMessage());
         }
     }
+    // No name would do: the folder is the cause, not the last name tried.
+    if (!opened) throw FolderNotWritableError(ToWxString(folder), reason);
     tolv::P<tolv::CTextFileLog> log(new tolv::CTextFileLog(*m_logURI), tolv::adopt);
     tolv::ILogManager::global->addLog(tolv::String(), log.get());
     const tolv::String os =

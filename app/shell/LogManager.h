@@ -8,6 +8,7 @@
 #include "foundation/core/Object.h"
 #include "foundation/core/URI.h"
 #include "foundation/platform/System.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 
@@ -21,6 +22,10 @@ tolv::MemoryStatus ReadMemoryStatus();
 tolv::String FormatLogHeader(const tolv::String& applicationName, const tolv::String& version,
                              const tolv::String& osDescription, const tolv::MemoryStatus& memory);
 
+// The error of the folder the program keeps its log in when it cannot write there: it names the
+// folder, that it cannot be written, and the reason.
+wxutil::CWXError FolderNotWritableError(const wxString& folder, const wxString& reason);
+
 class CLogManager : public tolv::CObject {
 public:
     // The manager of the program ("Quoravel Vellumor", "1.01") with its log in the folder, a full
@@ -28,7 +33,8 @@ public:
     static tolv::P<CLogManager> NewInstance(const tolv::String& folder);
 
     // Chooses the log file, opens it, registers it with the foundation's log for every category
-    // and writes the header. Raises the stream manager's error when no file can be opened.
+    // and writes the header. When no file can be opened in the folder, FolderNotWritableError
+    // with the stream manager's reason for the first name.
     CLogManager(const tolv::String& applicationName, const tolv::String& version,
                 const tolv::String& folder);
 

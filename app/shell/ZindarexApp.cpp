@@ -1,5 +1,6 @@
 #include "app/shell/ZindarexApp.h"
 
+#include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/config.h>
@@ -8,6 +9,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/icon.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/paper.h>
 #include <wx/stdpaths.h>
@@ -15,6 +17,8 @@
 #include <wx/window.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cerrno>
+#include <string>
 #include <utility>
 
 #include "app/chf/LanguageTag.h"
@@ -90,9 +94,24 @@ void CZindarexApp::SetupFolders(const wxString& executablePath) {
     m_themesFolder = SubFolder(m_baseFolder, wxS("themes"));
 }
 
-bool CZindarexApp::CreateUserFolder() const {
+bool CZindarexApp::CreateUserFolder(wxString* reason) const {
     if (m_userFolder.DirExists()) return true;
-    return wxFileName::Mkdir(m_userFolder.GetPath(), 0700, wxPATH_MKDIR_FULL);
+    // Each missing level is made in turn, so that the level that cannot be made tells why (a
+    // file standing in the way, a folder the user may not write); the toolkit's own folder
+    // creation would report it in a message box of its own besides.
+    const std::string path(m_userFolder.GetPath().fn_str());
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string level = path.substr(0, end);
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (reason) *reason = wxSysErrorMsgStr(static_cast<unsigned long>(errno));
+            return false;
+        }
+        if (end == std::string::npos) break;
+    }
+    if (m_userFolder.DirExists()) return true;
+    // The last level is a file of that name.
+    if (reason) *reason = wxSysErrorMsgStr(ENOTDIR);
+    return false;
 }
 
 void CZindarexApp::SetWizard(CWizard* wizard, std::unique_ptr<wxEvtHandler> owner) {

@@ -50,8 +50,8 @@ public:
     // user's data folder of the program. Every folder name ends with the separator.
     void SetupFolders(const wxString& executablePath);
     // Makes the user folder with every missing parent, private to the user (0700); true when it
-    // exists afterwards.
-    bool CreateUserFolder() const;
+    // exists afterwards, else false with the system's reason in `reason` when one is given.
+    bool CreateUserFolder(wxString* reason = nullptr) const;
     wxFileName GetBaseFolder() const { return m_baseFolder; }
     wxFileName GetMiscFolder() const { return m_miscFolder; }
     wxFileName GetSkinFolder() const { return m_skinFolder; }
@@ -108,9 +108,9 @@ public:
 
     // Start-up, first phase, without windows: the configuration, the foundation's packages, the
     // measurement system, the language files, the help, the user folder and the log, the paper
-    // formats, the resource handlers, the themes, the program's own services of the layers below
-    // and the CD-database servers, then the windows' resources. False only when the resources do
-    // not load (the windows cannot be built). Errors travel as exceptions.
+    // formats, the resource handlers, the skin, the themes, the program's own services of the
+    // layers below and the CD-database servers, then the windows' resources. False only when the
+    // resources do not load (the windows cannot be built). Errors travel as exceptions.
     bool InitBasics();
     // The whole start-up: the first phase, then the windows: the splash, the main window, the
     // internet services, the project named on the command line or a new one; false when the

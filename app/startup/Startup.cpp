@@ -14,6 +14,7 @@
 #include "app/chf/LanguageTag.h"
 #include "app/locale/LocaleManager.h"
 #include "app/shell/AppIdentity.h"
+#include "app/shell/LogManager.h"
 #include "app/shell/UserLocale.h"
 #include "app/shell/ZindarexApp.h"
 #include "app/skin/SkinManager.h"
@@ -165,14 +166,19 @@ bool CZindarexApp::InitBasics() {
     if (language >= 0) locale.SetLanguage(language);
     InitHelp();
 
-    // From here on a failing start is logged. A user folder that cannot be made leaves the log
-    // without a file, which is reported as an error of the start.
-    CreateUserFolder();
+    // From here on a failing start is logged. A user folder that cannot be made, or where no
+    // log file can be made, ends the start with an error that names the folder.
+    wxString reason;
+    if (!CreateUserFolder(&reason))
+        throw FolderNotWritableError(m_userFolder.GetFullPath(), reason);
     SetLogManager(CLogManager::NewInstance(FromWxString(m_userFolder.GetFullPath())));
     StartupMessagesLogOpened();
 
     CFormatsManager::GetInstance()->Init(m_dataFolder.GetFullPath(), m_userFolder.GetFullPath());
     AddResourceHandlers();
+    // The skin reads its pictures through the image handlers, and the themes take the skin's
+    // placeholder for a theme without a thumbnail of its own as they are read.
+    CSkinManager::GetInstance();
     CThemeManager::GetInstance().Load(m_themesFolder);
 
     // The program's own answers to what the layers below ask of it.
@@ -180,7 +186,6 @@ bool CZindarexApp::InitBasics() {
     InstallStatusFrames();
     InstallElementDialogs();
     InstallKeyStateHook();
-    CSkinManager::GetInstance();
 
     freedb::setServers(ParseServerList(m_config->Read(wxS("/freedb/servers"), wxString())));
     return LoadXrc();

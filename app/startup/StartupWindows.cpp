@@ -56,11 +56,18 @@ bool CZindarexApp::Init() {
         wizard->GetFrame(), FromWxString(ReadInetSettings().edition), FromWxString(m_registryKey),
         FromWxString(m_language), FromWxString(m_baseFolder.GetFullPath())));
 
+    // The toolkit's own entries, then the program's, as CWxApp gives them: also where another
+    // application object runs the start-up (a test's), the table is the program's.
     wxCmdLineParser parser(wxTheApp->argc, wxTheApp->argv);
-    wxTheApp->OnInitCmdLine(parser);
+    wxTheApp->wxApp::OnInitCmdLine(parser);
+    AddProgramCommandLine(parser);
     const wxString file = FirstParameter(parser);
     bool opened = false;
-    if (!file.empty() && wxFileName::FileExists(file)) {
+    // Whatever stands under the name but a folder is offered to the project, which refuses what
+    // is no project file (a FIFO, a device) without reading it; the user is told as for any
+    // project that does not open. A folder or a name of nothing starts a new project silently.
+    if (!file.empty() && wxFileName::Exists(file, wxFILE_EXISTS_ANY) &&
+        !wxFileName::DirExists(file)) {
         try {
             opened = wizard->OpenProject(file);
         } catch (const tolv::CException& error) {

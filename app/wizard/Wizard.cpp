@@ -39,6 +39,22 @@ wxConfigBase* Configuration() {
     return CZindarexApp::GetInstance()->GetConfig();
 }
 
+// Asks before a save replaces the project's file that changed on disk since this copy of the
+// program read or wrote it: another copy saved it, or another program changed it. No keeps that
+// file; the project stays changed, to be saved elsewhere.
+CProject::ReplaceChangedFile ReplaceChangedFileQuestion(wxWindow* parent) {
+    return [parent](const wxString& path) {
+        return GetPrompts()->ShowMessage(
+                   parent,
+                   SubstKey(TranslateToWx("jek.CWizard.FileChangedOnDisk",
+                                          "The file \"%FILENAME%\" was changed on disk since it "
+                                          "was opened or saved here.\nDo you want to replace it?"),
+                            wxS("FILENAME"), path),
+                   TranslateToWx("jek.CWizard.SaveDialog", "Save project"),
+                   wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxID_YES;
+    };
+}
+
 }  // namespace
 
 CWizard::CWizard(int style) : m_project(CProject::NewInstance()), m_style(style) {}
@@ -264,7 +280,7 @@ bool CWizard::SaveProjectTo(const wxString& fileName) {
     CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
     wxBusyCursor busy;
     LeaveCurrentPage();
-    m_project->Save(fileName);
+    if (!m_project->Save(fileName, ReplaceChangedFileQuestion(DialogParent()))) return false;
     m_project->SetChanged(false);
     UpdateTitle();
     // Saving as is offered once the project has a file.
@@ -277,7 +293,9 @@ bool CWizard::SaveProject() {
     if (!CanLeaveCurrentPage()) return false;
     LeaveCurrentPage();
     CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
-    m_project->Save(m_project->m_path);
+    if (!m_project->Save(m_project->m_path, ReplaceChangedFileQuestion(DialogParent()))) {
+        return false;
+    }
     m_project->SetChanged(false);
     UpdateTitle();
     return true;

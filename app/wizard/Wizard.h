@@ -60,8 +60,9 @@ public:
     // 4: commits the current page, asks about unsaved changes, remembers the settings and ends
     // the main loop; false when the user cancelled.
     bool Exit() override;
-    // 5-11: the project commands; false when the user cancelled or a page refused. A failure to
-    // read or write a file is an exception that leaves the command.
+    // 5-11: the project commands; false when the user cancelled or a page refused, and a save
+    // that the user chose not to let replace a project file changed on disk since it was opened
+    // or saved here. A failure to read or write a file is an exception that leaves the command.
     bool NewProject() override;
     virtual bool NewProjectFromCoverFile(const wxString& fileName);
     bool OpenProjectDialog() override;

@@ -52,8 +52,8 @@ std::int64_t CFileReplacement::seek(std::int64_t offset, int whence) {
     return ::lseek(m_replacement->descriptor(), static_cast<off_t>(offset), whence);
 }
 
-std::uint32_t CFileReplacement::commit() {
-    return m_replacement->commit().code();
+std::uint32_t CFileReplacement::commit(const BeforeRename& beforeRename) {
+    return m_replacement->commit(true, beforeRename).code();
 }
 
 void CFileReplacement::abandon() noexcept {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,12 @@ public:
     std::uint32_t write(const void* data, std::size_t count);
     // Moves the write position as lseek does; -1 on failure.
     std::int64_t seek(std::int64_t offset, int whence);
-    std::uint32_t commit();
+    // Runs once the new contents are on the disk, right before they are renamed over the
+    // target: the last moment to refuse the replacement, by throwing (the temporary file goes,
+    // the target stays as it was, the exception passes on). It gets the temporary file's
+    // descriptor, which it may ask about the file (fstat) or duplicate, never write to or close.
+    using BeforeRename = std::function<void(int descriptor)>;
+    std::uint32_t commit(const BeforeRename& beforeRename = {});
     void abandon() noexcept;
     bool isOpen() const noexcept;
 

@@ -8,25 +8,19 @@
 // managing any window.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <signal.h>
 #include <wx/button.h>
 #include <wx/frame.h>
 
 #include <array>
-#include <chrono>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/wizard/HiddenFrameExtents.h"
 #include "dialogs/FormatsDialog.h"
 #include "dialogs/FreeDBSelectDiscDialog.h"
 #include "dialogs/SelectLanguageDialog.h"
 #include "foundation/core/IArray.h"
-#include "tests/app/startup/ProgramRun.h"
 #include "tests/dialogs/FormatDialogsFixture.h"
 #include "tests/dialogs/MediaDialogsFixture.h"
 #include "wxutil/WorkArea.h"
@@ -35,6 +29,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+
+#include "tests/dialogs/SuiteWindowManager.h"
 
 namespace jek {
 namespace {
@@ -153,35 +149,8 @@ public:
 
 class DialogPlacementGuiTest : public testing::CFormatWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        s_home = std::make_unique<testsupport::TemporaryFolder>("jekwm");
-        const std::string home = s_home->path();
-        s_manager = std::make_unique<testsupport::ChildProcess>(
-            "openbox", std::vector<std::string>{"--sm-disable"},
-            std::map<std::string, std::string>{{"HOME", home},
-                                               {"XDG_CONFIG_HOME", home + "/.config"},
-                                               {"XDG_CACHE_HOME", home + "/.cache"},
-                                               {"XDG_DATA_HOME", home + "/.local/share"}},
-            s_home->path("openbox.txt"));
-        // The toolkit asks the manager for a window's frame before its first show once the
-        // manager names itself on the root window.
-        GdkScreen* screen = gdk_screen_get_default();
-        const bool managing = WaitFor([&] {
-            return s_manager->Running() &&
-                   gdk_x11_screen_supports_net_wm_hint(
-                       screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"));
-        });
-        ASSERT_TRUE(managing) << testsupport::ReadFile(s_home->path("openbox.txt"));
-        IgnoreFrameExtentsOfHiddenWindows();
-    }
-    static void TearDownTestSuite() {
-        if (s_manager && s_manager->Running()) {
-            kill(s_manager->Pid(), SIGTERM);
-            s_manager->Wait(std::chrono::seconds(30));
-        }
-        s_manager.reset();
-        s_home.reset();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(s_manager.Start()) << s_manager.Messages(); }
+    static void TearDownTestSuite() { s_manager.Stop(); }
 
     void SetUp() override {
         CFormatWindowTest::SetUp();
@@ -191,8 +160,7 @@ protected:
         parent->SetClientSize(800, 550);
         parent->Centre();
         parent->Show();
-        ASSERT_TRUE(WaitFor([&] { return Managed(*parent); }))
-            << testsupport::ReadFile(s_home->path("openbox.txt"));
+        ASSERT_TRUE(WaitFor([&] { return Managed(*parent); })) << s_manager.Messages();
         Settle();
     }
     void TearDown() override {
@@ -203,12 +171,10 @@ protected:
     wxFrame* parent = nullptr;
     testing::CManagerFiles files{FormatXml("u.mine", "Mine", {"dvd-case", "dvd-case"}), ""};
 
-    static std::unique_ptr<testsupport::TemporaryFolder> s_home;
-    static std::unique_ptr<testsupport::ChildProcess> s_manager;
+    static testing::CSuiteWindowManager s_manager;
 };
 
-std::unique_ptr<testsupport::TemporaryFolder> DialogPlacementGuiTest::s_home;
-std::unique_ptr<testsupport::ChildProcess> DialogPlacementGuiTest::s_manager;
+testing::CSuiteWindowManager DialogPlacementGuiTest::s_manager;
 
 // Add, Copy, Edit and Return on a user's format, one after the other: each opens the editor at
 // the same size, whole and centred over the formats dialog.

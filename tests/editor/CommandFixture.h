@@ -82,7 +82,8 @@ public:
 // first column 77 mm wide.
 class CFakeElementDialogs : public IElementDialogs {
 public:
-    bool EditText(wxWindow*, int mode, const wxString& contentId, wxRichTextBuffer& buffer) override {
+    bool EditText(wxWindow*, int mode, const wxString& contentId, wxRichTextBuffer& buffer,
+                  const TextCheck&) override {
         ++textCalls;
         lastMode = mode;
         lastContentId = Utf8Of(contentId);
@@ -93,7 +94,7 @@ public:
     }
     bool EditTable(wxWindow*, int mode, const tolv::P<CGraphicDocument>& document,
                    const tolv::P<CGraphicElement>& element, const tolv::P<CGraphicDocumentMask>&,
-                   bool, CGraphicTable& copy) override {
+                   bool, CGraphicTable& copy, const TableCheck&) override {
         ++tableCalls;
         lastMode = mode;
         tableDocument = document;

@@ -189,6 +189,33 @@ TEST(OperationHistoryTest, AThrowingDoPassesThroughAndRecordsNothing) {
     EXPECT_EQ(run.State(), "a,b|0");
 }
 
+// A check that refuses what the operation made undoes it: the list, the redo list and the saved
+// state stay as they were; a check that passes records it.
+TEST(OperationHistoryTest, ARefusingCheckUndoesTheOperationAndRecordsNothing) {
+    CScriptRun run("+a +b <");
+    run.history->MarkSaved();
+    const auto refused = tolv::newObject<CJournalOperation>(run.journal, "r");
+    int checks = 0;
+    EXPECT_THROW(run.history->Add(refused,
+                                  [&] {
+                                      ++checks;
+                                      EXPECT_EQ(refused->GetDoneCount(), 1) << "checked when done";
+                                      throw std::runtime_error("refused");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(refused->GetDoneCount(), 0);
+    EXPECT_EQ(run.journal.back(), "undo r");
+    EXPECT_EQ(run.State(), "a,b|0");
+    EXPECT_FALSE(run.history->IsModified());
+    EXPECT_EQ(run.history->GetNext(), run.operations.at("b"));
+
+    const auto accepted = tolv::newObject<CJournalOperation>(run.journal, "c");
+    EXPECT_TRUE(run.history->Add(accepted, [&] { ++checks; }));
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(run.State(), "a,c|1");
+}
+
 // Every dropped operation is released exactly once, at the moment it is dropped.
 TEST(OperationHistoryTest, DroppedOperationsAreReleasedOnce) {
     Journal journal;

@@ -10,6 +10,8 @@
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <functional>
@@ -446,6 +448,42 @@ TEST(EffectDCTest, KeptMeasurementsAreFreshOnesAcrossRepaintsAndALocaleChange) {
     EXPECT_EQ(paint("after the locale change"), 0);
     EXPECT_EQ(cache.GetSize(), kept);
     std::setlocale(LC_ALL, before.c_str());
+}
+
+// A paragraph of 300,000 characters runs to millions of pixels, past what a sum in the shaper's
+// units (1/1024 pixel) holds in an int: its partial widths still grow with every character and end
+// at the width of the whole paragraph, as the widths of a short piece of it foretell.
+TEST(EffectDCTest, PartialExtentsOfAVeryLongParagraphKeepGrowingToItsWholeWidth) {
+    wxBitmap bitmap(50, 50, 24);
+    CEffectBitmapDC effect(bitmap);
+    effect.SetFont(wxFont(20, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                          wxS("Liberation Sans")));
+    const wxString unit = wxS("Wavy glyphs ");
+    const auto repeated = [&unit](int times) {
+        wxString text;
+        text.reserve(unit.length() * times);
+        for (int i = 0; i < times; ++i) text += unit;
+        return text;
+    };
+    constexpr int pieces = 100;
+    constexpr int times = 25000;
+    const wxString text = repeated(times);
+    ASSERT_EQ(text.length(), 300000u);
+
+    wxArrayInt piece;
+    ASSERT_TRUE(effect.GetPartialTextExtents(repeated(pieces), piece));
+    ASSERT_EQ(piece.size(), unit.length() * pieces);
+    wxArrayInt widths;
+    ASSERT_TRUE(effect.GetPartialTextExtents(text, widths));
+    ASSERT_EQ(widths.size(), text.length());
+    EXPECT_GE(widths.front(), 0);
+    const auto drop = std::is_sorted_until(widths.begin(), widths.end());
+    EXPECT_EQ(drop, widths.end()) << "the widths fall after character " << (drop - widths.begin());
+    // The whole paragraph is as wide as the 250 pieces it is made of, give or take the pieces'
+    // rounding to whole pixels; and wider than 2^31 of the shaper's units.
+    const double whole = double(times / pieces) * piece.back();
+    EXPECT_NEAR(widths.back(), whole, whole / 1000);
+    EXPECT_GT(widths.back(), INT_MAX / 1024);
 }
 
 // With the outline switch on, a text in the reference colour over the reference colour gets a

@@ -230,7 +230,8 @@ TEST(SharedRichText, AChangeToOneTextLeavesTheOthersAndUndoBringsItBack) {
     EXPECT_TRUE(SamePixels(Painted(edited), before[1]));
     EXPECT_EQ(loaded.texts[0]->GetRichTextBuffer(), loaded.texts[2]->GetRichTextBuffer());
 
-    // Saved: every element writes its own entry with its own text, and they read back so.
+    // Saved: the text the others still share is written once, and each of them names that
+    // entry; the changed one writes its own. They read back so.
     const std::string again = folder.path("again.zip");
     std::vector<std::unique_ptr<wxXmlNode>> nodes;
     edited.SetRichTextBuffer(*Styled(wxS("Changed")));
@@ -251,7 +252,7 @@ TEST(SharedRichText, AChangeToOneTextLeavesTheOthersAndUndoBringsItBack) {
         const wxXmlNode* child = nodes[i]->GetChildren();
         while (child && child->GetName() != attachment) child = child->GetNext();
         ASSERT_TRUE(child) << i;
-        EXPECT_EQ(child->GetAttribute(wxS("name")), wxString::Format(wxS("text%zu.xml"), i));
+        EXPECT_EQ(child->GetAttribute(wxS("name")), i == 1 ? wxS("text1.xml") : wxS("text0.xml"));
         const tolv::P<CGraphicText> read = CGraphicText::NewInstance();
         read->FromXml(nodes[i].get(), &zip, catalogue.get());
         ASSERT_TRUE(read->GetRichTextBuffer()) << i;

@@ -52,21 +52,6 @@ class PackageTextsLimitTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::LoadStandardFormats(); }
 
-    // Saves a project of texts of those sizes, in that form, and answers their entries' names.
-    static std::vector<std::string> SaveProjectOfTexts(const std::string& path,
-                                                       const std::vector<std::size_t>& sizes,
-                                                       testing::TextForm form) {
-        std::vector<wxString> words;
-        for (std::size_t i = 0; i < sizes.size(); ++i)
-            words.push_back(wxString::FromUTF8("T" + std::to_string(i)));
-        const std::vector<std::string> entries = testing::SaveProjectWithTexts(path, words);
-        testing::Entries replaced;
-        for (std::size_t i = 0; i < sizes.size(); ++i)
-            replaced[entries.at(i)] = testing::TextDocument(sizes[i], form);
-        testing::ReplaceEntries(path, replaced);
-        return entries;
-    }
-
     testsupport::TemporaryFolder folder{"package-texts-limit"};
 };
 
@@ -77,7 +62,7 @@ TEST_F(PackageTextsLimitTest, TextsOneBytePastTheLimitAreRefusedAndNothingChange
     const std::string large = folder.path("large.jekprj");
     const std::vector<std::size_t> sizes = SizesComingTo(TextsLimit + 1);
     ASSERT_GT(sizes.size(), 1u);
-    SaveProjectOfTexts(large, sizes, testing::TextForm::OneParagraph);
+    testing::SaveProjectOfTexts(large, sizes, testing::TextForm::OneParagraph);
 
     const tolv::P<CProject> project = CProject::NewInstance();
     project->Load(wxString::FromUTF8(open));
@@ -117,7 +102,7 @@ TEST_F(PackageTextsLimitTest, TextsAtTheLimitOpenWithinTheirMemoryBound) {
     std::vector<std::size_t> withRepeat = sizes;
     withRepeat.push_back(256);
     const std::vector<std::string> entries =
-        SaveProjectOfTexts(path, withRepeat, testing::TextForm::Lines);
+        testing::SaveProjectOfTexts(path, withRepeat, testing::TextForm::Lines);
     // The last text names the first text's entry instead of its own.
     testing::Entries package = testing::EntriesOf(path);
     std::string& xml = package.at("project.xml");

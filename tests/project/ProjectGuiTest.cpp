@@ -1,6 +1,7 @@
 // The project package: a full round trip gives the same entries with the same bytes, damaged
 // packages and failed saves leave everything as it was, the project XML's own cases, the settings
 // and the cover-graphics import. Pictures are decoded into bitmaps, which needs a display.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,11 +17,14 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/GraphicImage.h"
@@ -347,6 +351,62 @@ TEST_F(ProjectGuiTest, AFileThatDoesNotOpenIsNamedWithItsReason) {
         EXPECT_EQ(message, "The project could not be opened from \"" + c.path + "\": " + c.reason);
         EXPECT_EQ(StateOf(*open), before);
     }
+}
+
+// A FIFO whose openings for reading are watched. A thread stands in for a writer: it can open the
+// FIFO for writing only while a reader has it open, and then lets that reader go on, so that a
+// reader that opened it ends all the same.
+class CWatchedFifo {
+public:
+    explicit CWatchedFifo(const std::string& path) : m_path(path) {
+        m_made = mkfifo(path.c_str(), 0600) == 0;
+        m_writer = std::thread([this] {
+            while (!m_done) {
+                const int end = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (end >= 0) {
+                    m_opened = true;
+                    ::close(end);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~CWatchedFifo() { Stop(); }
+    bool Made() const { return m_made; }
+    // Whether a reader had it open; the watch ends.
+    bool Stop() {
+        m_done = true;
+        if (m_writer.joinable()) m_writer.join();
+        return m_opened;
+    }
+
+private:
+    std::string m_path;
+    bool m_made = false;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_writer;
+};
+
+// A FIFO under a project's name is refused without being opened: opening it would wait for a
+// writer.
+TEST_F(ProjectGuiTest, AFifoIsRefusedWithoutBeingOpened) {
+    const std::string fifo = folder.path("pipe.jekprj");
+    CWatchedFifo watched(fifo);
+    ASSERT_TRUE(watched.Made());
+    const tolv::P<CProject> open = FullProject();
+    open->m_path = wxS("/somewhere/open.jekprj");
+    const std::string before = StateOf(*open);
+    std::string message;
+    try {
+        open->Load(wxString::FromUTF8(fifo));
+    } catch (const wxutil::CWXError& error) {
+        message = error.GetWxMessage().utf8_string();
+    }
+    EXPECT_FALSE(watched.Stop()) << "the load opened the FIFO and waited for a writer";
+    EXPECT_EQ(message,
+              "The project could not be opened from \"" + fifo + "\": it is no regular file");
+    EXPECT_EQ(StateOf(*open), before);
 }
 
 // A design's history as the project sees it: modified until it is marked saved.
@@ -714,6 +774,20 @@ TEST_F(ProjectGuiTest, CoverImport) {
     const std::string junk = folder.path("junk.jekcovers");
     testsupport::WriteFileBytes(junk, "junk");
     project->NewFromCoverFile(wxString::FromUTF8(junk));
+    for (int target = 0; target < CProject::TargetCount; ++target) {
+        EXPECT_FALSE(project->GetDocument(target)->m_used) << target;
+    }
+}
+
+// A cover file's name on a FIFO gives the covers of no file and never waits for a writer.
+TEST_F(ProjectGuiTest, ACoverFileThatIsAFifoIsNeverOpened) {
+    const std::string fifo = folder.path("pipe.jekcovers");
+    CWatchedFifo watched(fifo);
+    ASSERT_TRUE(watched.Made());
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Reset();
+    project->NewFromCoverFile(wxString::FromUTF8(fifo));
+    EXPECT_FALSE(watched.Stop()) << "the import opened the FIFO and waited for a writer";
     for (int target = 0; target < CProject::TargetCount; ++target) {
         EXPECT_FALSE(project->GetDocument(target)->m_used) << target;
     }

@@ -90,6 +90,21 @@ inline void ReplaceEntries(const std::string& path, const Entries& replacements)
     testsupport::WriteFileBytes(path, ZipOf(entries));
 }
 
+// Saves a project of texts of those sizes, in that form; answers their entries' names.
+inline std::vector<std::string> SaveProjectOfTexts(const std::string& path,
+                                                   const std::vector<std::size_t>& sizes,
+                                                   TextForm form) {
+    std::vector<wxString> words;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        words.push_back(wxString::FromUTF8("T" + std::to_string(i)));
+    const std::vector<std::string> entries = SaveProjectWithTexts(path, words);
+    Entries replaced;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        replaced[entries.at(i)] = TextDocument(sizes[i], form);
+    ReplaceEntries(path, replaced);
+    return entries;
+}
+
 // The texts of the project's jewel-case front, in their order.
 inline std::vector<const wxRichTextBuffer*> TextsOf(const CProject& project) {
     const tolv::P<CGraphicDocument> design =

@@ -18,17 +18,9 @@
 namespace jek {
 namespace {
 
+using testsupport::FolderNames;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
-
-std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 unsigned ModeOf(const std::string& path) {
     struct stat status {};

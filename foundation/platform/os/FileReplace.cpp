@@ -120,10 +120,18 @@ Result<void> FileReplacement::write(const void* data, std::size_t count) {
     return writeAll(m_descriptor, data, count);
 }
 
-Result<void> FileReplacement::commit(bool replaceExisting) {
+Result<void> FileReplacement::commit(bool replaceExisting, const BeforeRename& beforeRename) {
     if (m_descriptor < 0) return failure(systemErrorCode(EBADF));
     Result<void> done;
     if (::fsync(m_descriptor) != 0) done = lastFailure();
+    if (done.ok() && beforeRename) {
+        try {
+            beforeRename(m_descriptor);
+        } catch (...) {
+            abandon();
+            throw;
+        }
+    }
     // A failing close can report a write that the device refused late.
     if (::close(m_descriptor) != 0 && done.ok()) done = lastFailure();
     m_descriptor = -1;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/platform/os/Layer.h"
@@ -40,10 +41,16 @@ public:
     int descriptor() const noexcept { return m_descriptor; }
     bool isOpen() const noexcept { return m_descriptor >= 0; }
 
+    // Runs once the new contents are on the disk, right before the rename: the last moment to
+    // refuse the replacement, by throwing. It gets the temporary file's descriptor, which it may
+    // ask about the file (fstat) or duplicate but must not write to or close.
+    using BeforeRename = std::function<void(int descriptor)>;
+
     // Flushes the temporary file, renames it over the target and syncs the folder. On failure
-    // the temporary file is removed and the target left as it was. Without `replaceExisting` a
-    // target that exists by then fails the rename with the "exists" code.
-    Result<void> commit(bool replaceExisting = true);
+    // the temporary file is removed and the target left as it was; so it is when `beforeRename`
+    // throws, whose exception passes on. Without `replaceExisting` a target that exists by then
+    // fails the rename with the "exists" code.
+    Result<void> commit(bool replaceExisting = true, const BeforeRename& beforeRename = {});
     // Removes the temporary file; nothing when none is open.
     void abandon() noexcept;
 

@@ -20,6 +20,7 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/foundation/platform/CaptureLog.h"
 #include "wxutil/ErrorReport.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {
@@ -170,9 +171,18 @@ TEST_F(LogManagerTest, ASecondInstanceLogsIntoAFileOfItsOwn) {
     EXPECT_EQ(log.find("Quoravel Vellumor", before), std::string::npos) << log;
 }
 
-TEST_F(LogManagerTest, AFolderWhereNoLogCanBeOpenedIsAnError) {
-    const tolv::String missing((m_folder.string() + "/missing/").c_str());
-    EXPECT_THROW(CLogManager::NewInstance(missing), tolv::CException);
+// The error names the folder as the cause, not the last of the names tried in it.
+TEST_F(LogManagerTest, AFolderWhereNoLogCanBeOpenedIsAnErrorThatNamesTheFolder) {
+    const std::string missing = m_folder.string() + "/missing/";
+    std::string message;
+    try {
+        CLogManager::NewInstance(tolv::String(missing.c_str()));
+    } catch (const wxutil::CWXError& error) {
+        message = error.GetWxMessage().utf8_string();
+    }
+    const std::string cause = "The program's folder \"" + missing + "\" cannot be written: ";
+    EXPECT_EQ(message.substr(0, cause.size()), cause) << message;
+    EXPECT_EQ(message.find("log_"), std::string::npos) << message;
 }
 
 }  // namespace

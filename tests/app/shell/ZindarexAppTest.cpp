@@ -228,11 +228,15 @@ TEST_F(ZindarexAppTest, UserFolderIsMadeWithItsParentsPrivateToTheUser) {
     struct stat info {};
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0750u);
-    // A folder that cannot be made (a file stands in the way) answers false.
+    // A folder that cannot be made (a file stands in the way) answers false, with the reason.
     { std::ofstream(home.path("file")) << "x"; }
     environment.Set("XDG_DATA_HOME", home.path("file/c").c_str());
     app->SetupFolders(paths.GetExecutablePath());
     EXPECT_FALSE(app->CreateUserFolder());
+    wxString reason;
+    EXPECT_FALSE(app->CreateUserFolder(&reason));
+    EXPECT_EQ(reason.utf8_string(), "Not a directory");
+    EXPECT_FALSE(std::filesystem::exists(home.path("file/c")));
 }
 
 TEST_F(ZindarexAppTest, TheUserFolderFollowsXdgDataHome) {

@@ -22,6 +22,7 @@
 #include "formats/DocumentFormat.h"
 #include "formats/FormatsManager.h"
 #include "model/GraphicRectangle.h"
+#include "pages/EditorPanel.h"
 #include "project/Document.h"
 #include "project/Item.h"
 #include "project/Theme.h"
@@ -97,6 +98,17 @@ protected:
                 *wxBLACK_PEN, *wxWHITE_BRUSH, 1.0, 1.0, 10.0, 10.0), tolv::adopt));
         }
         Project().m_targetsChanged = true;
+    }
+
+    // Shows the window and goes on with Next up to the first design page, which it answers; null
+    // when none came within the first pages.
+    CEditorPanel* ShowFirstDesignPage() {
+        wizard->ShowWizard();
+        for (int page = 0; page < 5; ++page) {
+            if (auto* design = dynamic_cast<CEditorPanel*>(wizard->GetCurrentPage())) return design;
+            Click(wizard->GetNextButton());
+        }
+        return dynamic_cast<CEditorPanel*>(wizard->GetCurrentPage());
     }
 
     // A click on the button, as the toolkit sends it.

@@ -110,6 +110,39 @@ TEST_F(FileReplaceTest, AnAbandonedOrFailedReplacementLeavesTheOldFileAndNoTempo
     EXPECT_TRUE(temporaries(fresh).empty());
 }
 
+// The check before the rename sees the whole new file on its descriptor while the old one is
+// still at the target; a refusal thrown there leaves the old file and no temporary, and passes on.
+TEST_F(FileReplaceTest, TheCheckBeforeTheRenameSeesTheWholeFileAndMayRefuse) {
+    struct Refused {};
+    writeFile(m_target, "old");
+    const std::string contents = "the new contents";
+    for (const bool refuse : {true, false}) {
+        SCOPED_TRACE(refuse ? "refused" : "let through");
+        CFileReplacement replacement;
+        ASSERT_EQ(replacement.begin(m_target), ErrorSuccess);
+        ASSERT_EQ(replacement.write(contents.data(), contents.size()), ErrorSuccess);
+        int checks = 0;
+        const auto check = [&](int descriptor) {
+            ++checks;
+            struct stat status {};
+            ASSERT_EQ(fstat(descriptor, &status), 0);
+            EXPECT_EQ(static_cast<std::size_t>(status.st_size), contents.size());
+            EXPECT_EQ(readFile(m_target), "old");
+            if (refuse) throw Refused{};
+        };
+        if (refuse) {
+            EXPECT_THROW(replacement.commit(check), Refused);
+            EXPECT_EQ(readFile(m_target), "old");
+        } else {
+            EXPECT_EQ(replacement.commit(check), ErrorSuccess);
+            EXPECT_EQ(readFile(m_target), contents);
+        }
+        EXPECT_EQ(checks, 1);
+        EXPECT_FALSE(replacement.isOpen());
+        EXPECT_TRUE(temporaries(m_target).empty());
+    }
+}
+
 TEST_F(FileReplaceTest, ACopyReplacesItsTargetInOneStep) {
     const std::string source = m_folder.path("source");
     writeFile(source, std::string(100000, 's'));

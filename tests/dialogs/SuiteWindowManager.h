@@ -1,0 +1,68 @@
+// openbox on the display of a suite's process, as users have a window manager: it places the
+// windows and hands out the keyboard. A suite starts it in its SetUpTestSuite, before its first
+// window, and stops it in its TearDownTestSuite; the program's frame-extents guard is installed
+// as the program installs it at its start. Started after other suites' windows in the same
+// process, openbox was seen to stop before managing any window: CTest runs each suite in a
+// process of its own. Include it after the other headers: it brings the window system's, which
+// define names (None, Status, Success) as macros.
+#pragma once
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/wizard/HiddenFrameExtents.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/app/startup/ProgramRun.h"
+#include "tests/support/EventPump.h"
+
+namespace jek::testing {
+
+class CSuiteWindowManager {
+public:
+    // Starts openbox with a home of its own; true once the toolkit sees it manage the display
+    // (then the toolkit asks it for a window's frame before the window's first show).
+    bool Start() {
+        m_home = std::make_unique<testsupport::TemporaryFolder>("jekwm");
+        const std::string home = m_home->path();
+        m_manager = std::make_unique<testsupport::ChildProcess>(
+            "openbox", std::vector<std::string>{"--sm-disable"},
+            std::map<std::string, std::string>{{"HOME", home},
+                                               {"XDG_CONFIG_HOME", home + "/.config"},
+                                               {"XDG_CACHE_HOME", home + "/.cache"},
+                                               {"XDG_DATA_HOME", home + "/.local/share"}},
+            m_home->path("openbox.txt"));
+        GdkScreen* screen = gdk_screen_get_default();
+        const bool managing = WaitFor([&] {
+            return m_manager->Running() &&
+                   gdk_x11_screen_supports_net_wm_hint(
+                       screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"));
+        });
+        if (managing) IgnoreFrameExtentsOfHiddenWindows();
+        return managing;
+    }
+    void Stop() {
+        if (m_manager && m_manager->Running()) {
+            kill(m_manager->Pid(), SIGTERM);
+            m_manager->Wait(std::chrono::seconds(30));
+        }
+        m_manager.reset();
+        m_home.reset();
+    }
+    // What openbox wrote, for a failure's message.
+    std::string Messages() const {
+        return m_home ? testsupport::ReadFile(m_home->path("openbox.txt")) : std::string();
+    }
+
+private:
+    std::unique_ptr<testsupport::TemporaryFolder> m_home;
+    std::unique_ptr<testsupport::ChildProcess> m_manager;
+};
+
+}  // namespace jek::testing

@@ -1,0 +1,262 @@
+// Projects at and around the limits an open holds a package's texts and entries to: each opens (or
+// is made in the program), has its title changed and is saved. Every save either writes a file
+// that opens again with every design whole, its texts as they were, or stops with a message that
+// names the text and the limit, the file on disk byte for byte as it was, nothing left beside it,
+// and the project still modified.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/DataObjectGraphicDocument.h"
+#include "model/GraphicImage.h"
+#include "model/GraphicText.h"
+#include "model/ZipCatalogue.h"
+#include "project/Content.h"
+#include "project/Project.h"
+#include "tests/FileContents.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/model/EncodedPicture.h"
+#include "tests/project/PackageSupport.h"
+#include "tests/project/TextPackages.h"
+#include "wxutil/WXError.h"
+
+namespace jek {
+namespace {
+
+constexpr std::size_t TextLimit = CZipCatalogue::MaxRichTextBytes;
+constexpr std::size_t TextsLimit = CZipCatalogue::MaxPackageTextBytes;
+constexpr std::size_t MiB = std::size_t{1} << 20;
+
+using Design = tolv::P<CGraphicDocument>;
+
+Design JewelFront(const CProject& project) {
+    return project.GetDocument(TargetJewelCase)->m_items.at(0)->GetGraphicDocument();
+}
+
+// The element's copy as a paste makes it: through the clipboard's package.
+tolv::P<CGraphicElement> Pasted(const tolv::P<CGraphicElement>& element) {
+    const tolv::P<CGraphicDocument> group = CGraphicDocument::NewInstance();
+    group->Add(element);
+    CDataObjectGraphicDocument data;
+    data.SetDocument(*group);
+    group->DetachAll();
+    const tolv::P<CGraphicDocument> copies = CGraphicDocument::NewInstance();
+    EXPECT_TRUE(data.GetDocument(*copies));
+    return copies->GetElement(0);
+}
+
+std::vector<wxString> PlainTexts(const CProject& project) {
+    std::vector<wxString> texts;
+    for (const wxRichTextBuffer* text : testing::TextsOf(project))
+        texts.push_back(text ? text->GetText() : wxString(wxS("(none)")));
+    return texts;
+}
+
+// The texts after the first, up to that many, name the first one's entry, as a package that
+// shares one text among elements does.
+void ShareFirstText(const std::string& path, const std::vector<std::string>& entries,
+                    std::size_t sharing) {
+    testing::Entries package = testing::EntriesOf(path);
+    std::string& xml = package.at("project.xml");
+    for (std::size_t i = 1; i <= sharing; ++i) {
+        const std::string own = "\"" + entries.at(i) + "\"";
+        ASSERT_NE(xml.find(own), std::string::npos);
+        xml.replace(xml.find(own), own.size(), "\"" + entries.front() + "\"");
+        package.erase(entries.at(i));
+    }
+    testsupport::WriteFileBytes(path, testing::ZipOf(package));
+}
+
+class EverySavedProjectOpensTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing::LoadStandardFormats();
+        wxInitAllImageHandlers();
+    }
+
+    testsupport::TemporaryFolder folder{"every-saved-project-opens"};
+};
+
+struct Case {
+    const char* name;
+    // The project as the case leaves it: opened from the file the case wrote at the path, and
+    // changed as the case says.
+    std::function<tolv::P<CProject>(const std::string& path)> make;
+    // Words the save's message holds when the save must stop; none when it must write.
+    std::vector<std::string> refusal;
+};
+
+TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheTextAndLimit) {
+    const auto opened = [](const std::string& path) {
+        const tolv::P<CProject> project = CProject::NewInstance();
+        project->Load(wxString::FromUTF8(path));
+        return project;
+    };
+    const std::string textLimit = " " + std::to_string(TextLimit >> 20) + " MiB";
+    const std::string textsLimit = " " + std::to_string(TextsLimit >> 20) + " MiB";
+    const Case cases[] = {
+        {"one text of one paragraph at the limit of a text",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::OneParagraph);
+             return opened(path);
+         },
+         {}},
+        {"one text of lines at the limit of a text",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::Lines);
+             return opened(path);
+         },
+         {}},
+        {"texts of 4, 2 and 2 MiB, at the limit of a package's texts",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, {4 * MiB, 2 * MiB, 2 * MiB},
+                                         testing::TextForm::OneParagraph);
+             return opened(path);
+         },
+         {}},
+        {"three elements sharing a text of 4 MiB beside another of 4 MiB",
+         [&](const std::string& path) {
+             const std::vector<std::string> entries = testing::SaveProjectOfTexts(
+                 path, {4 * MiB, 256, 256, 4 * MiB}, testing::TextForm::OneParagraph);
+             ShareFirstText(path, entries, 2);
+             return opened(path);
+         },
+         {}},
+        {"a text of 3 MiB pasted once",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, {3 * MiB}, testing::TextForm::OneParagraph);
+             const tolv::P<CProject> project = opened(path);
+             JewelFront(*project)->Add(Pasted(JewelFront(*project)->GetElement(0)));
+             return project;
+         },
+         {}},
+        {"a text of 3 MiB pasted twice, past the limit of a package's texts",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, {3 * MiB}, testing::TextForm::OneParagraph);
+             const tolv::P<CProject> project = opened(path);
+             const Design design = JewelFront(*project);
+             design->Add(Pasted(design->GetElement(0)));
+             design->Add(Pasted(design->GetElement(0)));
+             return project;
+         },
+         {textsLimit, "\"xxxxxxxxxxxxxxxxxxxx"}},
+        {"a text made in the program past the limit of a text",
+         [&](const std::string& path) {
+             testing::SaveProjectWithTexts(path, {wxS("Hello")});
+             const tolv::P<CProject> project = opened(path);
+             wxRichTextBuffer large;
+             large.AddParagraph(wxS("Liner notes ") + wxString(TextLimit, wxS('y')));
+             const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+             text->SetRichTextBuffer(large);
+             JewelFront(*project)->Add(text);
+             return project;
+         },
+         {textLimit, "\"Liner notes yyy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.path("project.jekprj");
+        tolv::P<CProject> project = c.make(path);
+        project->GetContent()->SetTitle(wxS("A title of its own"));
+        project->SetChanged(true);
+        const std::vector<wxString> texts = PlainTexts(*project);
+        const std::string onDisk = testsupport::ReadFileBytes(path);
+        const std::set<std::string> files = testing::FilesIn(folder.path());
+
+        if (!c.refusal.empty()) {
+            try {
+                project->Save(wxString::FromUTF8(path));
+                ADD_FAILURE() << "saved";
+            } catch (const wxutil::CWXError& error) {
+                const std::string message = error.GetWxMessage().utf8_string();
+                EXPECT_NE(message.find("project.jekprj\""), std::string::npos) << message;
+                for (const std::string& words : c.refusal)
+                    EXPECT_NE(message.find(words), std::string::npos) << message;
+            }
+            EXPECT_TRUE(testsupport::ReadFileBytes(path) == onDisk) << "byte for byte as it was";
+            EXPECT_EQ(testing::FilesIn(folder.path()), files);
+            EXPECT_TRUE(project->IsChanged());
+            EXPECT_EQ(PlainTexts(*project), texts);
+            continue;
+        }
+        project->Save(wxString::FromUTF8(path));
+        const std::int32_t count = JewelFront(*project)->GetCount();
+        // Let go before the file is opened again: the texts are large.
+        project = nullptr;
+        const tolv::P<CProject> again = CProject::NewInstance();
+        try {
+            again->Load(wxString::FromUTF8(path));
+        } catch (const wxutil::CWXError& error) {
+            ADD_FAILURE() << "the saved file does not open: " << error.GetWxMessage();
+            continue;
+        }
+        EXPECT_EQ(again->GetContent()->GetTitle(), wxS("A title of its own"));
+        EXPECT_EQ(JewelFront(*again)->GetCount(), count);
+        EXPECT_TRUE(PlainTexts(*again) == texts) << "every text as it was";
+        EXPECT_EQ(testing::FilesIn(folder.path()), files);
+    }
+}
+
+// Texts that elements share are written once, and open shared again.
+TEST_F(EverySavedProjectOpensTest, ASharedTextIsWrittenOnceAndEveryElementNamesIt) {
+    const std::string path = folder.path("shared.jekprj");
+    const std::vector<std::string> entries =
+        testing::SaveProjectOfTexts(path, {3 * MiB, 256, 256}, testing::TextForm::OneParagraph);
+    ShareFirstText(path, entries, 2);
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(path));
+    project->Save(wxString::FromUTF8(path));
+    std::size_t texts = 0;
+    for (const auto& [name, bytes] : testing::EntriesOf(path)) {
+        if (name.starts_with("text")) ++texts;
+    }
+    EXPECT_EQ(texts, 1u);
+    const tolv::P<CProject> again = CProject::NewInstance();
+    again->Load(wxString::FromUTF8(path));
+    const std::vector<const wxRichTextBuffer*> shared = testing::TextsOf(*again);
+    ASSERT_EQ(shared.size(), 3u);
+    EXPECT_EQ(shared[1], shared[0]);
+    EXPECT_EQ(shared[2], shared[0]);
+}
+
+// One picture more than the entries an open reads beside the project's XML.
+TEST_F(EverySavedProjectOpensTest, PicturesPastTheEntriesAnOpenReadsStopTheSave) {
+    const std::string path = folder.path("pictures.jekprj");
+    testing::SaveProjectWithTexts(path, {wxS("Hello")});
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(path));
+    const auto dot = std::make_shared<const std::vector<std::uint8_t>>(
+        testing::Encoded(wxImage(1, 1), wxBITMAP_TYPE_PNG));
+    const Design design = JewelFront(*project);
+    for (std::size_t i = 0; i < CZipCatalogue::MaxEntries - 1; ++i) {
+        const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
+        ASSERT_TRUE(image->SetEncoded(dot));
+        image->SetSize({1, 1});
+        design->Add(image);
+    }
+    const std::string onDisk = testsupport::ReadFileBytes(path);
+    try {
+        project->Save(wxString::FromUTF8(path));
+        ADD_FAILURE() << "saved";
+    } catch (const wxutil::CWXError& error) {
+        EXPECT_NE(error.GetWxMessage().find(std::to_string(CZipCatalogue::MaxEntries - 1)),
+                  wxString::npos)
+            << error.GetWxMessage();
+    }
+    EXPECT_TRUE(testsupport::ReadFileBytes(path) == onDisk);
+    // One fewer fits: the text and the pictures beside the XML.
+    design->Remove(design->GetElement(design->GetCount() - 1).get());
+    project->Save(wxString::FromUTF8(path));
+    const tolv::P<CProject> again = CProject::NewInstance();
+    again->Load(wxString::FromUTF8(path));
+    EXPECT_EQ(JewelFront(*again)->GetCount(), design->GetCount());
+}
+
+}  // namespace
+}  // namespace jek
