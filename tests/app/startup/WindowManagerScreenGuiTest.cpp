@@ -83,7 +83,9 @@ std::optional<Extents> FrameExtents(GdkWindow* native) {
 bool Framed(GdkWindow* native) {
     return native && gdk_window_is_viewable(native) && FrameExtents(native).has_value();
 }
-bool Framed(wxTopLevelWindow& window) { return Framed(NativeWindow(window)); }
+bool Framed(wxTopLevelWindow& window) {
+    return Framed(NativeWindow(window));
+}
 
 // The window on the screen with the manager's frame around it, as the X server has it now.
 wxRect OuterRect(GdkWindow* native) {
@@ -91,7 +93,9 @@ wxRect OuterRect(GdkWindow* native) {
     if (native) gdk_window_get_frame_extents(native, &outer);
     return wxRect(outer.x, outer.y, outer.width, outer.height);
 }
-wxRect OuterRect(wxTopLevelWindow& window) { return OuterRect(NativeWindow(window)); }
+wxRect OuterRect(wxTopLevelWindow& window) {
+    return OuterRect(NativeWindow(window));
+}
 
 // The work area the manager names on the root window (_NET_WORKAREA), as the toolkit reads it.
 wxRect WorkArea(wxTopLevelWindow& window) {
@@ -151,7 +155,8 @@ void ExpectWhereTheFrameOpened(const wxRect& outer, const wxRect& area) {
     }
     const int y =
         std::clamp(opened->y, area.y, std::max(area.y, area.y + area.height - outer.height));
-    EXPECT_LE(std::abs(outer.x - opened->x), 2) << Describe(outer) << " opened at " << Describe(*opened);
+    EXPECT_LE(std::abs(outer.x - opened->x), 2)
+        << Describe(outer) << " opened at " << Describe(*opened);
     EXPECT_LE(std::abs(outer.y - y), 2) << Describe(outer) << " opened at " << Describe(*opened);
 }
 
@@ -242,6 +247,9 @@ void LookAt(wxTopLevelWindow& window, wxTopLevelWindow* owner, const std::string
     } else if (owner) {
         ASSERT_TRUE(WaitPlaced(*owner));
         ExpectCentred(outer, OuterRect(*owner), area);
+    } else if (window.IsMaximized()) {
+        // Maximised, the frame covers the work area.
+        EXPECT_EQ(outer, area) << Describe(outer) << " maximised on " << Describe(area);
     } else {
         ExpectWhereTheFrameOpened(outer, area);
         EXPECT_GE(window.GetSize().x, FrameMinimum.x) << Describe(outer);
@@ -503,8 +511,7 @@ TEST(WindowManagerScreenGuiTest, MessageBoxesOpenCentredOnTheirWindow) {
         }
         {
             SCOPED_TRACE("the save question");
-            testing::CWhenReady question(box,
-                                         [&] { ExpectMessageBoxOn(frame, GTK_RESPONSE_NO); });
+            testing::CWhenReady question(box, [&] { ExpectMessageBoxOn(frame, GTK_RESPONSE_NO); });
             EXPECT_TRUE(testing::QuitThroughTheButton(&frame)) << "the main loop did not end";
             EXPECT_TRUE(question.ran);
         }
