@@ -26,15 +26,23 @@ bool ToolkitAgrees(const wxTopLevelWindow& window) {
     return window.GetSize() == FramedRect(window).GetSize() || window.GetSize() == client;
 }
 
+// Tries of a framed window that does not come to stand where it is placed.
+constexpr int MaxFramedTries = 40;
+
 struct SPlacing {
-    std::function<void()> place;
+    std::function<bool()> place;
     bool done = false;
     bool queued = false;
+    int framedTries = 0;
 };
 
 void Place(wxTopLevelWindow& window, SPlacing& placing) {
-    placing.place();
-    if (IsFramed(window) && ToolkitAgrees(window)) placing.done = true;
+    // Whether it stood in place before this call: a move made now shows only later, when the
+    // manager has made it.
+    const bool inPlace = placing.place();
+    if (!IsFramed(window)) return;
+    if ((inPlace && ToolkitAgrees(window)) || ++placing.framedTries >= MaxFramedTries)
+        placing.done = true;
 }
 
 // Places the window once the events in hand are handled (the toolkit takes a new frame or size
@@ -68,9 +76,12 @@ gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data) {
     return FALSE;
 }
 
-void DeleteHook(gpointer data, GClosure*) { delete static_cast<SNativeHook*>(data); }
+void DeleteHook(gpointer data, GClosure*) {
+    delete static_cast<SNativeHook*>(data);
+}
 
-void CentreOnParent(wxTopLevelWindow& window) {
+// True when it stood centred already.
+bool CentreOnParent(wxTopLevelWindow& window) {
     KeepInsideWorkArea(window);
     const wxRect area = WorkAreaOf(&window);
     const wxRect framed = FramedRect(window);
@@ -80,13 +91,15 @@ void CentreOnParent(wxTopLevelWindow& window) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(parent);
         on = top ? FramedRect(*top) : parent->GetScreenRect();
     }
-    if (on.IsEmpty()) return;
+    if (on.IsEmpty()) return true;
     wxPoint at(on.x + (on.width - framed.width) / 2, on.y + (on.height - framed.height) / 2);
     if (!area.IsEmpty()) {
         at.x = std::clamp(at.x, area.x, std::max(area.x, area.GetRight() + 1 - framed.width));
         at.y = std::clamp(at.y, area.y, std::max(area.y, area.GetBottom() + 1 - framed.height));
     }
-    if (at != framed.GetPosition()) MoveFrameTo(window, at);
+    if (at == framed.GetPosition()) return true;
+    MoveFrameTo(window, at);
+    return false;
 }
 
 }  // namespace
@@ -114,11 +127,18 @@ wxRect FramedRect(const wxTopLevelWindow& window) {
 
 void MoveFrameTo(wxTopLevelWindow& window, const wxPoint& at) {
     window.Move(at);
+    GtkWidget* widget = window.GetHandle();
+    if (!widget) return;
     // The window's reference point is its frame's top-left corner (north-west gravity).
-    if (GtkWidget* widget = window.GetHandle()) gtk_window_move(GTK_WINDOW(widget), at.x, at.y);
+    gtk_window_move(GTK_WINDOW(widget), at.x, at.y);
+    // The toolkit asks the manager again only for a place other than the one it asked for last,
+    // and the manager may have put the window elsewhere meanwhile: a shown window is asked for
+    // directly.
+    if (GdkWindow* native = NativeOf(window); native && gdk_window_is_viewable(native))
+        gdk_window_move(native, at.x, at.y);
 }
 
-void PlaceUntilFramed(wxTopLevelWindow& window, std::function<void()> place) {
+void PlaceUntilFramed(wxTopLevelWindow& window, std::function<bool()> place) {
     auto placing = std::make_shared<SPlacing>();
     placing->place = std::move(place);
     placing->place();
@@ -146,7 +166,7 @@ void PlaceUntilFramed(wxTopLevelWindow& window, std::function<void()> place) {
 }
 
 void CentreUntilFramed(wxTopLevelWindow& window) {
-    PlaceUntilFramed(window, [&window] { CentreOnParent(window); });
+    PlaceUntilFramed(window, [&window] { return CentreOnParent(window); });
 }
 
 }  // namespace jek

@@ -27,10 +27,12 @@ wxRect FramedRect(const wxTopLevelWindow& window);
 // record of the window's place differs, and that record can be off by the frame's extents.
 void MoveFrameTo(wxTopLevelWindow& window, const wxPoint& at);
 
-// Runs `place` now, and again whenever the window's size changes and when the manager has framed
-// it, until it stands framed and the toolkit agrees with the screen about its size: from then on
-// it is the user's to move. Once per window.
-void PlaceUntilFramed(wxTopLevelWindow& window, std::function<void()> place);
+// Runs `place` now, and again whenever the window's size changes, when the manager has framed
+// it and after the events a move brings, until it stands framed where `place` wants it (place
+// answers true: nothing left to move) and the toolkit agrees with the screen about its size: from
+// then on it is the user's to move. A manager that never lets it stand there is given up after a
+// few dozen tries. Once per window.
+void PlaceUntilFramed(wxTopLevelWindow& window, std::function<bool()> place);
 
 // Centres the window on its parent (a top-level parent with its frame; on the work area without a
 // parent), inside the work area, and keeps it so until framed (PlaceUntilFramed).

@@ -41,10 +41,14 @@ std::optional<Extents> FrameOf(GdkWindow* window) {
 
 // Set on a box once it stands centred with its own frame: from then on it is the user's.
 constexpr const char* PlacedKey = "jek-placed-with-own-frame";
+// The moves made with its own frame; a manager that never lets it stand there is given up.
+constexpr const char* TriesKey = "jek-placing-tries";
+constexpr int MaxTries = 40;
 
 // Centres the box on the window it belongs to (on the work area without one), within the work
-// area, with its own frame where the manager has given it one.
-void Place(GtkWidget* box) {
+// area, with its own frame where the manager has given it one. True when, framed, it stood there
+// already.
+bool Place(GtkWidget* box) {
     GtkWindow* owner = gtk_window_get_transient_for(GTK_WINDOW(box));
     GdkWindow* ownerWindow = owner ? gtk_widget_get_window(GTK_WIDGET(owner)) : nullptr;
     const std::optional<Extents> own = FrameOf(gtk_widget_get_window(box));
@@ -52,7 +56,6 @@ void Place(GtkWidget* box) {
     if (own) {
         frame = *own;
         LastFrame() = own;
-        g_object_set_data(G_OBJECT(box), PlacedKey, GINT_TO_POINTER(1));
     } else if (LastFrame()) {
         frame = *LastFrame();
     } else if (const std::optional<Extents> owners = FrameOf(ownerWindow)) {
@@ -75,15 +78,29 @@ void Place(GtkWidget* box) {
         x = std::clamp(x, area.x, std::max(area.x, area.x + area.width - width));
         y = std::clamp(y, area.y, std::max(area.y, area.y + area.height - height));
     }
+    GdkWindow* native = gtk_widget_get_window(box);
+    if (own && native) {
+        GdkRectangle outer{};
+        gdk_window_get_frame_extents(native, &outer);
+        if (outer.x == x && outer.y == y) return true;
+    }
     // The window's reference point is its frame's top-left corner (north-west gravity).
     gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_NONE);
     gtk_window_move(GTK_WINDOW(box), x, y);
+    // The toolkit asks the manager again only for a place other than the one it asked for last,
+    // and the manager may have put the box elsewhere meanwhile: a shown box is asked directly.
+    if (own && native && gdk_window_is_viewable(native)) gdk_window_move(native, x, y);
+    return false;
 }
 
 // Once the manager has framed the box (it names the frame first, then maps the box).
 void PlaceWithOwnFrame(GtkWidget* box) {
     if (g_object_get_data(G_OBJECT(box), PlacedKey)) return;
-    if (FrameOf(gtk_widget_get_window(box))) Place(box);
+    if (!FrameOf(gtk_widget_get_window(box))) return;
+    const int tries = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(box), TriesKey)) + 1;
+    g_object_set_data(G_OBJECT(box), TriesKey, GINT_TO_POINTER(tries));
+    if (Place(box) || tries >= MaxTries)
+        g_object_set_data(G_OBJECT(box), PlacedKey, GINT_TO_POINTER(1));
 }
 
 gboolean OnPropertyNotify(GtkWidget* box, GdkEventProperty* event, gpointer) {
@@ -99,6 +116,12 @@ gboolean OnMapped(GtkWidget* box, GdkEvent*, gpointer) {
     return FALSE;
 }
 
+// The manager has moved or sized the box (a move asked for, or its own placing).
+gboolean OnConfigured(GtkWidget* box, GdkEvent*, gpointer) {
+    PlaceWithOwnFrame(box);
+    return FALSE;
+}
+
 // Runs as the box is realised, after its size is known and before it is shown.
 gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
     if (count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0])) return TRUE;
@@ -109,6 +132,7 @@ gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gp
     gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK | GDK_STRUCTURE_MASK);
     g_signal_connect(widget, "property-notify-event", G_CALLBACK(OnPropertyNotify), nullptr);
     g_signal_connect(widget, "map-event", G_CALLBACK(OnMapped), nullptr);
+    g_signal_connect_after(widget, "configure-event", G_CALLBACK(OnConfigured), nullptr);
     Place(widget);
     return TRUE;
 }
