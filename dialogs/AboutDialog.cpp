@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "controls/ResourceControls.h"
+#include "wxutil/FramePlacement.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
@@ -58,7 +59,8 @@ CAboutDialog::CAboutDialog(wxWindow* parent, const AboutContents& contents) {
     // Return closes the box: with the focus on the first link it opened the browser instead.
     FindControl<wxWindow>(this, "OKButton")->SetFocus();
     FitHeight();
-    CentreOnParent(wxBOTH);
+    // Centred again as the box grows for its labels and once the window manager has framed it.
+    CentreUntilFramed(*this);
     // The wrapped lines are measured again once the labels are realised on the screen, and can
     // then need more height than they did here (the OK button was squeezed to a sliver).
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {

@@ -16,6 +16,7 @@
 #include "controls/TableCtrl.h"
 #include "dialogs/FontSettingsDialog.h"
 #include "model/GraphicElement.h"
+#include "wxutil/FramePlacement.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
@@ -107,11 +108,8 @@ bool CEditTableDialog::Edit(int mode, CGraphicTable& table) {
     const int width = int(std::clamp(wanted, double(minimumWidth), double(maximumWidth)));
     SetSize(width, GetSize().y);
 
-    if (GetParent()) {
-        CentreOnParent(wxBOTH);
-    } else {
-        CentreOnScreen(wxBOTH);
-    }
+    // Centred again as the frame takes its last size and once the window manager has framed it.
+    CentreUntilFramed(*this);
     m_tableCtrl->UpdateLayout();
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
     m_moveUpButton->UpdateWindowUI();

@@ -15,6 +15,7 @@
 #include "controls/RichTextCtrl.h"
 #include "dialogs/FontSettingsDialog.h"
 #include "model/ContentIds.h"
+#include "wxutil/FramePlacement.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WorkArea.h"
@@ -90,43 +91,42 @@ void CEditTextDialog::BuildMenuBar() {
     constexpr wxItemKind normal = wxITEM_NORMAL;
     constexpr wxItemKind check = wxITEM_CHECK;
     auto* bar = new wxMenuBar;
-    bar->Append(NewMenu({{wxID_UNDO, "Undo", "&Undo", "Ctrl+Z", normal, "16x16_Undo.png"},
-                         {wxID_REDO, "Redo", "&Redo", "Ctrl+Y", normal, "16x16_Redo.png"},
-                         {0, "", "", "", normal, nullptr},
-                         {wxID_CUT, "Cut", "Cu&t", "Ctrl+X", normal, "16x16_Cut.png"},
-                         {wxID_COPY, "Copy", "&Copy", "Ctrl+C", normal, "16x16_Copy.png"},
-                         {wxID_PASTE, "Paste", "&Paste", "Ctrl+V", normal,
-                          "16x16_Paste from Clipboard.png"},
-                         {0, "", "", "", normal, nullptr},
-                         {wxID_SELECTALL, "SetAllSelected", "Select A&ll", "Ctrl+A", normal,
-                          nullptr}}),
-                Text("Edit", "&Edit"));
     bar->Append(
-        NewMenu({{ID_BOLD, "Bold", "&Bold", "Ctrl+B", check, nullptr},
-                 {ID_ITALIC, "Italic", "&Italic", "Ctrl+I", check, nullptr},
-                 {ID_UNDERLINE, "Underline", "&Underline", "Ctrl+U", check, nullptr},
-                 {0, "", "", "", normal, nullptr},
-                 {ID_ALIGN_LEFT, "LeftAlign", "L&eft Align", "", check, nullptr},
-                 {ID_ALIGN_RIGHT, "RightAlign", "&Right Align", "", check, nullptr},
-                 {ID_ALIGN_CENTRE, "CenterAlign", "&Center", "", check, nullptr},
-                 {0, "", "", "", normal, nullptr},
-                 {ID_INDENT_MORE, "IndentMore", "Indent &More", "", normal,
-                  "16x16_indent_more.png"},
-                 {ID_INDENT_LESS, "IndentLess", "Indent &Less", "", normal,
-                  "16x16_indent_less.png"},
-                 {0, "", "", "", normal, nullptr},
-                 {ID_SPACING_MORE, "IncreaseParagraph", "Increase Paragraph &Spacing", "", normal,
-                  nullptr},
-                 {ID_SPACING_LESS, "DecreaseParagraph", "Decrease &Paragraph Spacing", "", normal,
-                  nullptr},
-                 {0, "", "", "", normal, nullptr},
-                 {ID_LINE_SPACING_NORMAL, "NormalLineSpacing", "Normal Line Spacing", "", normal,
-                  nullptr},
-                 {ID_LINE_SPACING_HALF, "1.5LineSpacing", "1.5x Line Spacing", "", normal, nullptr},
-                 {ID_LINE_SPACING_DOUBLE, "DoubleLineSpacing", "Double Line Spacing", "", normal,
-                  nullptr},
-                 {0, "", "", "", normal, nullptr},
-                 {ID_FONT, "Font", "&Font...", "", normal, "16x16_font.png"}}),
+        NewMenu(
+            {{wxID_UNDO, "Undo", "&Undo", "Ctrl+Z", normal, "16x16_Undo.png"},
+             {wxID_REDO, "Redo", "&Redo", "Ctrl+Y", normal, "16x16_Redo.png"},
+             {0, "", "", "", normal, nullptr},
+             {wxID_CUT, "Cut", "Cu&t", "Ctrl+X", normal, "16x16_Cut.png"},
+             {wxID_COPY, "Copy", "&Copy", "Ctrl+C", normal, "16x16_Copy.png"},
+             {wxID_PASTE, "Paste", "&Paste", "Ctrl+V", normal, "16x16_Paste from Clipboard.png"},
+             {0, "", "", "", normal, nullptr},
+             {wxID_SELECTALL, "SetAllSelected", "Select A&ll", "Ctrl+A", normal, nullptr}}),
+        Text("Edit", "&Edit"));
+    bar->Append(
+        NewMenu(
+            {{ID_BOLD, "Bold", "&Bold", "Ctrl+B", check, nullptr},
+             {ID_ITALIC, "Italic", "&Italic", "Ctrl+I", check, nullptr},
+             {ID_UNDERLINE, "Underline", "&Underline", "Ctrl+U", check, nullptr},
+             {0, "", "", "", normal, nullptr},
+             {ID_ALIGN_LEFT, "LeftAlign", "L&eft Align", "", check, nullptr},
+             {ID_ALIGN_RIGHT, "RightAlign", "&Right Align", "", check, nullptr},
+             {ID_ALIGN_CENTRE, "CenterAlign", "&Center", "", check, nullptr},
+             {0, "", "", "", normal, nullptr},
+             {ID_INDENT_MORE, "IndentMore", "Indent &More", "", normal, "16x16_indent_more.png"},
+             {ID_INDENT_LESS, "IndentLess", "Indent &Less", "", normal, "16x16_indent_less.png"},
+             {0, "", "", "", normal, nullptr},
+             {ID_SPACING_MORE, "IncreaseParagraph", "Increase Paragraph &Spacing", "", normal,
+              nullptr},
+             {ID_SPACING_LESS, "DecreaseParagraph", "Decrease &Paragraph Spacing", "", normal,
+              nullptr},
+             {0, "", "", "", normal, nullptr},
+             {ID_LINE_SPACING_NORMAL, "NormalLineSpacing", "Normal Line Spacing", "", normal,
+              nullptr},
+             {ID_LINE_SPACING_HALF, "1.5LineSpacing", "1.5x Line Spacing", "", normal, nullptr},
+             {ID_LINE_SPACING_DOUBLE, "DoubleLineSpacing", "Double Line Spacing", "", normal,
+              nullptr},
+             {0, "", "", "", normal, nullptr},
+             {ID_FONT, "Font", "&Font...", "", normal, "16x16_font.png"}}),
         Text("Format", "F&ormat"));
     // The symbol entry has no shortcut: Ctrl+I is Italic's.
     bar->Append(NewMenu({{ID_SYMBOL, "Symbol", "&Symbol...", "", normal, "16x16_Symbol.png"},
@@ -190,9 +190,9 @@ void CEditTextDialog::BuildToolBar() {
 
 void CEditTextDialog::BuildLayout() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    m_text = new CRichTextCtrl(this, ID_TEXT, wxString(), wxDefaultPosition, wxSize(200, 200),
-                               wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, wxDefaultValidator,
-                               wxS("text"));
+    m_text =
+        new CRichTextCtrl(this, ID_TEXT, wxString(), wxDefaultPosition, wxSize(200, 200),
+                          wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, wxDefaultValidator, wxS("text"));
     column->Add(m_text, 1, wxEXPAND | wxALL, 5);
     m_text->SetFont(wxFont(12, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
 
@@ -224,11 +224,12 @@ void CEditTextDialog::BindCommands() {
          &wxRichTextCtrl::IsSelectionUnderlined},
     };
     for (const auto& toggle : toggles) {
-        Bind(wxEVT_MENU, [this, apply = toggle.apply](wxCommandEvent&) { (m_text->*apply)(); },
-             toggle.id);
-        Bind(wxEVT_UPDATE_UI,
-             [this, has = toggle.has](wxUpdateUIEvent& e) { e.Check((m_text->*has)()); },
-             toggle.id);
+        Bind(
+            wxEVT_MENU, [this, apply = toggle.apply](wxCommandEvent&) { (m_text->*apply)(); },
+            toggle.id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, has = toggle.has](wxUpdateUIEvent& e) { e.Check((m_text->*has)()); }, toggle.id);
     }
 
     const std::pair<int, wxTextAttrAlignment> alignments[] = {
@@ -236,16 +237,18 @@ void CEditTextDialog::BindCommands() {
         {ID_ALIGN_CENTRE, wxTEXT_ALIGNMENT_CENTRE},
         {ID_ALIGN_RIGHT, wxTEXT_ALIGNMENT_RIGHT}};
     for (const auto& [id, alignment] : alignments) {
-        Bind(wxEVT_MENU,
-             [this, alignment = alignment](wxCommandEvent&) {
-                 m_text->ApplyAlignmentToSelection(alignment);
-             },
-             id);
-        Bind(wxEVT_UPDATE_UI,
-             [this, alignment = alignment](wxUpdateUIEvent& e) {
-                 e.Check(m_text->IsSelectionAligned(alignment));
-             },
-             id);
+        Bind(
+            wxEVT_MENU,
+            [this, alignment = alignment](wxCommandEvent&) {
+                m_text->ApplyAlignmentToSelection(alignment);
+            },
+            id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, alignment = alignment](wxUpdateUIEvent& e) {
+                e.Check(m_text->IsSelectionAligned(alignment));
+            },
+            id);
     }
 
     Bind(wxEVT_MENU, &CEditTextDialog::OnFont, this, ID_FONT);
@@ -257,7 +260,8 @@ void CEditTextDialog::BindCommands() {
     // A link in the text opens nothing while it is edited.
     Bind(wxEVT_TEXT_URL, [](wxTextUrlEvent&) {});
     Bind(wxEVT_BUTTON, &CEditTextDialog::OnOk, this, ID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(5101); }, ID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(5101); }, ID_CANCEL);
 }
 
 bool CEditTextDialog::TryBefore(wxEvent& event) {
@@ -332,8 +336,8 @@ void CEditTextDialog::OnParagraphCommand(wxCommandEvent& event) {
     if (!m_text->GetStyle(at, style)) return;
     // Without a selection the paragraph at the insertion point: the one position from there, as
     // an empty range at a paragraph's start would reach no paragraph yet leave an undo step.
-    const wxRichTextRange range = m_text->HasSelection() ? m_text->GetSelectionRange()
-                                                         : wxRichTextRange(at, at + 1);
+    const wxRichTextRange range =
+        m_text->HasSelection() ? m_text->GetSelectionRange() : wxRichTextRange(at, at + 1);
     switch (id) {
         case ID_INDENT_MORE:
             style.SetLeftIndent(style.GetLeftIndent() + 100, 0);
@@ -441,7 +445,21 @@ void CEditTextDialog::WidenForTools() {
     if (const wxToolBar* tools = GetToolBar()) WidenForToolBar(*this, *tools);
 }
 
-void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
+bool CEditTextDialog::PlaceOver(const wxRect& screenRect) {
+    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
+    if (IsFramed(*this)) {
+        // Framed, the text control is where the screen shows it: the frame moves by what the
+        // control lacks of its place, as far as the work area allows.
+        const wxRect framed = FramedRect(*this);
+        const wxPoint wanted = screenRect.GetTopLeft() - wxPoint(4, 4);
+        wxPoint at = framed.GetPosition() + (wanted - m_text->GetScreenPosition());
+        at.x = std::min(at.x, area.GetRight() + 1 - framed.width);
+        at.y = std::min(at.y, area.GetBottom() + 1 - framed.height);
+        if (at == framed.GetPosition()) return true;
+        MoveFrameTo(*this, at);
+        return false;
+    }
     const wxSize size(std::max(screenRect.width, 450), std::max(screenRect.height, 50));
     // What the frame adds around the text control, and where the control lies in it: the
     // borders are alike on both sides and below, and the bars lie above the client area. Nothing
@@ -452,8 +470,6 @@ void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
     const int border = (outer.x - client.x) / 2;
     const wxPoint inside(border + m_text->GetPosition().x,
                          outer.y - client.y - border + m_text->GetPosition().y);
-    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
     SetSize(screenRect.x - 4 - inside.x, screenRect.y - 4 - inside.y, size.x + extra.x,
             size.y + extra.y);
     WidenForTools();
@@ -465,15 +481,17 @@ void CEditTextDialog::PlaceOver(const wxRect& screenRect) {
     at.y = std::min(at.y, area.GetBottom() + 1 - GetSize().y);
     Move(at);
     Layout();
+    return false;
 }
 
 bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& screenRect,
                            wxEvent* initialEvent) {
+    // Placed again as the frame takes its last size and once the window manager has framed it.
     if (screenRect.width != 0) {
-        PlaceOver(screenRect);
+        PlaceUntilFramed(*this, [this, screenRect] { return PlaceOver(screenRect); });
     } else {
         WidenForTools();
-        CentreOnParent();
+        CentreUntilFramed(*this);
     }
     m_text->SetBuffer(buffer);
     if (buffer.GetOwnRange().GetLength() > 0) {

@@ -96,7 +96,9 @@ private:
     void BuildToolBar();
     void BuildLayout();
     void BindCommands();
-    void PlaceOver(const wxRect& screenRect);
+    // Places the frame so that the text lies over the rectangle (as far as the work area lets
+    // it); true when the window manager has framed it and it stands there.
+    bool PlaceOver(const wxRect& screenRect);
     // Makes the frame as wide as its whole tool bar, as far as the screen's work area allows.
     void WidenForTools();
     void StoreText(int mode, wxRichTextBuffer& buffer);

@@ -5,6 +5,7 @@
 
 #include "controls/ResourceControls.h"
 #include "wxutil/DialogKeys.h"
+#include "wxutil/FramePlacement.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/TextFit.h"
 #include "wxutil/WXError.h"
@@ -45,7 +46,7 @@ void CSelectDriveDialog::FillDrives() {
 
 bool CSelectDriveDialog::SelectDrive(int& index) {
     index = -1;
-    CentreOnParent();
+    CentreUntilFramed(*this);
     // The toolkit would give the first control the focus, the disc picture beside the list: a
     // button, which takes Return itself, so Return did nothing until Tab reached the list.
     m_drives->SetFocus();

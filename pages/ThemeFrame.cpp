@@ -23,6 +23,7 @@
 #include "project/Theme.h"
 #include "wxutil/ApplicationSettings.h"
 #include "wxutil/ErrorMessageBox.h"
+#include "wxutil/FramePlacement.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
@@ -84,12 +85,10 @@ CThemeFrame::CThemeFrame() {
     Bind(wxEVT_CLOSE_WINDOW, &CThemeFrame::OnClose, this);
 
     if (SkinAppIcon().IsOk()) SetIcon(SkinAppIcon());
-    Centre();
     // On a screen whose work area is smaller than the frame's usual size the frame takes what
-    // there is: its design canvas shrinks, its tool bar and buttons stay on the screen.
-    KeepInsideWorkArea(*this);
-    // Again once the window manager has framed it, with its title bar and borders counted.
-    PlaceWhenFramed(*this);
+    // there is: its design canvas shrinks, its tool bar and buttons stay on the screen. Centred,
+    // and again as its tool bar widens it and once the window manager has framed it.
+    CentreUntilFramed(*this);
 #ifdef __WXGTK__
     // The toolkit measures a picture button's label by the screen's settings only once the
     // native window exists: pages built before it would keep narrower element buttons than the

@@ -1,9 +1,8 @@
 #include "wxutil/ErrorReport.h"
 
-#include <wx/msgdlg.h>
-
 #include "foundation/core/StringLocalizer.h"
 #include "foundation/platform/LogManager.h"
+#include "wxutil/PlacedMessageDialog.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -26,7 +25,7 @@ void LogException(const tolv::String& activity, const tolv::CException& error) {
 }
 
 void ShowErrorDialog(const tolv::CException& error) {
-    wxMessageDialog dialog(nullptr, ToWxString(ErrorDialogText(error)),
+    CPlacedMessageDialog dialog(nullptr, ToWxString(ErrorDialogText(error)),
                            TranslateToWx("jek.Error.Title", "Error"), wxOK | wxICON_NONE);
     dialog.ShowModal();
 }

@@ -2,11 +2,11 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
 #include <atomic>
 
+#include "wxutil/PlacedMessageDialog.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/StatusDisplay.h"
 
@@ -21,7 +21,7 @@ public:
     int ShowMessage(wxWindow* parent, const wxString& text, const wxString& caption,
                     long style) override {
         const CStatusWindowsAside aside;
-        wxMessageDialog dialog(parent, text, caption, style);
+        CPlacedMessageDialog dialog(parent, text, caption, style);
         return dialog.ShowModal();
     }
 

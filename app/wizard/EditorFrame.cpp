@@ -18,6 +18,7 @@ CEditorFrame::CEditorFrame(CWizard* owner) : wizard(owner) {
         throw wxutil::CWXError(wxS("CEditorFrame: the resource EditorFrame is missing"));
     }
     SetSizeHints(800, 553);
+    m_minimum = std::make_unique<CClientMinimum>(*this);
     Centre(wxBOTH);
     target = nullptr;
     SetBackgroundColour(wxNullColour);

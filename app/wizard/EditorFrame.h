@@ -6,6 +6,9 @@
 
 #include <wx/frame.h>
 
+#include <memory>
+
+#include "app/wizard/ClientMinimum.h"
 #include "controls/EventRelay.h"
 
 namespace jek {
@@ -26,6 +29,8 @@ public:
     void SetTarget(wxWindow* page) { target = page; }
     CWizard* GetWizard() const { return wizard; }
     const CEventRelay& GetRelay() const { return relay; }
+    // The frame's smallest size, kept for its content whatever frame the window manager gives.
+    CClientMinimum& GetMinimum() { return *m_minimum; }
 
 private:
     // Left to the default processing.
@@ -41,6 +46,7 @@ private:
     // where the frame then processed it.
     wxEvent* m_offered = nullptr;
     bool m_cameBack = false;
+    std::unique_ptr<CClientMinimum> m_minimum;
 };
 
 }  // namespace jek

@@ -203,9 +203,7 @@ void CWindowWizard::KeepPageWhole() {
     int needed = m_frame->ClientToWindowSize(sizer->GetMinSize()).GetHeight();
     const wxRect area = wxDisplay(m_frame).GetClientArea();
     if (area.GetHeight() > 0) needed = std::min(needed, area.GetHeight());
-    const wxSize min = m_frame->GetMinSize();
-    const bool raised = needed > min.GetHeight();
-    if (raised) m_frame->SetMinSize(wxSize(min.GetWidth(), needed));
+    const bool raised = m_frame->GetMinimum().NeedClientHeight(sizer->GetMinSize().GetHeight());
     // Under a window manager the frame can be lower than its smallest size for a while: the
     // toolkit learns the frame's decorations only after it maps the frame, and then keeps the
     // outer height by taking the title bar's height from the page.

@@ -133,6 +133,8 @@ void WhenOpen(const std::function<void(T&)>& action) {
     PollingTimers().push_back(std::make_unique<wxTimer>());
     wxTimer* timer = PollingTimers().back().get();
     timer->Bind(wxEVT_TIMER, [timer, deadline = CDeadline(), action](wxTimerEvent&) {
+        // A step run from inside a yield could not wait for anything.
+        if (InsideYield() && !deadline.Passed()) return;
         T* dialog = OpenModal<T>();
         if (!dialog && !deadline.Passed()) return;
         timer->Stop();

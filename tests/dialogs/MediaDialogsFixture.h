@@ -32,6 +32,8 @@ class CWhenModal {
 public:
     explicit CWhenModal(std::function<void(T&)> step) : m_step(std::move(step)) {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            // A step run from inside a yield could not wait for anything.
+            if (InsideYield() && !m_deadline.Passed()) return;
             T* open = nullptr;
             for (wxWindow* window : wxTopLevelWindows) {
                 auto* dialog = dynamic_cast<T*>(window);

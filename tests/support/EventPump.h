@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -42,6 +43,16 @@ inline bool WaitFor(const std::function<bool()>& condition, std::chrono::millise
 
 inline bool WaitFor(const std::function<bool()>& condition) {
     return WaitFor(condition, WaitDeadline);
+}
+
+// Whether the running event loop is inside a yield now: the toolkit yields while it waits for an
+// answer from the display (the clipboard's owner, asked each time the tool bars are updated), and
+// a timer may fire there. The toolkit does not yield again from inside a yield, so a wait started
+// there dispatches nothing and ends only at its deadline: the steps that timers run wait for the
+// loop proper (their timer fires again).
+inline bool InsideYield() {
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop && loop->IsYielding();
 }
 
 // Makes sure that everything sent to the program before the call has arrived and been handled,

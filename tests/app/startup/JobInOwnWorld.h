@@ -49,12 +49,14 @@ inline void Press(wxWindow* button) {
 }
 
 // Runs the step once the condition holds, looking every 20 ms from a timer (a timer fires in
-// every modal loop, the toolkit's own dialogs' too) for at most a minute. Lives for a step.
+// every modal loop, the toolkit's own dialogs' too) for at most a minute, never from inside a
+// yield (InsideYield). Lives for a step.
 class CWhenReady {
 public:
     CWhenReady(std::function<bool()> ready, std::function<void()> step)
         : m_ready(std::move(ready)), m_step(std::move(step)) {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (InsideYield() && !m_deadline.Passed()) return;
             const bool now = m_ready();
             if (!now && !m_deadline.Passed()) return;
             m_timer.Stop();

@@ -5,12 +5,19 @@
 // work area), with every button, label and box at least its best size and inside the window, the
 // columns of its lists as wide as their texts and its tool bars whole where the screen has room.
 //
+// The main frame keeps its size however often it is maximised and restored, and the windows that
+// the program places itself stand where it put them however late the manager frames them: the
+// table editor centred on the main window, the text editor of a table's cell with its text over
+// the cell, the message boxes (a notice, an error, the save question) centred on the window they
+// belong to.
+//
 // Each case runs this test program again as a process of its own on an X server of the screen's
 // size with openbox on it: the toolkit learns the screen's size only when it starts, and the
 // manager must take the display before the program's first window.
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
@@ -18,13 +25,18 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "controls/TableCtrl.h"
 #include "tests/app/startup/WindowChecks.h"
 #include "tests/app/startup/WindowTour.h"
 #include "tests/support/EventPump.h"
+#include "wxutil/ErrorMessageBox.h"
 
 namespace jek {
 namespace {
@@ -43,27 +55,46 @@ GdkWindow* NativeWindow(wxTopLevelWindow& window) {
     return widget ? gtk_widget_get_window(widget) : nullptr;
 }
 
-// Whether the window is mapped and the manager has framed it (it names the frame's extents on the
-// window then).
-bool Framed(wxTopLevelWindow& window) {
-    GdkWindow* native = NativeWindow(window);
-    if (!native || !gdk_window_is_viewable(native)) return false;
+using Extents = std::array<long, 4>;
+
+// The frame's extents (left, right, top, bottom) the manager names on the window; none before it
+// has framed it.
+std::optional<Extents> FrameExtents(GdkWindow* native) {
+    if (!native) return std::nullopt;
     GdkAtom type = nullptr;
     gint format = 0;
     gint length = 0;
     guchar* data = nullptr;
     const bool named = gdk_property_get(native, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
-                                        gdk_atom_intern_static_string("CARDINAL"), 0, 4, FALSE,
+                                        gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE,
                                         &type, &format, &length, &data);
+    std::optional<Extents> extents;
+    // Asked for in bytes of the property, given as the platform's longs.
+    if (named && data && format == 32 && length == int(4 * sizeof(long))) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        extents = Extents{values[0], values[1], values[2], values[3]};
+    }
     g_free(data);
-    return named && length > 0;
+    return extents;
+}
+
+// Whether the window is mapped and the manager has framed it (it names the frame's extents on the
+// window then).
+bool Framed(GdkWindow* native) {
+    return native && gdk_window_is_viewable(native) && FrameExtents(native).has_value();
+}
+bool Framed(wxTopLevelWindow& window) {
+    return Framed(NativeWindow(window));
 }
 
 // The window on the screen with the manager's frame around it, as the X server has it now.
-wxRect OuterRect(wxTopLevelWindow& window) {
+wxRect OuterRect(GdkWindow* native) {
     GdkRectangle outer{};
-    if (GdkWindow* native = NativeWindow(window)) gdk_window_get_frame_extents(native, &outer);
+    if (native) gdk_window_get_frame_extents(native, &outer);
     return wxRect(outer.x, outer.y, outer.width, outer.height);
+}
+wxRect OuterRect(wxTopLevelWindow& window) {
+    return OuterRect(NativeWindow(window));
 }
 
 // The work area the manager names on the root window (_NET_WORKAREA), as the toolkit reads it.
@@ -73,14 +104,18 @@ wxRect WorkArea(wxTopLevelWindow& window) {
 
 // Waits until the manager has framed and placed the window and the toolkit has caught up: the
 // toolkit's size of the window is the X server's (with the frame, or without it where the
-// toolkit never learns the frame's size), and stays so once everything the program and the
-// display had queued has been handled.
+// toolkit never learns the frame's size), the frame stands where the toolkit has the window (a
+// move the program asked for has been made), and both stay so once everything the program and
+// the display had queued has been handled.
 bool WaitPlaced(wxTopLevelWindow& window) {
     const auto placed = [&] {
         if (!window.IsShownOnScreen() || !Framed(window)) return false;
         GdkWindow* native = NativeWindow(window);
         const wxSize client(gdk_window_get_width(native), gdk_window_get_height(native));
-        return window.GetSize() == OuterRect(window).GetSize() || window.GetSize() == client;
+        const wxRect outer = OuterRect(window);
+        // The toolkit reckons a maximised window's place with the normal frame.
+        return (window.GetSize() == outer.GetSize() || window.GetSize() == client) &&
+               (window.GetPosition() == outer.GetPosition() || window.IsMaximized());
     };
     wxRect before;
     return WaitFor([&] {
@@ -94,10 +129,9 @@ bool WaitPlaced(wxTopLevelWindow& window) {
 // Centred on the rectangle as far as the work area lets it be: a window pushed against the work
 // area's edge is as near the centre as it can be.
 void ExpectCentred(const wxRect& window, const wxRect& on, const wxRect& area) {
-    // The toolkit centres a window before the manager frames it: its title bar and borders,
-    // learnt only then, move it by up to their height (openbox: 20 and 5 pixels). A window in
-    // the screen's corner instead is hundreds of pixels away.
-    constexpr int Tolerance = 32;
+    // Halves rounded the other way; a frame's title bar (openbox: 20 pixels) or its bottom edge
+    // left out of the reckoning is more.
+    constexpr int Tolerance = 2;
     const auto expected = [](int centre, int size, int low, int high) {
         return std::clamp(centre - size / 2, low, std::max(low, high - size));
     };
@@ -108,6 +142,22 @@ void ExpectCentred(const wxRect& window, const wxRect& on, const wxRect& area) {
         << Describe(window) << " not centred on " << Describe(on);
     EXPECT_LE(std::abs(window.y - y), Tolerance)
         << Describe(window) << " not centred on " << Describe(on);
+}
+
+// The main frame opens centred on the work area; a page that needs more room makes it taller
+// from its top down, and up only as far as the work area needs.
+void ExpectWhereTheFrameOpened(const wxRect& outer, const wxRect& area) {
+    static std::optional<wxRect> opened;
+    if (!opened) {
+        opened = outer;
+        ExpectCentred(outer, area, area);
+        return;
+    }
+    const int y =
+        std::clamp(opened->y, area.y, std::max(area.y, area.y + area.height - outer.height));
+    EXPECT_LE(std::abs(outer.x - opened->x), 2)
+        << Describe(outer) << " opened at " << Describe(*opened);
+    EXPECT_LE(std::abs(outer.y - y), 2) << Describe(outer) << " opened at " << Describe(*opened);
 }
 
 // Every list's columns at least as wide as their texts (header and items), where the window could
@@ -190,11 +240,18 @@ void LookAt(wxTopLevelWindow& window, wxTopLevelWindow* owner, const std::string
     // Where and how large the window opened: a window the tour made smaller keeps only its
     // content whole.
     if (sized == testing::Sized::ByTheTour) return;
-    if (owner) {
+    if (dynamic_cast<CThemeFrame*>(&window)) {
+        // The theme editor is a window of its own, opened from the main window: centred on the
+        // work area.
+        ExpectCentred(outer, area, area);
+    } else if (owner) {
         ASSERT_TRUE(WaitPlaced(*owner));
         ExpectCentred(outer, OuterRect(*owner), area);
+    } else if (window.IsMaximized()) {
+        // Maximised, the frame covers the work area.
+        EXPECT_EQ(outer, area) << Describe(outer) << " maximised on " << Describe(area);
     } else {
-        ExpectCentred(outer, area, area);
+        ExpectWhereTheFrameOpened(outer, area);
         EXPECT_GE(window.GetSize().x, FrameMinimum.x) << Describe(outer);
         EXPECT_GE(window.GetSize().y, FrameMinimum.y) << Describe(outer);
     }
@@ -215,6 +272,250 @@ TEST(WindowManagerScreenGuiTest, EveryWindowFitsA1024By600Screen) {
 
 TEST(WindowManagerScreenGuiTest, EveryWindowFitsA1600By1000Screen) {
     TourOnScreen("1600x1000x24");
+}
+
+// Runs the steps on the program's main frame, the program started in a world of its own on a
+// screen of that size under openbox, once the manager has placed the frame.
+void InTheProgram(const std::string& screen,
+                  const std::function<void(CStandAloneWizard&, wxFrame&)>& steps) {
+    testing::TourOnScreen(
+        screen, WorldVariable, testing::Desktop::WindowManager,
+        [&steps] {
+            CStandAloneWizard* wizard = testing::StartProgram();
+            ASSERT_NE(wizard, nullptr);
+            auto* frame = dynamic_cast<wxFrame*>(wizard->GetFrame());
+            ASSERT_NE(frame, nullptr);
+            ASSERT_TRUE(WaitPlaced(*frame));
+            steps(*wizard, *frame);
+            CZindarexApp::GetInstance()->ReleaseWindows();
+        },
+        testing::TourWays::Usual);
+}
+
+// Quits without saving, the save question answered by the prompts.
+void QuitWithoutSaving(wxFrame& frame) {
+    testing::CScriptedPrompts prompts;
+    testing::CPromptsScope scope(prompts);
+    prompts.answers.push_back(wxID_NO);
+    EXPECT_TRUE(testing::QuitThroughTheButton(&frame)) << "the main loop did not end";
+}
+
+// From the targets page to the first design page, the jewel case's chosen.
+CEditorPanel* FirstDesignPage(CStandAloneWizard& wizard, wxFrame& frame) {
+    if (auto* jewelCase = testing::Named<wxCheckBox>(&frame, "JewelCaseCheckbox");
+        jewelCase && !jewelCase->GetValue()) {
+        jewelCase->SetValue(true);
+        wxCommandEvent tick(wxEVT_CHECKBOX, jewelCase->GetId());
+        tick.SetEventObject(jewelCase);
+        tick.SetInt(1);
+        jewelCase->GetEventHandler()->ProcessEvent(tick);
+    }
+    wxWindow* next = testing::Named<wxWindow>(&frame, "NextButton");
+    while (testing::CurrentPage(wizard) != "EditorPanel" && next) {
+        const std::string before = testing::CurrentPage(wizard);
+        testing::Press(next);
+        if (testing::CurrentPage(wizard) == before) break;
+    }
+    return dynamic_cast<CEditorPanel*>(wizard.GetCurrentPage());
+}
+
+void SendCommand(wxWindow& window, int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(event);
+}
+
+// Maximised and restored ten times, the frame comes back at the size it opened at, inside the
+// work area: the manager's frame of a maximised window is smaller, and a smallest size the
+// toolkit reckoned with the wrong frame made the window grow by the difference on a restore.
+TEST(WindowManagerScreenGuiTest, TheMainFrameKeepsItsSizeOverTenMaximiseAndRestoreCycles) {
+    InTheProgram("1024x600x24", [](CStandAloneWizard&, wxFrame& frame) {
+        const wxRect area = WorkArea(frame);
+        const wxRect opened = OuterRect(frame);
+        const std::optional<Extents> normal = FrameExtents(NativeWindow(frame));
+        ASSERT_TRUE(normal.has_value());
+        ASSERT_TRUE(area.Contains(opened)) << Describe(opened) << " outside " << Describe(area);
+        const auto extents = [&] { return FrameExtents(NativeWindow(frame)); };
+        for (int cycle = 1; cycle <= 10; ++cycle) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle));
+            // The manager frames a maximised window without its borders.
+            frame.Maximize(true);
+            ASSERT_TRUE(WaitFor([&] { return frame.IsMaximized() && extents() != normal; }));
+            ASSERT_TRUE(WaitPlaced(frame));
+            frame.Maximize(false);
+            ASSERT_TRUE(WaitFor([&] { return !frame.IsMaximized() && extents() == normal; }));
+            ASSERT_TRUE(WaitPlaced(frame));
+            const wxRect restored = OuterRect(frame);
+            EXPECT_EQ(restored.GetSize(), opened.GetSize())
+                << Describe(restored) << ", opened at " << Describe(opened);
+            EXPECT_TRUE(area.Contains(restored))
+                << Describe(restored) << " outside " << Describe(area);
+        }
+        QuitWithoutSaving(frame);
+    });
+}
+
+// Once placed, centred on the window it belongs to, where the toolkit has it. Checks that
+// cannot go on return, leaving the window open to the caller.
+void ExpectCentredOn(wxTopLevelWindow& window, wxTopLevelWindow& owner) {
+    ASSERT_TRUE(WaitPlaced(window))
+        << "never placed: " << Describe(window.GetScreenRect()) << " in the toolkit, "
+        << Describe(OuterRect(window)) << " on the screen";
+    ASSERT_TRUE(WaitPlaced(owner));
+    ExpectCentred(OuterRect(window), OuterRect(owner), WorkArea(window));
+}
+
+// Once placed, the editor's text control stands at that point of the screen.
+void ExpectTextOver(CEditTextDialog& editor, const wxPoint& point) {
+    ASSERT_TRUE(WaitPlaced(editor))
+        << "never placed: " << Describe(editor.GetScreenRect()) << " in the toolkit, "
+        << Describe(OuterRect(editor)) << " on the screen";
+    const wxPoint at = editor.GetTextCtrl()->GetScreenPosition();
+    EXPECT_NEAR(at.x, point.x, 1) << Describe(OuterRect(editor));
+    EXPECT_NEAR(at.y, point.y, 1) << Describe(OuterRect(editor));
+}
+
+// The table editor opens centred on the main window, and the text editor of one of its cells
+// with its text over the cell, each where the toolkit put it: the manager framed them late.
+TEST(WindowManagerScreenGuiTest, TheEditorsStandWhereTheProgramPutsThem) {
+    InTheProgram("1600x1000x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
+        testing::CScriptedPrompts prompts;
+        testing::CPromptsScope scope(prompts);
+        CEditorPanel* design = FirstDesignPage(wizard, frame);
+        ASSERT_NE(design, nullptr);
+        // The frame grows for the design page: the table editor opens once it has.
+        ASSERT_TRUE(WaitPlaced(frame));
+        testing::CWhenReady table(
+            [] { return testing::RunningFrame<CEditTableDialog>() != nullptr; },
+            [&] {
+                CEditTableDialog* editor = testing::RunningFrame<CEditTableDialog>();
+                {
+                    SCOPED_TRACE("the table editor");
+                    ExpectCentredOn(*editor, frame);
+                }
+                CTableCtrl* cells = editor->GetTableCtrl();
+                const tolv::P<CGraphicTable::CCell> cell = cells->GetTable()->GetCell(0, 0);
+                if (!cell) {
+                    ADD_FAILURE() << "the new table has no cell";
+                    testing::Press(editor->FindWindow(CEditTableDialog::IdCancel));
+                    return;
+                }
+                const CDoubleRect rect =
+                    ttm::CMatrix::TransformRect(cells->GetViewMatrix(), cells->GetCellRect(*cell));
+                const wxPoint corner = cells->ClientToScreen(wxPoint(int(rect.x), int(rect.y)));
+                testing::CWhenReady text(
+                    [] { return testing::RunningFrame<CEditTextDialog>() != nullptr; },
+                    [&] {
+                        SCOPED_TRACE("the text editor of a cell");
+                        CEditTextDialog* over = testing::RunningFrame<CEditTextDialog>();
+                        ExpectTextOver(*over, corner - wxPoint(4, 4));
+                        testing::Press(over->FindWindow(CEditTextDialog::ID_CANCEL));
+                    });
+                cells->EditCell(*cell, nullptr);
+                EXPECT_TRUE(text.ran);
+                testing::Press(editor->FindWindow(CEditTableDialog::IdCancel));
+            });
+        SendCommand(frame, CEditorPanel::AddTableId);
+        design->GetEditor()->EditSelected();
+        EXPECT_TRUE(table.ran);
+        prompts.answers.push_back(wxID_NO);
+        EXPECT_TRUE(testing::QuitThroughTheButton(&frame)) << "the main loop did not end";
+    });
+}
+
+// The toolkit's message box while one shows, or null.
+GtkWidget* ShownMessageBox() {
+    GtkWidget* shown = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* entry = windows; entry; entry = entry->next) {
+        auto* window = GTK_WIDGET(entry->data);
+        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(window)) shown = window;
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// The message box, once the manager has framed it, stands centred on the window it belongs to.
+void ExpectCentredOn(GtkWidget* box, wxTopLevelWindow& owner) {
+    GdkWindow* native = gtk_widget_get_window(box);
+    ASSERT_TRUE(WaitPlaced(owner));
+    const wxRect area = WorkArea(owner);
+    const wxRect on = OuterRect(owner);
+    // The program may still move the box once its frame is known: where it comes to rest.
+    const auto centred = [&](const wxRect& outer) {
+        const int dx = outer.x + outer.width / 2 - (on.x + on.width / 2);
+        const int dy = outer.y + outer.height / 2 - (on.y + on.height / 2);
+        return std::abs(dx) <= 2 && std::abs(dy) <= 2;
+    };
+    WaitFor([&] {
+        if (!Framed(native)) return false;
+        const wxRect before = OuterRect(native);
+        testing::Settle();
+        return OuterRect(native) == before && centred(before);
+    });
+    ExpectCentred(OuterRect(native), on, area);
+}
+
+// Looks at the message box that shows now, then answers it.
+void ExpectMessageBoxOn(wxTopLevelWindow& owner, GtkResponseType answer) {
+    GtkWidget* box = ShownMessageBox();
+    ASSERT_NE(box, nullptr);
+    ExpectCentredOn(box, owner);
+    gtk_dialog_response(GTK_DIALOG(box), answer);
+}
+
+// A notice and an error over the main window, a notice over the table editor and the save
+// question over the main window as the program quits, each centred on its window.
+TEST(WindowManagerScreenGuiTest, MessageBoxesOpenCentredOnTheirWindow) {
+    InTheProgram("1600x1000x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
+        const auto box = [] { return ShownMessageBox() != nullptr; };
+        // No target chosen yet: Next leads nowhere and says why.
+        for (const char* name : {"DVDCheckbox", "BookletCheckbox", "SlimCaseCheckbox",
+                                 "JewelCaseCheckbox", "BluRayCheckbox", "DiscCheckbox"}) {
+            auto* target = testing::Named<wxCheckBox>(&frame, name);
+            ASSERT_NE(target, nullptr) << name;
+            ASSERT_FALSE(target->GetValue()) << name;
+        }
+        {
+            SCOPED_TRACE("no target: the notice");
+            testing::CWhenReady notice(box, [&] { ExpectMessageBoxOn(frame, GTK_RESPONSE_OK); });
+            testing::Press(testing::Named<wxWindow>(&frame, "NextButton"));
+            EXPECT_TRUE(notice.ran);
+        }
+        {
+            SCOPED_TRACE("an error");
+            testing::CWhenReady error(box, [&] { ExpectMessageBoxOn(frame, GTK_RESPONSE_OK); });
+            ShowErrorMessageBox(wxS("The disc could not be read."), &frame);
+            EXPECT_TRUE(error.ran);
+        }
+        CEditorPanel* design = FirstDesignPage(wizard, frame);
+        ASSERT_NE(design, nullptr);
+        {
+            SCOPED_TRACE("the table editor's notice");
+            testing::CWhenReady table(
+                [] { return testing::RunningFrame<CEditTableDialog>() != nullptr; },
+                [&] {
+                    CEditTableDialog* editor = testing::RunningFrame<CEditTableDialog>();
+                    EXPECT_TRUE(WaitPlaced(*editor));
+                    // Every row chosen and deleted: a table keeps one.
+                    testing::CWhenReady notice(
+                        box, [&] { ExpectMessageBoxOn(*editor, GTK_RESPONSE_OK); });
+                    SendCommand(*editor, CEditTableDialog::IdSelectAll);
+                    SendCommand(*editor, CEditTableDialog::IdDeleteRows);
+                    EXPECT_TRUE(notice.ran);
+                    testing::Press(editor->FindWindow(CEditTableDialog::IdCancel));
+                });
+            SendCommand(frame, CEditorPanel::AddTableId);
+            design->GetEditor()->EditSelected();
+            EXPECT_TRUE(table.ran);
+        }
+        {
+            SCOPED_TRACE("the save question");
+            testing::CWhenReady question(box, [&] { ExpectMessageBoxOn(frame, GTK_RESPONSE_NO); });
+            EXPECT_TRUE(testing::QuitThroughTheButton(&frame)) << "the main loop did not end";
+            EXPECT_TRUE(question.ran);
+        }
+    });
 }
 
 }  // namespace

@@ -75,12 +75,14 @@ enum class TourWays { Usual, Every };
 inline const char* const UserFormatName = "Tour Jewel Case";
 
 // Runs the step each time the condition holds anew, looking every 20 ms from a timer (which
-// fires in every modal loop) while it lives: for a window that opens more than once.
+// fires in every modal loop, never from inside a yield) while it lives: for a window that opens
+// more than once.
 class CEachTime {
 public:
     CEachTime(std::function<bool()> ready, std::function<void()> step)
         : m_ready(std::move(ready)), m_step(std::move(step)) {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (InsideYield()) return;
             const bool now = m_ready();
             // The step once per opening: the window must go before it counts again. A window
             // that the step closes may be followed by the next before the timer fires again.
