@@ -300,36 +300,50 @@ void QuitWithoutSaving(wxFrame& frame) {
     EXPECT_TRUE(testing::QuitThroughTheButton(&frame)) << "the main loop did not end";
 }
 
-// From the targets page to the first design page, the jewel case's chosen.
-CEditorPanel* FirstDesignPage(CStandAloneWizard& wizard, wxFrame& frame) {
-    if (auto* jewelCase = testing::Named<wxCheckBox>(&frame, "JewelCaseCheckbox");
-        jewelCase && !jewelCase->GetValue()) {
-        jewelCase->SetValue(true);
-        wxCommandEvent tick(wxEVT_CHECKBOX, jewelCase->GetId());
-        tick.SetEventObject(jewelCase);
-        tick.SetInt(1);
-        jewelCase->GetEventHandler()->ProcessEvent(tick);
-    }
-    wxWindow* next = testing::Named<wxWindow>(&frame, "NextButton");
-    while (testing::CurrentPage(wizard) != "EditorPanel" && next) {
-        const std::string before = testing::CurrentPage(wizard);
-        testing::Press(next);
-        if (testing::CurrentPage(wizard) == before) break;
-    }
-    return dynamic_cast<CEditorPanel*>(wizard.GetCurrentPage());
-}
-
 void SendCommand(wxWindow& window, int id) {
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(&window);
     window.GetEventHandler()->ProcessEvent(event);
 }
 
+// From the targets page on to the named page, the targets ticked.
+void ToPage(CStandAloneWizard& wizard, wxFrame& frame, const std::string& page,
+            const std::vector<const char*>& targets) {
+    for (const char* name : targets) {
+        auto* target = testing::Named<wxCheckBox>(&frame, name);
+        if (!target || target->GetValue()) continue;
+        target->SetValue(true);
+        wxCommandEvent tick(wxEVT_CHECKBOX, target->GetId());
+        tick.SetEventObject(target);
+        tick.SetInt(1);
+        target->GetEventHandler()->ProcessEvent(tick);
+    }
+    wxWindow* next = testing::Named<wxWindow>(&frame, "NextButton");
+    while (testing::CurrentPage(wizard) != page && next) {
+        const std::string before = testing::CurrentPage(wizard);
+        testing::Press(next);
+        if (testing::CurrentPage(wizard) == before) break;
+    }
+}
+
+// From the targets page to the first design page, the jewel case's chosen.
+CEditorPanel* FirstDesignPage(CStandAloneWizard& wizard, wxFrame& frame) {
+    ToPage(wizard, frame, "EditorPanel", {"JewelCaseCheckbox"});
+    return dynamic_cast<CEditorPanel*>(wizard.GetCurrentPage());
+}
+
 // Maximised and restored ten times, the frame comes back at the size it opened at, inside the
 // work area: the manager's frame of a maximised window is smaller, and a smallest size the
 // toolkit reckoned with the wrong frame made the window grow by the difference on a restore.
 TEST(WindowManagerScreenGuiTest, TheMainFrameKeepsItsSizeOverTenMaximiseAndRestoreCycles) {
-    InTheProgram("1024x600x24", [](CStandAloneWizard&, wxFrame& frame) {
+    InTheProgram("1024x600x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
+        // On the data page of every target, which needs more than the frame's usual smallest
+        // size: a smallest size reckoned with the wrong frame shows there.
+        ToPage(wizard, frame, "ContentPanel",
+               {"DVDCheckbox", "BookletCheckbox", "SlimCaseCheckbox", "JewelCaseCheckbox",
+                "BluRayCheckbox", "DiscCheckbox"});
+        ASSERT_EQ(testing::CurrentPage(wizard), "ContentPanel");
+        ASSERT_TRUE(WaitPlaced(frame));
         const wxRect area = WorkArea(frame);
         const wxRect opened = OuterRect(frame);
         const std::optional<Extents> normal = FrameExtents(NativeWindow(frame));
