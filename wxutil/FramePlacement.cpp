@@ -104,18 +104,28 @@ bool CentreOnParent(wxTopLevelWindow& window) {
 
 }  // namespace
 
-bool IsFramed(const wxTopLevelWindow& window) {
-    GdkWindow* native = NativeOf(window);
-    if (!native || !gdk_window_is_viewable(native)) return false;
+std::optional<FrameExtents> FrameExtentsOf(GdkWindow* native) {
+    if (!native) return std::nullopt;
     GdkAtom type = nullptr;
     gint format = 0;
     gint length = 0;
     guchar* data = nullptr;
+    // The length is asked in bytes of the property; 32-bit items come as the platform's longs.
     const bool named = gdk_property_get(native, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
                                         gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE,
                                         &type, &format, &length, &data);
+    std::optional<FrameExtents> extents;
+    if (named && data && format == 32 && length == int(4 * sizeof(long))) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        extents = FrameExtents{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+    }
     g_free(data);
-    return named && length > 0;
+    return extents;
+}
+
+bool IsFramed(const wxTopLevelWindow& window) {
+    GdkWindow* native = NativeOf(window);
+    return native && gdk_window_is_viewable(native) && FrameExtentsOf(native).has_value();
 }
 
 wxRect FramedRect(const wxTopLevelWindow& window) {

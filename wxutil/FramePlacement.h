@@ -9,12 +9,20 @@
 
 #include <wx/gdicmn.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class wxTopLevelWindow;
 class wxWindow;
+typedef struct _GdkWindow GdkWindow;
 
 namespace jek {
+
+// The frame's extents (left, right, top, bottom) the manager names on the native window; none
+// before it has framed it.
+using FrameExtents = std::array<int, 4>;
+std::optional<FrameExtents> FrameExtentsOf(GdkWindow* native);
 
 // Whether the manager has framed the window: it is shown and the manager has named its frame.
 bool IsFramed(const wxTopLevelWindow& window);

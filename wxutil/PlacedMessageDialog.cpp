@@ -3,40 +3,18 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
+
+#include "wxutil/FramePlacement.h"
 
 namespace jek {
 
 namespace {
 
-// Left, right, top and bottom.
-using Extents = std::array<int, 4>;
-
 // The frame the manager gave the last message box: the next one is framed alike.
-std::optional<Extents>& LastFrame() {
-    static std::optional<Extents> frame;
+std::optional<FrameExtents>& LastFrame() {
+    static std::optional<FrameExtents> frame;
     return frame;
-}
-
-// The frame's extents the manager names on the window; none before it has framed it.
-std::optional<Extents> FrameOf(GdkWindow* window) {
-    if (!window) return std::nullopt;
-    GdkAtom type = nullptr;
-    gint format = 0;
-    gint length = 0;
-    guchar* data = nullptr;
-    // The length is asked in bytes of the property; 32-bit items come as the platform's longs.
-    const bool named = gdk_property_get(window, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
-                                        gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE,
-                                        &type, &format, &length, &data);
-    std::optional<Extents> extents;
-    if (named && data && format == 32 && length == int(4 * sizeof(long))) {
-        const auto* values = reinterpret_cast<const long*>(data);
-        extents = Extents{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
-    }
-    g_free(data);
-    return extents;
 }
 
 // Set on a box once it stands centred with its own frame: from then on it is the user's.
@@ -51,14 +29,14 @@ constexpr int MaxTries = 40;
 bool Place(GtkWidget* box) {
     GtkWindow* owner = gtk_window_get_transient_for(GTK_WINDOW(box));
     GdkWindow* ownerWindow = owner ? gtk_widget_get_window(GTK_WIDGET(owner)) : nullptr;
-    const std::optional<Extents> own = FrameOf(gtk_widget_get_window(box));
-    Extents frame{};
+    const std::optional<FrameExtents> own = FrameExtentsOf(gtk_widget_get_window(box));
+    FrameExtents frame{};
     if (own) {
         frame = *own;
         LastFrame() = own;
     } else if (LastFrame()) {
         frame = *LastFrame();
-    } else if (const std::optional<Extents> owners = FrameOf(ownerWindow)) {
+    } else if (const std::optional<FrameExtents> owners = FrameExtentsOf(ownerWindow)) {
         frame = *owners;
     }
     GdkDisplay* display = gtk_widget_get_display(box);
@@ -96,7 +74,7 @@ bool Place(GtkWidget* box) {
 // Once the manager has framed the box (it names the frame first, then maps the box).
 void PlaceWithOwnFrame(GtkWidget* box) {
     if (g_object_get_data(G_OBJECT(box), PlacedKey)) return;
-    if (!FrameOf(gtk_widget_get_window(box))) return;
+    if (!FrameExtentsOf(gtk_widget_get_window(box))) return;
     const int tries = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(box), TriesKey)) + 1;
     g_object_set_data(G_OBJECT(box), TriesKey, GINT_TO_POINTER(tries));
     if (Place(box) || tries >= MaxTries)

@@ -25,7 +25,6 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -37,6 +36,7 @@
 #include "tests/app/startup/WindowTour.h"
 #include "tests/support/EventPump.h"
 #include "wxutil/ErrorMessageBox.h"
+#include "wxutil/FramePlacement.h"
 
 namespace jek {
 namespace {
@@ -55,33 +55,10 @@ GdkWindow* NativeWindow(wxTopLevelWindow& window) {
     return widget ? gtk_widget_get_window(widget) : nullptr;
 }
 
-using Extents = std::array<long, 4>;
-
-// The frame's extents (left, right, top, bottom) the manager names on the window; none before it
-// has framed it.
-std::optional<Extents> FrameExtents(GdkWindow* native) {
-    if (!native) return std::nullopt;
-    GdkAtom type = nullptr;
-    gint format = 0;
-    gint length = 0;
-    guchar* data = nullptr;
-    const bool named = gdk_property_get(native, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
-                                        gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE,
-                                        &type, &format, &length, &data);
-    std::optional<Extents> extents;
-    // Asked for in bytes of the property, given as the platform's longs.
-    if (named && data && format == 32 && length == int(4 * sizeof(long))) {
-        const auto* values = reinterpret_cast<const long*>(data);
-        extents = Extents{values[0], values[1], values[2], values[3]};
-    }
-    g_free(data);
-    return extents;
-}
-
 // Whether the window is mapped and the manager has framed it (it names the frame's extents on the
 // window then).
 bool Framed(GdkWindow* native) {
-    return native && gdk_window_is_viewable(native) && FrameExtents(native).has_value();
+    return native && gdk_window_is_viewable(native) && FrameExtentsOf(native).has_value();
 }
 bool Framed(wxTopLevelWindow& window) {
     return Framed(NativeWindow(window));
@@ -346,10 +323,10 @@ TEST(WindowManagerScreenGuiTest, TheMainFrameKeepsItsSizeOverTenMaximiseAndResto
         ASSERT_TRUE(WaitPlaced(frame));
         const wxRect area = WorkArea(frame);
         const wxRect opened = OuterRect(frame);
-        const std::optional<Extents> normal = FrameExtents(NativeWindow(frame));
+        const std::optional<FrameExtents> normal = FrameExtentsOf(NativeWindow(frame));
         ASSERT_TRUE(normal.has_value());
         ASSERT_TRUE(area.Contains(opened)) << Describe(opened) << " outside " << Describe(area);
-        const auto extents = [&] { return FrameExtents(NativeWindow(frame)); };
+        const auto extents = [&] { return FrameExtentsOf(NativeWindow(frame)); };
         for (int cycle = 1; cycle <= 10; ++cycle) {
             SCOPED_TRACE("cycle " + std::to_string(cycle));
             // The manager frames a maximised window without its borders.
