@@ -26,7 +26,7 @@ void LogException(const tolv::String& activity, const tolv::CException& error) {
 
 void ShowErrorDialog(const tolv::CException& error) {
     CPlacedMessageDialog dialog(nullptr, ToWxString(ErrorDialogText(error)),
-                           TranslateToWx("jek.Error.Title", "Error"), wxOK | wxICON_NONE);
+                                TranslateToWx("jek.Error.Title", "Error"), wxOK | wxICON_NONE);
     dialog.ShowModal();
 }
 
