@@ -7,17 +7,14 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/grid.h>
-#include <wx/timer.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "controls/TableCtrl.h"
-#include "dialogs/EditTableDialog.h"
-#include "dialogs/ElementDialogsInstall.h"
 #include "tests/controls/TableFixture.h"
-#include "tests/pages/ContentPageFixture.h"
+#include "tests/pages/TableEditorOverPageFixture.h"
 
 namespace jek {
 namespace {
@@ -45,20 +42,8 @@ bool operator==(const Seen& a, const Seen& b) {
            a.up == b.up && a.down == b.down;
 }
 
-class ChosenRowFollowsRowCommandsGuiTest : public testing::CContentPageTest {
+class ChosenRowFollowsRowCommandsGuiTest : public testing::CTableEditorOverPageTest {
 protected:
-    void SetUp() override {
-        testing::CContentPageTest::SetUp();
-        InstallElementDialogs();
-    }
-    void TearDown() override {
-        if (dialog) dialog->Destroy();
-        dialog = nullptr;
-        testing::CContentPageTest::TearDown();
-    }
-
-    wxGrid* Grid() { return page->GetGrid(); }
-
     // The content page with rows of these titles.
     void EnterRows(const Texts& titles) {
         CContent& content = *host.project->GetContent();
@@ -100,16 +85,6 @@ protected:
                                              wxPoint(cell.width / 2, cell.height / 2)),
                 wxMOD_NONE);
     }
-    // Ctrl+Up or Ctrl+Down pressed in the grid, as the toolkit delivers it.
-    void CtrlKey(int code) {
-        wxWindow* window = Grid()->GetGridWindow();
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = code;
-        key.m_controlDown = true;
-        key.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(key);
-        testing::Settle();
-    }
     // The button clicked, as the toolkit sends its click.
     void Click(const char* name) {
         auto* button = FindControl<wxButton>(page, name);
@@ -134,21 +109,6 @@ protected:
         return seen;
     }
 
-    // The table editor on the table, the steps run from inside its modal loop; one still open
-    // after a minute is ended with an odd code.
-    void RunTableEditor(CGraphicTable& table, const std::function<void(CEditTableDialog&)>& steps) {
-        if (dialog) dialog->Destroy();
-        dialog = new CEditTableDialog(frame);
-        CEditTableDialog& d = *dialog;
-        wxTimer watchdog;
-        watchdog.Bind(wxEVT_TIMER, [&d](wxTimerEvent&) { d.EndModal(7); });
-        watchdog.StartOnce(60000);
-        d.CallAfter([&d, steps] {
-            steps(d);
-            d.EndModal(5101);
-        });
-        d.Edit(0, table);
-    }
     // A click on the row's number in the table control's header column.
     static void ClickRowNumber(CTableCtrl& ctrl, int row, int modifiers = wxMOD_NONE) {
         const CDoubleRect cell = ttm::CMatrix::TransformRect(
@@ -182,8 +142,6 @@ protected:
         seen.down = d.FindWindow(CEditTableDialog::IdMoveRowDown)->IsEnabled();
         return seen;
     }
-
-    CEditTableDialog* dialog = nullptr;
 };
 
 struct Step {
@@ -197,7 +155,9 @@ TEST_F(ChosenRowFollowsRowCommandsGuiTest, TheDataPagesCommandsActOnTheRowsShown
     const auto number = [this](int row, int modifiers = wxMOD_NONE) {
         return [=, this] { ClickRowNumber(row, modifiers); };
     };
-    const auto key = [this](int code) { return [=, this] { CtrlKey(code); }; };
+    const auto key = [this](int code) {
+        return [=, this] { PressKey(Grid()->GetGridWindow(), code, wxMOD_CONTROL); };
+    };
     const auto click = [this](const char* name) { return [=, this] { Click(name); }; };
     const struct {
         const char* name;
@@ -365,6 +325,7 @@ TEST_F(ChosenRowFollowsRowCommandsGuiTest, TheTableEditorsCommandsActOnTheRowSho
                 EXPECT_EQ(SeenInTheEditor(d), step.expected) << step.what;
                 EXPECT_EQ(d.GetTableCtrl()->GetCurrentColumn(), step.column) << step.what;
             }
+            d.EndModal(5101);
         });
     }
 }
