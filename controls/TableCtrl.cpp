@@ -490,7 +490,14 @@ void CTableCtrl::OnMouseDown(wxMouseEvent& event) {
         if (!ctrl) SelectAll(false);
         if (mapped && hasCells) {
             if (const tolv::P<CGraphicTable::CRow> row = m_table->GetRowAt(p.y - topLeft.y)) {
-                SelectRow(row->GetIndex(), !IsCellSelected(row->GetIndex(), 0));
+                const int index = row->GetIndex();
+                const bool chosen = !IsCellSelected(index, 0);
+                SelectRow(index, chosen);
+                // The row commands act on the rows shown chosen: the current cell's frame goes
+                // there too (its column kept), so that frame, highlight and commands show one
+                // row. A row unchosen again hands the frame to the nearest row still chosen.
+                const int current = chosen ? index : NearestRowWithSelection(index);
+                if (current >= 0) SetCurrentCell(GetCurrentColumn(), current);
             }
         }
     } else {
@@ -504,6 +511,22 @@ void CTableCtrl::OnMouseDown(wxMouseEvent& event) {
             }
         }
     }
+}
+
+int CTableCtrl::NearestRowWithSelection(int row) const {
+    const int rows = m_table->GetRowCount();
+    const auto hasSelection = [&](int r) {
+        if (r < 0 || r >= rows) return false;
+        for (int c = 0; c < m_table->GetColCount(); ++c) {
+            if (m_table->GetCell(r, c)->IsSelected()) return true;
+        }
+        return false;
+    };
+    for (int distance = 0; distance < rows; ++distance) {
+        if (hasSelection(row - distance)) return row - distance;
+        if (hasSelection(row + distance)) return row + distance;
+    }
+    return -1;
 }
 
 void CTableCtrl::SetDragFlags(bool selected) {

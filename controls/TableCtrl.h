@@ -124,6 +124,8 @@ private:
     tolv::P<CGraphicTable::CCell> CellAtWindow(double x, double y) const;
     void RenderBackground(CDrawContext& context, int width, int height);
     void SetDragFlags(bool selected);
+    // The row nearest to the given one that holds a selected cell, or -1 when none does.
+    int NearestRowWithSelection(int row) const;
     // The nearest visible column from start going by step, or -1.
     int VisibleColumnFrom(int start, int step) const;
 

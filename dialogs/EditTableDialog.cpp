@@ -506,6 +506,9 @@ void CEditTableDialog::OnAddRow(wxCommandEvent&) {
     if (block.rows > 0) {
         const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
         table->InsertRow(table->GetRowCount());
+        // The new row is the one the user works on: a highlight left on other rows would make
+        // the row commands act there instead.
+        m_tableCtrl->SelectAll(false);
         m_tableCtrl->Refresh(false);
         m_tableCtrl->UpdateLayout();
         m_tableCtrl->SetCurrentCell(0, table->GetRowCount() - 1);
@@ -545,15 +548,31 @@ void CEditTableDialog::OnClearCells(wxCommandEvent&) {
 
 void CEditTableDialog::SwapRowAndFollow(wxCommandEvent& event) {
     const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
-    const int row = m_tableCtrl->GetCurrentRow();
-    const int other = event.GetId() == IdMoveRowUp ? row - 1 : row + 1;
-    if (row < 0 || row >= table->GetRowCount() || other < 0 || other >= table->GetRowCount()) {
-        return;
+    // The rows shown chosen move, as the other row commands take them: the selection's block,
+    // or the current row when nothing is selected.
+    const CSelectionRect block = GetSelectionRect();
+    const int step = event.GetId() == IdMoveRowUp ? -1 : 1;
+    const int end = block.row + block.rows;
+    if (block.rows <= 0 || block.row + step < 0 || end + step > table->GetRowCount()) return;
+    // The block moves as one; the row beside it goes round to its other side. The selected
+    // flags belong to the cells, so the highlight moves with its rows.
+    if (step < 0) {
+        for (int r = block.row; r < end; ++r) table->SwapRows(r, r - 1);
+    } else {
+        for (int r = end - 1; r >= block.row; --r) table->SwapRows(r, r + 1);
     }
-    table->SwapRows(row, other);
     m_tableCtrl->Refresh(false);
     m_tableCtrl->UpdateLayout();
-    m_tableCtrl->SetCurrentCell(m_tableCtrl->GetCurrentColumn(), other);
+    // The current cell stays on its row wherever that row went.
+    int current = m_tableCtrl->GetCurrentRow();
+    if (current >= block.row && current < end) {
+        current += step;
+    } else if (current == block.row - 1 && step < 0) {
+        current = end - 1;
+    } else if (current == end && step > 0) {
+        current = block.row;
+    }
+    m_tableCtrl->SetCurrentCell(m_tableCtrl->GetCurrentColumn(), current);
     m_tableCtrl->SetFocus();
 }
 
@@ -666,11 +685,13 @@ void CEditTableDialog::OnUpdateCurrentRow(wxUpdateUIEvent& event) {
 }
 
 void CEditTableDialog::OnUpdateMoveUp(wxUpdateUIEvent& event) {
-    event.Enable(m_tableCtrl->GetCurrentRow() > 0);
+    const CSelectionRect block = GetSelectionRect();
+    event.Enable(block.rows > 0 && block.row > 0);
 }
 
 void CEditTableDialog::OnUpdateMoveDown(wxUpdateUIEvent& event) {
-    event.Enable(m_tableCtrl->GetCurrentRow() < m_tableCtrl->GetTable()->GetRowCount() - 1);
+    const CSelectionRect block = GetSelectionRect();
+    event.Enable(block.rows > 0 && block.row + block.rows < m_tableCtrl->GetTable()->GetRowCount());
 }
 
 }  // namespace jek

@@ -298,14 +298,58 @@ void CContentPanel::ResizeColumns() {
     }
 }
 
-void CContentPanel::MoveRow(int from, int to) {
+std::vector<int> CContentPanel::GetChosenRows() const {
+    const int count = m_grid->GetNumberRows();
+    std::vector<bool> chosen(static_cast<std::size_t>(std::max(count, 0)), false);
+    for (const wxGridBlockCoords& block : m_grid->GetSelectedBlocks()) {
+        const int last = std::min(block.GetBottomRow(), count - 1);
+        for (int row = std::max(block.GetTopRow(), 0); row <= last; ++row) {
+            chosen[static_cast<std::size_t>(row)] = true;
+        }
+    }
+    std::vector<int> rows;
+    for (int row = 0; row < count; ++row) {
+        if (chosen[static_cast<std::size_t>(row)]) rows.push_back(row);
+    }
+    const int cursor = m_grid->GetGridCursorRow();
+    if (rows.empty() && cursor >= 0 && cursor < count) rows.push_back(cursor);
+    return rows;
+}
+
+void CContentPanel::MoveRows(int step) {
+    const std::vector<int> rows = GetChosenRows();
+    if (rows.empty() || rows.front() + step < 0 || rows.back() + step >= m_grid->GetNumberRows()) {
+        return;
+    }
     // The open editor writes into the cursor's cell when it closes: it must close while that cell
     // still holds the row it was opened on, not the row swapped into its place.
     CommitCellEdit();
+    std::vector<wxGridBlockCoords> highlight;
+    for (const wxGridBlockCoords& block : m_grid->GetSelectedBlocks()) highlight.push_back(block);
+    const int cursor = m_grid->GetGridCursorRow();
     const int col = std::max(m_grid->GetGridCursorCol(), 0);
-    m_table->SwapRows(from, to);
+    // The chosen row nearest the end it moves to goes first, so that each swaps with a row that
+    // is not chosen and chosen neighbours keep together.
+    if (step < 0) {
+        for (const int row : rows) m_table->SwapRows(row, row + step);
+    } else {
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            m_table->SwapRows(*row, *row + step);
+        }
+    }
+    // The cursor stays on its row when that row moved, else it goes to the first moved row.
+    const bool cursorMoved = std::find(rows.begin(), rows.end(), cursor) != rows.end();
+    const int to = (cursorMoved ? cursor : rows.front()) + step;
     m_grid->SetGridCursor(to, col);
     m_grid->MakeCellVisible(to, col);
+    // The highlight shows the rows the next command acts on: it goes along with them.
+    if (!highlight.empty()) {
+        m_grid->ClearSelection();
+        for (const wxGridBlockCoords& block : highlight) {
+            m_grid->SelectBlock(block.GetTopRow() + step, block.GetLeftCol(),
+                                block.GetBottomRow() + step, block.GetRightCol(), true);
+        }
+    }
     m_grid->SetFocus();
     m_grid->Refresh();
     SetChanged(true);
@@ -439,6 +483,9 @@ void CContentPanel::OnNewRow(wxCommandEvent&) {
     item->SetPresent(DataDuration, true);
     item->SetPresent(DataSize, true);
     if (m_grid->GetNumberCols() > 0) {
+        // The new row is the one the user works on: a highlight left on another row would make
+        // Remove and Move act there instead.
+        m_grid->ClearSelection();
         m_grid->SetGridCursor(row, 0);
         m_grid->MakeCellVisible(row, 0);
         m_grid->SetFocus();
@@ -448,28 +495,34 @@ void CContentPanel::OnNewRow(wxCommandEvent&) {
 }
 
 void CContentPanel::OnRemoveRow(wxCommandEvent&) {
-    int row = m_grid->GetGridCursorRow();
-    // Without a cursor row there is nothing to remove.
-    if (row < 0 || row >= m_grid->GetNumberRows()) return;
+    const std::vector<int> rows = GetChosenRows();
+    // Without a chosen row or a cursor row there is nothing to remove.
+    if (rows.empty()) return;
+    const bool highlighted = m_grid->IsSelection();
     const int col = std::max(m_grid->GetGridCursorCol(), 0);
-    m_grid->DeleteRows(row, 1);
-    if (row >= m_grid->GetNumberRows()) row = m_grid->GetNumberRows() - 1;
+    // An open editor saves into its cell when it closes, which must still hold its row then.
+    CommitCellEdit();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) m_grid->DeleteRows(*row, 1);
+    const int row = std::min(rows.front(), m_grid->GetNumberRows() - 1);
+    // A highlight left behind would show rows nobody chose, which the next Remove would take.
+    m_grid->ClearSelection();
     if (row >= 0 && m_grid->GetNumberCols() > 0) {
         m_grid->SetGridCursor(row, col);
         m_grid->MakeCellVisible(row, col);
+        // Rows were chosen by the highlight: the row the cursor comes to is shown chosen, being
+        // the row Remove and Move act on next.
+        if (highlighted) m_grid->SelectRow(row);
     }
     m_grid->SetFocus();
     SetChanged(true);
 }
 
 void CContentPanel::OnMoveUp(wxCommandEvent&) {
-    const int row = m_grid->GetGridCursorRow();
-    if (row > 0 && row < m_grid->GetNumberRows()) MoveRow(row, row - 1);
+    MoveRows(-1);
 }
 
 void CContentPanel::OnMoveDown(wxCommandEvent&) {
-    const int row = m_grid->GetGridCursorRow();
-    if (row >= 0 && row + 1 < m_grid->GetNumberRows()) MoveRow(row, row + 1);
+    MoveRows(1);
 }
 
 void CContentPanel::OnImportDisc(wxCommandEvent&) {
@@ -527,13 +580,14 @@ void CContentPanel::OnUpdateRemove(wxUpdateUIEvent& event) {
 }
 
 void CContentPanel::OnUpdateMoveUp(wxUpdateUIEvent& event) {
-    const int row = m_grid->GetGridCursorRow();
-    event.Enable(m_grid->GetNumberRows() > 1 && row > 0);
+    const std::vector<int> rows = GetChosenRows();
+    event.Enable(m_grid->GetNumberRows() > 1 && !rows.empty() && rows.front() > 0);
 }
 
 void CContentPanel::OnUpdateMoveDown(wxUpdateUIEvent& event) {
-    const int row = m_grid->GetGridCursorRow();
-    event.Enable(m_grid->GetNumberRows() > 1 && row >= 0 && row < m_grid->GetNumberRows() - 1);
+    const std::vector<int> rows = GetChosenRows();
+    event.Enable(m_grid->GetNumberRows() > 1 && !rows.empty() &&
+                 rows.back() < m_grid->GetNumberRows() - 1);
 }
 
 }  // namespace jek

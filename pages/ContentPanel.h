@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include <memory>
+#include <vector>
 
 #include "controls/WizardPage.h"
 #include "pages/ContentGridTable.h"
@@ -52,8 +53,13 @@ public:
     void SetCellAlignments();
     // Shares the client width among the columns by their weights.
     void ResizeColumns();
-    // Swaps the rows and moves the cursor along.
-    void MoveRow(int from, int to);
+    // The rows the row commands act on, top to bottom: those the grid shows chosen (a cell of
+    // them highlighted), else the cursor's row alone; none without either.
+    std::vector<int> GetChosenRows() const;
+    // Moves each chosen row one row up (step -1) or down (step 1), so that chosen neighbours
+    // move as a block; their highlight and the cursor go along. Nothing moves when a chosen row
+    // is already at that end.
+    void MoveRows(int step);
     // Closes an open cell editor, which saves its text into its cell.
     void CommitCellEdit();
     // Whether the rows may be replaced: at once without rows, else the user's Yes.

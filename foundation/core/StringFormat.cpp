@@ -15,7 +15,8 @@ namespace {
 
 constexpr char TooManyFlags[] = "CStringFormat: too many field flags specified.";
 constexpr char InvalidFormat[] = "CStringFormat: invalid format string.";
-constexpr char Mismatch[] = "CStringFormat: argument does not match the field's format.";
+constexpr char Mismatch[] =
+    "CStringFormat: argument does not match the field's format specification.";
 constexpr char ExpectedWidth[] = "CStringFormat: expected integer value (field width).";
 constexpr char ExpectedPrecision[] = "CStringFormat: expected integer value (field precision).";
 constexpr char NotAllPushed[] = "CStringFormat: not all parameters have been pushed in yet.";

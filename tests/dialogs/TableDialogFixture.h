@@ -33,6 +33,19 @@ protected:
     }
 };
 
+// Edits the table in the dialog with the steps run from inside its modal loop; a dialog still
+// open after a minute (a loaded machine builds it slowly) is ended with an odd code. Answers
+// whether the edit was confirmed.
+template <class Dialog>
+bool RunEditSteps(Dialog& d, int mode, CGraphicTable& table,
+                  const std::function<void(Dialog&)>& steps) {
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&d](wxTimerEvent&) { d.EndModal(7); });
+    watchdog.StartOnce(60000);
+    d.CallAfter([&d, steps] { steps(d); });
+    return d.Edit(mode, table);
+}
+
 class TableDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,17 +61,11 @@ protected:
         if (parent) parent->Destroy();
         ProcessPendingEvents();
     }
-    // Edits the table in a new dialog with the steps run from inside the modal loop; a dialog
-    // still open after a minute (a loaded machine builds it slowly) is ended with an odd code.
+    // Edits the table in a new dialog with the steps run from inside the modal loop.
     bool Run(int mode, CGraphicTable& table, const std::function<void(CTestEditTableDialog&)>& steps) {
         if (dialog) dialog->Destroy();
         dialog = new CTestEditTableDialog(parent);
-        CTestEditTableDialog& d = *dialog;
-        wxTimer watchdog;
-        watchdog.Bind(wxEVT_TIMER, [&d](wxTimerEvent&) { d.EndModal(7); });
-        watchdog.StartOnce(60000);
-        d.CallAfter([&d, steps] { steps(d); });
-        return d.Edit(mode, table);
+        return RunEditSteps(*dialog, mode, table, steps);
     }
     // A menu or tool command as the frame receives it.
     static void Command(CEditTableDialog& d, int id) {

@@ -115,6 +115,17 @@ protected:
         event.SetEventObject(page);
         page->ProcessWindowEvent(event);
     }
+    // The key pressed in the window with the modifiers (wxMOD_SHIFT, wxMOD_CONTROL), as the
+    // toolkit delivers it.
+    static void PressKey(wxWindow* window, int code, int modifiers = wxMOD_NONE) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+        key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        key.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(key);
+        Settle();
+    }
     // Picks the type's radio button as a click does.
     void PickType(const char* name) {
         auto* radio = FindControl<wxRadioButton>(page, name);

@@ -38,15 +38,6 @@ protected:
         for (const char* title : titles) content.AddItem(Titled(wxString::FromUTF8(title)));
     }
     wxGrid* Grid() { return page->GetGrid(); }
-    // Tab (with Shift: backwards) pressed in the window, as the toolkit delivers it.
-    static void PressTab(wxWindow* window, bool shift) {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = WXK_TAB;
-        key.m_shiftDown = shift;
-        key.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(key);
-        testing::Settle();
-    }
     // Whether the window is the one within the frame that keys go to (also while the frame is
     // not the active window, which it need not be on a test display).
     static bool HasFrameFocus(wxWindow* window) { return gtk_widget_is_focus(window->GetHandle()); }
@@ -467,7 +458,7 @@ TEST_F(ContentPanelGuiTest, TabLeavesTheGridAtItsEdgesAndMovesWithinIt) {
             static_cast<wxTextCtrl*>(target)->SetValue(wxS("5:00"));
         }
 
-        PressTab(target, c.shift);
+        PressKey(target, WXK_TAB, c.shift ? wxMOD_SHIFT : wxMOD_NONE);
         if (c.lands) {
             EXPECT_TRUE(HasFrameFocus(FindControl<wxWindow>(page, c.lands)));
         } else {

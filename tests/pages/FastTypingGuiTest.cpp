@@ -13,10 +13,8 @@
 #include "controls/RichTextCtrl.h"
 #include "controls/TableCtrl.h"
 #include "dialogs/EditTextDialog.h"
-#include "dialogs/ElementDialogsInstall.h"
 #include "project/Item.h"
-#include "tests/dialogs/TableDialogFixture.h"
-#include "tests/pages/ContentPageFixture.h"
+#include "tests/pages/TableEditorOverPageFixture.h"
 #include "tests/support/DisplayTypist.h"
 
 namespace jek {
@@ -64,32 +62,8 @@ private:
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
-// The content page in its frame, over which the table editor opens when a test asks for it.
-class FastTypingGuiTest : public testing::CContentPageTest {
+class FastTypingGuiTest : public testing::CTableEditorOverPageTest {
 protected:
-    void SetUp() override {
-        testing::CContentPageTest::SetUp();
-        // The table editor's cells open the program's text editor, as in the program.
-        InstallElementDialogs();
-    }
-    void TearDown() override {
-        if (dialog) dialog->Destroy();
-        dialog = nullptr;
-        testing::CContentPageTest::TearDown();
-    }
-    // Edits the table in a new table editor with the steps run from inside its modal loop; one
-    // still open after a minute is ended with an odd code.
-    bool RunTableEditor(CGraphicTable& table, const std::function<void(CEditTableDialog&)>& steps) {
-        if (dialog) dialog->Destroy();
-        dialog = new CEditTableDialog(frame);
-        CEditTableDialog& d = *dialog;
-        wxTimer watchdog;
-        watchdog.Bind(wxEVT_TIMER, [&d](wxTimerEvent&) { d.EndModal(7); });
-        watchdog.StartOnce(60000);
-        d.CallAfter([&d, steps] { steps(d); });
-        return d.Edit(0, table);
-    }
-    wxGrid* Grid() { return page->GetGrid(); }
     // The text control of the grid cell's open editor, or null.
     wxTextCtrl* OpenEditor() {
         if (!Grid()->IsCellEditControlEnabled()) return nullptr;
@@ -99,8 +73,6 @@ protected:
         editor->DecRef();
         return text;
     }
-
-    CEditTableDialog* dialog = nullptr;
 };
 
 TEST_F(FastTypingGuiTest, EveryKeyReachesATableEditorsNewRowAndExistingCellInOrder) {

@@ -30,6 +30,9 @@
 #include "wxutil/SkinServices.h"
 #include "wxutil/StatusDisplay.h"
 
+// Last: it brings the X11 headers, whose macros would stand in the way of the toolkit's.
+#include "tests/app/startup/ChooserField.h"
+
 namespace jek {
 namespace {
 
@@ -40,12 +43,18 @@ using testsupport::ProgramWorld;
 using testsupport::Quit;
 using testsupport::ReadFile;
 
+// How long a wait for a window of the program goes on: far beyond what a quiet machine needs,
+// long enough for one loaded with other builds and tests. A wait ends as soon as the window is
+// there.
+constexpr int WindowWaitSeconds = 180;
+
 // Answers the message box of that title with the key, as a user at the keyboard would.
 void AnswerBox(const ProgramWorld& world, const std::string& display, const std::string& title,
                const std::string& key) {
     const auto environment = world.Environment(display);
     std::string windows;
-    ASSERT_TRUE(testsupport::SearchWindows(world, display, "^" + title + "$", 60, windows))
+    ASSERT_TRUE(
+        testsupport::SearchWindows(world, display, "^" + title + "$", WindowWaitSeconds, windows))
         << "no window \"" << title << "\" came";
     const std::string window = windows.substr(0, windows.find('\n'));
     ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", key},
@@ -215,15 +224,17 @@ TEST(StartupGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
                                    environment, nullptr, world.Path("")),
               0);
     std::string chooser;
-    ASSERT_TRUE(testsupport::SearchWindows(world, display.Display(), "^Open project$", 60, chooser));
+    ASSERT_TRUE(testsupport::SearchWindows(world, display.Display(), "^Open project$",
+                                           WindowWaitSeconds, chooser));
     chooser = chooser.substr(0, chooser.find('\n'));
-    // The chooser's location field takes the path.
-    ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", "ctrl+l",
-                                    "type", "--delay", "20", project},
+    // The chooser's location field takes the path; Return opens it only once the field holds it
+    // whole (Return before then opens what the field held so far, or nothing).
+    std::string held;
+    ASSERT_TRUE(testsupport::TypeIntoLocationField(world, display.Display(), chooser, project, held,
+                                                   std::chrono::seconds(WindowWaitSeconds)))
+        << "the location field held \"" << held << "\"";
+    ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", "Return"},
                                    environment, nullptr, world.Path("")),
-              0);
-    ASSERT_EQ(testsupport::RunTool({"xdotool", "key", "Return"}, environment, nullptr,
-                                   world.Path("")),
               0);
     AnswerBox(world, display.Display(), "Error", "Return");
     // The loop went on: the frame answers its Exit command.

@@ -336,6 +336,8 @@ inline void RunWholeJob(const std::string& world) {
     ASSERT_NE(field, nullptr);
     field->SelectAll();
     Type(field, TypedRow);
+    // Return ends the edit with what the field holds then: it waits until the typing is there.
+    ASSERT_TRUE(WaitFor([&] { return field->GetValue() == TypedRow; })) << field->GetValue();
     wxUIActionSimulator().Char(WXK_RETURN);
     EXPECT_TRUE(WaitFor([&] { return grid->GetCellValue(2, 0) == TypedRow; }))
         << grid->GetCellValue(2, 0);

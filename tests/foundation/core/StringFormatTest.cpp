@@ -170,7 +170,8 @@ TEST_P(StringFormatTest, RejectsWhatDoesNotFit) {
     using ::testing::EndsWith;
     const std::string invalid = "CStringFormat: invalid format string.";
     const std::string flags = "CStringFormat: too many field flags specified.";
-    const std::string mismatch = "CStringFormat: argument does not match the field's format.";
+    const std::string mismatch =
+        "CStringFormat: argument does not match the field's format specification.";
     const std::string width = "CStringFormat: expected integer value (field width).";
     const std::string precision = "CStringFormat: expected integer value (field precision).";
     struct Case {
