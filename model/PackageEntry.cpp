@@ -179,7 +179,7 @@ CPictureBytes CPictureBytes::Unreadable(const wxString& name, const wxString& pa
                                         const wxString& reason) {
     CPictureBytes picture;
     picture.m_unreadable =
-        std::make_shared<const CUnreadable>(CUnreadable{name, packagePath, reason});
+        std::make_shared<const CUnreadableEntry>(CUnreadableEntry{name, packagePath, reason});
     return picture;
 }
 

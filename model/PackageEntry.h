@@ -101,6 +101,14 @@ std::uint32_t ChecksumOf(const std::vector<std::uint8_t>& bytes);
 // that a picture never needed was never read.
 std::uint64_t PackageEntryReadCount();
 
+// An entry of a package that could not be read whole when the package was opened, and why: kept
+// by what named it, so that a save stops rather than write the package without it.
+struct CUnreadableEntry {
+    wxString name;
+    wxString packagePath;
+    wxString reason;
+};
+
 // A picture's encoded bytes: held, or an entry of a kept package read each time they are asked
 // for (then let go, so an open project holds only what it shows), or an entry that could not be
 // read, kept so that a save stops rather than lose the picture.
@@ -132,15 +140,9 @@ public:
     const void* GetIdentity() const;
 
 private:
-    struct CUnreadable {
-        wxString name;
-        wxString packagePath;
-        wxString reason;
-    };
-
     Bytes m_held;
     std::shared_ptr<const CPackageEntry> m_entry;
-    std::shared_ptr<const CUnreadable> m_unreadable;
+    std::shared_ptr<const CUnreadableEntry> m_unreadable;
 };
 
 }  // namespace jek

@@ -184,7 +184,12 @@ CSharedRichText CZipCatalogue::LoadSharedRichText(const wxXmlNode* node,
     Bytes source;
     std::unique_ptr<wxRichTextBuffer> buffer = ParseRichText(name, &source);
     CSharedRichText text(std::move(buffer), std::move(source));
-    if (text) m_texts[key] = text.Watch();
+    if (text) {
+        m_texts[key] = text.Watch();
+    } else if (const auto damaged = m_damaged.find(key); m_kept && damaged != m_damaged.end()) {
+        return CSharedRichText::Unreadable(std::make_shared<const CUnreadableEntry>(
+            CUnreadableEntry{damaged->first, m_source, damaged->second}));
+    }
     return text;
 }
 

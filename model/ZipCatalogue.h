@@ -62,7 +62,9 @@ public:
                                                    const wxString& childName);
     // The same text as a buffer shared with every holder loaded from the same entry while one
     // of them still holds it, keeping the entry's bytes as its source; empty where LoadRichText
-    // gives null.
+    // gives null, except that with a kept package (one opened to be changed and written back) an
+    // entry that cannot be read whole (damaged, cut short, or declaring another size than it
+    // unpacks to) comes back unreadable, so that a save stops rather than lose it.
     CSharedRichText LoadSharedRichText(const wxXmlNode* node, const wxString& childName);
     // When the child names an entry the archive does not hold: one log line naming it, and true.
     bool LogMissingAttachment(const wxXmlNode* node, const wxString& childName);

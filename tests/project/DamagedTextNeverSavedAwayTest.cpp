@@ -204,9 +204,14 @@ TEST_F(DamagedTextNeverSavedAwayTest, TheElementStaysAndEverySaveStopsNamingTheT
                     SameImage(PaintedForEditing(shown), PaintedWithoutText(*element, holder)))
                     << "the element shows what an element without text shows";
 
-                // A change to save.
+                // A change to save, marked as the pages mark theirs.
                 design->Add(
                     tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 5, 70, 20, 10));
+                if (isProject) {
+                    project->SetChanged(true);
+                } else {
+                    theme->m_changed = true;
+                }
                 const auto save = [&](const std::string& to) {
                     if (isProject) {
                         project->Save(wxString::FromUTF8(to));
@@ -251,6 +256,37 @@ TEST_F(DamagedTextNeverSavedAwayTest, TheElementStaysAndEverySaveStopsNamingTheT
             }
         }
     }
+}
+
+// The text an open could not read, replaced by the user's own, is saved: the element holds the new
+// text, and so does the file. Undone, the element holds the unread text again and the save stops.
+TEST_F(DamagedTextNeverSavedAwayTest, ATextTypedAnewIsSaved) {
+    const std::string path = folder.path("texts.jekprj");
+    const std::string target = folder.path("elsewhere.jekprj");
+    const std::string entry = SaveTexts(Container::Project, path, Holder::TextElement);
+    testsupport::DamageChecksum(path, entry);
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(path));
+    auto* text = dynamic_cast<CGraphicText*>(DesignOf(*project)->GetElement(0).get());
+    ASSERT_TRUE(text);
+    const CSharedRichText unread = text->GetSharedText();
+    EXPECT_FALSE(unread);
+    EXPECT_TRUE(unread.IsUnreadable());
+
+    wxRichTextBuffer words;
+    words.AddParagraph(wxS("Typed anew"));
+    text->SetRichTextBuffer(words);
+    EXPECT_FALSE(text->GetSharedText().IsUnreadable());
+    project->Save(wxString::FromUTF8(target));
+    bool found = false;
+    for (const auto& [name, bytes] : testing::EntriesOf(target))
+        found = found || bytes.find(">Typed anew<") != std::string::npos;
+    EXPECT_TRUE(found);
+
+    // What an undo gives back.
+    text->SetSharedText(unread);
+    EXPECT_FALSE(text->IsEmpty());
+    EXPECT_THROW(project->Save(wxString::FromUTF8(target)), wxutil::CWXError);
 }
 
 }  // namespace
