@@ -2,6 +2,8 @@
 
 #include <expat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
 #include <wx/log.h>
@@ -10,6 +12,7 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -190,6 +193,30 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
     }
     file.Commit(beforeReplace);
     return pictures;
+}
+
+int OpenRegularFile(const wxString& path, int& error) {
+    const wxScopedCharBuffer name = path.fn_str();
+    struct stat info {};
+    if (::stat(name, &info) != 0) {
+        error = errno;
+        return -1;
+    }
+    error = 0;
+    if (!S_ISREG(info.st_mode)) return -1;
+    // Without waiting, should another kind of file have taken the name meanwhile; what was
+    // opened is looked at again.
+    const int descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        error = errno;
+        return -1;
+    }
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return -1;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
 }
 
 void MoveEntriesToFile(const wxString& path, const WrittenEntries& written) {

@@ -1,6 +1,7 @@
 #include "project/Theme.h"
 
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -124,7 +125,18 @@ bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFor
                   bool thumbnailOnly) {
     const wxString path = fileName.GetFullPath();
     wxLogNull quiet;
-    wxFileInputStream file(path);
+    // Only a regular file is read: the themes folder may hold a FIFO under a theme's name, which
+    // would wait for a writer.
+    int error = 0;
+    const int descriptor = OpenRegularFile(path, error);
+    if (descriptor < 0) {
+        LogThemeWarning(wxS("Theme \"") + path + wxS("\" not read: ") +
+                        (error == 0 ? wxString(wxS("it is no regular file"))
+                                    : wxSysErrorMsgStr(static_cast<unsigned long>(error))));
+        return false;
+    }
+    wxFile opened(descriptor);
+    wxFileInputStream file(opened);
     if (!file.IsOk()) return false;
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
