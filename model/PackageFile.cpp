@@ -220,7 +220,10 @@ int OpenRegularFile(const wxString& path, int& error) {
 }
 
 void MoveEntriesToFile(const wxString& path, const WrittenEntries& written) {
-    if (written.empty()) return;
+    // Entries read from the program's own copy read the same bytes whatever becomes of any file.
+    if (std::all_of(written.begin(), written.end(),
+                    [](const auto& entry) { return entry.second.source->IsPrivate(); }))
+        return;
     wxLogNull quiet;
     const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return;
@@ -230,13 +233,21 @@ void MoveEntriesToFile(const wxString& path, const WrittenEntries& written) {
     wxFileInputStream file(opened);
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
+    std::vector<std::shared_ptr<const CPackageEntry>> moved;
     for (const auto& [entry, picture] : written) {
+        if (picture.source->IsPrivate()) continue;
         const wxZipEntry* found = catalogue->FindEntry(picture.name);
         if (!found || found->GetSize() != static_cast<wxFileOffset>(picture.size) ||
             found->GetCrc() != picture.crc)
             continue;
-        if (const auto moved = CPackageEntry::Find(package, *found)) entry->MoveTo(*moved);
+        if (const auto there = CPackageEntry::Find(package, *found)) {
+            entry->MoveTo(*there);
+            moved.push_back(picture.source);
+        }
     }
+    // The file just written may be overwritten in its turn: where a copy of the program's own
+    // could not be made before, it is tried again.
+    CPackageEntry::KeepPrivately(moved);
 }
 
 bool ScanPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry, int maxDepth,

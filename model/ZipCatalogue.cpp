@@ -297,6 +297,19 @@ CPictureBytes CZipCatalogue::PictureOnNeed(const wxXmlNode* node, const wxString
     return CPictureBytes(entry);
 }
 
+bool CZipCatalogue::KeepEntriesPrivately() {
+    std::vector<std::shared_ptr<const CPackageEntry>> entries;
+    for (const auto& [name, entry] : m_onNeed) entries.push_back(entry);
+    if (CPackageEntry::KeepPrivately(entries)) return true;
+    if (tolv::ILogManager::global) {
+        tolv::ILogManager::global->warning(
+            tolv::String("jek"),
+            FromWxString(wxS("Pictures of '") + m_source +
+                         wxS("' read from the file itself: no copy of them could be made")));
+    }
+    return false;
+}
+
 CPictureBytes CZipCatalogue::PictureReadNow(const wxXmlNode* node, const wxString& childName) {
     if (Bytes bytes = ReadPicture(node, childName)) return CPictureBytes(std::move(bytes));
     if (!m_kept) return {};

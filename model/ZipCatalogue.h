@@ -87,6 +87,11 @@ public:
     // The package file this catalogue reads, kept open for reading pictures when they are first
     // needed (PictureOnNeed); without it every picture is read at once.
     void KeepPackage(std::shared_ptr<const CKeptPackage> package) { m_kept = std::move(package); }
+    // Once the load is done: the entries handed out to be read on need read from a copy of their
+    // data that is the program's own from now on (CPackageEntry::KeepPrivately), whatever happens
+    // to the package file. False, with a log line, when no copy could be made; they then read
+    // the kept package file.
+    bool KeepEntriesPrivately();
     // The picture entry the child names, as ReadPicture checks it: with a kept package, the entry
     // itself, its bytes read and checked when first needed (its declared size counts towards the
     // load's total now); otherwise, or when the entry cannot be read by offsets, its bytes now.

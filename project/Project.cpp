@@ -258,8 +258,8 @@ void CProject::Load(const wxString& fileName) {
     // What a save compares the file with before it replaces it: the file as it was before any
     // of it was read.
     const std::optional<FileIdentity> identity = FileIdentity::OfDescriptor(descriptor);
-    // The pictures' entries are read from the same open file when first needed, whatever
-    // happens to the path meanwhile.
+    // The pictures' entries are read when first needed, from a copy of the program's own or
+    // else from the same open file, whatever happens to the path meanwhile.
     std::shared_ptr<const CKeptPackage> kept = CKeptPackage::Duplicate(descriptor, path);
     wxFile opened(descriptor);
     wxFileInputStream file(opened);
@@ -285,6 +285,9 @@ void CProject::Load(const wxString& fileName) {
     scratch->Reset();
     try {
         scratch->FromXml(document->GetRoot(), &zip, catalogue.get());
+        // The pictures are read from the program's own copy from now on: a file overwritten in
+        // place, cut short or deleted while the project is open takes none of the work with it.
+        catalogue->KeepEntriesPrivately();
     } catch (...) {
         // The temporary formats of a project that did not open go again.
         for (std::int32_t i = manager->GetFormatCount() - 1; i >= 0; --i) {

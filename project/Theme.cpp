@@ -140,8 +140,8 @@ bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFor
     if (!file.IsOk()) return false;
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
-    // The theme the editor opens keeps its package open, as a project does: its pictures are
-    // read when first needed, and one that cannot be read or shown stays in its design, so that a
+    // The theme the editor opens keeps its package, as a project does: its pictures are read
+    // when first needed, and one that cannot be read or shown stays in its design, so that a
     // save writes it back or stops rather than lose it. The list and a design being applied
     // read the little they show at once.
     if (!thumbnailOnly && !filter) {
@@ -178,6 +178,8 @@ bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFor
             LogThemeWarning(wxS("Theme \"") + path + wxS("\" not read: the thumbnail is damaged"));
             return false;
         }
+        // As a project's: the file may be overwritten while the theme is open.
+        catalogue->KeepEntriesPrivately();
     } catch (const std::exception& error) {
         LogThemeWarning(wxS("Theme \"") + path + wxS("\" not read: ") +
                         wxString::FromUTF8(error.what()));
