@@ -9,7 +9,6 @@
 #include <wx/image.h>
 #include <wx/richtext/richtextbuffer.h>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -117,12 +116,6 @@ protected:
         return bitmap.ConvertToImage();
     }
 
-    static bool SameImage(const wxImage& a, const wxImage& b) {
-        return a.GetSize() == b.GetSize() &&
-               std::memcmp(a.GetData(), b.GetData(),
-                           std::size_t(3) * a.GetWidth() * a.GetHeight()) == 0;
-    }
-
     // The holder's element as it shows with no text at all: an empty text element, or the table
     // with its cell emptied.
     static wxImage PaintedWithoutText(const CGraphicElement& element, Holder holder) {
@@ -201,7 +194,7 @@ TEST_F(DamagedTextNeverSavedAwayTest, TheElementStaysAndEverySaveStopsNamingTheT
                 EXPECT_FALSE(element->IsEmpty());
                 auto& shown = const_cast<CGraphicElement&>(*element);
                 EXPECT_FALSE(
-                    SameImage(PaintedForEditing(shown), PaintedWithoutText(*element, holder)))
+                    SamePixels(PaintedForEditing(shown), PaintedWithoutText(*element, holder)))
                     << "the element shows what an element without text shows";
 
                 // A change to save, marked as the pages mark theirs.

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <wx/image.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,12 +82,6 @@ protected:
                 std::filesystem::rename(path, folder.path("renamed.away"));
                 break;
         }
-    }
-
-    static bool SamePixels(const wxImage& a, const wxImage& b) {
-        return a.GetSize() == b.GetSize() &&
-               std::memcmp(a.GetData(), b.GetData(),
-                           std::size_t(3) * a.GetWidth() * a.GetHeight()) == 0;
     }
 
     // Expects the project saved at path to hold the photographs, one to a design and each shown

@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <wx/image.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,12 +31,6 @@ protected:
             file.seekp(std::streamoff(at + photo.size() / 2));
             file.put(char(content[at + photo.size() / 2] ^ 0x5A));
         }
-    }
-
-    static bool SamePixels(const wxImage& a, const wxImage& b) {
-        return a.GetSize() == b.GetSize() &&
-               std::memcmp(a.GetData(), b.GetData(),
-                           std::size_t(3) * a.GetWidth() * a.GetHeight()) == 0;
     }
 
     testsupport::TemporaryFolder folder{"save-as"};
