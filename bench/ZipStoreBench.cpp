@@ -217,10 +217,12 @@ BENCHMARK(BM_DecodePhotos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The photographs in a project of seven designs (one item of each kind), three or two to a design
 // at 20 photographs, saved as a project package (through the atomic replacement) and opened again,
-// at 5, 20 and 80 photographs. Opening reads only the pictures' headers: BM_ProjectOpen beside
-// BM_InfoZipReadProject, "unzip -p" of the same package. What a user waits for is the first design
-// painted: BM_ProjectOpenFirstPage paints the first design at the editor's full size (96 dpi), the
-// pictures it shows read and decoded for it, beside BM_InfoZipReadProject and beside
+// at 5, 20 and 80 photographs. Opening reads only the pictures' headers, and copies the pictures'
+// bytes into a file of the program's own (which keeps the work safe from the package file being
+// overwritten): BM_ProjectOpen beside BM_InfoZipReadProject, "unzip -p" of the same package, and
+// beside BM_CpPackage, "cp" of the package (the copy alone). What a user waits for is the first
+// design painted: BM_ProjectOpenFirstPage paints the first design at the editor's full size (96
+// dpi), the pictures it shows read and decoded for it, beside BM_InfoZipReadProject and beside
 // BM_InfoZipReadFirstPage: "unzip -p" plus the same decoding of the same pictures to the same size,
 // one after the other. BM_ProjectOpenAllPictures paints all seven, every picture decoded into the
 // picture kept for screens, beside BM_InfoZipReadDecode: "unzip -p" and the same decoding of every
@@ -507,7 +509,22 @@ void BM_ProjectOpenFirstPageFresh(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectOpenFirstPageFresh)->Apply(PhotoCounts);
 
+// "cp" of the project package within its folder, as the tool copies where the file system does not
+// clone.
+void BM_CpPackage(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::string package(ProjectPath(count).utf8_str());
+    const std::string command =
+        "cp --reflink=auto '" + package + "' '" + package + ".copy' && rm '" + package + ".copy'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * JpegBytes(count)));
+}
+BENCHMARK(BM_CpPackage)->Apply(PhotoCounts);
+
 BENCH_RATIO(BM_StoreWrite, BM_InfoZipWrite);
+BENCH_RATIO(BM_ProjectOpen, BM_CpPackage);
 BENCH_RATIO(BM_CatalogueRead, BM_InfoZipRead);
 BENCH_RATIO(BM_ProjectOpen, BM_InfoZipReadProject);
 BENCH_RATIO(BM_ProjectOpenFirstPage, BM_InfoZipReadProject);

@@ -7,6 +7,7 @@
 
 #include "model/PixelMath.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 namespace {
@@ -98,6 +99,25 @@ void DrawPlaceholder(const CDoubleRect& rect, wxDC& dc, const wxString& text, bo
         int x = 0;
         if (TruncateToPixel(cx - labelSize.width / 2, x)) dc.DrawBitmap(*label, x, y, true);
     }
+}
+
+void DrawUnreadableText(const CDoubleRect& rect, wxDC& dc) {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (!TruncateToPixel(rect.x, x) || !TruncateToPixel(rect.y, y) ||
+        !TruncateToPixel(rect.width, width) || !TruncateToPixel(rect.height, height))
+        return;
+    const wxColour red(200, 0, 0);
+    const wxDCPenChanger pen(dc, wxPen(red, 1, wxPENSTYLE_SHORT_DASH));
+    const wxDCBrushChanger brush(dc, *wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(x, y, width, height);
+    const wxDCFontChanger font(dc, wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS)));
+    const wxDCTextColourChanger colour(dc, red);
+    DrawTextCentered(TranslateToWx(tolv::String("jek.CGraphicText.TextUnreadable"),
+                                   tolv::String("The text could not be read")),
+                     rect, dc);
 }
 
 void DrawContentIdLabel(const wxString& text, bool modified, int x, int y, wxDC& dc) {

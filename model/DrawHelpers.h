@@ -46,6 +46,11 @@ void DrawTextCentered(const wxString& text, const CDoubleRect& rect, wxDC& dc);
 void DrawPlaceholder(const CDoubleRect& rect, wxDC& dc, const wxString& text, bool hovered,
                      const wxBitmap& icon);
 
+// What an element shows in the editing views in place of a text it holds but could not read from
+// its package: a red dashed frame around the rectangle and, when it fits, a plain red notice
+// centred in it. The context's pen, brush, font and text colour stay as they were.
+void DrawUnreadableText(const CDoubleRect& rect, wxDC& dc);
+
 // The small framed label at (x, y) naming an element's content id: grey and light, or red, bold
 // and starred when modified. The context keeps the font, colours, pen and brush set here.
 void DrawContentIdLabel(const wxString& text, bool modified, int x, int y, wxDC& dc);

@@ -187,6 +187,9 @@ void CGraphicTable::CCell::Assign(const CCell& other) {
     if (other.m_text && &other != this)
         m_text =
             CSharedRichText(NewSkinRichTextBuffer(other.m_text.Get()), other.m_text.GetSource());
+    // A text that could not be read goes with its copies, which a save stops on alike.
+    else if (other.m_text.IsUnreadable() && &other != this)
+        m_text = other.m_text;
 }
 
 // ---- the table
@@ -430,7 +433,7 @@ void CGraphicTable::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
         for (const auto& list : m_cells) {
             for (const tolv::P<CCell>& cell : list) {
                 wxXmlNode* child = AddXmlChild(cells, xmlCell);
-                if (cell->m_text && resources)
+                if ((cell->m_text || cell->m_text.IsUnreadable()) && resources)
                     resources->AddRichText(child, attachmentName, cell->m_text);
                 SetXmlAttrDouble(child, xmlMargin, cell->m_margin);
                 if (!cell->m_contentId.empty())
@@ -709,6 +712,9 @@ void CGraphicTable::PaintCells(CEffectDC& dc, const CDrawContext& context,
                     0, 0, std::max(TruncPixels(l.width), TruncPixels(cell.m_textSize.width)),
                     std::max(TruncPixels(l.height), TruncPixels(cell.m_textSize.height)));
                 cell.m_text.Draw(dc, selection, area, wxRICHTEXT_DRAW_IGNORE_CACHE);
+            } else if (cell.m_text.IsUnreadable() && (DrawsEditingDecorations(context.mode) ||
+                                                      context.mode == DrawModeTableControl)) {
+                DrawUnreadableText({l.x, l.y, l.width, l.height}, dc);
             }
         }
     }

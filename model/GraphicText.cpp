@@ -71,6 +71,7 @@ void CGraphicText::SetRichTextBuffer(const wxRichTextBuffer& buffer) {
 void CGraphicText::SetSharedText(const CSharedRichText& text) {
     m_text = text;
     m_needsLayout = true;
+    // A text that could not be read keeps the name the element was stored with.
     if (!m_text) return;
     const wxRichTextBuffer& own = *m_text.Get();
     SetName(NameOfText(own.GetTextForRange(own.GetOwnRange())));
@@ -86,7 +87,7 @@ void CGraphicText::StoreAndNotifySize(const CDoubleSize& size) {
 }
 
 bool CGraphicText::IsEmpty() const {
-    return !m_text;
+    return !m_text && !m_text.IsUnreadable();
 }
 
 wxSize TextLayoutPpi(const wxDC& dc) {
@@ -215,6 +216,8 @@ void CGraphicText::Paint(const CDrawContext& context) {
         PaintPlaceholder(dc, rect,
                          TranslateToWx(tolv::String("jek.Text.ClickToEdit"),
                                        tolv::String("Double click to edit!")));
+    } else if (m_text.IsUnreadable()) {
+        DrawUnreadableText(rect, dc);
     }
 }
 
@@ -262,13 +265,16 @@ void CGraphicText::CopyFrom(const CGraphicBase& source) {
         if (other->m_text && other != this)
             SetSharedText(CSharedRichText(NewSkinRichTextBuffer(other->m_text.Get()),
                                           other->m_text.GetSource()));
+        // A text that could not be read goes with its copies, which a save stops on alike.
+        else if (other->m_text.IsUnreadable() && other != this)
+            SetSharedText(other->m_text);
     }
 }
 
 void CGraphicText::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                          CZipResources* resources) const {
     CGraphicElement::ToXml(node, stream, resources);
-    if (m_text && resources) resources->AddRichText(node, attachmentName, m_text);
+    if (!IsEmpty() && resources) resources->AddRichText(node, attachmentName, m_text);
 }
 
 void CGraphicText::ForEachText(const std::function<void(const CSharedRichText&)>& visit) const {

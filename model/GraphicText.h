@@ -41,12 +41,14 @@ public:
     bool NeedsLayout() const { return m_needsLayout; }
 
     void SetSize(const CDoubleSize& size) override;
-    // Only without a buffer; a buffer without characters is text all the same.
+    // Only without a buffer and without a text that could not be read; a buffer without
+    // characters is text all the same.
     bool IsEmpty() const override;
     void Paint(const CDrawContext& context) override;
     wxString GetHint() const override;
-    // A source text without a buffer leaves this one's buffer as it was. The copy keeps the
-    // document the source's text was read from while that is unchanged.
+    // A source text without a buffer leaves this one's buffer as it was, unless it holds a text
+    // that could not be read, which the copy then holds too. The copy keeps the document the
+    // source's text was read from while that is unchanged.
     void CopyFrom(const CGraphicBase& source) override;
     void ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources) const override;
     void FromXml(const wxXmlNode* node, wxZipInputStream* stream,

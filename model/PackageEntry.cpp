@@ -1,6 +1,9 @@
 #include "model/PackageEntry.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/zipstrm.h>
 #include <zlib.h>
@@ -8,7 +11,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
@@ -45,8 +52,8 @@ std::size_t ReadAt(int descriptor, std::uint64_t offset, std::uint8_t* into, std
 
 }  // namespace
 
-CKeptPackage::CKeptPackage(int descriptor, const wxString& path)
-    : m_descriptor(descriptor), m_path(path) {}
+CKeptPackage::CKeptPackage(int descriptor, const wxString& path, bool isPrivate)
+    : m_descriptor(descriptor), m_path(path), m_private(isPrivate) {}
 
 std::shared_ptr<const CKeptPackage> CKeptPackage::Duplicate(int descriptor, const wxString& path) {
     const int kept = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
@@ -73,6 +80,127 @@ void CPackageEntry::MoveTo(const CPackageEntry& other) const {
     std::shared_ptr<const CLocation> there = other.Where();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_location = std::move(there);
+}
+
+namespace {
+
+// A new file of this process's own, without a name, in the user's cache folder or else the
+// temporary folder; -1 when neither takes one. No folder is made for it. Where the file system
+// makes no file without a name, one is made under a name of its own and the name removed at once.
+int NewPrivateFile() {
+    std::vector<std::string> folders;
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (cache && cache[0] == '/') {
+        folders.emplace_back(cache);
+    } else if (home && home[0] == '/') {
+        folders.push_back(std::string(home) + "/.cache");
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    folders.emplace_back(temporary && temporary[0] == '/' ? temporary : "/tmp");
+    for (const std::string& folder : folders) {
+        const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (descriptor >= 0) return descriptor;
+    }
+    for (const std::string& folder : folders) {
+        std::string name = folder + "/.vellumor-pictures-XXXXXX";
+        const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+        if (descriptor < 0) continue;
+        ::unlink(name.c_str());
+        return descriptor;
+    }
+    return -1;
+}
+
+// Copies up to count bytes at the offset from one file into the other at the same offset; fewer
+// where the first file ends. False when the second file takes no more (a full disk).
+bool CopyRange(int from, int to, std::uint64_t offset, std::uint64_t count) {
+    auto in = static_cast<off_t>(offset);
+    auto out = static_cast<off_t>(offset);
+    while (count > 0) {
+        const ssize_t copied = ::copy_file_range(from, &in, to, &out, std::size_t(count), 0);
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied == 0) return true;
+        if (copied < 0) {
+            // Between file systems on an older kernel, or where the system copies nothing
+            // between these files, the bytes go through here.
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+                return false;
+            break;
+        }
+        count -= std::uint64_t(copied);
+    }
+    std::vector<std::uint8_t> buffer(std::size_t(std::min<std::uint64_t>(piece, count)));
+    while (count > 0) {
+        const std::size_t got = ReadAt(from, std::uint64_t(in), buffer.data(),
+                                       std::size_t(std::min<std::uint64_t>(buffer.size(), count)));
+        if (got == 0) return true;
+        for (std::size_t done = 0; done < got;) {
+            const ssize_t written = ::pwrite(to, buffer.data() + done, got - done, out);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            done += std::size_t(written);
+            out += written;
+        }
+        in += off_t(got);
+        count -= got;
+    }
+    return true;
+}
+
+// The most bytes of an entry's data the copy takes: deflate never grows data by more than a few
+// bytes in 64 KiB, so that data past this reads as the hole it is left, and a package that
+// declares a huge packed size beside a small unpacked one costs no more than its unpacked bytes.
+std::uint64_t CopiedSize(std::uint64_t compressedSize, std::uint64_t size, bool deflated) {
+    if (!deflated) return std::min(compressedSize, size);
+    return std::min(compressedSize, size + size / 1024 + 1024);
+}
+
+}  // namespace
+
+bool CPackageEntry::KeepPrivately(
+    const std::vector<std::shared_ptr<const CPackageEntry>>& entries) {
+    // The locations to copy, by the package they read from.
+    std::map<const CKeptPackage*, std::vector<std::pair<const CPackageEntry*, CLocation>>>
+        byPackage;
+    for (const std::shared_ptr<const CPackageEntry>& entry : entries) {
+        if (!entry) continue;
+        const std::shared_ptr<const CLocation> at = entry->Where();
+        if (at->package->IsPrivate()) continue;
+        byPackage[at->package.get()].emplace_back(entry.get(), *at);
+    }
+    bool all = true;
+    for (const auto& [package, located] : byPackage) {
+        const int copy = NewPrivateFile();
+        if (copy < 0) {
+            all = false;
+            continue;
+        }
+        const auto kept =
+            std::make_shared<const CKeptPackage>(copy, package->GetPath(), /*isPrivate=*/true);
+        // A file system that clones shares the blocks until either file changes: no bytes are
+        // copied, no room is taken.
+        bool copied = ::ioctl(copy, FICLONE, package->GetDescriptor()) == 0;
+        if (!copied) {
+            struct stat status {};
+            copied = ::fstat(package->GetDescriptor(), &status) == 0 &&
+                     ::ftruncate(copy, status.st_size) == 0;
+            for (const auto& [entry, at] : located) {
+                if (!copied) break;
+                copied = CopyRange(package->GetDescriptor(), copy, at.dataOffset,
+                                   CopiedSize(at.compressedSize, at.size, at.deflated));
+            }
+        }
+        if (!copied) {
+            all = false;
+            continue;
+        }
+        for (const auto& [entry, at] : located) {
+            entry->MoveTo(CPackageEntry(kept, at.name, at.dataOffset, at.compressedSize, at.size,
+                                        at.crc, at.deflated));
+        }
+    }
+    return all;
 }
 
 std::shared_ptr<const CPackageEntry> CPackageEntry::Find(
@@ -179,7 +307,7 @@ CPictureBytes CPictureBytes::Unreadable(const wxString& name, const wxString& pa
                                         const wxString& reason) {
     CPictureBytes picture;
     picture.m_unreadable =
-        std::make_shared<const CUnreadable>(CUnreadable{name, packagePath, reason});
+        std::make_shared<const CUnreadableEntry>(CUnreadableEntry{name, packagePath, reason});
     return picture;
 }
 

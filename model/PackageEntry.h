@@ -1,10 +1,15 @@
-// Entries of a package file that stays open after the package was loaded, read when they are
-// first needed instead of all at once: a photograph that is never shown is never read. Each read
-// checks the bytes against the entry's declared size and checksum, so that a file changed or cut
-// short under an open project gives an error, never other pixels or bytes. A file replaced whole
-// (saved over by this program or another, which renames a new file over the old one) changes
-// nothing: the open file is still the one loaded. Once a project is saved, its entries are moved
-// to the file just written (MoveTo), so that the file it was opened from no longer matters.
+// Entries of a package file kept after the package was loaded, read when they are first needed
+// instead of all at once: a photograph that is never shown is never read into memory. Each read
+// checks the bytes against the entry's declared size and checksum, so that damaged data gives an
+// error, never other pixels or bytes.
+//
+// Once loaded, the entries' data is copied into a file of the program's own (KeepPrivately),
+// which has no name and which no other program can change: a package file that another program
+// then overwrites in place, cuts short, deletes or renames changes nothing the entries read, and
+// the project can always be saved whole. Where no such file can be made, the entries read the
+// package file itself, kept open: one replaced whole (renamed over) changes nothing then, one
+// changed in place gives the read's error, and after a save the entries move to the file just
+// written (MoveTo), so that the file the project was opened from no longer matters.
 //
 // Reads use offsets only (no shared position), so worker threads may read entries at once, also
 // while the entry moves: a read goes on in the file it began in.
@@ -23,11 +28,13 @@ class wxZipEntry;
 
 namespace jek {
 
-// The open package file, closed when the last entry of it goes.
+// The open package file, or the program's own copy of its entries, closed when the last entry of
+// it goes.
 class CKeptPackage {
 public:
-    // Takes the descriptor over; path names the file in errors.
-    CKeptPackage(int descriptor, const wxString& path);
+    // Takes the descriptor over; path names the package file in errors. A private one is a copy
+    // that only this program can reach.
+    CKeptPackage(int descriptor, const wxString& path, bool isPrivate = false);
     // The file open on that descriptor, kept through a duplicate of it: the descriptor stays the
     // caller's. Null when the system gives no duplicate.
     static std::shared_ptr<const CKeptPackage> Duplicate(int descriptor, const wxString& path);
@@ -37,10 +44,12 @@ public:
 
     int GetDescriptor() const { return m_descriptor; }
     const wxString& GetPath() const { return m_path; }
+    bool IsPrivate() const { return m_private; }
 
 private:
     int m_descriptor;
     wxString m_path;
+    bool m_private;
 };
 
 class CPackageEntry {
@@ -68,6 +77,17 @@ public:
     // has just written. Every holder of the entry follows; a read already begun ends where it
     // began.
     void MoveTo(const CPackageEntry& other) const;
+    // Whether the entry reads from a private copy (KeepPrivately).
+    bool IsPrivate() const { return Where()->package->IsPrivate(); }
+
+    // Copies the data of the entries that do not read from a private copy yet into a file of the
+    // program's own, one per package they read from, and moves them there: at the same offsets,
+    // so that nothing else changes, the rest of the file left a hole. The file has no name and
+    // goes with the last entry that reads from it (or with the process); it is made in the user's
+    // cache folder or else the temporary folder, as a clone of the package where the file system
+    // clones. False when a copy cannot be made (no such folder that takes a file without a name,
+    // or no room), those entries left reading where they did.
+    static bool KeepPrivately(const std::vector<std::shared_ptr<const CPackageEntry>>& entries);
 
     CPackageEntry(std::shared_ptr<const CKeptPackage> package, const wxString& name,
                   std::uint64_t dataOffset, std::uint64_t compressedSize, std::uint64_t size,
@@ -101,6 +121,14 @@ std::uint32_t ChecksumOf(const std::vector<std::uint8_t>& bytes);
 // that a picture never needed was never read.
 std::uint64_t PackageEntryReadCount();
 
+// An entry of a package that could not be read whole when the package was opened, and why: kept
+// by what named it, so that a save stops rather than write the package without it.
+struct CUnreadableEntry {
+    wxString name;
+    wxString packagePath;
+    wxString reason;
+};
+
 // A picture's encoded bytes: held, or an entry of a kept package read each time they are asked
 // for (then let go, so an open project holds only what it shows), or an entry that could not be
 // read, kept so that a save stops rather than lose the picture.
@@ -132,15 +160,9 @@ public:
     const void* GetIdentity() const;
 
 private:
-    struct CUnreadable {
-        wxString name;
-        wxString packagePath;
-        wxString reason;
-    };
-
     Bytes m_held;
     std::shared_ptr<const CPackageEntry> m_entry;
-    std::shared_ptr<const CUnreadable> m_unreadable;
+    std::shared_ptr<const CUnreadableEntry> m_unreadable;
 };
 
 }  // namespace jek

@@ -2,6 +2,8 @@
 
 #include <expat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
 #include <wx/log.h>
@@ -10,6 +12,7 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -192,8 +195,35 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
     return pictures;
 }
 
+int OpenRegularFile(const wxString& path, int& error) {
+    const wxScopedCharBuffer name = path.fn_str();
+    struct stat info {};
+    if (::stat(name, &info) != 0) {
+        error = errno;
+        return -1;
+    }
+    error = 0;
+    if (!S_ISREG(info.st_mode)) return -1;
+    // Without waiting, should another kind of file have taken the name meanwhile; what was
+    // opened is looked at again.
+    const int descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        error = errno;
+        return -1;
+    }
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return -1;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
 void MoveEntriesToFile(const wxString& path, const WrittenEntries& written) {
-    if (written.empty()) return;
+    // Entries read from the program's own copy read the same bytes whatever becomes of any file.
+    if (std::all_of(written.begin(), written.end(),
+                    [](const auto& entry) { return entry.second.source->IsPrivate(); }))
+        return;
     wxLogNull quiet;
     const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return;
@@ -203,13 +233,21 @@ void MoveEntriesToFile(const wxString& path, const WrittenEntries& written) {
     wxFileInputStream file(opened);
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
+    std::vector<std::shared_ptr<const CPackageEntry>> moved;
     for (const auto& [entry, picture] : written) {
+        if (picture.source->IsPrivate()) continue;
         const wxZipEntry* found = catalogue->FindEntry(picture.name);
         if (!found || found->GetSize() != static_cast<wxFileOffset>(picture.size) ||
             found->GetCrc() != picture.crc)
             continue;
-        if (const auto moved = CPackageEntry::Find(package, *found)) entry->MoveTo(*moved);
+        if (const auto there = CPackageEntry::Find(package, *found)) {
+            entry->MoveTo(*there);
+            moved.push_back(picture.source);
+        }
     }
+    // The file just written may be overwritten in its turn: where a copy of the program's own
+    // could not be made before, it is tried again.
+    CPackageEntry::KeepPrivately(moved);
 }
 
 bool ScanPackageXml(CZipCatalogue& catalogue, const wxString& xmlEntry, int maxDepth,

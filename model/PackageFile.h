@@ -30,11 +30,18 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
                                 const PackageWriter& writer,
                                 const tolv::CFileReplacement::BeforeRename& beforeReplace = {});
 
-// Once the package at path is written: each entry a picture was read from reads the picture
-// written for it there from now on, the file kept open as the one a load keeps. An entry whose
-// picture the file does not hold as written (the file replaced meanwhile) stays where it was, as
-// do all when the file cannot be read; nothing fails.
+// Once the package at path is written: each entry a picture was read from that does not read
+// from a copy of the program's own reads the picture written for it there from now on, from such
+// a copy when one can be made now, else from the file kept open as the one a load keeps. An entry
+// whose picture the file does not hold as written (the file replaced meanwhile) stays where it
+// was, as do all when the file cannot be read; nothing fails.
 void MoveEntriesToFile(const wxString& path, const WrittenEntries& written);
+
+// Opens the file at path for reading when it is a regular file: the descriptor, or -1 with error
+// set to the system's error, or to 0 for a file of another kind. A FIFO or a device under the
+// name is never opened for reading: a FIFO would wait for a writer that may never come, and
+// reading a device has effects of its own.
+int OpenRegularFile(const wxString& path, int& error);
 
 // The package's XML entry parsed, when it holds at most CZipCatalogue::MaxXmlBytes bytes that
 // match its checksum, nest no deeper than maxDepth and are well-formed XML; otherwise null with

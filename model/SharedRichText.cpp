@@ -34,6 +34,12 @@ CSharedRichText::CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes
     m_share->source = std::move(source);
 }
 
+CSharedRichText CSharedRichText::Unreadable(std::shared_ptr<const CUnreadableEntry> entry) {
+    CSharedRichText text;
+    text.m_unreadable = std::move(entry);
+    return text;
+}
+
 const wxRichTextBuffer* CSharedRichText::Get() const {
     return m_share ? m_share->buffer.get() : nullptr;
 }

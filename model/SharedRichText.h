@@ -5,6 +5,8 @@
 //
 // A text read from a package keeps the bytes it was read from until it is changed: a save writes
 // them as they are, so that a text that opened opens again, however the writer would lay it down.
+// A text whose entry could not be read whole is held as that entry, without a buffer: the element
+// keeps it, and a save stops naming it rather than write the package without it.
 //
 // The layout lives in the buffer. The share remembers what it was last laid out for: holders of
 // one size lay it out once, and a holder of another size lays the same buffer out again before it
@@ -24,6 +26,7 @@ class wxRichTextSelection;
 namespace jek {
 
 class CEffectDC;
+struct CUnreadableEntry;
 
 class CSharedRichText {
     struct SShare;
@@ -35,15 +38,24 @@ public:
     // Takes the buffer over; null makes an empty holder. Source, when given, holds the document
     // the buffer was read from.
     explicit CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source = nullptr);
+    // A holder of the entry a package names for the text but could not read whole: no buffer.
+    static CSharedRichText Unreadable(std::shared_ptr<const CUnreadableEntry> entry);
 
+    // Whether there is a buffer; false for an unreadable text.
     explicit operator bool() const { return m_share != nullptr; }
+    // The entry of a text that could not be read; null otherwise.
+    const std::shared_ptr<const CUnreadableEntry>& GetUnreadable() const { return m_unreadable; }
+    bool IsUnreadable() const { return m_unreadable != nullptr; }
     // For reading; null when empty.
     const wxRichTextBuffer* Get() const;
     // For changing: a copy of this holder's own first when others hold the same buffer (made
     // with the skin's style, as every element's buffer is). Null when empty. Whoever changes the
     // text asks for a new layout (Forget, or its element's own way).
     wxRichTextBuffer* Edit();
-    void Reset() { m_share.reset(); }
+    void Reset() {
+        m_share.reset();
+        m_unreadable.reset();
+    }
     // Whether another holder holds the same buffer.
     bool IsShared() const { return m_share && m_share.use_count() > 1; }
     // What the text is, the same for every holder of one buffer; null when empty.
@@ -83,6 +95,7 @@ public:
 
 private:
     std::shared_ptr<SShare> m_share;
+    std::shared_ptr<const CUnreadableEntry> m_unreadable;
 };
 
 // Lays the whole buffer out in rect, without margins, at the rectangle's fixed width and a

@@ -184,7 +184,12 @@ CSharedRichText CZipCatalogue::LoadSharedRichText(const wxXmlNode* node,
     Bytes source;
     std::unique_ptr<wxRichTextBuffer> buffer = ParseRichText(name, &source);
     CSharedRichText text(std::move(buffer), std::move(source));
-    if (text) m_texts[key] = text.Watch();
+    if (text) {
+        m_texts[key] = text.Watch();
+    } else if (const auto damaged = m_damaged.find(key); m_kept && damaged != m_damaged.end()) {
+        return CSharedRichText::Unreadable(std::make_shared<const CUnreadableEntry>(
+            CUnreadableEntry{damaged->first, m_source, damaged->second}));
+    }
     return text;
 }
 
@@ -290,6 +295,19 @@ CPictureBytes CZipCatalogue::PictureOnNeed(const wxXmlNode* node, const wxString
     Spend(static_cast<std::uint64_t>(declared));
     m_onNeed.emplace(key, entry);
     return CPictureBytes(entry);
+}
+
+bool CZipCatalogue::KeepEntriesPrivately() {
+    std::vector<std::shared_ptr<const CPackageEntry>> entries;
+    for (const auto& [name, entry] : m_onNeed) entries.push_back(entry);
+    if (CPackageEntry::KeepPrivately(entries)) return true;
+    if (tolv::ILogManager::global) {
+        tolv::ILogManager::global->warning(
+            tolv::String("jek"),
+            FromWxString(wxS("Pictures of '") + m_source +
+                         wxS("' read from the file itself: no copy of them could be made")));
+    }
+    return false;
 }
 
 CPictureBytes CZipCatalogue::PictureReadNow(const wxXmlNode* node, const wxString& childName) {

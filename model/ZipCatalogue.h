@@ -62,7 +62,9 @@ public:
                                                    const wxString& childName);
     // The same text as a buffer shared with every holder loaded from the same entry while one
     // of them still holds it, keeping the entry's bytes as its source; empty where LoadRichText
-    // gives null.
+    // gives null, except that with a kept package (one opened to be changed and written back) an
+    // entry that cannot be read whole (damaged, cut short, or declaring another size than it
+    // unpacks to) comes back unreadable, so that a save stops rather than lose it.
     CSharedRichText LoadSharedRichText(const wxXmlNode* node, const wxString& childName);
     // When the child names an entry the archive does not hold: one log line naming it, and true.
     bool LogMissingAttachment(const wxXmlNode* node, const wxString& childName);
@@ -85,6 +87,11 @@ public:
     // The package file this catalogue reads, kept open for reading pictures when they are first
     // needed (PictureOnNeed); without it every picture is read at once.
     void KeepPackage(std::shared_ptr<const CKeptPackage> package) { m_kept = std::move(package); }
+    // Once the load is done: the entries handed out to be read on need read from a copy of their
+    // data that is the program's own from now on (CPackageEntry::KeepPrivately), whatever happens
+    // to the package file. False, with a log line, when no copy could be made; they then read
+    // the kept package file.
+    bool KeepEntriesPrivately();
     // The picture entry the child names, as ReadPicture checks it: with a kept package, the entry
     // itself, its bytes read and checked when first needed (its declared size counts towards the
     // load's total now); otherwise, or when the entry cannot be read by offsets, its bytes now.

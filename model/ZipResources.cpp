@@ -10,6 +10,9 @@
 
 #include "model/EncodedImage.h"
 #include "model/XmlHelpers.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -37,6 +40,17 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const CSharedRichText& text) {
+    if (const std::shared_ptr<const CUnreadableEntry>& unreadable = text.GetUnreadable()) {
+        // Written as nothing, the text would be lost with the file it could not be read from.
+        const wxString message =
+            SubstKey(TranslateToWx("jek.CZipResources.TextUnreadable",
+                                   "The text \"%ENTRY%\" could not be read from \"%FILENAME%\" "
+                                   "(%ERRORDESC%): the file is damaged. Type that text anew or "
+                                   "delete it to save."),
+                     wxS("ERRORDESC"), unreadable->reason);
+        throw wxutil::CWXError(SubstKeys(message, wxS("ENTRY"), unreadable->name, wxS("FILENAME"),
+                                         unreadable->packagePath));
+    }
     if (!text) return;
     const auto known = m_texts.find(text.GetIdentity());
     if (known != m_texts.end()) {

@@ -50,7 +50,8 @@ public:
     // Writes the buffer as rich-text XML and names the entry in a new last child of node.
     void AddRichText(wxXmlNode* node, const wxString& childName, const wxRichTextBuffer& buffer);
     // The same for a text elements may share: its entry is written once (RichTextEntry), and every
-    // later holder of the same text names that entry.
+    // later holder of the same text names that entry. A text that could not be read from its
+    // package throws wxutil::CWXError naming its entry, its file and the reason.
     void AddRichText(wxXmlNode* node, const wxString& childName, const CSharedRichText& text);
     // Encodes the bitmap: as PNG when every image goes as PNG or the bitmap has an alpha
     // channel or a mask, as JPEG otherwise.

@@ -245,33 +245,21 @@ bool CProject::IsChanged() const {
 void CProject::Load(const wxString& fileName) {
     const wxString path = FullPathOf(fileName);
     wxLogNull quiet;
-    // The system tells why the file did not open: a file the user may not read is no missing one.
-    const auto failWithSystemError = [&path](int error) {
-        FailOpening(path, error == ENOENT ? TranslateToWx("jek.CProject.NoSuchFile", "no such file")
-                                          : wxSysErrorMsgStr(static_cast<unsigned long>(error)));
-    };
-    // Only a regular file can hold a project. A FIFO or a device is never opened for it: opening
-    // a FIFO waits for a writer that may never come, and reading a device has effects of its own.
-    const auto failNotRegular = [&path] {
-        FailOpening(path, TranslateToWx("jek.CProject.NotAFile", "it is no regular file"));
-    };
-    struct stat info {};
-    if (::stat(path.fn_str(), &info) != 0) failWithSystemError(errno);
-    if (!S_ISREG(info.st_mode)) failNotRegular();
-    // Without waiting, should another kind of file have taken the name meanwhile; what was
-    // opened is looked at again.
-    const int descriptor = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) failWithSystemError(errno);
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        failNotRegular();
+    // Only a regular file can hold a project; a FIFO or a device is never opened for it. The
+    // system tells why a file did not open: a file the user may not read is no missing one.
+    int error = 0;
+    const int descriptor = OpenRegularFile(path, error);
+    if (descriptor < 0) {
+        FailOpening(path,
+                    error == 0 ? TranslateToWx("jek.CProject.NotAFile", "it is no regular file")
+                    : error == ENOENT ? TranslateToWx("jek.CProject.NoSuchFile", "no such file")
+                                      : wxSysErrorMsgStr(static_cast<unsigned long>(error)));
     }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     // What a save compares the file with before it replaces it: the file as it was before any
     // of it was read.
     const std::optional<FileIdentity> identity = FileIdentity::OfDescriptor(descriptor);
-    // The pictures' entries are read from the same open file when first needed, whatever
-    // happens to the path meanwhile.
+    // The pictures' entries are read when first needed, from a copy of the program's own or
+    // else from the same open file, whatever happens to the path meanwhile.
     std::shared_ptr<const CKeptPackage> kept = CKeptPackage::Duplicate(descriptor, path);
     wxFile opened(descriptor);
     wxFileInputStream file(opened);
@@ -297,6 +285,9 @@ void CProject::Load(const wxString& fileName) {
     scratch->Reset();
     try {
         scratch->FromXml(document->GetRoot(), &zip, catalogue.get());
+        // The pictures are read from the program's own copy from now on: a file overwritten in
+        // place, cut short or deleted while the project is open takes none of the work with it.
+        catalogue->KeepEntriesPrivately();
     } catch (...) {
         // The temporary formats of a project that did not open go again.
         for (std::int32_t i = manager->GetFormatCount() - 1; i >= 0; --i) {
@@ -328,20 +319,12 @@ void CProject::NewFromCoverFile(const wxString& fileName) {
     const wxString coverName = wxFileName(fileName).GetName();
     wxLogNull quiet;
     std::array<std::vector<CoverPicture>, TargetCount> collected;
-    // Only a regular file is read: a FIFO would wait for a writer, a device has effects of its
-    // own. Anything else gives the covers of no file, as an unreadable one does.
-    struct stat info {};
-    const bool regular = ::stat(fileName.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
-    const int descriptor =
-        regular ? ::open(fileName.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) : -1;
+    // Only a regular file is read; anything else gives the covers of no file, as an unreadable
+    // one does.
+    int error = 0;
+    const int descriptor = OpenRegularFile(fileName, error);
     wxFile opened;
-    if (descriptor >= 0) {
-        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
-            opened.Attach(descriptor);
-        } else {
-            ::close(descriptor);
-        }
-    }
+    if (descriptor >= 0) opened.Attach(descriptor);
     wxFileInputStream file(opened);
     std::unique_ptr<wxZipInputStream> zip;
     tolv::P<CZipCatalogue> catalogue;

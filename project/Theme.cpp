@@ -1,6 +1,7 @@
 #include "project/Theme.h"
 
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -124,12 +125,23 @@ bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFor
                   bool thumbnailOnly) {
     const wxString path = fileName.GetFullPath();
     wxLogNull quiet;
-    wxFileInputStream file(path);
+    // Only a regular file is read: the themes folder may hold a FIFO under a theme's name, which
+    // would wait for a writer.
+    int error = 0;
+    const int descriptor = OpenRegularFile(path, error);
+    if (descriptor < 0) {
+        LogThemeWarning(wxS("Theme \"") + path + wxS("\" not read: ") +
+                        (error == 0 ? wxString(wxS("it is no regular file"))
+                                    : wxSysErrorMsgStr(static_cast<unsigned long>(error))));
+        return false;
+    }
+    wxFile opened(descriptor);
+    wxFileInputStream file(opened);
     if (!file.IsOk()) return false;
     wxZipInputStream zip(file, wxConvUTF8);
     const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip, path);
-    // The theme the editor opens keeps its package open, as a project does: its pictures are
-    // read when first needed, and one that cannot be read or shown stays in its design, so that a
+    // The theme the editor opens keeps its package, as a project does: its pictures are read
+    // when first needed, and one that cannot be read or shown stays in its design, so that a
     // save writes it back or stops rather than lose it. The list and a design being applied
     // read the little they show at once.
     if (!thumbnailOnly && !filter) {
@@ -166,6 +178,8 @@ bool CTheme::Load(const wxFileName& fileName, CTheme& theme, const CSheetItemFor
             LogThemeWarning(wxS("Theme \"") + path + wxS("\" not read: the thumbnail is damaged"));
             return false;
         }
+        // As a project's: the file may be overwritten while the theme is open.
+        catalogue->KeepEntriesPrivately();
     } catch (const std::exception& error) {
         LogThemeWarning(wxS("Theme \"") + path + wxS("\" not read: ") +
                         wxString::FromUTF8(error.what()));

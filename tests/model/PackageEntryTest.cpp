@@ -12,9 +12,11 @@
 #include <wx/zipstrm.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
+#include "tests/ScopedEnvironment.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/ZipDamage.h"
 #include "tests/model/EncodedPicture.h"
@@ -137,6 +140,47 @@ TEST_F(PackageEntryTest, EntriesAreReadWhenAskedForAndCheckedEachTime) {
                 EXPECT_FALSE(read);
                 EXPECT_FALSE(reason.empty());
             }
+        }
+    }
+}
+
+// Entries kept privately read what the package held when it was loaded, whatever becomes of the
+// package file: overwritten in place, cut short or deleted. Their errors still name the package
+// file. Where no folder takes a private copy, they go on reading the package file itself.
+TEST_F(PackageEntryTest, EntriesKeptPrivatelyReadWhatThePackageHeld) {
+    const Bytes other = JpegLike(200000);
+    for (const bool copyable : {true, false}) {
+        SCOPED_TRACE(copyable ? "a private copy" : "no folder takes a private copy");
+        Write();
+        const CPictureBytes stored = OnNeed("stored.jpg");
+        const CPictureBytes deflated = OnNeed("deflated.jpg");
+        ASSERT_TRUE(stored.GetEntry() && deflated.GetEntry());
+        {
+            // Folders that are not there take no file.
+            std::optional<testsupport::ScopedEnvironment> cache;
+            std::optional<testsupport::ScopedEnvironment> temporary;
+            if (!copyable) {
+                cache.emplace("XDG_CACHE_HOME", folder.path("none"));
+                temporary.emplace("TMPDIR", folder.path("none"));
+            }
+            EXPECT_EQ(
+                CPackageEntry::KeepPrivately({stored.GetSharedEntry(), deflated.GetSharedEntry()}),
+                copyable);
+        }
+        EXPECT_EQ(stored.GetEntry()->IsPrivate(), copyable);
+        EXPECT_EQ(deflated.GetEntry()->IsPrivate(), copyable);
+        EXPECT_EQ(stored.GetPackagePath(), wxString::FromUTF8(path));
+        Write(other);
+        for (const CPictureBytes* bytes : {&stored, &deflated}) {
+            const CPictureBytes::Bytes read = bytes->Get();
+            EXPECT_EQ(read && *read == picture, copyable) << bytes->GetEntryName();
+        }
+        if (!copyable) continue;
+        ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+        std::filesystem::remove(path);
+        for (const CPictureBytes* bytes : {&stored, &deflated}) {
+            const CPictureBytes::Bytes read = bytes->Get();
+            EXPECT_TRUE(read && *read == picture) << bytes->GetEntryName();
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace jek::testing {
@@ -33,12 +34,15 @@ inline Entries EntriesOf(const std::string& path) {
     return entries;
 }
 
-inline std::string ZipOf(const Entries& content) {
+// The entries deflated, those named in stored kept as they are.
+inline std::string ZipOf(const Entries& content, const std::set<std::string>& stored = {}) {
     wxMemoryOutputStream memory;
     {
         wxZipOutputStream zip(memory, -1, wxConvUTF8);
         for (const auto& [name, data] : content) {
-            zip.PutNextEntry(wxString::FromUTF8(name));
+            auto* entry = new wxZipEntry(wxString::FromUTF8(name));
+            if (stored.count(name)) entry->SetMethod(wxZIP_METHOD_STORE);
+            zip.PutNextEntry(entry);
             zip.Write(data.data(), data.size());
         }
         zip.Close();

@@ -8,6 +8,7 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,13 @@ protected:
                         << error.GetWxMessage();
             }
         }
+    }
+
+    // Whether both pictures have the same size and the same pixels.
+    static bool SamePixels(const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::memcmp(a.GetData(), b.GetData(),
+                           std::size_t(3) * a.GetWidth() * a.GetHeight()) == 0;
     }
 
     // Whether the painting shows the 60 x 40 mm photograph (at 2 pixels a millimetre).

@@ -17,14 +17,11 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "model/GraphicImage.h"
@@ -37,6 +34,7 @@
 #include "tests/FileContents.h"
 #include "tests/HostileXml.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/WatchedFifo.h"
 #include "tests/ZipDamage.h"
 #include "tests/model/EncodedPicture.h"
 #include "tests/project/PackageSupport.h"
@@ -353,46 +351,11 @@ TEST_F(ProjectGuiTest, AFileThatDoesNotOpenIsNamedWithItsReason) {
     }
 }
 
-// A FIFO whose openings for reading are watched. A thread stands in for a writer: it can open the
-// FIFO for writing only while a reader has it open, and then lets that reader go on, so that a
-// reader that opened it ends all the same.
-class CWatchedFifo {
-public:
-    explicit CWatchedFifo(const std::string& path) : m_path(path) {
-        m_made = mkfifo(path.c_str(), 0600) == 0;
-        m_writer = std::thread([this] {
-            while (!m_done) {
-                const int end = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (end >= 0) {
-                    m_opened = true;
-                    ::close(end);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
-    }
-    ~CWatchedFifo() { Stop(); }
-    bool Made() const { return m_made; }
-    // Whether a reader had it open; the watch ends.
-    bool Stop() {
-        m_done = true;
-        if (m_writer.joinable()) m_writer.join();
-        return m_opened;
-    }
-
-private:
-    std::string m_path;
-    bool m_made = false;
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_opened{false};
-    std::thread m_writer;
-};
-
 // A FIFO under a project's name is refused without being opened: opening it would wait for a
 // writer.
 TEST_F(ProjectGuiTest, AFifoIsRefusedWithoutBeingOpened) {
     const std::string fifo = folder.path("pipe.jekprj");
-    CWatchedFifo watched(fifo);
+    testsupport::CWatchedFifo watched(fifo);
     ASSERT_TRUE(watched.Made());
     const tolv::P<CProject> open = FullProject();
     open->m_path = wxS("/somewhere/open.jekprj");
@@ -782,7 +745,7 @@ TEST_F(ProjectGuiTest, CoverImport) {
 // A cover file's name on a FIFO gives the covers of no file and never waits for a writer.
 TEST_F(ProjectGuiTest, ACoverFileThatIsAFifoIsNeverOpened) {
     const std::string fifo = folder.path("pipe.jekcovers");
-    CWatchedFifo watched(fifo);
+    testsupport::CWatchedFifo watched(fifo);
     ASSERT_TRUE(watched.Made());
     const tolv::P<CProject> project = CProject::NewInstance();
     project->Reset();

@@ -1,7 +1,7 @@
 // A project's pictures read from its package when first needed: opening reads and decodes none,
 // a picture never shown is never read, saving over the opened file keeps every picture, and a
-// file changed under the open project either changes nothing (replaced whole, deleted) or makes
-// the save fail with the picture named, the file on disk as it was (changed in place).
+// file changed under the open project (replaced whole, deleted, cut short or overwritten in
+// place) changes nothing: every picture shows and saves as the file held it when it was opened.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/image.h>
@@ -101,13 +101,12 @@ TEST_F(ProjectPictureEntriesGuiTest, AFileChangedUnderTheProjectNeverSavesAWrong
     struct Case {
         const char* name;
         Change change;
-        bool readable;
     };
     const Case cases[] = {
-        {"replaced whole by another file", Change::ReplacedWhole, true},
-        {"deleted", Change::Deleted, true},
-        {"cut short in place", Change::CutShortInPlace, false},
-        {"overwritten in place", Change::OverwrittenInPlace, false},
+        {"replaced whole by another file", Change::ReplacedWhole},
+        {"deleted", Change::Deleted},
+        {"cut short in place", Change::CutShortInPlace},
+        {"overwritten in place", Change::OverwrittenInPlace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,17 +144,10 @@ TEST_F(ProjectPictureEntriesGuiTest, AFileChangedUnderTheProjectNeverSavesAWrong
         }
         const std::string onDisk = FileBytes(path);
 
-        EXPECT_EQ(Drawn(Painted(*opened, 1)), c.readable);
-        if (c.readable) {
-            opened->Save(wxString::FromUTF8(target));
-            EXPECT_TRUE(testing::SameEntries(original, EntriesOf(target)));
-            continue;
-        }
-        // The save stops with the picture named, and no file is written or replaced.
-        ExpectSavesFail(*opened, {target, path}, {wxString::FromUTF8(path), wxS("image")});
-        EXPECT_FALSE(std::filesystem::exists(target));
-        EXPECT_EQ(FileBytes(path), onDisk);
-        EXPECT_EQ(opened->m_path, wxString::FromUTF8(path));
+        EXPECT_TRUE(Drawn(Painted(*opened, 1)));
+        opened->Save(wxString::FromUTF8(target));
+        EXPECT_TRUE(testing::SameEntries(original, EntriesOf(target)));
+        EXPECT_EQ(FileBytes(path), onDisk) << "the changed file is left as it is";
     }
 }
 

@@ -1,11 +1,10 @@
-// After a save, the project's pictures are read from the file just written, never from the one
-// the project was opened from: that file may then be changed in place, cut short or emptied, and
-// saves go on, while a change to the file saved to is what a save then names.
+// After a save, the project's pictures never depend on the file the project was opened from: that
+// file may then be changed in place, cut short or emptied, and saves go on; nor on the file saved
+// to, which may be changed in place in its turn.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/image.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,12 +31,6 @@ protected:
             file.seekp(std::streamoff(at + photo.size() / 2));
             file.put(char(content[at + photo.size() / 2] ^ 0x5A));
         }
-    }
-
-    static bool SamePixels(const wxImage& a, const wxImage& b) {
-        return a.GetSize() == b.GetSize() &&
-               std::memcmp(a.GetData(), b.GetData(),
-                           std::size_t(3) * a.GetWidth() * a.GetHeight()) == 0;
     }
 
     testsupport::TemporaryFolder folder{"save-as"};
@@ -93,19 +86,19 @@ TEST_F(SaveAsReadsTheNewFileTest, TheFirstFileChangedInPlaceNoLongerMatters) {
     }
 }
 
-TEST_F(SaveAsReadsTheNewFileTest, AChangeToTheFileSavedToIsWhatASaveNames) {
+TEST_F(SaveAsReadsTheNewFileTest, AChangeToTheFileSavedToChangesNothing) {
     const std::string first = folder.path("first.jekprj");
     const std::string second = folder.path("second.jekprj");
     const std::string third = folder.path("third.jekprj");
     PhotoProject(photos)->Save(wxString::FromUTF8(first));
+    const testing::Entries original = testing::EntriesOf(first);
     const tolv::P<CProject> project = CProject::NewInstance();
     project->Load(wxString::FromUTF8(first));
     project->Save(wxString::FromUTF8(second));
     OverwritePhotos(second);
     const std::string onDisk = testsupport::ReadFileBytes(second);
-    // The pictures are read from the second file; the first one, unchanged, is not asked.
-    ExpectSavesFail(*project, {third}, {wxString::FromUTF8(second)});
-    EXPECT_FALSE(std::filesystem::exists(third));
+    project->Save(wxString::FromUTF8(third));
+    EXPECT_TRUE(testing::SameEntries(original, testing::EntriesOf(third)));
     EXPECT_TRUE(testsupport::ReadFileBytes(second) == onDisk);
 }
 

@@ -33,6 +33,7 @@
 #include "project/ThemeApplication.h"
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/WatchedFifo.h"
 #include "tests/project/PackageSupport.h"
 #include "tests/wxutil/PictureSkin.h"
 #include "wxutil/WXError.h"
@@ -316,6 +317,27 @@ TEST_F(ThemePackageTest, TheManagerReadsThePackagesInNameOrder) {
         EXPECT_EQ(empty->GetThemeCount(), 0u);
         EXPECT_EQ(empty->GetImageList()->GetImageCount(), 0);
     }
+}
+
+// A FIFO under a theme's name, in the themes folder or chosen in the editor, is left out without
+// being opened: opening it would wait for a writer that may never come.
+TEST_F(ThemePackageTest, AFifoIsLeftOutWithoutBeingOpened) {
+    ASSERT_NO_THROW(CTheme::Save(*CTheme::NewInstance(), File("autumn.jektheme")));
+    ASSERT_NO_THROW(CTheme::Save(*CTheme::NewInstance(), File("summer.jektheme")));
+    const std::string fifo = folder.path("pipe.jektheme");
+    testsupport::CWatchedFifo watched(fifo);
+    ASSERT_TRUE(watched.Made());
+    const tolv::P<CThemeManager> manager = tolv::newObject<CThemeManager>();
+    manager->Load(wxFileName::DirName(wxString::FromUTF8(folder.path())));
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < manager->GetThemeCount(); ++i)
+        names.push_back(manager->GetTheme(i)->GetName().utf8_string());
+    EXPECT_EQ(names, (std::vector<std::string>{"autumn", "summer"}));
+    const tolv::P<CTheme> theme = CTheme::NewInstance();
+    const std::string before = StateOf(*theme);
+    EXPECT_FALSE(CTheme::Load(File("pipe.jektheme"), *theme));
+    EXPECT_EQ(StateOf(*theme), before);
+    EXPECT_FALSE(watched.Stop()) << "a theme reader opened the FIFO and waited for a writer";
 }
 
 TEST_F(ThemePackageTest, ADamagedPackageLeavesTheThemeAsItWas) {

@@ -114,16 +114,17 @@ inline void UseCdDatabaseAt(int port) {
         settings.Write(wxS("/freedb/servers"), wxString::Format(wxS("127.0.0.1:%d"), port)));
 }
 
-// The program's start-up as the program runs it; the main window's wizard, null when the
-// start-up failed.
-inline CStandAloneWizard* StartProgram() {
+// The program's start-up as the program runs it, its files found beside the executable path
+// given (this program's own by default); the main window's wizard, null when the start-up failed.
+inline CStandAloneWizard* StartProgram(
+    const wxString& executablePath = wxStandardPaths::Get().GetExecutablePath()) {
     // The test main installed the image handlers, which the start-up installs itself: twice,
     // the toolkit logs each as a duplicate.
     wxImage::CleanUpHandlers();
     wxTheApp->SetAppName(ApplicationName);
     wxTheApp->SetVendorName(VendorName);
     CZindarexApp& app = *CZindarexApp::GetInstance();
-    app.SetupFolders(wxStandardPaths::Get().GetExecutablePath());
+    app.SetupFolders(executablePath);
     if (!app.Init()) return nullptr;
     return dynamic_cast<CStandAloneWizard*>(app.GetWizard());
 }

@@ -1,9 +1,10 @@
 // The start-up with inputs it cannot use, as a user meets them: a home where the program cannot
 // write (its folder cannot be made: a file stands where a folder of the path should be, which
-// holds for the administrator too), and a command-line argument that is a FIFO, a project that
-// does not open, a folder or the name of nothing. The user is told what went wrong, once and
-// with its cause, or nothing where the start goes on as if no file had been named; nothing is
-// written where it should not be, and nothing waits on the FIFO.
+// holds for the administrator too), a command-line argument that is a FIFO, a project that does
+// not open, a folder or the name of nothing, and a FIFO among the themes. The user is told what
+// went wrong, once and with its cause, or nothing where the start goes on as if no file had been
+// named (and without the FIFO among the themes); nothing is written where it should not be, and
+// nothing waits on a FIFO.
 //
 // Each case runs this test program again as a process of its own in a world of its own, whose
 // start-up answers every message box and records what it showed.
@@ -15,6 +16,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -27,7 +29,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/shell/StandardPaths.h"
 #include "app/startup/Startup.h"
+#include "project/Theme.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/wxutil/ScriptedPrompts.h"
@@ -38,10 +42,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Set in the run of a case: its folder, which holds the argument the program is started with (a
-// line, empty for none) and gets the report of what it showed.
+// line, empty for none) and gets the report of what it showed. When it holds a folder "base",
+// the program finds its files there, as it does beside its executable.
 constexpr const char* WorldVariable = "VELLUMOR_UNUSABLE_INPUTS_WORLD";
 constexpr const char* ArgumentName = "argument.txt";
 constexpr const char* ReportName = "report.txt";
+constexpr const char* BaseName = "base";
 
 // What the user was shown, in order: the message boxes (answered with OK without showing), the
 // program's questions and notices, and the messages of the toolkit's log, which a desktop
@@ -98,11 +104,19 @@ void StartInWorld(const std::string& world) {
 
     std::vector<std::string> shown;
     std::string title;
+    std::vector<std::string> themes;
     {
         CShownMessages messages;
+        const std::string base = world + "/" + BaseName;
+        const wxString executable = fs::is_directory(base)
+                                        ? wxString::FromUTF8(base + "/bin/quoravel-vellumor")
+                                        : wxStandardPaths::Get().GetExecutablePath();
         try {
-            if (CStandAloneWizard* wizard = testing::StartProgram())
+            if (CStandAloneWizard* wizard = testing::StartProgram(executable))
                 title = wizard->GetFrame()->GetTitle().utf8_string();
+            const CThemeManager& manager = CThemeManager::GetInstance();
+            for (std::size_t i = 0; i < manager.GetThemeCount(); ++i)
+                themes.push_back(manager.GetTheme(i)->GetName().utf8_string());
         } catch (...) {
             // As the program's start reports what escaped it.
             ReportCurrentException(wxS("start-up"));
@@ -112,6 +126,7 @@ void StartInWorld(const std::string& world) {
     CZindarexApp::GetInstance()->ReleaseWindows();
     std::ofstream report(world + "/" + ReportName, std::ios::binary);
     report << "title " << title << "\n";
+    for (const std::string& theme : themes) report << "theme " << theme << "\n";
     for (std::string text : shown) {
         for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos;)
             text.replace(at, 1, "\\n");
@@ -122,6 +137,7 @@ void StartInWorld(const std::string& world) {
 struct SReport {
     std::string title;
     std::vector<std::string> shown;
+    std::vector<std::string> themes;
 };
 
 SReport ReadReport(const std::string& file) {
@@ -130,6 +146,7 @@ SReport ReadReport(const std::string& file) {
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("title ", 0) == 0) report.title = line.substr(6);
         if (line.rfind("shown ", 0) == 0) report.shown.push_back(line.substr(6));
+        if (line.rfind("theme ", 0) == 0) report.themes.push_back(line.substr(6));
     }
     return report;
 }
@@ -153,7 +170,7 @@ TEST(StartWithUnusableInputsGuiTest, TheUserIsToldTheCauseOrNothingAndNothingWai
         StartInWorld(world);
         return;
     }
-    enum class Kind { BlockedHome, Fifo, Damaged, Folder, Nothing };
+    enum class Kind { BlockedHome, Fifo, Damaged, Folder, Nothing, ThemeFifo };
     struct Case {
         const char* what;
         Kind kind;
@@ -164,7 +181,12 @@ TEST(StartWithUnusableInputsGuiTest, TheUserIsToldTheCauseOrNothingAndNothingWai
         {"a project that does not open", Kind::Damaged},
         {"a folder as the project", Kind::Folder},
         {"the name of nothing as the project", Kind::Nothing},
+        {"a FIFO among the themes", Kind::ThemeFifo},
     };
+    // The program's own files, which a case's base folder shows beside its own themes folder.
+    const fs::path ownBase = wxutil::ProgramBaseFolder(wxStandardPaths::Get().GetExecutablePath())
+                                 .GetPath()
+                                 .utf8_string();
     const std::string unnamed = "Quoravel Vellumor [unnamed]";
     const std::string openFailure =
         "An error occurred:\\n\\nThe project could not be opened from \"";
@@ -182,6 +204,8 @@ TEST(StartWithUnusableInputsGuiTest, TheUserIsToldTheCauseOrNothingAndNothingWai
                 std::ofstream(folder.path(file)) << "a file where a folder should be";
         }
         const std::string argument = folder.path("argument.jekprj");
+        // The FIFO that nothing may open.
+        std::string fifo = argument;
         switch (c.kind) {
             case Kind::Fifo:
                 ASSERT_EQ(mkfifo(argument.c_str(), 0600), 0);
@@ -192,18 +216,31 @@ TEST(StartWithUnusableInputsGuiTest, TheUserIsToldTheCauseOrNothingAndNothingWai
             case Kind::Folder:
                 fs::create_directory(argument);
                 break;
+            case Kind::ThemeFifo: {
+                const fs::path base = folder.path(BaseName);
+                fs::create_directories(base / "bin");
+                for (const char* files : {"skins", "misc", "images", "lang", "data"})
+                    fs::create_directory_symlink(ownBase / files, base / files);
+                fs::create_directory(base / "themes");
+                for (const auto& theme : fs::directory_iterator(ownBase / "themes"))
+                    fs::create_symlink(theme.path(), base / "themes" / theme.path().filename());
+                fifo = (base / "themes" / "pipe.jektheme").string();
+                ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+                break;
+            }
             default:
                 break;
         }
-        std::ofstream(folder.path(ArgumentName)) << (blocked ? std::string() : argument) << "\n";
+        const bool named = !blocked && c.kind != Kind::ThemeFifo;
+        std::ofstream(folder.path(ArgumentName)) << (named ? argument : std::string()) << "\n";
         const std::set<std::string> before = Entries(folder.path());
         // Nothing may open the FIFO while the program starts: a reader would wait for a writer
         // that never comes.
         std::atomic<bool> started{true};
         std::atomic<bool> fifoRead{false};
         std::thread watch([&] {
-            while (started && c.kind == Kind::Fifo) {
-                if (FifoHasReader(argument)) fifoRead = true;
+            while (started && (c.kind == Kind::Fifo || c.kind == Kind::ThemeFifo)) {
+                if (FifoHasReader(fifo)) fifoRead = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
@@ -245,6 +282,19 @@ TEST(StartWithUnusableInputsGuiTest, TheUserIsToldTheCauseOrNothingAndNothingWai
                     EXPECT_TRUE(fs::is_fifo(argument));
                 }
                 EXPECT_EQ(report.title, unnamed);
+                break;
+            }
+            case Kind::ThemeFifo: {
+                // A new project, without a word, and every theme but the FIFO.
+                EXPECT_EQ(report.shown, std::vector<std::string>{});
+                EXPECT_EQ(report.title, unnamed);
+                std::vector<std::string> shipped;
+                for (const auto& theme : fs::directory_iterator(ownBase / "themes"))
+                    shipped.push_back(theme.path().stem().string());
+                std::sort(shipped.begin(), shipped.end());
+                EXPECT_FALSE(shipped.empty());
+                EXPECT_EQ(report.themes, shipped);
+                EXPECT_TRUE(fs::is_fifo(fifo));
                 break;
             }
             case Kind::Folder:
