@@ -165,6 +165,11 @@ void CGraphicTable::CCell::SetText(std::unique_ptr<wxRichTextBuffer> text) {
     MarkLayoutDirty();
 }
 
+void CGraphicTable::CCell::ShareText(const CCell& other) {
+    m_text = other.m_text;
+    MarkLayoutDirty();
+}
+
 void CGraphicTable::CCell::ClearText() {
     m_text.Reset();
 }
@@ -285,7 +290,13 @@ tolv::P<CGraphicTable::CRow> CGraphicTable::AddRow(double height) {
     m_rows.push_back(row);
     m_cells.push_back(NewCellList(GetColCount()));
     m_layoutDirty = true;
-    Reindex();
+    // Only the new last row needs its indexes: a fill appends thousands of rows one by one.
+    const auto index = std::int32_t(m_rows.size() - 1);
+    row->m_index = index;
+    for (size_t c = 0; c < m_cells.back().size(); ++c) {
+        m_cells.back()[c]->m_rowIndex = index;
+        m_cells.back()[c]->m_colIndex = std::int32_t(c);
+    }
     return row;
 }
 

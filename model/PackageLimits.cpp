@@ -31,11 +31,13 @@ wxString TextName(const wxRichTextBuffer& text) {
     return CGraphicText::NameOfText(plain).Strip(wxString::both);
 }
 
-// The message with the limit in its "%LIMIT%", and the value in the other key's place.
-[[noreturn]] void Refuse(const wxString& message, const wxString& limit,
+// The message with the limit in its "%LIMIT%", and the value in the other key's place; the
+// error also names the limit alone, in the words of `passed` with the limit in its "%LIMIT%".
+[[noreturn]] void Refuse(const wxString& message, const wxString& limit, const wxString& passed,
                          const wxString& key = wxString(), const wxString& value = wxString()) {
     const wxString text = SubstKey(message, wxS("LIMIT"), limit);
-    throw CPackageLimitError(key.empty() ? text : SubstKey(text, key, value));
+    throw CPackageLimitError(key.empty() ? text : SubstKey(text, key, value),
+                             SubstKey(passed, wxS("LIMIT"), limit));
 }
 
 // Appends what is written to the bytes, which grow as a vector does: the rich-text writer hands
@@ -62,7 +64,17 @@ void SaveRichText(const wxRichTextBuffer& text, wxOutputStream& stream) {
     handler.SaveFile(const_cast<wxRichTextBuffer*>(&text), stream);
 }
 
+wxString EntriesLimitWords() {
+    return TranslateToWx("jek.PackageLimits.EntriesLimit",
+                         "%LIMIT% texts, table cells and pictures in one file");
+}
+
 }  // namespace
+
+wxString PackageEntriesLimit() {
+    return SubstKey(EntriesLimitWords(), wxS("LIMIT"),
+                    wxString::Format(wxS("%zu"), CZipCatalogue::MaxEntries - 1));
+}
 
 void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) {
     if (bytes > CZipCatalogue::MaxRichTextBytes) {
@@ -70,7 +82,9 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) 
                              "The text \"%TEXT%\" would take more than %LIMIT% MiB in "
                              "the file, more than one text may take. Shorten it or "
                              "divide it among several texts."),
-               MiB(CZipCatalogue::MaxRichTextBytes), wxS("TEXT"), TextName(text));
+               MiB(CZipCatalogue::MaxRichTextBytes),
+               TranslateToWx("jek.PackageLimits.TextLimit", "%LIMIT% MiB in one text"), wxS("TEXT"),
+               TextName(text));
     }
     if (m_textBytes + bytes > CZipCatalogue::MaxPackageTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextsTooLarge",
@@ -78,7 +92,9 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) 
                              "together, more than the texts of one file may take "
                              "(passed with the text \"%TEXT%\"). Shorten or remove "
                              "some of them."),
-               MiB(CZipCatalogue::MaxPackageTextBytes), wxS("TEXT"), TextName(text));
+               MiB(CZipCatalogue::MaxPackageTextBytes),
+               TranslateToWx("jek.PackageLimits.TextsLimit", "%LIMIT% MiB of texts in one file"),
+               wxS("TEXT"), TextName(text));
     }
     AddEntry(bytes);
     m_textBytes += bytes;
@@ -89,7 +105,8 @@ void CPackageBudget::AddPicture(std::uint64_t bytes) {
         Refuse(TranslateToWx("jek.PackageLimits.PictureTooLarge",
                              "A picture would take more than %LIMIT% MiB in the file, "
                              "more than one picture may take. Use a smaller picture."),
-               MiB(CZipCatalogue::MaxImageBytes));
+               MiB(CZipCatalogue::MaxImageBytes),
+               TranslateToWx("jek.PackageLimits.PictureLimit", "%LIMIT% MiB in one picture"));
     }
     AddEntry(bytes);
 }
@@ -100,7 +117,9 @@ void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry) {
                              "The file's \"%ENTRY%\" would take more than %LIMIT% MiB, "
                              "more than one file may hold. Remove some elements or "
                              "table cells."),
-               MiB(CZipCatalogue::MaxXmlBytes), wxS("ENTRY"), entry);
+               MiB(CZipCatalogue::MaxXmlBytes),
+               TranslateToWx("jek.PackageLimits.XmlLimit", "%LIMIT% MiB in the file's XML"),
+               wxS("ENTRY"), entry);
     }
     // The XML is the last entry, the one AddEntry leaves room for.
     AddBytes(bytes);
@@ -113,7 +132,7 @@ void CPackageBudget::AddEntry(std::uint64_t bytes) {
                              "The file would hold more than %LIMIT% texts, table cells "
                              "and pictures, more than one file may hold. Remove some of "
                              "them."),
-               wxString::Format(wxS("%zu"), CZipCatalogue::MaxEntries - 1));
+               wxString::Format(wxS("%zu"), CZipCatalogue::MaxEntries - 1), EntriesLimitWords());
     }
     AddBytes(bytes);
     ++m_entries;
@@ -125,7 +144,8 @@ void CPackageBudget::AddBytes(std::uint64_t bytes) {
                              "The texts and pictures would take more than %LIMIT% MiB in "
                              "the file together, more than one file may hold. Remove "
                              "some pictures."),
-               MiB(CZipCatalogue::MaxPackageBytes));
+               MiB(CZipCatalogue::MaxPackageBytes),
+               TranslateToWx("jek.PackageLimits.PackageLimit", "%LIMIT% MiB in one file"));
     }
     m_bytes += bytes;
 }

@@ -22,7 +22,20 @@ class CGraphicElement;
 class CPackageLimitError : public wxutil::CWXError {
 public:
     using CWXError::CWXError;
+    // Also the limit passed, in words that follow "more than" ("8 MiB of texts in one file"):
+    // what names the limit where the whole message would name the wrong thing.
+    CPackageLimitError(const wxString& message, const wxString& limit)
+        : CWXError(message), m_limit(limit) {}
+    // Empty when not given.
+    const wxString& GetLimit() const { return m_limit; }
+
+private:
+    wxString m_limit;
 };
+
+// The limit of how many texts, table cells and pictures one package holds, in the words of
+// CPackageLimitError::GetLimit.
+wxString PackageEntriesLimit();
 
 // The entries of one package, added in the order they are written, as an open counts them: each
 // Add throws CPackageLimitError once the package passes a limit.
