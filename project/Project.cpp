@@ -13,12 +13,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "formats/FormatsManager.h"
+#include "model/Enumerations.h"
 #include "model/GraphicImage.h"
 #include "model/PackageFile.h"
 #include "model/PackageLimits.h"
@@ -100,26 +103,130 @@ void CProject::Reset() {
     for (const tolv::P<CDocument>& document : m_documents) document->Reset();
 }
 
-void CProject::FillFromContent() {
-    CFillUndo before;
-    for (const tolv::P<CDocument>& document : m_documents) {
-        for (const tolv::P<CItem>& item : document->m_items) before.Keep(*item);
-    }
-    for (const tolv::P<CDocument>& document : m_documents) document->FillFromContent(*m_content);
-    try {
-        CheckTexts();
-    } catch (...) {
-        before.Restore();
-        throw;
+namespace {
+
+// The design's texts as a package counts them (each once), each element's own added to `texts`;
+// visit gets each element and how many texts it added.
+void CountTexts(const CGraphicContainer& design, std::set<const void*>& texts,
+                const std::function<void(const CGraphicElement&, std::uint64_t)>& visit = {}) {
+    for (std::int32_t i = 0; i < design.GetCount(); ++i) {
+        const CGraphicElement& element = *design.GetElement(i);
+        const std::size_t before = texts.size();
+        element.ForEachText([&](const CSharedRichText& text) {
+            if (text) texts.insert(text.GetIdentity());
+        });
+        if (visit) visit(element, texts.size() - before);
     }
 }
 
-void CProject::CheckTexts() const {
+[[noreturn]] void RefuseTextCount() {
+    throw CPackageLimitError(SubstKey(TranslateToWx("jek.CProject.TooManyTexts",
+                                                    "The designs would hold more than %LIMIT%."),
+                                      wxS("LIMIT"), PackageEntriesLimit()),
+                             PackageEntriesLimit());
+}
+
+}  // namespace
+
+void CProject::CheckTextCount(std::uint64_t added) const {
+    std::set<const void*> texts;
+    for (const tolv::P<CDocument>& document : m_documents) {
+        if (!document->m_used) continue;
+        for (const tolv::P<CItem>& item : document->m_items) {
+            CountTexts(*item->GetGraphicDocument(), texts);
+        }
+    }
+    if (texts.size() + added > CZipCatalogue::MaxEntries - 1) RefuseTextCount();
+}
+
+void CProject::FillFromContent() {
+    const CContent& content = *m_content;
+    // A design whose fill alone would hold more texts than a package may is not filled at all:
+    // counted before anything is made, so that thousands of items cost no time or memory.
+    constexpr std::uint64_t MaxTexts = CZipCatalogue::MaxEntries - 1;
+    struct Design {
+        tolv::P<CItem> item;
+        bool used;
+        std::uint64_t now = 0;
+        std::uint64_t filled = 0;
+        bool fills = false;
+    };
+    std::vector<Design> designs;
+    std::uint64_t total = 0;
+    for (const tolv::P<CDocument>& document : m_documents) {
+        for (const tolv::P<CItem>& item : document->m_items) {
+            Design design{item, document->m_used};
+            std::set<const void*> texts;
+            CountTexts(*item->GetGraphicDocument(), texts,
+                       [&](const CGraphicElement& element, std::uint64_t own) {
+                           design.now += own;
+                           const std::optional<std::uint64_t> filled =
+                               FilledTextCount(element, content);
+                           design.filled += filled.value_or(own);
+                           design.fills = design.fills || filled.has_value();
+                       });
+            if (design.used) total += design.now;
+            designs.push_back(design);
+        }
+    }
+    std::vector<tolv::P<CItem>> refused;
+    wxString limit;
+    CFillUndo before;
+    std::vector<tolv::P<CItem>> filled;
+    // One value in one style is one text for every design of the project.
+    CFilledTexts texts;
+    for (const Design& design : designs) {
+        if (!design.fills) continue;
+        const std::uint64_t after = (design.used ? total - design.now : 0) + design.filled;
+        if (after > MaxTexts) {
+            refused.push_back(design.item);
+            limit = PackageEntriesLimit();
+            continue;
+        }
+        if (design.used) total = after;
+        before.Keep(*design.item);
+        FillElementsFromContent(*design.item, content, &texts);
+        filled.push_back(design.item);
+    }
+    try {
+        CheckTexts();
+    } catch (const CPackageLimitError& error) {
+        // Which of the filled designs made the texts pass the limit is no one's to say: they
+        // all keep what they held.
+        before.Restore();
+        refused.insert(refused.end(), filled.begin(), filled.end());
+        limit = error.GetLimit();
+        if (limit.empty()) throw;
+    }
+    if (refused.empty()) return;
+    std::vector<wxString> named;
+    wxString names;
+    for (const tolv::P<CItem>& item : refused) {
+        const wxString name =
+            item->GetFormat() ? ItemTypeToStr(item->GetFormat()->GetType()) : wxString();
+        if (std::find(named.begin(), named.end(), name) != named.end()) continue;
+        named.push_back(name);
+        names += (names.empty() ? wxString() : wxString(wxS(", "))) + name;
+    }
+    throw CPackageLimitError(
+        SubstKey(SubstKeys(TranslateToWx("jek.CProject.FillRefused",
+                                         "%DESIGNS%: the content of the data page (%COUNT% "
+                                         "items) was not filled in, as it would take more than "
+                                         "%LIMIT%. These designs keep what they showed before; "
+                                         "the data page keeps the whole content."),
+                           wxS("DESIGNS"), names, wxS("COUNT"),
+                           wxString::Format(wxS("%d"), static_cast<int>(content.GetItemCount()))),
+                 wxS("LIMIT"), limit),
+        limit);
+}
+
+void CProject::CheckTexts(const CGraphicElement* added) const {
     CPackageTexts texts;
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
         for (const tolv::P<CItem>& item : document->m_items) texts.Add(*item->GetGraphicDocument());
     }
+    if (added) texts.Add(*added);
 }
 
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {

@@ -251,8 +251,11 @@ public:
         });
         EXPECT_FALSE(m_wizard.GetProject()->IsChanged()) << "Save did not save";
         ExpectSavedWhole(Saved(), files, m_prompts.Notices());
-        // Told at most once, and never of an error.
+        // Told at most once, of the designs and the limit, not of some cell's text.
         EXPECT_LE(m_prompts.Notices().size(), 1u) << ::testing::PrintToString(m_prompts.Notices());
+        for (const std::string& notice : m_prompts.Notices()) {
+            EXPECT_EQ(notice.find("passed with"), std::string::npos) << notice;
+        }
     }
 
     // After an import of that many files Quit ends the program; the resident size stays under
