@@ -9,7 +9,6 @@
 // world of its own whose disc image list names the three folders.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
@@ -175,13 +174,8 @@ public:
     // A saved project whose jewel case's front and back hold a table of contents, opened again,
     // on its data page.
     void OpenSavedProject() {
-        auto* jewelCase = Named<wxCheckBox>(m_frame, "JewelCaseCheckbox");
-        ASSERT_NE(jewelCase, nullptr);
-        jewelCase->SetValue(true);
-        wxCommandEvent tick(wxEVT_CHECKBOX, jewelCase->GetId());
-        tick.SetEventObject(jewelCase);
-        tick.SetInt(1);
-        jewelCase->GetEventHandler()->ProcessEvent(tick);
+        testing::Tick(m_frame, "JewelCaseCheckbox");
+        if (::testing::Test::HasFatalFailure()) return;
         Press(Named<wxWindow>(m_frame, "NextButton"));
         ASSERT_EQ(Page(), "ContentPanel");
         CProject& project = *m_wizard.GetProject();
