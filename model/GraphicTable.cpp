@@ -27,6 +27,8 @@
 
 namespace jek {
 
+static_assert(CGraphicTable::MaxCells == CZipCatalogue::MaxTableCells);
+
 namespace {
 
 const wxString xmlRows = wxS("rows");
@@ -410,17 +412,17 @@ void CGraphicTable::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                           CZipResources* resources) const {
     CGraphicElement::ToXml(node, stream, resources);
     if (!m_rows.empty()) {
-        wxXmlNode* rows = AddXmlChild(node, xmlRows);
+        CXmlChildAppender rows(AddXmlChild(node, xmlRows));
         for (const tolv::P<CRow>& row : m_rows) {
-            wxXmlNode* child = AddXmlChild(rows, xmlRow);
+            wxXmlNode* child = rows.Add(xmlRow);
             SetXmlAttrDouble(child, xmlHeight, row->m_height);
             if (!row->m_contentId.empty()) SetXmlAttrText(child, xmlContentId, row->m_contentId);
         }
     }
     if (!m_cols.empty()) {
-        wxXmlNode* cols = AddXmlChild(node, xmlCols);
+        CXmlChildAppender cols(AddXmlChild(node, xmlCols));
         for (const tolv::P<CCol>& col : m_cols) {
-            wxXmlNode* child = AddXmlChild(cols, xmlCol);
+            wxXmlNode* child = cols.Add(xmlCol);
             SetXmlAttrDouble(child, xmlWidth, col->m_width);
             SetXmlAttrBool(child, xmlVisible, col->m_visible);
             if (!col->m_contentId.empty()) SetXmlAttrText(child, xmlContentId, col->m_contentId);
@@ -428,11 +430,15 @@ void CGraphicTable::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
             if (col->m_hiddenByTheme) SetXmlAttrBool(child, xmlHiddenByTheme, true);
         }
     }
+    // Counted as an open counts them, before any of their texts.
+    if (resources)
+        resources->GetBudget().AddCells(std::uint64_t(m_rows.size()) *
+                                        std::uint64_t(m_cols.size()));
     if (!m_rows.empty() && !m_cols.empty()) {
-        wxXmlNode* cells = AddXmlChild(node, xmlCells);
+        CXmlChildAppender cells(AddXmlChild(node, xmlCells));
         for (const auto& list : m_cells) {
             for (const tolv::P<CCell>& cell : list) {
-                wxXmlNode* child = AddXmlChild(cells, xmlCell);
+                wxXmlNode* child = cells.Add(xmlCell);
                 if ((cell->m_text || cell->m_text.IsUnreadable()) && resources)
                     resources->AddRichText(child, attachmentName, cell->m_text);
                 SetXmlAttrDouble(child, xmlMargin, cell->m_margin);
@@ -452,8 +458,11 @@ void CGraphicTable::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
     const wxXmlNode* cols = FindXmlChild(node, xmlCols);
     const std::int64_t rowCount = CountElementChildren(rows);
     const std::int64_t colCount = CountElementChildren(cols);
+    // Counted before a cell is made: a package counts them against its limits, which name it.
+    if (catalogue) catalogue->SpendOnCells(std::uint64_t(rowCount) * std::uint64_t(colCount));
     if (colCount > 0 && rowCount > MaxCells / colCount)
-        throw wxutil::CWXError(wxS("CGraphicTable.FromXml: too many cells"));
+        throw wxutil::CWXError(
+            wxString::Format(wxS("a table has more than %lld cells"), (long long)MaxCells));
 
     wxString text;
     ForEachElementChild(rows, [&](const wxXmlNode* child) {

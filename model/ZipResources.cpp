@@ -38,6 +38,22 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
     PutRichText(*RichTextEntry(buffer), buffer, node, childName);
 }
 
+wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
+                                    const wxRichTextBuffer& text, wxXmlNode* node,
+                                    const wxString& childName) {
+    // A document written before is named again: the cells of tables filled from one content
+    // hold the same texts over and over, and an open then makes each of them once.
+    std::string document(bytes.begin(), bytes.end());
+    const auto written = m_documents.find(document);
+    if (written != m_documents.end()) {
+        AddReference(node, childName, written->second);
+        return written->second;
+    }
+    const wxString name = PutRichTextEntry(bytes, text, node, childName);
+    m_documents.emplace(std::move(document), name);
+    return name;
+}
+
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const CSharedRichText& text) {
     if (const std::shared_ptr<const CUnreadableEntry>& unreadable = text.GetUnreadable()) {
@@ -61,9 +77,9 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
     m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
 }
 
-wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
-                                    const wxRichTextBuffer& text, wxXmlNode* node,
-                                    const wxString& childName) {
+wxString CZipResources::PutRichTextEntry(const std::vector<std::uint8_t>& bytes,
+                                         const wxRichTextBuffer& text, wxXmlNode* node,
+                                         const wxString& childName) {
     m_budget.AddText(bytes.size(), text);
     const wxString name = wxString::Format(wxS("text%d.xml"), m_ids->TakeId());
     auto* entry = new wxZipEntry(name);
