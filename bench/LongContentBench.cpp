@@ -120,26 +120,39 @@ void BM_FillContent(benchmark::State& state) {
 }
 BENCHMARK(BM_FillContent)->Arg(LongContentItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The filled project, made before the benchmark's iterations; null, the benchmark ended with
+// the message, when the fill is refused.
+tolv::P<CProject> FilledOrSkipped(benchmark::State& state) {
+    try {
+        return FilledProject(std::int32_t(state.range(0)));
+    } catch (const wxutil::CWXError& error) {
+        state.SkipWithError(error.GetWxMessage().utf8_string().c_str());
+        return nullptr;
+    }
+}
+
 void BM_SaveLongContent(benchmark::State& state) {
-    tolv::P<CProject> project;
+    const tolv::P<CProject> project = FilledOrSkipped(state);
+    if (!project) return;
     const wxString path = PathIn("long.jekprj");
-    Iterate(state, [&] {
-        if (!project) project = FilledProject(std::int32_t(state.range(0)));
-        project->Save(path);
-    });
+    Iterate(state, [&] { project->Save(path); });
 }
 BENCHMARK(BM_SaveLongContent)->Arg(LongContentItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenLongContent(benchmark::State& state) {
     const wxString path = PathIn("long-open.jekprj");
-    bool saved = false;
-    Iterate(state, [&] {
-        if (!saved) {
-            FilledProject(std::int32_t(state.range(0)))->Save(path);
-            saved = true;
+    {
+        const tolv::P<CProject> project = FilledOrSkipped(state);
+        if (!project) return;
+        // Untimed: the save has its own benchmark.
+        try {
+            project->Save(path);
+        } catch (const wxutil::CWXError& error) {
+            state.SkipWithError(error.GetWxMessage().utf8_string().c_str());
+            return;
         }
-        CProject::NewInstance()->Load(path);
-    });
+    }
+    Iterate(state, [&] { CProject::NewInstance()->Load(path); });
 }
 BENCHMARK(BM_OpenLongContent)->Arg(LongContentItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -212,10 +212,10 @@ tolv::P<CGraphicTable> CGraphicTable::NewInstance() {
     return tolv::newObject<CGraphicTable>();
 }
 
-void CGraphicTable::Reindex() {
-    for (size_t r = 0; r < m_rows.size(); ++r) m_rows[r]->m_index = std::int32_t(r);
+void CGraphicTable::Reindex(size_t fromRow) {
+    for (size_t r = fromRow; r < m_rows.size(); ++r) m_rows[r]->m_index = std::int32_t(r);
     for (size_t c = 0; c < m_cols.size(); ++c) m_cols[c]->m_index = std::int32_t(c);
-    for (size_t r = 0; r < m_cells.size(); ++r) {
+    for (size_t r = fromRow; r < m_cells.size(); ++r) {
         for (size_t c = 0; c < m_cells[r].size(); ++c) {
             m_cells[r][c]->m_rowIndex = std::int32_t(r);
             m_cells[r][c]->m_colIndex = std::int32_t(c);
@@ -278,7 +278,7 @@ void CGraphicTable::InsertRow(int index) {
     m_rows.insert(m_rows.begin() + index, row);
     m_cells.insert(m_cells.begin() + index, NewCellList(GetColCount()));
     m_layoutDirty = true;
-    Reindex();
+    Reindex(size_t(index));
 }
 
 tolv::P<CGraphicTable::CRow> CGraphicTable::AddRow(double height) {
@@ -287,7 +287,8 @@ tolv::P<CGraphicTable::CRow> CGraphicTable::AddRow(double height) {
     m_rows.push_back(row);
     m_cells.push_back(NewCellList(GetColCount()));
     m_layoutDirty = true;
-    Reindex();
+    // Only the new row: a table filled row by row would otherwise cost its cells squared.
+    Reindex(m_rows.size() - 1);
     return row;
 }
 
@@ -297,7 +298,7 @@ void CGraphicTable::DeleteRows(int count, int first) {
         m_cells.erase(m_cells.begin() + r);
     }
     m_layoutDirty = true;
-    Reindex();
+    Reindex(size_t(std::max(first, 0)));
 }
 
 void CGraphicTable::SwapRows(int a, int b) {

@@ -208,9 +208,9 @@ void CPackageTexts::Add(const CGraphicElement& element) {
     }
     element.ForEachText([this](const CSharedRichText& text) {
         if (!text || !m_counted.insert(text.GetIdentity()).second) return;
-        // As a package holds them: one entry for texts whose documents are the same.
+        // As a package holds them: a new text of a document counted before names its entry.
         const CSharedRichText::Bytes bytes = RichTextEntry(text);
-        if (!m_documents.emplace(bytes->begin(), bytes->end()).second) return;
+        if (!m_documents.emplace(bytes->begin(), bytes->end()).second && !text.GetSource()) return;
         m_budget.AddText(bytes->size(), *text.Get());
     });
 }

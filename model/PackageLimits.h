@@ -74,9 +74,9 @@ CSharedRichText::Bytes RichTextEntry(const wxRichTextBuffer& text);
 // Its size, without holding the document.
 std::uint64_t RichTextEntrySize(const CSharedRichText& text);
 
-// The texts of designs as a package holds them: each once however many elements share it, and
-// texts of the same document once, at the size of its entry. Each Add throws CPackageLimitError
-// once they pass what a package may hold.
+// The texts of designs as a package holds them: each once however many elements share it, and a
+// new text of the same document as one counted before not again, at the size of its entry. Each Add
+// throws CPackageLimitError once they pass what a package may hold.
 class CPackageTexts {
 public:
     // A table's cells count too.

@@ -35,17 +35,18 @@ tolv::P<CZipResources> CZipResources::NewInstance(wxZipOutputStream* stream) {
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const wxRichTextBuffer& buffer) {
-    PutRichText(*RichTextEntry(buffer), buffer, node, childName);
+    PutRichText(*RichTextEntry(buffer), buffer, node, childName, false);
 }
 
 wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
                                     const wxRichTextBuffer& text, wxXmlNode* node,
-                                    const wxString& childName) {
-    // A document written before is named again: the cells of tables filled from one content
-    // hold the same texts over and over, and an open then makes each of them once.
+                                    const wxString& childName, bool read) {
+    // A new document written before is named again: the cells of tables filled from one content
+    // hold the same texts over and over, and an open then makes each of them once. A text read
+    // from a package keeps an entry of its own, so that a package saved unchanged is the same.
     std::string document(bytes.begin(), bytes.end());
     const auto written = m_documents.find(document);
-    if (written != m_documents.end()) {
+    if (!read && written != m_documents.end()) {
         AddReference(node, childName, written->second);
         return written->second;
     }
@@ -73,7 +74,8 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
         AddReference(node, childName, known->second.second);
         return;
     }
-    const wxString name = PutRichText(*RichTextEntry(text), *text.Get(), node, childName);
+    const wxString name =
+        PutRichText(*RichTextEntry(text), *text.Get(), node, childName, bool(text.GetSource()));
     m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
 }
 

@@ -5,8 +5,8 @@
 // from an entry of a kept package is written once however many elements name that entry, and the
 // store remembers what it wrote for each such entry, so that the entries can read the new file
 // once it is in place (PackageFile.h). A text shared by several elements is written once too, as
-// the bytes it was read from while it is unchanged (SharedRichText.h), and texts whose documents
-// are the same byte for byte share one entry. Every entry is counted
+// the bytes it was read from while it is unchanged (SharedRichText.h), and a new text whose
+// document is the same byte for byte as one written before names that entry. Every entry is counted
 // against what an open of the package reads: one past a limit throws CPackageLimitError before it
 // is written (PackageLimits.h).
 #pragma once
@@ -91,10 +91,10 @@ protected:
     ~CZipResources() override;
 
 private:
-    // Names the entry written before with the same document, else writes the text's entry; its
-    // name.
+    // Names the entry written before with the same document, unless the text was read from a
+    // package, else writes the text's entry; its name.
     wxString PutRichText(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
-                         wxXmlNode* node, const wxString& childName);
+                         wxXmlNode* node, const wxString& childName, bool read);
     // Writes the text's entry; its name.
     wxString PutRichTextEntry(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
                               wxXmlNode* node, const wxString& childName);

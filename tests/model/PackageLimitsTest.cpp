@@ -175,12 +175,10 @@ TEST(PackageBudgetTest, ParagraphsRunsAndCellsAreCountedAsAnOpenCountsThem) {
     }
 }
 
-TEST(PackageBudgetTest, ATableMayHaveTheCellsOfOneTableAtMost) {
+TEST(PackageBudgetTest, ATablePastTheCellsOfOneTableIsRefusedNamingThatLimit) {
     CPackageBudget budget;
-    EXPECT_NO_THROW(budget.AddCells(CZipCatalogue::MaxTableCells));
-    CPackageBudget another;
     try {
-        another.AddCells(CZipCatalogue::MaxTableCells + 1);
+        budget.AddCells(CZipCatalogue::MaxTableCells + 1);
         ADD_FAILURE() << "accepted";
     } catch (const CPackageLimitError& error) {
         EXPECT_NE(error.GetWxMessage().find(std::to_string(CZipCatalogue::MaxTableCells)),
@@ -192,8 +190,8 @@ TEST(PackageBudgetTest, ATableMayHaveTheCellsOfOneTableAtMost) {
 TEST(RichTextCountsTest, TheWriterAndTheReaderCountAlike) {
     const std::unique_ptr<wxRichTextBuffer> text = TextOf(3, 2);
     // A symbol splits a run in the document: "Tr", the symbol, "ck".
-    wxRichTextPlainText* run =
-        dynamic_cast<wxRichTextPlainText*>(text->GetChild(1)->GetChildren().GetFirst()->GetData());
+    auto* run = dynamic_cast<wxRichTextPlainText*>(
+        dynamic_cast<wxRichTextParagraph&>(*text->GetChild(1)).GetChild(0));
     ASSERT_TRUE(run);
     run->SetText(wxString(wxS("Tr")) + wxUniChar(7) + wxS("ck"));
     text->UpdateRanges();

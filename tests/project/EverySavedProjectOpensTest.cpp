@@ -274,9 +274,6 @@ TEST_F(EverySavedProjectOpensTest, PicturesPastTheEntriesAnOpenReadsStopTheSave)
     EXPECT_EQ(JewelFront(*again)->GetCount(), design->GetCount());
 }
 
-}  // namespace
-}  // namespace jek
-
 // Tables of as many cells as an open reads save and open again; one cell more, in one table or in
 // all of them together, stops the save naming the cells, the limit and the design.
 TEST_F(EverySavedProjectOpensTest, TablesPastTheCellsAnOpenReadsStopTheSave) {
@@ -334,3 +331,6 @@ TEST_F(EverySavedProjectOpensTest, TablesPastTheCellsAnOpenReadsStopTheSave) {
         EXPECT_EQ(jewel->m_items.at(1)->GetGraphicDocument()->GetCount(), c.backRows ? 1 : 0);
     }
 }
+
+}  // namespace
+}  // namespace jek
