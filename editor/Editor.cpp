@@ -282,7 +282,7 @@ void CEditor::EditSelected() {
 void CEditor::Undo() {
     if (!m_history || !m_history->GetCurrent()) return;
     const bool wasModified = m_history->IsModified();
-    m_history->Undo();
+    CheckedHistoryStep([this] { return m_history->Undo(); }, [this] { m_history->Redo(); });
     AfterHistoryStep(wasModified);
 }
 
@@ -290,8 +290,29 @@ void CEditor::Redo() {
     if (!m_history || !m_history->GetNext()) return;
     const bool wasModified = m_history->IsModified();
     // A redo that fails leaves the operation next in line; the listeners are told either way.
-    m_history->Redo();
+    CheckedHistoryStep([this] { return m_history->Redo(); }, [this] { m_history->Undo(); });
     AfterHistoryStep(wasModified);
+}
+
+void CEditor::CheckedHistoryStep(const std::function<bool()>& step,
+                                 const std::function<void()>& back) {
+    if (!step()) return;
+    try {
+        CheckPackage();
+    } catch (const CPackageLimitError&) {
+        // An undo brings back what a command once added (a deleted text), while other designs
+        // may have grown since: a save could then write nothing. The step is refused, unless the
+        // texts were past the limits before it too: then it takes nothing more from the user.
+        back();
+        bool passedBefore = false;
+        try {
+            CheckPackage();
+        } catch (const CPackageLimitError&) {
+            passedBefore = true;
+        }
+        if (!passedBefore) throw;
+        step();
+    }
 }
 
 void CEditor::AfterHistoryStep(bool wasModified) {

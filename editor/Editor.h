@@ -187,7 +187,10 @@ public:
     void EditSelected();
     // Nothing happens at the ends of the history. Otherwise the selection is emptied and
     // document-changed, elements-changed and selection-changed fire in that order, after
-    // modified when the step changed whether the document needs saving.
+    // modified when the step changed whether the document needs saving. A step after which a
+    // save could not write the texts (CheckPackage) is taken back and its CPackageLimitError
+    // passes on, the history and the document as they were, unless they were past the limits
+    // before the step already.
     void Undo();
     void Redo();
     tolv::P<COperation> GetUndoOperation() const;
@@ -322,6 +325,9 @@ private:
     void FireModifiedIfChanged(bool wasModified);
     // Repaints, empties the selection and tells the listeners after an undo or a redo.
     void AfterHistoryStep(bool wasModified);
+    // Takes the history step (false: nothing done) and checks the package after it; `back`
+    // reverts the step (Undo's and Redo's refusal).
+    void CheckedHistoryStep(const std::function<bool()>& step, const std::function<void()>& back);
     // The document's own history, emptied; a history of its own for no document.
     static tolv::P<COperationHistory> HistoryOf(const tolv::P<CGraphicDocument>& document);
 

@@ -30,6 +30,7 @@ bool COperationSetRichTextBuffer::Do() {
     // Taken once: a redo keeps what the first Do found.
     if (!m_taken) {
         m_saved = text->GetSharedText();
+        m_savedName = text->GetOwnName();
         m_taken = true;
     }
     text->SetRichTextBuffer(*m_newBuffer);
@@ -42,6 +43,9 @@ void COperationSetRichTextBuffer::Undo() {
         text->SetSharedText(m_saved);
     else
         text->ClearContent();
+    // The element's name follows its text, yet a stored one may differ from it: the name goes back
+    // as it was too.
+    text->SetName(m_savedName);
 }
 
 }  // namespace jek

@@ -1,6 +1,6 @@
 // Gives the first element it holds, a text or a circular text, a new rich text; undo gives back
 // the very text it had (shared with the elements it was shared with), or empties it when it had
-// none. Only made as a child of a stack.
+// none, and the name it had. Only made as a child of a stack.
 #pragma once
 
 #include <memory>
@@ -36,6 +36,7 @@ protected:
 private:
     std::unique_ptr<wxRichTextBuffer> m_newBuffer;
     CSharedRichText m_saved;
+    wxString m_savedName;
     bool m_taken = false;
 };
 

@@ -47,12 +47,17 @@ protected:
     }
 };
 
-// The entry with its shown key and, unless the picture is the tool's only, its picture.
-void AppendCommand(wxMenu* menu, const EditorCommand& command) {
+// The entry with the label, its shown key and, unless the picture is the tool's only, its
+// picture.
+void AppendLabelledCommand(wxMenu* menu, const EditorCommand& command, const wxString& label) {
     const wxBitmap* picture = command.picture && command.menuPicture
                                   ? SkinBitmap(wxString::FromUTF8(command.picture))
                                   : nullptr;
-    AppendMenuItem(menu, command.id, EditorCommandLabel(command), ShownKey(command), picture);
+    AppendMenuItem(menu, command.id, label, ShownKey(command), picture);
+}
+
+void AppendCommand(wxMenu* menu, const EditorCommand& command) {
+    AppendLabelledCommand(menu, command, EditorCommandLabel(command));
 }
 
 }  // namespace
@@ -305,12 +310,21 @@ void CEditorPanel::CreateMenus(wxMenuBar* menuBar) {
                  {PageMenu::View, "jek.CEditorPanel.ViewMenu", "&View"},
                  {PageMenu::Insert, "jek.CEditorPanel.InsertMenu", "&Insert"},
                  {PageMenu::Element, "jek.CEditorPanel.ElementMenu", "Element"}};
+    // An entry whose label follows the editor (Undo and Redo name their operation) starts with
+    // the label of now: the toolkit sizes a menu before it asks the entries for their labels as
+    // it opens, and a label that grew then came out cut, without its key. The menus are made
+    // anew each time the page shows, while its history stays.
+    const auto append = [this](wxMenu* menu, const EditorCommand& command) {
+        AppendLabelledCommand(
+            menu, command,
+            command.text && m_editor ? command.text(*m_editor) : EditorCommandLabel(command));
+    };
     for (const auto& entry : menus) {
         auto* menu = new wxMenu;
         AppendEditorCommands(
             menu, EditorCommandsWhere([&](const EditorCommand& c) { return c.menu == entry.menu; }),
             &EditorCommand::group,
-            TranslateToWx("jek.CEditorPanel.AddTextFieldMenu", "Automatic Text"), AppendCommand);
+            TranslateToWx("jek.CEditorPanel.AddTextFieldMenu", "Automatic Text"), append);
         menuBar->Append(menu, TranslateToWx(entry.key, entry.title));
         if (entry.menu == PageMenu::View) m_viewMenu = menu;
     }

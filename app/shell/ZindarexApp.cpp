@@ -1,6 +1,7 @@
 #include "app/shell/ZindarexApp.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/cmndata.h>
 #include <wx/config.h>
@@ -94,12 +95,13 @@ void CZindarexApp::SetupFolders(const wxString& executablePath) {
     m_themesFolder = SubFolder(m_baseFolder, wxS("themes"));
 }
 
-bool CZindarexApp::CreateUserFolder(wxString* reason) const {
-    if (m_userFolder.DirExists()) return true;
+bool MakeFolder(const wxString& folder, wxString* reason) {
+    const wxFileName name = wxFileName::DirName(folder);
+    if (name.DirExists()) return true;
     // Each missing level is made in turn, so that the level that cannot be made tells why (a
     // file standing in the way, a folder the user may not write); the toolkit's own folder
     // creation would report it in a message box of its own besides.
-    const std::string path(m_userFolder.GetPath().fn_str());
+    const std::string path(name.GetPath().fn_str());
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string level = path.substr(0, end);
         if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -108,10 +110,30 @@ bool CZindarexApp::CreateUserFolder(wxString* reason) const {
         }
         if (end == std::string::npos) break;
     }
-    if (m_userFolder.DirExists()) return true;
+    if (name.DirExists()) return true;
     // The last level is a file of that name.
     if (reason) *reason = wxSysErrorMsgStr(ENOTDIR);
     return false;
+}
+
+bool MakeWritableFolder(const wxString& folder, wxString* reason) {
+    if (!MakeFolder(folder, reason)) return false;
+    // A file made and removed again: the folder's mode alone does not tell (an administrator
+    // writes where the mode forbids it, a read-only file system refuses whatever the mode).
+    std::string probe(wxFileName::DirName(folder).GetPathWithSep().fn_str());
+    probe += ".write-check-XXXXXX";
+    const int file = ::mkstemp(probe.data());
+    if (file < 0) {
+        if (reason) *reason = wxSysErrorMsgStr(static_cast<unsigned long>(errno));
+        return false;
+    }
+    ::close(file);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+bool CZindarexApp::CreateUserFolder(wxString* reason) const {
+    return MakeFolder(m_userFolder.GetFullPath(), reason);
 }
 
 void CZindarexApp::SetWizard(CWizard* wizard, std::unique_ptr<wxEvtHandler> owner) {

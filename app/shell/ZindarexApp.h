@@ -25,6 +25,13 @@ namespace jek {
 class CHelpController;
 class CWizard;
 
+// Makes the folder with every missing parent, private to the user (0700); true when it exists
+// afterwards, else false with the system's reason in `reason` when one is given.
+bool MakeFolder(const wxString& folder, wxString* reason = nullptr);
+// MakeFolder, and then a file made and removed in the folder: true when that worked, else false
+// with the system's reason.
+bool MakeWritableFolder(const wxString& folder, wxString* reason = nullptr);
+
 class CZindarexApp : public tolv::CObject, public IApplicationSettings {
 public:
     // The holder of the process-wide instance, which is created on the first call and installed
@@ -49,8 +56,7 @@ public:
     // parent (the installed tree); the others lie below it, but the user folder, which is the
     // user's data folder of the program. Every folder name ends with the separator.
     void SetupFolders(const wxString& executablePath);
-    // Makes the user folder with every missing parent, private to the user (0700); true when it
-    // exists afterwards, else false with the system's reason in `reason` when one is given.
+    // MakeFolder of the user folder.
     bool CreateUserFolder(wxString* reason = nullptr) const;
     wxFileName GetBaseFolder() const { return m_baseFolder; }
     wxFileName GetMiscFolder() const { return m_miscFolder; }

@@ -2,10 +2,12 @@
 #include <wx/app.h>
 #include <wx/cmdline.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/icon.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "app/shell/ZindarexApp.h"
 #include "app/startup/CommandLine.h"
@@ -13,7 +15,9 @@
 #include "app/wizard/SplashFrame.h"
 #include "app/wizard/StandAloneWizard.h"
 #include "foundation/platform/LogManager.h"
+#include "foundation/platform/SettingsStore.h"
 #include "wxutil/ErrorReport.h"
+#include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -34,10 +38,26 @@ void RunSplashLoop(std::chrono::milliseconds duration) {
     }
 }
 
+// The settings are written as they change, into a folder of their own: where that folder cannot
+// be made or written, none of them is kept. The user is told at start, the folder and the reason
+// named as for the user folder, and the program goes on: the session's work does not depend on
+// its settings.
+void ReportUnwritableSettingsFolder() {
+    const std::string file =
+        tolv::settings::KeyStore::forRoot(tolv::settings::KeyStore::Root::CurrentUser)->path();
+    const wxString folder = wxFileName(wxString::FromUTF8(file)).GetPath();
+    wxString reason;
+    if (MakeWritableFolder(folder, &reason)) return;
+    const wxutil::CWXError error = FolderNotWritableError(folder, reason);
+    LogException(tolv::String("start-up"), error);
+    ShowErrorDialog(error);
+}
+
 }  // namespace
 
 bool CZindarexApp::Init() {
     if (!InitBasics()) return false;
+    ReportUnwritableSettingsFolder();
     auto splash = std::make_unique<CSplashFrame>();
     splash->Centre(wxBOTH);
     splash->Layout();

@@ -20,6 +20,16 @@ wxAppTraits* CWxApp::CreateTraits() {
     return new wxutil::CAppTraits();
 }
 
+void CWxApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                              wxEvent& event) const {
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        ReportCurrentException(wxS("main loop"));
+        event.Skip(false);
+    }
+}
+
 bool CWxApp::OnExceptionInMainLoop() {
     ReportCurrentException(wxS("main loop"));
     return true;

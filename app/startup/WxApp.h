@@ -15,7 +15,12 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     // The program's traits, whose standard paths follow the program's folder rules.
     wxAppTraits* CreateTraits() override;
-    // An error that escaped a command is logged and shown, and the main loop goes on.
+    // An error that escapes an event handler (a refused command) is logged and shown there, once,
+    // and the event counts as handled: left to the toolkit, a key whose command failed would go
+    // on to each window above the one it was pressed in, and run the command again at each.
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                          wxEvent& event) const override;
+    // An error that escaped elsewhere in the main loop is logged and shown, and the loop goes on.
     bool OnExceptionInMainLoop() override;
 };
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/CustomButton.h"
@@ -135,8 +136,9 @@ TEST_F(EditorPanelGuiTest, UndoAndRedoNameTheOperationAndCtrlZUndoes) {
     EXPECT_GT(host.changes, 0);
 }
 
-// The Edit menu's entries carry the operation's name before the menu is opened: named only as it
-// opened, a longer name came out cut off, the toolkit having sized the menu for the old one.
+// The Edit menu's entries carry the operation's name before the menu is opened, also when the
+// menus are made anew: named only as it opened, a longer name came out cut off, without its key,
+// the toolkit having sized the menu for the old one.
 TEST_F(EditorPanelGuiTest, TheEditMenuNamesTheOperationAsSoonAsTheHistoryChanges) {
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
@@ -158,6 +160,20 @@ TEST_F(EditorPanelGuiTest, TheEditMenuNamesTheOperationAsSoonAsTheHistoryChanges
     EXPECT_EQ(entries(), "-Undo\tCtrl+Z|+Redo: Move\tCtrl+Y|");
     editor->Redo();
     EXPECT_EQ(entries(), "+Undo: Move\tCtrl+Z|-Redo\tCtrl+Y|");
+
+    // The menus made anew, as the main window makes them each time the page shows, its history
+    // kept: the entries name the operation from the start.
+    auto* fresh = new wxMenuBar;
+    page->CreateMenus(fresh);
+    frame->SetMenuBar(fresh);
+    delete bar;
+    bar = fresh;
+    for (const auto& [id, label] : {std::pair{int(Id::UndoId), "Undo: Move\tCtrl+Z"},
+                                    std::pair{int(Id::RedoId), "Redo\tCtrl+Y"}}) {
+        const wxMenuItem* item = bar->FindItem(id);
+        ASSERT_NE(item, nullptr) << label;
+        EXPECT_EQ(item->GetItemLabel().utf8_string(), label);
+    }
 }
 
 TEST_F(EditorPanelGuiTest, TheListShowsBottomMostFirstWithIconsByTypeAndThemeElementsGrey) {

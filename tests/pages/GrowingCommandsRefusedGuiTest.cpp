@@ -158,6 +158,8 @@ protected:
         const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
         design->Clear();
         words = TextOf(wxS("Side one: ") + wxString(600, wxS('a')));
+        // A name of its own, as a file may store one: a refused edit leaves it as it is.
+        words->SetName(wxS("Liner notes"));
         words->SetCenter({40, 20});
         design->Add(words);
         table = CGraphicTable::NewInstance();
@@ -506,6 +508,84 @@ TEST_F(GrowingCommandsRefusedGuiTest, ANewTextBoundToTheTitleKeepsItsSampleWhenI
     testsupport::TemporaryFolder folder{"growing-commands"};
     EXPECT_NO_THROW(host.project->Save(wxString::FromUTF8(folder.path("saved.jekprj"))))
         << "the project can be saved";
+}
+
+// Undo and redo bring back texts that another design may have taken the room of meanwhile: such a
+// step is refused with the limit's message, the designs and the history as they were; where the
+// texts were past the limit before the step already, it is taken.
+TEST_F(GrowingCommandsRefusedGuiTest, AnUndoOrRedoThatWouldPassTheLimitIsRefused) {
+    // Adds a text to the other design that leaves `left` bytes under the limit (past it when
+    // negative); the text is removed again by the case.
+    tolv::P<CGraphicText> grown;
+    const auto growOther = [&, this](std::int64_t left) {
+        const std::uint64_t used =
+            TextBytes(*item->GetGraphicDocument()) + TextBytes(*other->GetGraphicDocument());
+        const std::uint64_t overhead = EntrySize(*TextOf(wxS("x"))->GetRichTextBuffer()) - 1;
+        const std::int64_t size = std::int64_t(TextsLimit - used) - left;
+        ASSERT_GT(size, std::int64_t(overhead));
+        grown = TextOf(wxString(std::size_t(size) - overhead, wxS('y')));
+        other->GetGraphicDocument()->Add(grown);
+    };
+    const auto deleteWords = [this] {
+        Select(words);
+        editor->DeleteElement();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> step;
+        bool refused;
+    } cases[] = {
+        {"the undo of a deletion after the other design grew",
+         [&, this] {
+             Prepare(true);
+             deleteWords();
+             growOther(10);
+         },
+         [this] { editor->Undo(); }, true},
+        {"the redo of a duplicate once the other design counts",
+         [this] {
+             Prepare(false);
+             Select(words);
+             editor->Duplicate();
+             editor->Undo();
+             host.project->GetDocument(TargetJewelCase)->m_used = true;
+         },
+         [this] { editor->Redo(); }, true},
+        {"the undo of a deletion with the texts past the limit already",
+         [&, this] {
+             Prepare(true);
+             deleteWords();
+             growOther(-100);
+         },
+         [this] { editor->Undo(); }, false},
+    };
+    const std::string limit = std::to_string(TextsLimit >> 20) + " MiB";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grown = nullptr;
+        c.prepare();
+        const std::string before = StateOf(*item->GetGraphicDocument());
+        const tolv::P<COperation> undo = editor->GetUndoOperation();
+        const tolv::P<COperation> redo = editor->GetRedoOperation();
+        if (c.refused) {
+            try {
+                c.step();
+                ADD_FAILURE() << "not refused";
+            } catch (const wxutil::CWXError& error) {
+                EXPECT_NE(error.GetWxMessage().utf8_string().find(limit), std::string::npos)
+                    << error.GetWxMessage();
+            }
+            EXPECT_EQ(StateOf(*item->GetGraphicDocument()), before);
+            EXPECT_EQ(editor->GetUndoOperation(), undo);
+            EXPECT_EQ(editor->GetRedoOperation(), redo);
+        } else {
+            EXPECT_NO_THROW(c.step());
+            EXPECT_NE(StateOf(*item->GetGraphicDocument()), before);
+            EXPECT_EQ(editor->GetRedoOperation(), undo);
+        }
+        if (grown) other->GetGraphicDocument()->Remove(grown.get());
+    }
 }
 
 }  // namespace

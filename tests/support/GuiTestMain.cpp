@@ -14,11 +14,17 @@
 
 #include "tests/support/ToolkitAssert.h"
 
+// The application object the tests run under: a test program that defines this function gives
+// its own (the program's, where a case needs how the program answers an error that escapes a
+// command); the toolkit's plain one otherwise. Null is the plain one too.
+wxApp* NewTestApplication() __attribute__((weak));
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Listing the tests (as test discovery does) needs no display.
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-    wxApp::SetInstance(new wxApp());
+    wxApp* application = NewTestApplication ? NewTestApplication() : nullptr;
+    wxApp::SetInstance(application ? application : new wxApp());
     if (!wxEntryStart(argc, argv)) return 1;
     wxTheApp->CallOnInit();
     wxSetAssertHandler(FailOnToolkitAssert);

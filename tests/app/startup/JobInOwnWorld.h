@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/html/helpfrm.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -22,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/shell/AppIdentity.h"
 #include "app/shell/ZindarexApp.h"
@@ -74,6 +78,34 @@ private:
     std::function<void()> m_step;
     wxTimer m_timer;
     CDeadline m_deadline{std::chrono::minutes(1)};
+};
+
+// A tick in the check box of that resource name, as a click gives it.
+inline void Tick(wxWindow* parent, const char* name) {
+    auto* box = Named<wxCheckBox>(parent, name);
+    ASSERT_NE(box, nullptr) << name;
+    box->SetValue(true);
+    wxCommandEvent tick(wxEVT_CHECKBOX, box->GetId());
+    tick.SetEventObject(box);
+    tick.SetInt(1);
+    box->GetEventHandler()->ProcessEvent(tick);
+}
+
+// The texts of the message boxes shown while it lives, each answered with OK without showing.
+class CShownMessageBoxes : public wxModalDialogHook {
+public:
+    CShownMessageBoxes() { Register(); }
+    ~CShownMessageBoxes() override { Unregister(); }
+    std::vector<std::string> texts;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_NONE;
+        texts.push_back(box->GetMessage().utf8_string());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
 };
 
 // The toolkit's modal dialog of that class that runs and shows now, or null.
@@ -207,6 +239,16 @@ inline std::string RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder,
     const std::string text = testsupport::ReadFile(output);
     EXPECT_EQ(code, 0) << text;
     return text;
+}
+
+// Runs the current case again as a process of its own under openbox, in a world of an empty
+// home and settings folder below the scratch folder of that name; the variable names the world.
+inline void RunCaseInEmptyWorld(const char* scratch, const char* worldVariable) {
+    testsupport::TemporaryFolder folder(scratch);
+    const JobWorld world{folder.path("home"), folder.path("config"), ""};
+    std::filesystem::create_directories(world.home);
+    std::filesystem::create_directories(world.config);
+    RunCaseInOwnWorld(folder, world, worldVariable, "1280x1024x24", Desktop::WindowManager);
 }
 
 }  // namespace jek::testing

@@ -7,9 +7,9 @@
 //
 // The main frame keeps its size however often it is maximised and restored, and the windows that
 // the program places itself stand where it put them however late the manager frames them: the
-// table editor centred on the main window, the text editor of a table's cell with its text over
-// the cell, the message boxes (a notice, an error, the save question) centred on the window they
-// belong to.
+// table editor centred on the main window, the text editor of a design's text centred on it each
+// of 30 times, the text editor of a table's cell with its text over the cell, the message boxes (a
+// notice, an error, the save question) centred on the window they belong to.
 //
 // Each case runs this test program again as a process of its own on an X server of the screen's
 // size with openbox on it: the toolkit learns the screen's size only when it starts, and the
@@ -21,6 +21,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/richtext/richtextbuffer.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "controls/TableCtrl.h"
+#include "model/GraphicText.h"
 #include "tests/app/startup/WindowChecks.h"
 #include "tests/app/startup/WindowTour.h"
 #include "tests/support/EventPump.h"
@@ -411,6 +413,39 @@ TEST(WindowManagerScreenGuiTest, TheEditorsStandWhereTheProgramPutsThem) {
         EXPECT_TRUE(table.ran);
         prompts.answers.push_back(wxID_NO);
         EXPECT_TRUE(testing::QuitThroughTheButton(&frame)) << "the main loop did not end";
+    });
+}
+
+// The text editor of a design's text opens centred on the main window every time, however late
+// the manager frames it: it once opened in the screen's corner now and then.
+TEST(WindowManagerScreenGuiTest, TheTextEditorOfADesignOpensCentredOnTheMainWindowEveryTime) {
+    InTheProgram("1600x1000x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
+        CEditorPanel* design = FirstDesignPage(wizard, frame);
+        ASSERT_NE(design, nullptr);
+        ASSERT_TRUE(WaitPlaced(frame));
+        CEditor& canvas = *design->GetEditor();
+        const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+        wxRichTextBuffer words;
+        words.AddParagraph(wxS("Liner notes"));
+        text->SetRichTextBuffer(words);
+        text->SetSize({60, 10});
+        text->SetCenter({40, 20});
+        canvas.GetDocument()->Add(text);
+        canvas.ClearSelection(false);
+        canvas.AddToSelection(text, true);
+        for (int open = 1; open <= 30; ++open) {
+            SCOPED_TRACE("open " + std::to_string(open));
+            testing::CWhenReady shown(
+                [] { return testing::RunningFrame<CEditTextDialog>() != nullptr; },
+                [&] {
+                    CEditTextDialog* editor = testing::RunningFrame<CEditTextDialog>();
+                    ExpectCentredOn(*editor, frame);
+                    testing::Press(editor->FindWindow(CEditTextDialog::ID_CANCEL));
+                });
+            canvas.EditSelected();
+            ASSERT_TRUE(shown.ran);
+        }
+        QuitWithoutSaving(frame);
     });
 }
 
