@@ -7,6 +7,7 @@
 
 #include "model/GraphicContainer.h"
 #include "model/GraphicElement.h"
+#include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/ZipCatalogue.h"
@@ -31,13 +32,8 @@ wxString TextName(const wxRichTextBuffer& text) {
     return CGraphicText::NameOfText(plain).Strip(wxString::both);
 }
 
-// The message with the limit in its "%LIMIT%", and the value in the other key's place; the
-// error also names the limit alone, in the words of `passed` with the limit in its "%LIMIT%".
-[[noreturn]] void Refuse(const wxString& message, const wxString& limit, const wxString& passed,
-                         const wxString& key = wxString(), const wxString& value = wxString()) {
-    const wxString text = SubstKey(message, wxS("LIMIT"), limit);
-    throw CPackageLimitError(key.empty() ? text : SubstKey(text, key, value),
-                             SubstKey(passed, wxS("LIMIT"), limit));
+wxString Count(std::uint64_t count) {
+    return wxString::Format(wxS("%llu"), static_cast<unsigned long long>(count));
 }
 
 // Appends what is written to the bytes, which grow as a vector does: the rich-text writer hands
@@ -64,46 +60,85 @@ void SaveRichText(const wxRichTextBuffer& text, wxOutputStream& stream) {
     handler.SaveFile(const_cast<wxRichTextBuffer*>(&text), stream);
 }
 
-wxString EntriesLimitWords() {
-    return TranslateToWx("jek.PackageLimits.EntriesLimit",
-                         "%LIMIT% texts, table cells and pictures in one file");
+wxString CellsLimitWords() {
+    return TranslateToWx("jek.PackageLimits.CellsLimit", "%LIMIT% table cells in one file");
 }
 
 }  // namespace
 
-wxString PackageEntriesLimit() {
-    return SubstKey(EntriesLimitWords(), wxS("LIMIT"),
-                    wxString::Format(wxS("%zu"), CZipCatalogue::MaxEntries - 1));
+wxString PackageCellsLimit() {
+    return SubstKey(CellsLimitWords(), wxS("LIMIT"), Count(CZipCatalogue::MaxPackageCells));
+}
+
+void CPackageBudget::Refuse(const wxString& message, const wxString& limit, const wxString& passed,
+                            const wxRichTextBuffer* text) const {
+    const wxString where =
+        m_place.empty()
+            ? wxString()
+            : SubstKey(TranslateToWx("jek.PackageLimits.InDesign", " in the design \"%DESIGN%\""),
+                       wxS("DESIGN"), m_place);
+    const wxString passedIn = m_place.empty()
+                                  ? wxString()
+                                  : SubstKey(TranslateToWx("jek.PackageLimits.PassedInDesign",
+                                                           " (passed in the design \"%DESIGN%\")"),
+                                             wxS("DESIGN"), m_place);
+    // The user's text last, so that nothing in it is taken for a key.
+    const wxString filled = SubstKey(SubstKeys(message, wxS("LIMIT"), limit, wxS("WHERE"), where),
+                                     wxS("PASSEDIN"), passedIn);
+    throw CPackageLimitError(text ? SubstKey(filled, wxS("TEXT"), TextName(*text)) : filled,
+                             SubstKey(passed, wxS("LIMIT"), limit));
 }
 
 void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) {
     if (bytes > CZipCatalogue::MaxRichTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextTooLarge",
-                             "The text \"%TEXT%\" would take more than %LIMIT% MiB in "
-                             "the file, more than one text may take. Shorten it or "
-                             "divide it among several texts."),
+                             "The text \"%TEXT%\"%WHERE% would take more than %LIMIT% MiB in "
+                             "the file, more than one text may take. Shorten it or divide it "
+                             "among several texts."),
                MiB(CZipCatalogue::MaxRichTextBytes),
-               TranslateToWx("jek.PackageLimits.TextLimit", "%LIMIT% MiB in one text"), wxS("TEXT"),
-               TextName(text));
+               TranslateToWx("jek.PackageLimits.TextLimit", "%LIMIT% MiB in one text"), &text);
     }
     if (m_textBytes + bytes > CZipCatalogue::MaxPackageTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextsTooLarge",
                              "The texts would take more than %LIMIT% MiB in the file "
                              "together, more than the texts of one file may take "
-                             "(passed with the text \"%TEXT%\"). Shorten or remove "
+                             "(passed with the text \"%TEXT%\"%WHERE%). Shorten or remove "
                              "some of them."),
                MiB(CZipCatalogue::MaxPackageTextBytes),
                TranslateToWx("jek.PackageLimits.TextsLimit", "%LIMIT% MiB of texts in one file"),
-               wxS("TEXT"), TextName(text));
+               &text);
+    }
+    const CRichTextCounts counts = CountRichText(text);
+    if (m_paragraphs + counts.paragraphs > CZipCatalogue::MaxPackageParagraphs) {
+        Refuse(TranslateToWx("jek.PackageLimits.TooManyParagraphs",
+                             "The texts would hold more than %LIMIT% paragraphs together, more "
+                             "than the texts of one file may hold (passed with the text "
+                             "\"%TEXT%\"%WHERE%). Shorten or remove some of them."),
+               Count(CZipCatalogue::MaxPackageParagraphs),
+               TranslateToWx("jek.PackageLimits.ParagraphsLimit",
+                             "%LIMIT% paragraphs of text in one file"),
+               &text);
+    }
+    if (m_runs + counts.runs > CZipCatalogue::MaxPackageRuns) {
+        Refuse(TranslateToWx("jek.PackageLimits.TooManyRuns",
+                             "The texts would hold more than %LIMIT% runs of text (pieces "
+                             "formatted alike) together, more than the texts of one file may "
+                             "hold (passed with the text \"%TEXT%\"%WHERE%). Shorten or remove "
+                             "some of them."),
+               Count(CZipCatalogue::MaxPackageRuns),
+               TranslateToWx("jek.PackageLimits.RunsLimit", "%LIMIT% runs of text in one file"),
+               &text);
     }
     AddEntry(bytes);
     m_textBytes += bytes;
+    m_paragraphs += counts.paragraphs;
+    m_runs += counts.runs;
 }
 
 void CPackageBudget::AddPicture(std::uint64_t bytes) {
     if (bytes > CZipCatalogue::MaxImageBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.PictureTooLarge",
-                             "A picture would take more than %LIMIT% MiB in the file, "
+                             "A picture%WHERE% would take more than %LIMIT% MiB in the file, "
                              "more than one picture may take. Use a smaller picture."),
                MiB(CZipCatalogue::MaxImageBytes),
                TranslateToWx("jek.PackageLimits.PictureLimit", "%LIMIT% MiB in one picture"));
@@ -111,15 +146,33 @@ void CPackageBudget::AddPicture(std::uint64_t bytes) {
     AddEntry(bytes);
 }
 
+void CPackageBudget::AddCells(std::uint64_t cells) {
+    if (cells > CZipCatalogue::MaxTableCells) {
+        Refuse(TranslateToWx("jek.PackageLimits.TableTooLarge",
+                             "A table%WHERE% would have more than %LIMIT% cells, more than one "
+                             "table may have. Remove some of its rows or columns."),
+               Count(CZipCatalogue::MaxTableCells),
+               TranslateToWx("jek.PackageLimits.TableCellsLimit", "%LIMIT% cells in one table"));
+    }
+    if (m_cells + cells > CZipCatalogue::MaxPackageCells) {
+        Refuse(TranslateToWx("jek.PackageLimits.TooManyCells",
+                             "The tables would have more than %LIMIT% cells together, more than "
+                             "the tables of one file may have (passed with a table%WHERE%). "
+                             "Remove some rows or columns."),
+               Count(CZipCatalogue::MaxPackageCells), CellsLimitWords());
+    }
+    m_cells += cells;
+}
+
 void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry) {
     if (bytes > CZipCatalogue::MaxXmlBytes) {
-        Refuse(TranslateToWx("jek.PackageLimits.XmlTooLarge",
-                             "The file's \"%ENTRY%\" would take more than %LIMIT% MiB, "
-                             "more than one file may hold. Remove some elements or "
-                             "table cells."),
+        Refuse(SubstKey(TranslateToWx("jek.PackageLimits.XmlTooLarge",
+                                      "The file's \"%ENTRY%\" would take more than %LIMIT% MiB, "
+                                      "more than one file may hold. Remove some elements or "
+                                      "table cells."),
+                        wxS("ENTRY"), entry),
                MiB(CZipCatalogue::MaxXmlBytes),
-               TranslateToWx("jek.PackageLimits.XmlLimit", "%LIMIT% MiB in the file's XML"),
-               wxS("ENTRY"), entry);
+               TranslateToWx("jek.PackageLimits.XmlLimit", "%LIMIT% MiB in the file's XML"));
     }
     // The XML is the last entry, the one AddEntry leaves room for.
     AddBytes(bytes);
@@ -130,9 +183,11 @@ void CPackageBudget::AddEntry(std::uint64_t bytes) {
     if (m_entries + 1 > CZipCatalogue::MaxEntries - 1) {
         Refuse(TranslateToWx("jek.PackageLimits.TooManyEntries",
                              "The file would hold more than %LIMIT% texts, table cells "
-                             "and pictures, more than one file may hold. Remove some of "
-                             "them."),
-               wxString::Format(wxS("%zu"), CZipCatalogue::MaxEntries - 1), EntriesLimitWords());
+                             "and pictures, more than one file may hold%PASSEDIN%. Remove "
+                             "some of them."),
+               Count(CZipCatalogue::MaxEntries - 1),
+               TranslateToWx("jek.PackageLimits.EntriesLimit",
+                             "%LIMIT% texts, table cells and pictures in one file"));
     }
     AddBytes(bytes);
     ++m_entries;
@@ -142,8 +197,8 @@ void CPackageBudget::AddBytes(std::uint64_t bytes) {
     if (m_bytes + bytes > CZipCatalogue::MaxPackageBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.PackageTooLarge",
                              "The texts and pictures would take more than %LIMIT% MiB in "
-                             "the file together, more than one file may hold. Remove "
-                             "some pictures."),
+                             "the file together, more than one file may hold%PASSEDIN%. "
+                             "Remove some pictures."),
                MiB(CZipCatalogue::MaxPackageBytes),
                TranslateToWx("jek.PackageLimits.PackageLimit", "%LIMIT% MiB in one file"));
     }
@@ -170,14 +225,23 @@ std::uint64_t RichTextEntrySize(const CSharedRichText& text) {
 }
 
 void CPackageTexts::Add(const CGraphicElement& element) {
+    if (const auto* table = dynamic_cast<const CGraphicTable*>(&element)) {
+        m_budget.AddCells(std::uint64_t(table->GetRowCount()) *
+                          std::uint64_t(table->GetColCount()));
+    }
     element.ForEachText([this](const CSharedRichText& text) {
         if (!text || !m_counted.insert(text.GetIdentity()).second) return;
-        m_budget.AddText(RichTextEntrySize(text), *text.Get());
+        // As a package holds them: a new text of a document counted before names its entry.
+        const CSharedRichText::Bytes bytes = RichTextEntry(text);
+        if (!m_documents.emplace(bytes->begin(), bytes->end()).second && !text.GetSource()) return;
+        m_budget.AddText(bytes->size(), *text.Get());
     });
 }
 
-void CPackageTexts::Add(const CGraphicContainer& design) {
+void CPackageTexts::Add(const CGraphicContainer& design, const wxString& name) {
+    m_budget.SetPlace(name);
     for (std::int32_t i = 0; i < design.GetCount(); ++i) Add(*design.GetElement(i));
+    m_budget.SetPlace(wxString());
 }
 
 }  // namespace jek

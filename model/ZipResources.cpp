@@ -35,7 +35,24 @@ tolv::P<CZipResources> CZipResources::NewInstance(wxZipOutputStream* stream) {
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const wxRichTextBuffer& buffer) {
-    PutRichText(*RichTextEntry(buffer), buffer, node, childName);
+    PutRichText(*RichTextEntry(buffer), buffer, node, childName, false);
+}
+
+wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
+                                    const wxRichTextBuffer& text, wxXmlNode* node,
+                                    const wxString& childName, bool read) {
+    // A new document written before is named again: the cells of tables filled from one content
+    // hold the same texts over and over, and an open then makes each of them once. A text read
+    // from a package keeps an entry of its own, so that a package saved unchanged is the same.
+    std::string document(bytes.begin(), bytes.end());
+    const auto written = m_documents.find(document);
+    if (!read && written != m_documents.end()) {
+        AddReference(node, childName, written->second);
+        return written->second;
+    }
+    const wxString name = PutRichTextEntry(bytes, text, node, childName);
+    m_documents.emplace(std::move(document), name);
+    return name;
 }
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
@@ -57,13 +74,14 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
         AddReference(node, childName, known->second.second);
         return;
     }
-    const wxString name = PutRichText(*RichTextEntry(text), *text.Get(), node, childName);
+    const wxString name =
+        PutRichText(*RichTextEntry(text), *text.Get(), node, childName, bool(text.GetSource()));
     m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
 }
 
-wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
-                                    const wxRichTextBuffer& text, wxXmlNode* node,
-                                    const wxString& childName) {
+wxString CZipResources::PutRichTextEntry(const std::vector<std::uint8_t>& bytes,
+                                         const wxRichTextBuffer& text, wxXmlNode* node,
+                                         const wxString& childName) {
     m_budget.AddText(bytes.size(), text);
     const wxString name = wxString::Format(wxS("text%d.xml"), m_ids->TakeId());
     auto* entry = new wxZipEntry(name);

@@ -5,7 +5,8 @@
 // from an entry of a kept package is written once however many elements name that entry, and the
 // store remembers what it wrote for each such entry, so that the entries can read the new file
 // once it is in place (PackageFile.h). A text shared by several elements is written once too, as
-// the bytes it was read from while it is unchanged (SharedRichText.h). Every entry is counted
+// the bytes it was read from while it is unchanged (SharedRichText.h), and a new text whose
+// document is the same byte for byte as one written before names that entry. Every entry is counted
 // against what an open of the package reads: one past a limit throws CPackageLimitError before it
 // is written (PackageLimits.h).
 #pragma once
@@ -17,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,9 +91,13 @@ protected:
     ~CZipResources() override;
 
 private:
-    // Writes the text's entry; its name.
+    // Names the entry written before with the same document, unless the text was read from a
+    // package, else writes the text's entry; its name.
     wxString PutRichText(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
-                         wxXmlNode* node, const wxString& childName);
+                         wxXmlNode* node, const wxString& childName, bool read);
+    // Writes the text's entry; its name.
+    wxString PutRichTextEntry(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
+                              wxXmlNode* node, const wxString& childName);
     // Remembers what was written for the source, when that is a package entry.
     void Remember(const CPictureBytes& source, const wxString& name,
                   const std::vector<std::uint8_t>& written);
@@ -112,6 +119,8 @@ private:
     // The texts written, by identity, with their entries' names; held, so that no identity is
     // taken by another text while the store lives.
     std::map<const void*, std::pair<CSharedRichText, wxString>> m_texts;
+    // The names of the text entries written, by their documents.
+    std::unordered_map<std::string, wxString> m_documents;
     CPackageBudget m_budget;
 };
 

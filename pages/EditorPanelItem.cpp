@@ -4,9 +4,6 @@
 #include <wx/tglbtn.h>
 #include <wx/xrc/xmlres.h>
 
-#include <cstdint>
-#include <optional>
-
 #include "dialogs/DialogResources.h"
 #include "editor/Editor.h"
 #include "foundation/core/QueryInterface.h"
@@ -163,9 +160,7 @@ void CEditorPanelItem::Prepare(CGraphicElement& element) {
     // and one whose texts a save could not write is not inserted at all.
     try {
         // Counted first: a table of thousands of items refused is never made.
-        if (const std::optional<std::uint64_t> texts = FilledTextCount(element, *content)) {
-            project->CheckTextCount(*texts);
-        }
+        project->CheckCellCount(FilledCellCount(element, *content));
         FillElementFromContent(element, *content);
         TranslateMarkedElement(element);
         project->CheckTexts(&element);

@@ -181,28 +181,19 @@ bool FillTableFromContent(const CContent& content, CGraphicTableContent& table,
     return filled;
 }
 
-std::optional<std::uint64_t> FilledTextCount(const CGraphicElement& element,
-                                             const CContent& content) {
-    if (!IsFillId(element.GetContentId())) return std::nullopt;
+bool IsFilledElement(const CGraphicElement& element) {
     const GraphicType type = element.GetType();
-    if (type == GraphicTypeText || type == GraphicTypeTextCircle) return 1;
-    if (type != GraphicTypeTableContent) return std::nullopt;
-    const auto* table = objectCast<CGraphicTableContent>(&element);
-    // A filled cell always holds a text; any other cell holds a copy of its template's.
-    std::vector<std::uint64_t> perRow;
-    for (int r = 0; r < table->GetRowCount(); ++r) {
-        std::uint64_t count = 0;
-        for (int c = 0; c < table->GetColCount(); ++c) {
-            const tolv::P<CGraphicTable::CCell> cell = table->GetCell(r, c);
-            if (IsFillId(cell->GetContentId()) || cell->ReadText()) ++count;
-        }
-        perRow.push_back(count);
-    }
-    std::uint64_t total = 0;
-    for (const auto& [source, itemRow] : PlanRows(*table, content.GetItemCount())) {
-        total += perRow[static_cast<std::size_t>(source)];
-    }
-    return total;
+    return IsFillId(element.GetContentId()) &&
+           (type == GraphicTypeText || type == GraphicTypeTextCircle ||
+            type == GraphicTypeTableContent);
+}
+
+std::uint64_t FilledCellCount(const CGraphicElement& element, const CContent& content) {
+    const auto* table = dynamic_cast<const CGraphicTable*>(&element);
+    if (!table) return 0;
+    const auto cols = static_cast<std::uint64_t>(table->GetColCount());
+    if (!IsFilledElement(element)) return static_cast<std::uint64_t>(table->GetRowCount()) * cols;
+    return PlanRows(*table, content.GetItemCount()).size() * cols;
 }
 
 bool FillElementFromContent(CGraphicElement& element, const CContent& content,
@@ -221,11 +212,8 @@ bool FillElementFromContent(CGraphicElement& element, const CContent& content,
 }
 
 void CFillUndo::Keep(const tolv::P<CGraphicElement>& element) {
+    if (!IsFilledElement(*element)) return;
     const GraphicType type = element->GetType();
-    if (!IsFillId(element->GetContentId()) ||
-        (type != GraphicTypeText && type != GraphicTypeTextCircle &&
-         type != GraphicTypeTableContent))
-        return;
     if (type == GraphicTypeTableContent) {
         // A fill changes only its rows and cells.
         CGraphicTable* table = objectCast<CGraphicTable>(element.get());

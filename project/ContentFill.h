@@ -97,11 +97,12 @@ std::unique_ptr<wxRichTextBuffer> FillTextFromContent(const wxRichTextBuffer* bu
 // the items. True when any cell was filled.
 bool FillTableFromContent(const CContent& content, CGraphicTableContent& table,
                           CFilledTexts* shared = nullptr);
-// How many texts the element holds once filled from the content, counted as a package holds
-// them (a table of contents one per cell with text), without filling it; none for an element a
-// fill leaves as it is.
-std::optional<std::uint64_t> FilledTextCount(const CGraphicElement& element,
-                                             const CContent& content);
+// Whether a fill from the content changes the element: a text, circular text or table of
+// contents whose content id begins with "$".
+bool IsFilledElement(const CGraphicElement& element);
+// How many cells the element's table has once filled from the content, as a package counts
+// them (rows times columns), without filling it; 0 for an element that is no table.
+std::uint64_t FilledCellCount(const CGraphicElement& element, const CContent& content);
 // Shows the content-id columns of the tables of contents that apply to the content's type and
 // that the theme did not hide; each table keeps its place and size.
 void UpdateColumnsForContent(CItemBase& item, const CContent& content);

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +22,7 @@
 #include "formats/FormatsManager.h"
 #include "model/Enumerations.h"
 #include "model/GraphicImage.h"
+#include "model/GraphicTable.h"
 #include "model/PackageFile.h"
 #include "model/PackageLimits.h"
 #include "model/XmlHelpers.h"
@@ -105,50 +105,45 @@ void CProject::Reset() {
 
 namespace {
 
-// The design's texts as a package counts them (each once), each element's own added to `texts`;
-// visit gets each element and how many texts it added.
-void CountTexts(const CGraphicContainer& design, std::set<const void*>& texts,
-                const std::function<void(const CGraphicElement&, std::uint64_t)>& visit = {}) {
-    for (std::int32_t i = 0; i < design.GetCount(); ++i) {
-        const CGraphicElement& element = *design.GetElement(i);
-        const std::size_t before = texts.size();
-        element.ForEachText([&](const CSharedRichText& text) {
-            if (text) texts.insert(text.GetIdentity());
-        });
-        if (visit) visit(element, texts.size() - before);
-    }
-}
-
-[[noreturn]] void RefuseTextCount() {
-    throw CPackageLimitError(SubstKey(TranslateToWx("jek.CProject.TooManyTexts",
-                                                    "The designs would hold more than %LIMIT%."),
-                                      wxS("LIMIT"), PackageEntriesLimit()),
-                             PackageEntriesLimit());
+// The cells of the element's table as a package counts them; 0 for any other element.
+std::uint64_t CellsOf(const CGraphicElement& element) {
+    const auto* table = dynamic_cast<const CGraphicTable*>(&element);
+    return table ? std::uint64_t(table->GetRowCount()) * std::uint64_t(table->GetColCount()) : 0;
 }
 
 }  // namespace
 
-void CProject::CheckTextCount(std::uint64_t added) const {
-    std::set<const void*> texts;
+void CProject::CheckCellCount(std::uint64_t added) const {
+    std::uint64_t cells = added;
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
         for (const tolv::P<CItem>& item : document->m_items) {
-            CountTexts(*item->GetGraphicDocument(), texts);
+            const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+            for (std::int32_t i = 0; i < design->GetCount(); ++i) {
+                cells += CellsOf(*design->GetElement(i));
+            }
         }
     }
-    if (texts.size() + added > CZipCatalogue::MaxEntries - 1) RefuseTextCount();
+    if (added > CZipCatalogue::MaxTableCells || cells > CZipCatalogue::MaxPackageCells) {
+        throw CPackageLimitError(
+            SubstKey(TranslateToWx("jek.CProject.TooManyCells",
+                                   "The designs would hold more than %LIMIT%."),
+                     wxS("LIMIT"), PackageCellsLimit()),
+            PackageCellsLimit());
+    }
 }
 
 void CProject::FillFromContent() {
     const CContent& content = *m_content;
-    // A design whose fill alone would hold more texts than a package may is not filled at all:
-    // counted before anything is made, so that thousands of items cost no time or memory.
-    constexpr std::uint64_t MaxTexts = CZipCatalogue::MaxEntries - 1;
+    // When the fill would give the tables more cells than a package may hold, no design whose
+    // tables it would grow is filled at all: counted before anything is made, so that thousands
+    // of items cost no time or memory.
     struct Design {
         tolv::P<CItem> item;
         bool used;
         std::uint64_t now = 0;
         std::uint64_t filled = 0;
+        std::uint64_t largest = 0;
         bool fills = false;
     };
     std::vector<Design> designs;
@@ -156,19 +151,20 @@ void CProject::FillFromContent() {
     for (const tolv::P<CDocument>& document : m_documents) {
         for (const tolv::P<CItem>& item : document->m_items) {
             Design design{item, document->m_used};
-            std::set<const void*> texts;
-            CountTexts(*item->GetGraphicDocument(), texts,
-                       [&](const CGraphicElement& element, std::uint64_t own) {
-                           design.now += own;
-                           const std::optional<std::uint64_t> filled =
-                               FilledTextCount(element, content);
-                           design.filled += filled.value_or(own);
-                           design.fills = design.fills || filled.has_value();
-                       });
-            if (design.used) total += design.now;
+            const tolv::P<CGraphicDocument> elements = item->GetGraphicDocument();
+            for (std::int32_t i = 0; i < elements->GetCount(); ++i) {
+                const CGraphicElement& element = *elements->GetElement(i);
+                const std::uint64_t filled = FilledCellCount(element, content);
+                design.now += CellsOf(element);
+                design.filled += filled;
+                design.largest = std::max(design.largest, filled);
+                design.fills = design.fills || IsFilledElement(element);
+            }
+            if (design.used) total += design.fills ? design.filled : design.now;
             designs.push_back(design);
         }
     }
+    const bool tooManyCells = total > CZipCatalogue::MaxPackageCells;
     std::vector<tolv::P<CItem>> refused;
     wxString limit;
     CFillUndo before;
@@ -177,13 +173,12 @@ void CProject::FillFromContent() {
     CFilledTexts texts;
     for (const Design& design : designs) {
         if (!design.fills) continue;
-        const std::uint64_t after = (design.used ? total - design.now : 0) + design.filled;
-        if (after > MaxTexts) {
+        if ((tooManyCells && design.filled > design.now) ||
+            design.largest > CZipCatalogue::MaxTableCells) {
             refused.push_back(design.item);
-            limit = PackageEntriesLimit();
+            limit = PackageCellsLimit();
             continue;
         }
-        if (design.used) total = after;
         before.Keep(*design.item);
         FillElementsFromContent(*design.item, content, &texts);
         filled.push_back(design.item);
@@ -224,7 +219,11 @@ void CProject::CheckTexts(const CGraphicElement* added) const {
     CPackageTexts texts;
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
-        for (const tolv::P<CItem>& item : document->m_items) texts.Add(*item->GetGraphicDocument());
+        for (const tolv::P<CItem>& item : document->m_items) {
+            texts.Add(
+                *item->GetGraphicDocument(),
+                ItemTypeToStr(item->GetFormat() ? item->GetFormat()->GetType() : ItemDVDCase));
+        }
     }
     if (added) texts.Add(*added);
 }

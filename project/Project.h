@@ -45,9 +45,9 @@ public:
     // now, with the element added when given: one larger than a text may be, or all of them more
     // than a package's texts may be.
     void CheckTexts(const CGraphicElement* added = nullptr) const;
-    // Throws CPackageLimitError when the used designs' texts and that many more would be more
-    // than a package holds (counted, not measured: no text is written).
-    void CheckTextCount(std::uint64_t added) const;
+    // Throws CPackageLimitError when the used designs' tables and a table of that many cells
+    // more would have more cells than a package holds (counted: nothing is written).
+    void CheckCellCount(std::uint64_t added) const;
 
     // The root's attributes, "content", "formats" with each used document's paper format once,
     // then one element per used document.

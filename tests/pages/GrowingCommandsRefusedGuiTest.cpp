@@ -512,12 +512,14 @@ bool ShowsPlaceholder(const CGraphicElement& element) {
     return shown;
 }
 
-// An insert with room, and one without: each prepares the design and the content.
+// An insert with room, and one without: each prepares the design and the content; the limit the
+// refusal names.
 struct InsertCase {
     const char* name;
     std::function<void()> withRoom;
     std::function<void()> withoutRoom;
     std::function<void()> command;
+    std::uint64_t limit;
 };
 
 TEST_F(RefusedInsertLeavesNoElementTest, TheInsertIsRefusedWholeOrMadeWhole) {
@@ -540,19 +542,21 @@ TEST_F(RefusedInsertLeavesNoElementTest, TheInsertIsRefusedWholeOrMadeWhole) {
              Prepare(false);
              items(600, TextsLimit / 500);
          },
-         [this] { editor->AddNewTable(wxString::FromUTF8(ContentIdItems), true, 10, 100); }},
-        {"a text bound to a longer title",
+         [this] { editor->AddNewTable(wxString::FromUTF8(ContentIdItems), true, 10, 100); },
+         TextsLimit},
+        {"a text bound to a title longer than a text may be",
          [this] {
              Prepare(false);
              host.project->GetContent()->SetTitle(Longer());
          },
          [this] {
-             Prepare(true);
-             host.project->GetContent()->SetTitle(Longer());
+             Prepare(false);
+             host.project->GetContent()->SetTitle(
+                 wxString(CZipCatalogue::MaxRichTextBytes, wxS('z')));
          },
-         [this] { editor->AddNewText(wxString::FromUTF8(ContentIdTitle), 10, 100); }},
+         [this] { editor->AddNewText(wxString::FromUTF8(ContentIdTitle), 10, 100); },
+         CZipCatalogue::MaxRichTextBytes},
     };
-    const std::string limit = std::to_string(TextsLimit >> 20) + " MiB";
     testsupport::TemporaryFolder folder{"refused-insert"};
     const wxString saved = wxString::FromUTF8(folder.path("saved.jekprj"));
     const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
@@ -577,7 +581,8 @@ TEST_F(RefusedInsertLeavesNoElementTest, TheInsertIsRefusedWholeOrMadeWhole) {
         } catch (const wxutil::CWXError& error) {
             // The limit and the design, not a text of the design.
             const std::string message = error.GetWxMessage().utf8_string();
-            EXPECT_NE(message.find(limit), std::string::npos) << message;
+            EXPECT_NE(message.find(std::to_string(c.limit >> 20) + " MiB"), std::string::npos)
+                << message;
             EXPECT_NE(message.find(ItemTypeToStr(ItemBooklet).utf8_string()), std::string::npos)
                 << message;
             EXPECT_EQ(message.find("passed with"), std::string::npos) << message;

@@ -1,9 +1,10 @@
 // A long disc content never traps the user: a saved project with tables of contents on the jewel
 // case's front and back imports the files of a disc image folder of 1,000 and of 5,000 files, and
 // then Quit (asked, and cancelled), Next, Back and Save each do what they do; the saved file
-// reopens with every item, and its tables hold no raw placeholder and either every item or, told
-// once, what they held before. A folder of 25,000 files leaves the window answering: Quit ends
-// the program, and the process's resident size stays under 1 GB.
+// reopens with every item, and its tables show every item and no raw placeholder, with nothing
+// to tell. A folder of 25,000 files, more than the tables may take, leaves the window answering:
+// the user is told once which designs did not take it and why, Quit ends the program, and the
+// process's resident size stays under 1 GB.
 //
 // The case runs this test program again as a process of its own on an X server with openbox, in a
 // world of its own whose disc image list names the three folders.
@@ -126,8 +127,10 @@ const CGraphicTableContent* TableOf(const CItem& item) {
 }
 
 // The file holds every item of the content, and each table of contents of the jewel case shows
-// every item, or, when the user was told, what it showed before; no cell shows a placeholder.
-void ExpectSavedWhole(const std::string& path, int items, const std::vector<std::string>& notices) {
+// every item, or, when the user was told once that it did not take them and why, the rows it had
+// before; no cell shows a placeholder.
+void ExpectSavedWhole(const std::string& path, int items, const std::vector<std::string>& notices,
+                      int rowsBefore) {
     const tolv::P<CProject> reopened = CProject::NewInstance();
     ASSERT_NO_THROW(reopened->Load(wxString::FromUTF8(path)));
     const tolv::P<CContent> content = reopened->GetContent();
@@ -138,20 +141,21 @@ void ExpectSavedWhole(const std::string& path, int items, const std::vector<std:
     ASSERT_TRUE(jewel->m_used);
     ASSERT_EQ(jewel->m_items.size(), 2u);
     for (const tolv::P<CItem>& item : jewel->m_items) {
-        const wxString design = ItemTypeToStr(item->GetFormat()->GetType());
-        SCOPED_TRACE(design.utf8_string());
+        const std::string design = ItemTypeToStr(item->GetFormat()->GetType()).utf8_string();
+        SCOPED_TRACE(design);
         const CGraphicTableContent* table = TableOf(*item);
         ASSERT_NE(table, nullptr);
-        // The header and one row per item.
-        if (table->GetRowCount() != items + 1) {
-            int told = 0;
-            for (const std::string& notice : notices) {
-                if (notice.find(design.utf8_string()) != std::string::npos) ++told;
-            }
-            EXPECT_EQ(told, 1) << "a table of " << table->GetRowCount() << " rows for " << items
-                               << " items, told: " << ::testing::PrintToString(notices);
-        } else {
+        if (notices.empty()) {
+            // The header and one row per item.
+            ASSERT_EQ(table->GetRowCount(), items + 1);
             EXPECT_EQ(CellText(*table, items, 1), FileName(items - 1));
+        } else {
+            ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(notices);
+            EXPECT_NE(notices[0].find(design), std::string::npos) << notices[0];
+            EXPECT_NE(notices[0].find(std::to_string(items) + " items"), std::string::npos)
+                << notices[0];
+            EXPECT_EQ(notices[0].find("passed with"), std::string::npos) << notices[0];
+            EXPECT_EQ(table->GetRowCount(), rowsBefore);
         }
         for (int row = 0; row < table->GetRowCount(); ++row) {
             for (int col = 0; col < table->GetColCount(); ++col) {
@@ -220,8 +224,9 @@ public:
             << grid->GetNumberRows() << " rows";
     }
 
-    // Quit, Next, Back and Save after an import of that many files, each as the user gives it.
-    void LeaveAndSave(int files) {
+    // Quit, Next, Back and Save after an import of that many files, each as the user gives it;
+    // whole: the designs must take every item.
+    void LeaveAndSave(int files, bool whole) {
         SCOPED_TRACE(std::to_string(files) + " files");
         m_prompts.messages.clear();
         Import(files);
@@ -244,12 +249,10 @@ public:
             m_frame->GetEventHandler()->ProcessEvent(save);
         });
         EXPECT_FALSE(m_wizard.GetProject()->IsChanged()) << "Save did not save";
-        ExpectSavedWhole(Saved(), files, m_prompts.Notices());
-        // Told at most once, of the designs and the limit, not of some cell's text.
-        EXPECT_LE(m_prompts.Notices().size(), 1u) << ::testing::PrintToString(m_prompts.Notices());
-        for (const std::string& notice : m_prompts.Notices()) {
-            EXPECT_EQ(notice.find("passed with"), std::string::npos) << notice;
-        }
+        const std::vector<std::string> notices = m_prompts.Notices();
+        if (whole) EXPECT_EQ(notices, std::vector<std::string>());
+        ExpectSavedWhole(Saved(), files, notices, m_rows);
+        if (notices.empty()) m_rows = files + 1;
     }
 
     // After an import of that many files Quit ends the program; the resident size stays under
@@ -264,7 +267,13 @@ public:
         Step("Quit", [&] { ended = testing::QuitThroughTheButton(m_frame); });
         EXPECT_TRUE(ended) << "the main loop did not end with the frame";
         EXPECT_TRUE(m_prompts.Asked("changes have not been saved")) << "Quit did not ask";
-        EXPECT_LE(m_prompts.Notices().size(), 1u) << ::testing::PrintToString(m_prompts.Notices());
+        // Told once, of the designs and the limit, not of some cell's text.
+        const std::vector<std::string> notices = m_prompts.Notices();
+        ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(notices);
+        for (const char* design : {"Jewel Case (Front)", "Jewel Case (Back)", "cells"}) {
+            EXPECT_NE(notices[0].find(design), std::string::npos) << notices[0];
+        }
+        EXPECT_EQ(notices[0].find("passed with"), std::string::npos) << notices[0];
         const long peak = testsupport::PeakKiB();
         EXPECT_LE(peak, 1024L * 1024) << "peak resident " << peak / 1024 << " MiB";
     }
@@ -272,6 +281,8 @@ public:
 private:
     std::string Saved() const { return m_world + "/long.jekprj"; }
 
+    // The rows of the tables of contents: the header and one row for no item.
+    int m_rows = 2;
     std::string m_world;
     CStandAloneWizard& m_wizard;
     wxFrame* m_frame;
@@ -286,8 +297,9 @@ void RunTheJob(const std::string& world) {
     ASSERT_TRUE(WaitFor([&] { return wizard->GetFrame()->IsShownOnScreen(); }));
     job.OpenSavedProject();
     if (::testing::Test::HasFatalFailure()) return;
-    job.LeaveAndSave(1000);
-    job.LeaveAndSave(5000);
+    job.LeaveAndSave(1000, true);
+    // Whether the texts of 5,000 items fit is the package limits' to say.
+    job.LeaveAndSave(5000, false);
     job.QuitAfter(25000);
     CZindarexApp::GetInstance()->ReleaseWindows();
 }
