@@ -134,7 +134,8 @@ bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size, std::int64_t maxS
     return false;
 }
 
-std::optional<wxSize> ClaimedSize(const std::uint8_t* data, std::size_t size) {
+std::optional<std::pair<std::int64_t, std::int64_t>> ClaimedSides(const std::uint8_t* data,
+                                                                  std::size_t size) {
     std::optional<std::pair<std::int64_t, std::int64_t>> sides;
     switch (DetectImageKind(data, size)) {
         case EncodedImageKind::Png:
@@ -153,6 +154,11 @@ std::optional<wxSize> ClaimedSize(const std::uint8_t* data, std::size_t size) {
         case EncodedImageKind::Unknown:
             break;
     }
+    return sides;
+}
+
+std::optional<wxSize> ClaimedSize(const std::uint8_t* data, std::size_t size) {
+    const std::optional<std::pair<std::int64_t, std::int64_t>> sides = ClaimedSides(data, size);
     if (!sides || sides->first < 1 || sides->second < 1 || sides->first > MaxImageSide ||
         sides->second > MaxImageSide)
         return std::nullopt;

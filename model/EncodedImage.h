@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace jek {
 
@@ -28,6 +29,11 @@ inline constexpr std::int64_t MaxImagePixels = std::int64_t{1} << 27;
 // refuses what it cannot read.
 bool ClaimsTooMuch(const std::uint8_t* data, std::size_t size, std::int64_t maxSide = MaxImageSide,
                    std::int64_t maxPixels = MaxImagePixels);
+
+// The sides a PNG's, a JPEG's or a BMP's header claims, whatever they are (a BMP's height without
+// its sign); none when the header cannot be read.
+std::optional<std::pair<std::int64_t, std::int64_t>> ClaimedSides(const std::uint8_t* data,
+                                                                  std::size_t size);
 
 // The pixel size the header claims, without decoding: none when the header cannot be read or
 // claims no picture (a side below one or above MaxImageSide).

@@ -27,6 +27,8 @@
 
 namespace jek {
 
+static_assert(CGraphicTable::MaxCells == CZipCatalogue::MaxTableCells);
+
 namespace {
 
 const wxString xmlRows = wxS("rows");
@@ -210,10 +212,10 @@ tolv::P<CGraphicTable> CGraphicTable::NewInstance() {
     return tolv::newObject<CGraphicTable>();
 }
 
-void CGraphicTable::Reindex() {
-    for (size_t r = 0; r < m_rows.size(); ++r) m_rows[r]->m_index = std::int32_t(r);
+void CGraphicTable::Reindex(size_t fromRow) {
+    for (size_t r = fromRow; r < m_rows.size(); ++r) m_rows[r]->m_index = std::int32_t(r);
     for (size_t c = 0; c < m_cols.size(); ++c) m_cols[c]->m_index = std::int32_t(c);
-    for (size_t r = 0; r < m_cells.size(); ++r) {
+    for (size_t r = fromRow; r < m_cells.size(); ++r) {
         for (size_t c = 0; c < m_cells[r].size(); ++c) {
             m_cells[r][c]->m_rowIndex = std::int32_t(r);
             m_cells[r][c]->m_colIndex = std::int32_t(c);
@@ -276,7 +278,7 @@ void CGraphicTable::InsertRow(int index) {
     m_rows.insert(m_rows.begin() + index, row);
     m_cells.insert(m_cells.begin() + index, NewCellList(GetColCount()));
     m_layoutDirty = true;
-    Reindex();
+    Reindex(size_t(index));
 }
 
 tolv::P<CGraphicTable::CRow> CGraphicTable::AddRow(double height) {
@@ -285,7 +287,8 @@ tolv::P<CGraphicTable::CRow> CGraphicTable::AddRow(double height) {
     m_rows.push_back(row);
     m_cells.push_back(NewCellList(GetColCount()));
     m_layoutDirty = true;
-    Reindex();
+    // Only the new row: a table filled row by row would otherwise cost its cells squared.
+    Reindex(m_rows.size() - 1);
     return row;
 }
 
@@ -295,7 +298,7 @@ void CGraphicTable::DeleteRows(int count, int first) {
         m_cells.erase(m_cells.begin() + r);
     }
     m_layoutDirty = true;
-    Reindex();
+    Reindex(size_t(std::max(first, 0)));
 }
 
 void CGraphicTable::SwapRows(int a, int b) {
@@ -410,17 +413,17 @@ void CGraphicTable::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                           CZipResources* resources) const {
     CGraphicElement::ToXml(node, stream, resources);
     if (!m_rows.empty()) {
-        wxXmlNode* rows = AddXmlChild(node, xmlRows);
+        CXmlChildAppender rows(AddXmlChild(node, xmlRows));
         for (const tolv::P<CRow>& row : m_rows) {
-            wxXmlNode* child = AddXmlChild(rows, xmlRow);
+            wxXmlNode* child = rows.Add(xmlRow);
             SetXmlAttrDouble(child, xmlHeight, row->m_height);
             if (!row->m_contentId.empty()) SetXmlAttrText(child, xmlContentId, row->m_contentId);
         }
     }
     if (!m_cols.empty()) {
-        wxXmlNode* cols = AddXmlChild(node, xmlCols);
+        CXmlChildAppender cols(AddXmlChild(node, xmlCols));
         for (const tolv::P<CCol>& col : m_cols) {
-            wxXmlNode* child = AddXmlChild(cols, xmlCol);
+            wxXmlNode* child = cols.Add(xmlCol);
             SetXmlAttrDouble(child, xmlWidth, col->m_width);
             SetXmlAttrBool(child, xmlVisible, col->m_visible);
             if (!col->m_contentId.empty()) SetXmlAttrText(child, xmlContentId, col->m_contentId);
@@ -428,13 +431,17 @@ void CGraphicTable::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
             if (col->m_hiddenByTheme) SetXmlAttrBool(child, xmlHiddenByTheme, true);
         }
     }
+    // Counted as an open counts them, before any of their texts.
+    if (resources)
+        resources->GetBudget().AddCells(std::uint64_t(m_rows.size()) *
+                                        std::uint64_t(m_cols.size()));
     if (!m_rows.empty() && !m_cols.empty()) {
-        wxXmlNode* cells = AddXmlChild(node, xmlCells);
+        CXmlChildAppender cells(AddXmlChild(node, xmlCells));
         for (const auto& list : m_cells) {
             for (const tolv::P<CCell>& cell : list) {
-                wxXmlNode* child = AddXmlChild(cells, xmlCell);
+                wxXmlNode* child = cells.Add(xmlCell);
                 if ((cell->m_text || cell->m_text.IsUnreadable()) && resources)
-                    resources->AddRichText(child, attachmentName, cell->m_text);
+                    resources->AddRichText(child, attachmentName, cell->m_text, true);
                 SetXmlAttrDouble(child, xmlMargin, cell->m_margin);
                 if (!cell->m_contentId.empty())
                     SetXmlAttrText(child, xmlContentId, cell->m_contentId);
@@ -452,8 +459,11 @@ void CGraphicTable::FromXml(const wxXmlNode* node, wxZipInputStream* stream,
     const wxXmlNode* cols = FindXmlChild(node, xmlCols);
     const std::int64_t rowCount = CountElementChildren(rows);
     const std::int64_t colCount = CountElementChildren(cols);
+    // Counted before a cell is made: a package counts them against its limits, which name it.
+    if (catalogue) catalogue->SpendOnCells(std::uint64_t(rowCount) * std::uint64_t(colCount));
     if (colCount > 0 && rowCount > MaxCells / colCount)
-        throw wxutil::CWXError(wxS("CGraphicTable.FromXml: too many cells"));
+        throw wxutil::CWXError(
+            wxString::Format(wxS("a table has more than %lld cells"), (long long)MaxCells));
 
     wxString text;
     ForEachElementChild(rows, [&](const wxXmlNode* child) {

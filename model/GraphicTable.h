@@ -252,7 +252,8 @@ protected:
 
 private:
     friend class CTableObject;
-    void Reindex();
+    // The indexes of the columns, and of the rows and their cells from that row on.
+    void Reindex(size_t fromRow = 0);
     std::vector<tolv::P<CCell>> NewCellList(int count);
     // Lays every visible cell out at 100 % under the identity transform, at the context's
     // resolution, and places rows, columns and cells.

@@ -7,6 +7,7 @@
 
 #include "model/GraphicContainer.h"
 #include "model/GraphicElement.h"
+#include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/ZipCatalogue.h"
@@ -31,11 +32,8 @@ wxString TextName(const wxRichTextBuffer& text) {
     return CGraphicText::NameOfText(plain).Strip(wxString::both);
 }
 
-// The message with the limit in its "%LIMIT%", and the value in the other key's place.
-[[noreturn]] void Refuse(const wxString& message, const wxString& limit,
-                         const wxString& key = wxString(), const wxString& value = wxString()) {
-    const wxString text = SubstKey(message, wxS("LIMIT"), limit);
-    throw CPackageLimitError(key.empty() ? text : SubstKey(text, key, value));
+wxString Count(std::uint64_t count) {
+    return wxString::Format(wxS("%llu"), static_cast<unsigned long long>(count));
 }
 
 // Appends what is written to the bytes, which grow as a vector does: the rich-text writer hands
@@ -64,43 +62,97 @@ void SaveRichText(const wxRichTextBuffer& text, wxOutputStream& stream) {
 
 }  // namespace
 
+void CPackageBudget::Refuse(const wxString& message, const wxString& limit,
+                            const wxRichTextBuffer* text) const {
+    const wxString where =
+        m_place.empty()
+            ? wxString()
+            : SubstKey(TranslateToWx("jek.PackageLimits.InDesign", " in the design \"%DESIGN%\""),
+                       wxS("DESIGN"), m_place);
+    const wxString passedIn = m_place.empty()
+                                  ? wxString()
+                                  : SubstKey(TranslateToWx("jek.PackageLimits.PassedInDesign",
+                                                           " (passed in the design \"%DESIGN%\")"),
+                                             wxS("DESIGN"), m_place);
+    // The user's text last, so that nothing in it is taken for a key.
+    const wxString filled = SubstKey(SubstKeys(message, wxS("LIMIT"), limit, wxS("WHERE"), where),
+                                     wxS("PASSEDIN"), passedIn);
+    throw CPackageLimitError(text ? SubstKey(filled, wxS("TEXT"), TextName(*text)) : filled);
+}
+
 void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) {
     if (bytes > CZipCatalogue::MaxRichTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextTooLarge",
-                             "The text \"%TEXT%\" would take more than %LIMIT% MiB in "
-                             "the file, more than one text may take. Shorten it or "
-                             "divide it among several texts."),
-               MiB(CZipCatalogue::MaxRichTextBytes), wxS("TEXT"), TextName(text));
+                             "The text \"%TEXT%\"%WHERE% would take more than %LIMIT% MiB in "
+                             "the file, more than one text may take. Shorten it or divide it "
+                             "among several texts."),
+               MiB(CZipCatalogue::MaxRichTextBytes), &text);
     }
     if (m_textBytes + bytes > CZipCatalogue::MaxPackageTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextsTooLarge",
                              "The texts would take more than %LIMIT% MiB in the file "
                              "together, more than the texts of one file may take "
-                             "(passed with the text \"%TEXT%\"). Shorten or remove "
+                             "(passed with the text \"%TEXT%\"%WHERE%). Shorten or remove "
                              "some of them."),
-               MiB(CZipCatalogue::MaxPackageTextBytes), wxS("TEXT"), TextName(text));
+               MiB(CZipCatalogue::MaxPackageTextBytes), &text);
+    }
+    const CRichTextCounts counts = CountRichText(text);
+    if (m_paragraphs + counts.paragraphs > CZipCatalogue::MaxPackageParagraphs) {
+        Refuse(TranslateToWx("jek.PackageLimits.TooManyParagraphs",
+                             "The texts would hold more than %LIMIT% paragraphs together, more "
+                             "than the texts of one file may hold (passed with the text "
+                             "\"%TEXT%\"%WHERE%). Shorten or remove some of them."),
+               Count(CZipCatalogue::MaxPackageParagraphs), &text);
+    }
+    if (m_runs + counts.runs > CZipCatalogue::MaxPackageRuns) {
+        Refuse(TranslateToWx("jek.PackageLimits.TooManyRuns",
+                             "The texts would hold more than %LIMIT% runs of text (pieces "
+                             "formatted alike) together, more than the texts of one file may "
+                             "hold (passed with the text \"%TEXT%\"%WHERE%). Shorten or remove "
+                             "some of them."),
+               Count(CZipCatalogue::MaxPackageRuns), &text);
     }
     AddEntry(bytes);
     m_textBytes += bytes;
+    m_paragraphs += counts.paragraphs;
+    m_runs += counts.runs;
 }
 
 void CPackageBudget::AddPicture(std::uint64_t bytes) {
     if (bytes > CZipCatalogue::MaxImageBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.PictureTooLarge",
-                             "A picture would take more than %LIMIT% MiB in the file, "
+                             "A picture%WHERE% would take more than %LIMIT% MiB in the file, "
                              "more than one picture may take. Use a smaller picture."),
                MiB(CZipCatalogue::MaxImageBytes));
     }
     AddEntry(bytes);
 }
 
+void CPackageBudget::AddCells(std::uint64_t cells) {
+    if (cells > CZipCatalogue::MaxTableCells) {
+        Refuse(TranslateToWx("jek.PackageLimits.TableTooLarge",
+                             "A table%WHERE% would have more than %LIMIT% cells, more than one "
+                             "table may have. Remove some of its rows or columns."),
+               Count(CZipCatalogue::MaxTableCells));
+    }
+    if (m_cells + cells > CZipCatalogue::MaxPackageCells) {
+        Refuse(TranslateToWx("jek.PackageLimits.TooManyCells",
+                             "The tables would have more than %LIMIT% cells together, more than "
+                             "the tables of one file may have (passed with a table%WHERE%). "
+                             "Remove some rows or columns."),
+               Count(CZipCatalogue::MaxPackageCells));
+    }
+    m_cells += cells;
+}
+
 void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry) {
     if (bytes > CZipCatalogue::MaxXmlBytes) {
-        Refuse(TranslateToWx("jek.PackageLimits.XmlTooLarge",
-                             "The file's \"%ENTRY%\" would take more than %LIMIT% MiB, "
-                             "more than one file may hold. Remove some elements or "
-                             "table cells."),
-               MiB(CZipCatalogue::MaxXmlBytes), wxS("ENTRY"), entry);
+        Refuse(SubstKey(TranslateToWx("jek.PackageLimits.XmlTooLarge",
+                                      "The file's \"%ENTRY%\" would take more than %LIMIT% MiB, "
+                                      "more than one file may hold. Remove some elements or "
+                                      "table cells."),
+                        wxS("ENTRY"), entry),
+               MiB(CZipCatalogue::MaxXmlBytes));
     }
     // The XML is the last entry, the one AddEntry leaves room for.
     AddBytes(bytes);
@@ -111,9 +163,9 @@ void CPackageBudget::AddEntry(std::uint64_t bytes) {
     if (m_entries + 1 > CZipCatalogue::MaxEntries - 1) {
         Refuse(TranslateToWx("jek.PackageLimits.TooManyEntries",
                              "The file would hold more than %LIMIT% texts, table cells "
-                             "and pictures, more than one file may hold. Remove some of "
-                             "them."),
-               wxString::Format(wxS("%zu"), CZipCatalogue::MaxEntries - 1));
+                             "and pictures, more than one file may hold%PASSEDIN%. Remove "
+                             "some of them."),
+               Count(CZipCatalogue::MaxEntries - 1));
     }
     AddBytes(bytes);
     ++m_entries;
@@ -123,8 +175,8 @@ void CPackageBudget::AddBytes(std::uint64_t bytes) {
     if (m_bytes + bytes > CZipCatalogue::MaxPackageBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.PackageTooLarge",
                              "The texts and pictures would take more than %LIMIT% MiB in "
-                             "the file together, more than one file may hold. Remove "
-                             "some pictures."),
+                             "the file together, more than one file may hold%PASSEDIN%. "
+                             "Remove some pictures."),
                MiB(CZipCatalogue::MaxPackageBytes));
     }
     m_bytes += bytes;
@@ -150,14 +202,26 @@ std::uint64_t RichTextEntrySize(const CSharedRichText& text) {
 }
 
 void CPackageTexts::Add(const CGraphicElement& element) {
-    element.ForEachText([this](const CSharedRichText& text) {
+    const auto* table = dynamic_cast<const CGraphicTable*>(&element);
+    if (table) {
+        m_budget.AddCells(std::uint64_t(table->GetRowCount()) *
+                          std::uint64_t(table->GetColCount()));
+    }
+    element.ForEachText([this, table](const CSharedRichText& text) {
         if (!text || !m_counted.insert(text.GetIdentity()).second) return;
-        m_budget.AddText(RichTextEntrySize(text), *text.Get());
+        const CSharedRichText::Bytes bytes = RichTextEntry(text);
+        // As a package holds them: a table's new cell text of a document counted before for a
+        // cell names that entry.
+        if (table && !text.GetSource() && !m_documents.emplace(bytes->begin(), bytes->end()).second)
+            return;
+        m_budget.AddText(bytes->size(), *text.Get());
     });
 }
 
-void CPackageTexts::Add(const CGraphicContainer& design) {
+void CPackageTexts::Add(const CGraphicContainer& design, const wxString& name) {
+    m_budget.SetPlace(name);
     for (std::int32_t i = 0; i < design.GetCount(); ++i) Add(*design.GetElement(i));
+    m_budget.SetPlace(wxString());
 }
 
 }  // namespace jek

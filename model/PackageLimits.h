@@ -1,13 +1,17 @@
 // The limits an open of a package holds it to (CZipCatalogue's), counted where a package is written
 // and where a command makes a design's texts grow, so that every package the program writes opens
-// again. Past a limit the writer or the command stops with a CPackageLimitError whose message
-// names what passed which limit; a text is named by its first words.
+// again: entries and bytes, and what costs memory whatever its bytes (the texts' paragraphs and
+// runs, the tables' cells). Past a limit the writer or the command stops with a
+// CPackageLimitError whose message names what passed which limit, and where: a text by its first
+// words, and the design being counted when the caller names it.
 #pragma once
 
 #include <wx/string.h>
 
 #include <cstdint>
 #include <set>
+#include <string>
+#include <unordered_set>
 
 #include "model/SharedRichText.h"
 #include "wxutil/WXError.h"
@@ -28,10 +32,18 @@ public:
 // Add throws CPackageLimitError once the package passes a limit.
 class CPackageBudget {
 public:
-    // A text entry of that many bytes; the text names it in the error.
+    // The design whose entries are added next, named in the errors ("Jewel Case Front"); empty
+    // for none.
+    void SetPlace(const wxString& design) { m_place = design; }
+    const wxString& GetPlace() const { return m_place; }
+
+    // A text entry of that many bytes, with the paragraphs and runs the text's document has
+    // (CountRichText); the text names it in the error.
     void AddText(std::uint64_t bytes, const wxRichTextBuffer& text);
     // A picture entry of that many bytes.
     void AddPicture(std::uint64_t bytes);
+    // A table of that many cells (rows times columns), before its texts are added.
+    void AddCells(std::uint64_t cells);
     // The package's XML entry of that name, written last.
     void AddXml(std::uint64_t bytes, const wxString& entry);
 
@@ -40,9 +52,18 @@ private:
     void AddEntry(std::uint64_t bytes);
     // Unpacked bytes of the whole package.
     void AddBytes(std::uint64_t bytes);
+    // The message with the limit in its "%LIMIT%", the text (when given) in "%TEXT%" and the
+    // place in "%WHERE%" (" in the design "..."") or "%PASSEDIN%" (" (passed in the design
+    // "...")"), thrown.
+    [[noreturn]] void Refuse(const wxString& message, const wxString& limit,
+                             const wxRichTextBuffer* text = nullptr) const;
 
+    wxString m_place;
     std::uint64_t m_entries = 0;
     std::uint64_t m_textBytes = 0;
+    std::uint64_t m_paragraphs = 0;
+    std::uint64_t m_runs = 0;
+    std::uint64_t m_cells = 0;
     std::uint64_t m_bytes = 0;
 };
 
@@ -53,17 +74,22 @@ CSharedRichText::Bytes RichTextEntry(const wxRichTextBuffer& text);
 // Its size, without holding the document.
 std::uint64_t RichTextEntrySize(const CSharedRichText& text);
 
-// The texts of designs as a package holds them: each once however many elements share it, at the
-// size of its entry. Each Add throws CPackageLimitError once they pass what a package may hold.
+// The texts of designs as a package holds them: each once however many elements share it, and a
+// table's new cell text of the same document as another cell's counted before not again, at the
+// size of its entry. Each Add
+// throws CPackageLimitError once they pass what a package may hold.
 class CPackageTexts {
 public:
+    // A table's cells count too.
     void Add(const CGraphicElement& element);
-    // Every element of the container, in order.
-    void Add(const CGraphicContainer& design);
+    // Every element of the container, in order; the errors name the design when a name is given.
+    void Add(const CGraphicContainer& design, const wxString& name = wxString());
 
 private:
     CPackageBudget m_budget;
     std::set<const void*> m_counted;
+    // The documents of the new cell texts counted.
+    std::unordered_set<std::string> m_documents;
 };
 
 }  // namespace jek

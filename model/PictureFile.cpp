@@ -17,6 +17,8 @@
 #include "model/Geometry.h"
 #include "model/GifTiffHeader.h"
 #include "model/JpegDecoder.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -152,6 +154,25 @@ std::uint64_t DecodedPictureCount() {
     return decodedPictures.load(std::memory_order_relaxed);
 }
 
+wxString PictureTooLargeReason(const std::uint8_t* data, std::size_t size) {
+    const std::optional<std::pair<std::int64_t, std::int64_t>> sides = ClaimedSides(data, size);
+    if (!sides || sides->first < 1 || sides->second < 1) return {};
+    if (sides->first <= MaxImageSide && sides->second <= MaxImageSide &&
+        sides->first * sides->second <= MaxImagePixels)
+        return {};
+    wxString text = TranslateToWx("jek.PictureFile.TooLarge",
+                                  "it has %WIDTH% x %HEIGHT% pixels, more than a picture may have "
+                                  "(%MAXSIDE% pixels on a side, %MAXPIXELS% pixels in all)");
+    const auto number = [](std::int64_t value) {
+        return wxString::Format(wxS("%lld"), static_cast<long long>(value));
+    };
+    ReplaceKey(text, wxS("WIDTH"), number(sides->first));
+    ReplaceKey(text, wxS("HEIGHT"), number(sides->second));
+    ReplaceKey(text, wxS("MAXSIDE"), number(MaxImageSide));
+    ReplaceKey(text, wxS("MAXPIXELS"), number(MaxImagePixels));
+    return text;
+}
+
 CChosenPicture ReadPictureFile(const wxString& path, int maxSide) {
     wxLogNull quiet;
     wxFile file;
@@ -167,7 +188,10 @@ CChosenPicture ReadPictureFile(const wxString& path, int maxSide) {
         return chosen;
     }
     chosen.image = DecodeChecked(bytes.data(), bytes.size(), std::nullopt);
-    if (!chosen.image.IsOk()) return {};
+    if (!chosen.image.IsOk()) {
+        chosen.tooLarge = PictureTooLargeReason(bytes.data(), bytes.size());
+        return chosen;
+    }
     const wxSize own = chosen.image.GetSize();
     FitWithin(chosen.image, maxSide);
     // Saving a PNG's or a JPEG's own bytes loses nothing; only a picture that had to change, or

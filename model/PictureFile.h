@@ -52,7 +52,14 @@ struct CChosenPicture {
     // The file's own bytes when they are a PNG or a JPEG taken at its own size, to be saved as
     // they are; empty when the picture was scaled or is of a kind that is encoded anew.
     std::vector<std::uint8_t> encoded;
+    // With the null image, when the file was refused for the picture's size: why, with the size
+    // its header claims and the limit ("it has 12000 x 12000 pixels, ..."); empty otherwise.
+    wxString tooLarge;
 };
+
+// Why a picture of those bytes is refused for its size, as CChosenPicture::tooLarge gives it;
+// empty when its header claims a size within the limits, or none.
+wxString PictureTooLargeReason(const std::uint8_t* data, std::size_t size);
 
 // The file's picture: a PNG, JPEG or BMP as DecodePicture reads it, a GIF or TIFF through the
 // toolkit's handler after the same checks of what its header claims; the null image also when

@@ -287,6 +287,23 @@ private:
     wxOutputStream& m_out;
 };
 
+// The pieces WriteRun writes for the run: each symbol character one, and each stretch of other
+// characters between them one.
+std::uint64_t RunPieces(const wxString& text) {
+    std::uint64_t pieces = 0;
+    bool inPiece = false;
+    for (const wxUniChar ch : text) {
+        if (IsSymbolChar(static_cast<std::uint32_t>(ch.GetValue()))) {
+            ++pieces;
+            inPiece = false;
+        } else if (!inPiece) {
+            ++pieces;
+            inPiece = true;
+        }
+    }
+    return pieces;
+}
+
 // A decimal integer at the start of the text (blanks and a sign allowed before it), 0 when
 // there is none; values beyond int are held at its limits.
 int ParseInt(const wxString& text) {
@@ -556,7 +573,48 @@ bool CRichTextXMLHandler::DoLoadFile(wxRichTextBuffer* buffer, wxInputStream& st
     return LoadRichTextDocument(*buffer, bytes.data(), bytes.size());
 }
 
-bool LoadRichTextDocument(wxRichTextBuffer& buffer, const char* data, std::size_t size) {
+namespace {
+
+// As CDocumentReader::ReadElement makes paragraphs and runs of the element: a "paragraph" and the
+// "text", "symbol" and "image" elements directly in it, the paragraphs of any other element but a
+// style sheet.
+void CountElement(const CXmlTreeNode& node, CRichTextCounts& counts) {
+    if (node.name == wxS("stylesheet")) return;
+    if (node.name != wxS("paragraph")) {
+        for (const CXmlTreeNode& child : node.children) {
+            if (child.kind == CXmlTreeNode::Element) CountElement(child, counts);
+        }
+        return;
+    }
+    ++counts.paragraphs;
+    for (const CXmlTreeNode& run : node.children) {
+        if (run.kind == CXmlTreeNode::Element &&
+            (run.name == wxS("text") || run.name == wxS("symbol") || run.name == wxS("image")))
+            ++counts.runs;
+    }
+}
+
+}  // namespace
+
+CRichTextCounts CountRichText(const wxRichTextBuffer& buffer) {
+    CRichTextCounts counts;
+    for (const wxRichTextObject* child : buffer.GetChildren()) {
+        const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(child);
+        if (!paragraph) continue;
+        ++counts.paragraphs;
+        for (const wxRichTextObject* run : paragraph->GetChildren()) {
+            if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(run)) {
+                counts.runs += RunPieces(text->GetText());
+            } else if (dynamic_cast<const wxRichTextImage*>(run)) {
+                ++counts.runs;
+            }
+        }
+    }
+    return counts;
+}
+
+bool LoadRichTextDocument(wxRichTextBuffer& buffer, const char* data, std::size_t size,
+                          const RichTextCountCheck& check) {
     buffer.ResetAndClearCommands();
     buffer.Clear();
     const std::unique_ptr<CXmlTreeNode> root =
@@ -566,6 +624,14 @@ bool LoadRichTextDocument(wxRichTextBuffer& buffer, const char* data, std::size_
         return false;
     }
     if (root->name != wxS("richtext")) return false;
+    if (check) {
+        CRichTextCounts counts;
+        for (const CXmlTreeNode& child : root->children) {
+            if (child.kind == CXmlTreeNode::Element && child.name != wxS("richtext-version"))
+                CountElement(child, counts);
+        }
+        check(counts);
+    }
     CDocumentReader reader(buffer);
     for (CXmlTreeNode& child : root->children) {
         if (child.kind == CXmlTreeNode::Element && child.name != wxS("richtext-version")) {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,10 +39,27 @@ protected:
     bool DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream) override;
 };
 
+// What a text costs in memory beyond its characters, counted as a document lays it down: its
+// paragraphs, and its runs (pieces of text, symbols and pictures), each of which the toolkit's
+// buffer keeps as an object of its own with its attributes.
+struct CRichTextCounts {
+    std::uint64_t paragraphs = 0;
+    std::uint64_t runs = 0;
+};
+
+// The counts of the document the writer makes of the buffer, without writing it.
+CRichTextCounts CountRichText(const wxRichTextBuffer& buffer);
+
+// Told the counts of a document once it is parsed, before its buffer is made; throws to refuse it.
+using RichTextCountCheck = std::function<void(const CRichTextCounts&)>;
+
 // What the handler's LoadFile does, from bytes in memory without a copy of them: the buffer
 // emptied, then filled from the document; false, the buffer empty, when the document is not
-// well-formed, nested too deep or its root is no "richtext".
-bool LoadRichTextDocument(wxRichTextBuffer& buffer, const char* data, std::size_t size);
+// well-formed, nested too deep or its root is no "richtext". The check, when given, is told the
+// document's counts before anything of the buffer is made, and what it throws leaves the buffer
+// empty.
+bool LoadRichTextDocument(wxRichTextBuffer& buffer, const char* data, std::size_t size,
+                          const RichTextCountCheck& check = {});
 
 // The parse step of loading, without a buffer: the document's tree when it is well-formed, no
 // deeper than the handler accepts and its root is "richtext"; null otherwise.

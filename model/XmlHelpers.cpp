@@ -87,6 +87,18 @@ wxXmlNode* AddXmlChild(wxXmlNode* node, const wxString& name) {
     return child;
 }
 
+wxXmlNode* CXmlChildAppender::Add(const wxString& name) {
+    if (!m_last) {
+        // The first: after the children the node holds already.
+        m_last = AddXmlChild(m_parent, name);
+        return m_last;
+    }
+    auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    m_parent->InsertChildAfter(child, m_last);
+    m_last = child;
+    return child;
+}
+
 wxXmlNode* FindXmlChild(const wxXmlNode* node, const wxString& name) {
     for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name) return child;

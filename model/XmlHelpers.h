@@ -19,6 +19,19 @@ namespace jek {
 
 // A new empty element appended as the node's last child.
 wxXmlNode* AddXmlChild(wxXmlNode* node, const wxString& name);
+
+// Appends new empty elements to a node that only it adds children to, each after the one before
+// in constant time: AddXmlChild walks the node's children every time, which makes a list of many
+// children (a table's cells) cost their count squared.
+class CXmlChildAppender {
+public:
+    explicit CXmlChildAppender(wxXmlNode* parent) : m_parent(parent) {}
+    wxXmlNode* Add(const wxString& name);
+
+private:
+    wxXmlNode* m_parent;
+    wxXmlNode* m_last = nullptr;
+};
 // The node's first child element with exactly that name, or null.
 wxXmlNode* FindXmlChild(const wxXmlNode* node, const wxString& name);
 

@@ -112,17 +112,58 @@ void CZipCatalogue::Spend(std::uint64_t bytes) {
                          source, static_cast<unsigned long long>(m_totalLimit >> 20)));
 }
 
+void CZipCatalogue::Refuse(const wxString& message, std::uint64_t limit) const {
+    const wxString source = m_source.empty() ? wxString(wxS("the package")) : m_source;
+    throw wxutil::CWXError(
+        SubstKeys(message, wxS("FILENAME"), source, wxS("LIMIT"),
+                  wxString::Format(wxS("%llu"), static_cast<unsigned long long>(limit))));
+}
+
 void CZipCatalogue::SpendOnText(std::uint64_t bytes) {
     if (bytes <= MaxPackageTextBytes && m_textTotal <= MaxPackageTextBytes - bytes) {
         m_textTotal += bytes;
         return;
     }
-    const wxString source = m_source.empty() ? wxString(wxS("the package")) : m_source;
-    const wxString text = SubstKey(
-        TranslateToWx("jek.CZipCatalogue.TextsTooLarge",
-                      "\"%FILENAME%\" was not read: its texts unpack to more than %LIMIT% MiB"),
-        wxS("LIMIT"), wxString::Format(wxS("%zu"), MaxPackageTextBytes >> 20));
-    throw wxutil::CWXError(SubstKey(text, wxS("FILENAME"), source));
+    Refuse(TranslateToWx("jek.CZipCatalogue.TextsTooLarge",
+                         "\"%FILENAME%\" was not read: its texts unpack to more than %LIMIT% MiB"),
+           MaxPackageTextBytes >> 20);
+}
+
+void CZipCatalogue::SpendOnTextCounts(const wxString& name, const CRichTextCounts& counts) {
+    // Each count of one text stays below its limit, so the sums cannot wrap.
+    const auto refuse = [&](const char* key, const char* text, std::uint64_t limit) {
+        Refuse(SubstKey(TranslateToWx(key, text), wxS("ENTRY"), NormalizeName(name)), limit);
+    };
+    if (counts.paragraphs > MaxPackageParagraphs - m_textCounts.paragraphs) {
+        refuse("jek.CZipCatalogue.TooManyParagraphs",
+               "\"%FILENAME%\" was not read: its texts hold more than %LIMIT% paragraphs "
+               "(passed in \"%ENTRY%\")",
+               MaxPackageParagraphs);
+    }
+    if (counts.runs > MaxPackageRuns - m_textCounts.runs) {
+        refuse("jek.CZipCatalogue.TooManyRuns",
+               "\"%FILENAME%\" was not read: its texts hold more than %LIMIT% runs of text "
+               "(passed in \"%ENTRY%\")",
+               MaxPackageRuns);
+    }
+    m_textCounts.paragraphs += counts.paragraphs;
+    m_textCounts.runs += counts.runs;
+}
+
+void CZipCatalogue::SpendOnCells(std::uint64_t cells) {
+    if (cells > MaxTableCells) {
+        Refuse(TranslateToWx("jek.CZipCatalogue.TableTooLarge",
+                             "\"%FILENAME%\" was not read: a table of it has more than %LIMIT% "
+                             "cells"),
+               MaxTableCells);
+    }
+    if (cells > MaxPackageCells - m_cells) {
+        Refuse(TranslateToWx("jek.CZipCatalogue.TooManyCells",
+                             "\"%FILENAME%\" was not read: its tables have more than %LIMIT% "
+                             "cells together"),
+               MaxPackageCells);
+    }
+    m_cells += cells;
 }
 
 CZipCatalogue::Bytes CZipCatalogue::ReadFromStream(const wxString& name, const wxZipEntry& found,
@@ -200,20 +241,18 @@ std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& n
     // to open is refused before a byte of it is inflated.
     const wxZipEntry* found = FindEntry(name);
     if (found && found->GetSize() > static_cast<wxFileOffset>(MaxRichTextBytes)) {
-        const wxString source = m_source.empty() ? wxString(wxS("the package")) : m_source;
-        const wxString text = SubstKey(
-            TranslateToWx("jek.CZipCatalogue.TextTooLarge",
-                          "\"%FILENAME%\" was not read: its text \"%ENTRY%\" unpacks to more "
-                          "than %LIMIT% MiB"),
-            wxS("LIMIT"), wxString::Format(wxS("%zu"), MaxRichTextBytes >> 20));
-        throw wxutil::CWXError(
-            SubstKeys(text, wxS("FILENAME"), source, wxS("ENTRY"), NormalizeName(name)));
+        Refuse(SubstKey(TranslateToWx("jek.CZipCatalogue.TextTooLarge",
+                                      "\"%FILENAME%\" was not read: its text \"%ENTRY%\" unpacks "
+                                      "to more than %LIMIT% MiB"),
+                        wxS("ENTRY"), NormalizeName(name)),
+               MaxRichTextBytes >> 20);
     }
     if (found && found->GetSize() >= 0) SpendOnText(static_cast<std::uint64_t>(found->GetSize()));
     const Bytes bytes = ReadEntry(name, MaxRichTextBytes);
     if (!bytes) return nullptr;
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
-    LoadRichTextDocument(*buffer, reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    LoadRichTextDocument(*buffer, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
+                         [&](const CRichTextCounts& counts) { SpendOnTextCounts(name, counts); });
     buffer->Invalidate(wxRICHTEXT_ALL);
     if (source) *source = bytes;
     return buffer;

@@ -9,8 +9,9 @@
 // rich text made from them, are shared (bitmaps share their pixels; elements share one rich-text
 // buffer until one of them changes its text, see SharedRichText.h). The bytes the load unpacks
 // count towards the package's total, and its texts' bytes towards a smaller total of their own
-// (a text costs many times its bytes in memory); past either the load stops with an error naming
-// the package.
+// (a text costs many times its bytes in memory), and what costs memory whatever its bytes (the
+// texts' paragraphs and runs, the tables' cells) is counted too; past any limit the load stops with
+// an error naming the package, what grew and the limit.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -27,6 +28,7 @@
 
 #include "foundation/core/Object.h"
 #include "model/PackageEntry.h"
+#include "model/RichTextXMLHandler.h"
 #include "model/SharedRichText.h"
 #include "model/XmlLoad.h"
 #include "model/ZipStore.h"
@@ -117,21 +119,32 @@ public:
     // and a trailing "/" go; "." and ".." become empty.
     static wxString NormalizeName(const wxString& name);
 
+    // Adds the cells of one more table to those of the tables the load made; throws
+    // wxutil::CWXError naming the package and the limit past MaxTableCells for the one table or
+    // past MaxPackageCells for them all, before the table's cells are made.
+    void SpendOnCells(std::uint64_t cells);
+
+    // The limits below keep what one open makes in memory under 2 GB at the worst, whatever the
+    // package (bench/LongContentBench measures the densest packages they let through: 1.5 GB),
+    // while the largest project the program's own commands make from a long disc content opens:
+    // tables of contents of 5,000 items on all seven covers of a project, 175,035 cells whose
+    // texts (one paragraph and one run each) come to some 10,600 different documents, an entry
+    // each, and a project.xml of 28 MB, 1.2 million elements and attributes.
     static constexpr std::size_t MaxEntries = 65535;
     static constexpr std::size_t MaxXmlBytes = XmlLoadLimits().maxBytes;
     static constexpr std::size_t MaxImageBytes = std::size_t{256} << 20;
-    // A rich-text document's unpacked bytes: hundreds of times any cover's text. A text read
-    // costs 12 bytes of memory a byte as one long paragraph, 41 as lines of 50 characters, 85 as
-    // paragraphs of one character each and 134 as empty paragraphs (the toolkit's buffer takes
-    // some 1.6 KiB a paragraph and as much again for a run of text in it), so this keeps the
-    // densest accepted text near 540 MiB.
+    // A rich-text document's unpacked bytes: hundreds of times any cover's text.
     static constexpr std::size_t MaxRichTextBytes = std::size_t{4} << 20;
     // The unpacked bytes of all the texts one load makes (the elements that name one entry
-    // share one text, made once): two texts at the limit, where a real project's texts come to a
-    // few hundred KiB at most. At 134 bytes of memory a byte the densest accepted package peaks
-    // near 1 GiB while it opens (bench/PackageTextsBench), which a desktop computer holds beside
-    // the rest of its work; every 4 MiB more, however small on the disk, would add 540 MiB.
+    // share one text, made once).
     static constexpr std::size_t MaxPackageTextBytes = std::size_t{8} << 20;
+    // The paragraphs and the runs of all the texts one load makes: the toolkit's buffer takes
+    // some 1.6 KiB for a paragraph and as much again for a run, whatever its bytes.
+    static constexpr std::uint64_t MaxPackageParagraphs = 150000;
+    static constexpr std::uint64_t MaxPackageRuns = 150000;
+    // The cells of one table, and of all the tables one load makes.
+    static constexpr std::uint64_t MaxTableCells = 1000000;
+    static constexpr std::uint64_t MaxPackageCells = 250000;
     // The unpacked bytes one load of a package hands out, shared entries counted once.
     static constexpr std::uint64_t MaxPackageBytes = std::uint64_t{1} << 30;
 
@@ -149,6 +162,12 @@ private:
     void Spend(std::uint64_t bytes);
     // Adds a text's bytes to those of the texts the load made; throws past their limit.
     void SpendOnText(std::uint64_t bytes);
+    // Adds a text's paragraphs and runs to those of the texts the load made; throws naming the
+    // entry past their limits.
+    void SpendOnTextCounts(const wxString& name, const CRichTextCounts& counts);
+    // The error that refuses the package: the message's "%FILENAME%" the package, "%LIMIT%" the
+    // limit.
+    [[noreturn]] void Refuse(const wxString& message, std::uint64_t limit) const;
     // The entry's bytes into encoded, when given, for a picture decoded before.
     void CopyEncoded(const wxString& name, std::vector<std::uint8_t>* encoded);
     std::optional<wxImage> Decode(const wxString& name, wxBitmapType type,
@@ -175,6 +194,8 @@ private:
     std::uint64_t m_totalLimit = MaxPackageBytes;
     std::uint64_t m_total = 0;
     std::uint64_t m_textTotal = 0;
+    CRichTextCounts m_textCounts;
+    std::uint64_t m_cells = 0;
 };
 
 }  // namespace jek

@@ -35,11 +35,26 @@ tolv::P<CZipResources> CZipResources::NewInstance(wxZipOutputStream* stream) {
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const wxRichTextBuffer& buffer) {
-    PutRichText(*RichTextEntry(buffer), buffer, node, childName);
+    PutRichText(*RichTextEntry(buffer), buffer, node, childName, false);
+}
+
+wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
+                                    const wxRichTextBuffer& text, wxXmlNode* node,
+                                    const wxString& childName, bool byDocument) {
+    if (!byDocument) return PutRichTextEntry(bytes, text, node, childName);
+    std::string document(bytes.begin(), bytes.end());
+    const auto written = m_documents.find(document);
+    if (written != m_documents.end()) {
+        AddReference(node, childName, written->second);
+        return written->second;
+    }
+    const wxString name = PutRichTextEntry(bytes, text, node, childName);
+    m_documents.emplace(std::move(document), name);
+    return name;
 }
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
-                                const CSharedRichText& text) {
+                                const CSharedRichText& text, bool byDocument) {
     if (const std::shared_ptr<const CUnreadableEntry>& unreadable = text.GetUnreadable()) {
         // Written as nothing, the text would be lost with the file it could not be read from.
         const wxString message =
@@ -57,13 +72,17 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
         AddReference(node, childName, known->second.second);
         return;
     }
-    const wxString name = PutRichText(*RichTextEntry(text), *text.Get(), node, childName);
+    const wxString name =
+        // A text read from a package keeps an entry of its own, so that a package saved
+        // unchanged is the same.
+        PutRichText(*RichTextEntry(text), *text.Get(), node, childName,
+                    byDocument && !text.GetSource());
     m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
 }
 
-wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
-                                    const wxRichTextBuffer& text, wxXmlNode* node,
-                                    const wxString& childName) {
+wxString CZipResources::PutRichTextEntry(const std::vector<std::uint8_t>& bytes,
+                                         const wxRichTextBuffer& text, wxXmlNode* node,
+                                         const wxString& childName) {
     m_budget.AddText(bytes.size(), text);
     const wxString name = wxString::Format(wxS("text%d.xml"), m_ids->TakeId());
     auto* entry = new wxZipEntry(name);

@@ -222,9 +222,9 @@ void CContent::ToXml(wxXmlNode* node, CZipResources* resources) const {
     SetXmlAttrText(node, wxS("title"), m_title);
     SetXmlAttrText(node, wxS("sub-title"), m_subTitle);
     SetXmlAttrText(node, wxS("type"), ContentTypeToXml(m_contentType));
-    wxXmlNode* items = AddXmlChild(node, wxS("items"));
+    CXmlChildAppender items(AddXmlChild(node, wxS("items")));
     for (const tolv::P<CContentItem>& item : m_items) {
-        item->WriteXml(AddXmlChild(items, ContentTypeToXml(item->GetItemType())), resources);
+        item->WriteXml(items.Add(ContentTypeToXml(item->GetItemType())), resources);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "formats/FormatsManager.h"
 #include "model/XmlHelpers.h"
+#include "model/ZipResources.h"
 #include "project/ContentFill.h"
 
 namespace jek {
@@ -117,8 +118,11 @@ void CDocument::ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources*
     SetXmlAttrText(node, wxS("format"), m_format->m_id);
     for (const tolv::P<CItem>& item : m_items) {
         const std::int32_t type = item->GetFormat() ? item->GetFormat()->GetType() : ItemDVDCase;
+        // A limit the design's entries pass names the design.
+        if (resources) resources->GetBudget().SetPlace(ItemTypeToStr(type));
         item->ToXml(AddXmlChild(node, ItemTypeToXml(type)), stream, resources);
     }
+    if (resources) resources->GetBudget().SetPlace(wxString());
 }
 
 void CDocument::FromXml(const wxXmlNode* node, wxZipInputStream* stream, CZipCatalogue* catalogue) {

@@ -118,7 +118,11 @@ void CProject::CheckTexts() const {
     CPackageTexts texts;
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
-        for (const tolv::P<CItem>& item : document->m_items) texts.Add(*item->GetGraphicDocument());
+        for (const tolv::P<CItem>& item : document->m_items) {
+            texts.Add(
+                *item->GetGraphicDocument(),
+                ItemTypeToStr(item->GetFormat() ? item->GetFormat()->GetType() : ItemDVDCase));
+        }
     }
 }
 

@@ -273,9 +273,12 @@ void CTheme::ToXml(wxXmlNode* root, CZipResources& resources) const {
     }
     for (const tolv::P<CThemeItem>& item : m_items) {
         if (item->GetGraphicDocument()->GetCount() == 0) continue;
+        // A limit the design's entries pass names the design.
+        resources.GetBudget().SetPlace(ItemTypeToStr(item->GetFormat()->GetType()));
         item->ToXml(AddXmlChild(root, ItemTypeToXml(item->GetFormat()->GetType())), nullptr,
                     &resources);
     }
+    resources.GetBudget().SetPlace(wxString());
 }
 
 bool CTheme::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalogue* catalogue,

@@ -23,6 +23,9 @@ struct Limits {
     std::size_t maxAttributes = 4096;
     // Bytes of the whole document.
     std::size_t maxBytes = std::size_t{64} << 20;
+    // Elements and attributes of the whole document together: each becomes a node of the tree,
+    // which costs some hundred bytes of memory however short it is in the document.
+    std::size_t maxNodes = 2000000;
 };
 
 // The reason given for a document or stream longer than `limit` bytes.
@@ -79,6 +82,7 @@ private:
     const Limits m_limits;
     XML_Parser m_parser;
     int m_depth = 0;
+    std::size_t m_nodes = 0;
     std::string m_error;
 };
 

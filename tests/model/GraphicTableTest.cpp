@@ -448,7 +448,7 @@ TEST(GraphicTable, MalformedCellsThrowTheExactText) {
     huge += "</rows><cols>";
     for (int c = 0; c < 2000; ++c) huge += "<col/>";
     huge += "</cols></table>";
-    ExpectThrows(huge, wxS("CGraphicTable.FromXml: too many cells"), "2000 x 2000");
+    ExpectThrows(huge, wxS("a table has more than 1000000 cells"), "2000 x 2000");
 }
 
 TEST(GraphicTable, AtTheCellLimitTheTableIsRead) {

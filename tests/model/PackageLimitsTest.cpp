@@ -84,6 +84,7 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CPackageBudget budget;
+        budget.SetPlace(wxS("Jewel Case Back"));
         ASSERT_NO_THROW(c.before(budget));
         if (c.refusal.empty()) {
             EXPECT_NO_THROW(c.step(budget));
@@ -98,6 +99,114 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
                 EXPECT_NE(message.find(words), std::string::npos) << message;
         }
     }
+}
+
+// A text of that many paragraphs, each of that many runs of differently formatted text.
+std::unique_ptr<wxRichTextBuffer> TextOf(std::uint64_t paragraphs, std::uint64_t runs) {
+    auto text = std::make_unique<wxRichTextBuffer>();
+    for (std::uint64_t p = 0; p < paragraphs; ++p) {
+        auto* paragraph = new wxRichTextParagraph(text.get());
+        for (std::uint64_t r = 0; r < runs; ++r)
+            paragraph->AppendChild(new wxRichTextPlainText(wxS("Track"), paragraph));
+        text->AppendChild(paragraph);
+    }
+    text->UpdateRanges();
+    return text;
+}
+
+// What costs memory whatever its bytes: the texts' paragraphs and runs, the tables' cells, each
+// up to what an open reads and one past it; the refusal names what, the limit and the design.
+TEST(PackageBudgetTest, ParagraphsRunsAndCellsAreCountedAsAnOpenCountsThem) {
+    struct CountCase {
+        const char* name;
+        std::uint64_t paragraphs;
+        std::uint64_t runs;  // a paragraph
+        std::uint64_t cells;
+        std::vector<std::string> refusal;
+    };
+    constexpr std::uint64_t paragraphs = CZipCatalogue::MaxPackageParagraphs;
+    constexpr std::uint64_t runs = CZipCatalogue::MaxPackageRuns;
+    constexpr std::uint64_t cells = CZipCatalogue::MaxPackageCells;
+    static_assert(runs >= paragraphs);
+    const std::string design = "in the design \"Jewel Case Back\"";
+    const CountCase cases[] = {
+        // One run a paragraph: a text never has fewer runs than paragraphs.
+        {"paragraphs at the limit", paragraphs, 1, 0, {}},
+        {"one paragraph more",
+         paragraphs + 1,
+         1,
+         0,
+         {std::to_string(paragraphs) + " paragraphs", design, "\"Track"}},
+        {"runs at the limit", runs / 4, 4, 0, {}},
+        {"one run more", runs / 4 + 1, 4, 0, {std::to_string(runs) + " runs", design}},
+        {"cells at the limit", 0, 0, cells, {}},
+        {"one cell more", 0, 0, cells + 1, {std::to_string(cells) + " cells", design}},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPackageBudget budget;
+        budget.SetPlace(wxS("Jewel Case Back"));
+        // Added in texts of at most 1,000 paragraphs, as many elements would hold them, the
+        // cells as tables of at most the cells of one table.
+        const auto add = [&] {
+            for (std::uint64_t left = c.paragraphs; left > 0;) {
+                const std::uint64_t now = std::min<std::uint64_t>(left, 1000);
+                budget.AddText(64, *TextOf(now, c.runs));
+                left -= now;
+            }
+            for (std::uint64_t left = c.cells; left > 0;) {
+                const std::uint64_t now = std::min(left, CZipCatalogue::MaxTableCells);
+                budget.AddCells(now);
+                left -= now;
+            }
+        };
+        if (c.refusal.empty()) {
+            EXPECT_NO_THROW(add());
+            continue;
+        }
+        try {
+            add();
+            ADD_FAILURE() << "accepted";
+        } catch (const CPackageLimitError& error) {
+            const std::string message = error.GetWxMessage().utf8_string();
+            for (const std::string& words : c.refusal)
+                EXPECT_NE(message.find(words), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(PackageBudgetTest, ATablePastTheCellsOfOneTableIsRefusedNamingThatLimit) {
+    CPackageBudget budget;
+    try {
+        budget.AddCells(CZipCatalogue::MaxTableCells + 1);
+        ADD_FAILURE() << "accepted";
+    } catch (const CPackageLimitError& error) {
+        EXPECT_NE(error.GetWxMessage().find(std::to_string(CZipCatalogue::MaxTableCells)),
+                  wxString::npos);
+    }
+}
+
+// The counts of a text as the writer lays it down match the counts an open takes of that document.
+TEST(RichTextCountsTest, TheWriterAndTheReaderCountAlike) {
+    const std::unique_ptr<wxRichTextBuffer> text = TextOf(3, 2);
+    // A symbol splits a run in the document: "Tr", the symbol, "ck".
+    auto* run = dynamic_cast<wxRichTextPlainText*>(
+        dynamic_cast<wxRichTextParagraph&>(*text->GetChild(1)).GetChild(0));
+    ASSERT_TRUE(run);
+    run->SetText(wxString(wxS("Tr")) + wxUniChar(7) + wxS("ck"));
+    text->UpdateRanges();
+    const CRichTextCounts written = CountRichText(*text);
+    EXPECT_EQ(written.paragraphs, 3u);
+    EXPECT_EQ(written.runs, 8u);
+    const CSharedRichText::Bytes bytes = RichTextEntry(*text);
+    CRichTextCounts read;
+    wxRichTextBuffer loaded;
+    ASSERT_TRUE(LoadRichTextDocument(loaded, reinterpret_cast<const char*>(bytes->data()),
+                                     bytes->size(),
+                                     [&](const CRichTextCounts& counts) { read = counts; }));
+    EXPECT_EQ(read.paragraphs, written.paragraphs);
+    EXPECT_EQ(read.runs, written.runs);
+    EXPECT_EQ(CountRichText(loaded).runs, written.runs);
 }
 
 std::string Text(const CSharedRichText::Bytes& bytes) {

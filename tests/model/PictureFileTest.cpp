@@ -6,7 +6,9 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/utils.h>
+#include <wx/zstream.h>
 
 #include <cstdint>
 #include <string>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "model/EncodedImage.h"
+#include "model/PackageEntry.h"
 #include "model/PictureFile.h"
 #include "tests/model/EncodedPicture.h"
 
@@ -36,6 +39,39 @@ Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
         for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(std::uint8_t(value >> shift));
     }
     for (std::uint8_t b : {8, 2, 0, 0, 0, 0, 0, 0, 0}) bytes.push_back(b);
+    return bytes;
+}
+
+// A whole PNG of the size, one bit a pixel, every pixel black: a file any decoder reads, small
+// whatever its size.
+Bytes BlackPng(std::uint32_t width, std::uint32_t height) {
+    Bytes bytes = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    const auto put32 = [](Bytes& to, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) to.push_back(std::uint8_t(value >> shift));
+    };
+    const auto chunk = [&](const char* type, const Bytes& data) {
+        put32(bytes, std::uint32_t(data.size()));
+        Bytes typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        bytes.insert(bytes.end(), typed.begin(), typed.end());
+        put32(bytes, ChecksumOf(typed));
+    };
+    Bytes header;
+    put32(header, width);
+    put32(header, height);
+    for (std::uint8_t b : {1, 0, 0, 0, 0}) header.push_back(b);
+    chunk("IHDR", header);
+    // Each row: filter type 0, then the row's bits.
+    const Bytes rows(std::size_t(height) * (1 + (width + 7) / 8), 0);
+    wxMemoryOutputStream packed;
+    {
+        wxZlibOutputStream zlib(packed, 9, wxZLIB_ZLIB);
+        zlib.Write(rows.data(), rows.size());
+    }
+    Bytes idat(packed.GetLength());
+    packed.CopyTo(idat.data(), idat.size());
+    chunk("IDAT", idat);
+    chunk("IEND", {});
     return bytes;
 }
 
@@ -166,11 +202,20 @@ TEST_F(PictureFileTest, DecodesByTheBytesAndRefusesWhatAPackageWouldNot) {
         {"png", "a.png", Encoded(Plain(40, 30), wxBITMAP_TYPE_PNG), 3000, {40, 30}},
         {"jpeg named png", "k.png", Encoded(Plain(16, 8), wxBITMAP_TYPE_JPEG), 3000, {16, 8}},
         {"bmp without extension", "picture", Encoded(Plain(7, 5), wxBITMAP_TYPE_BMP), 3000, {7, 5}},
-        {"scaled to fit, proportions kept", "b.png", Encoded(Plain(600, 400), wxBITMAP_TYPE_PNG),
-         300, {300, 200}},
-        {"tall scaled by its height", "c.png", Encoded(Plain(100, 500), wxBITMAP_TYPE_PNG), 300,
+        {"scaled to fit, proportions kept",
+         "b.png",
+         Encoded(Plain(600, 400), wxBITMAP_TYPE_PNG),
+         300,
+         {300, 200}},
+        {"tall scaled by its height",
+         "c.png",
+         Encoded(Plain(100, 500), wxBITMAP_TYPE_PNG),
+         300,
          {60, 300}},
-        {"no limit keeps the size", "d.png", Encoded(Plain(600, 400), wxBITMAP_TYPE_PNG), 0,
+        {"no limit keeps the size",
+         "d.png",
+         Encoded(Plain(600, 400), wxBITMAP_TYPE_PNG),
+         0,
          {600, 400}},
         {"a gif cut short", "e.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, 3000, {}},
         {"gif", "l.gif", Encoded(Plain(12, 9), wxBITMAP_TYPE_GIF), 3000, {12, 9}},
@@ -203,6 +248,51 @@ TEST_F(PictureFileTest, DecodesByTheBytesAndRefusesWhatAPackageWouldNot) {
             ASSERT_TRUE(picture.IsOk());
             EXPECT_EQ(picture.GetSize(), c.expected);
         }
+    }
+}
+
+TEST_F(PictureFileTest, APictureRefusedForItsSizeSaysItsSizeAndTheLimit) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        // Words of the reason; empty when the file is not refused for its size.
+        std::vector<std::string> reason;
+    };
+    const std::string limit = std::to_string(MaxImageSide);
+    const std::string pixels = std::to_string(MaxImagePixels);
+    Bytes wideJpeg = Encoded(Plain(16, 8), wxBITMAP_TYPE_JPEG);
+    // The frame's sides, height then width, after its marker, length and precision.
+    for (std::size_t at = 2; at + 9 < wideJpeg.size(); ++at) {
+        if (wideJpeg[at] == 0xFF && wideJpeg[at + 1] == 0xC0) {
+            wideJpeg[at + 5] = 0;
+            wideJpeg[at + 6] = 200;
+            wideJpeg[at + 7] = 40000 >> 8;
+            wideJpeg[at + 8] = 40000 & 0xFF;
+            break;
+        }
+    }
+    const Case cases[] = {
+        {"12000 x 12000", BlackPng(12000, 12000), {"12000 x 12000 pixels", limit, pixels}},
+        {"40000 x 200", BlackPng(40000, 200), {"40000 x 200 pixels", limit, pixels}},
+        {"a jpeg 40000 wide", wideJpeg, {"40000 x 200 pixels", limit}},
+        {"a header alone", PngHeader(20000, 20000), {"20000 x 20000 pixels", pixels}},
+        {"at the limit of a side", BlackPng(32767, 2), {}},
+        {"within the limits", BlackPng(300, 200), {}},
+        {"a png cut short", PngHeader(4, 4), {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CChosenPicture chosen = ReadPictureFile(File("big.png", c.bytes), 3000);
+        const std::string reason = chosen.tooLarge.utf8_string();
+        EXPECT_EQ(reason, PictureTooLargeReason(c.bytes.data(), c.bytes.size()).utf8_string());
+        if (c.reason.empty()) {
+            EXPECT_EQ(reason, "");
+            continue;
+        }
+        EXPECT_FALSE(chosen.image.IsOk());
+        for (const std::string& words : c.reason)
+            EXPECT_NE(reason.find(words), std::string::npos) << reason;
     }
 }
 

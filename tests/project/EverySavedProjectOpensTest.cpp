@@ -15,6 +15,7 @@
 
 #include "model/DataObjectGraphicDocument.h"
 #include "model/GraphicImage.h"
+#include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/ZipCatalogue.h"
 #include "project/Content.h"
@@ -82,6 +83,35 @@ protected:
 
     testsupport::TemporaryFolder folder{"every-saved-project-opens"};
 };
+
+// The save stops with a message holding the words; the file is byte for byte as it was and the
+// project still modified.
+void ExpectSaveStops(CProject& project, const std::string& path,
+                     const std::vector<std::string>& words) {
+    const std::string onDisk = testsupport::ReadFileBytes(path);
+    try {
+        project.Save(wxString::FromUTF8(path));
+        ADD_FAILURE() << "saved";
+    } catch (const wxutil::CWXError& error) {
+        const std::string message = error.GetWxMessage().utf8_string();
+        for (const std::string& word : words)
+            EXPECT_NE(message.find(word), std::string::npos) << message;
+    }
+    EXPECT_TRUE(testsupport::ReadFileBytes(path) == onDisk) << "byte for byte as it was";
+    EXPECT_TRUE(project.IsChanged());
+}
+
+// The saved file opened; null (and a failure) when it does not open.
+tolv::P<CProject> Reopened(const std::string& path) {
+    const tolv::P<CProject> again = CProject::NewInstance();
+    try {
+        again->Load(wxString::FromUTF8(path));
+    } catch (const wxutil::CWXError& error) {
+        ADD_FAILURE() << "the saved file does not open: " << error.GetWxMessage();
+        return nullptr;
+    }
+    return again;
+}
 
 struct Case {
     const char* name;
@@ -166,22 +196,13 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
         project->GetContent()->SetTitle(wxS("A title of its own"));
         project->SetChanged(true);
         const std::vector<wxString> texts = PlainTexts(*project);
-        const std::string onDisk = testsupport::ReadFileBytes(path);
         const std::set<std::string> files = testing::FilesIn(folder.path());
 
         if (!c.refusal.empty()) {
-            try {
-                project->Save(wxString::FromUTF8(path));
-                ADD_FAILURE() << "saved";
-            } catch (const wxutil::CWXError& error) {
-                const std::string message = error.GetWxMessage().utf8_string();
-                EXPECT_NE(message.find("project.jekprj\""), std::string::npos) << message;
-                for (const std::string& words : c.refusal)
-                    EXPECT_NE(message.find(words), std::string::npos) << message;
-            }
-            EXPECT_TRUE(testsupport::ReadFileBytes(path) == onDisk) << "byte for byte as it was";
+            std::vector<std::string> words = c.refusal;
+            words.push_back("project.jekprj\"");
+            ExpectSaveStops(*project, path, words);
             EXPECT_EQ(testing::FilesIn(folder.path()), files);
-            EXPECT_TRUE(project->IsChanged());
             EXPECT_EQ(PlainTexts(*project), texts);
             continue;
         }
@@ -189,13 +210,8 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
         const std::int32_t count = JewelFront(*project)->GetCount();
         // Let go before the file is opened again: the texts are large.
         project = nullptr;
-        const tolv::P<CProject> again = CProject::NewInstance();
-        try {
-            again->Load(wxString::FromUTF8(path));
-        } catch (const wxutil::CWXError& error) {
-            ADD_FAILURE() << "the saved file does not open: " << error.GetWxMessage();
-            continue;
-        }
+        const tolv::P<CProject> again = Reopened(path);
+        if (!again) continue;
         EXPECT_EQ(again->GetContent()->GetTitle(), wxS("A title of its own"));
         EXPECT_EQ(JewelFront(*again)->GetCount(), count);
         EXPECT_TRUE(PlainTexts(*again) == texts) << "every text as it was";
@@ -256,6 +272,64 @@ TEST_F(EverySavedProjectOpensTest, PicturesPastTheEntriesAnOpenReadsStopTheSave)
     const tolv::P<CProject> again = CProject::NewInstance();
     again->Load(wxString::FromUTF8(path));
     EXPECT_EQ(JewelFront(*again)->GetCount(), design->GetCount());
+}
+
+// Tables of as many cells as an open reads save and open again; one cell more, in one table or in
+// all of them together, stops the save naming the cells, the limit and the design.
+TEST_F(EverySavedProjectOpensTest, TablesPastTheCellsAnOpenReadsStopTheSave) {
+    struct TableCase {
+        const char* name;
+        // Rows of 1,000 columns, of a table on the front and of one on the back (0: none).
+        int frontRows;
+        int backRows;
+        // The design the refusal names; none when the save must write.
+        std::int32_t refusedIn;
+    };
+    constexpr int tableRows = int(CZipCatalogue::MaxTableCells / 1000);
+    constexpr int fileRows = int(CZipCatalogue::MaxPackageCells / 1000);
+    const TableCase cases[] = {
+        {"one table at the cells of a file", fileRows, 0, -1},
+        {"one table a row past them", fileRows + 1, 0, ItemJewelCaseFront},
+        {"one table a row past the cells of a table", tableRows + 1, 0, ItemJewelCaseFront},
+        {"two tables at the cells of a file", fileRows / 2, fileRows - fileRows / 2, -1},
+        {"two tables a row past them", fileRows / 2, fileRows - fileRows / 2 + 1,
+         ItemJewelCaseBack},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.path("tables.jekprj");
+        testing::SaveProjectWithTexts(path, {wxS("Hello")});
+        tolv::P<CProject> project = CProject::NewInstance();
+        project->Load(wxString::FromUTF8(path));
+        const auto add = [&](std::size_t item, int rows) {
+            if (rows == 0) return;
+            const tolv::P<CGraphicTable> table = CGraphicTable::NewInstance();
+            table->Init(1000, rows);
+            project->GetDocument(TargetJewelCase)
+                ->m_items.at(item)
+                ->GetGraphicDocument()
+                ->Add(table);
+        };
+        add(0, c.frontRows);
+        add(1, c.backRows);
+        project->SetChanged(true);
+        if (c.refusedIn >= 0) {
+            ExpectSaveStops(
+                *project, path,
+                {"cells", "tables.jekprj\"",
+                 std::to_string(c.frontRows > tableRows ? CZipCatalogue::MaxTableCells
+                                                        : CZipCatalogue::MaxPackageCells),
+                 "\"" + ItemTypeToStr(c.refusedIn).utf8_string() + "\""});
+            continue;
+        }
+        project->Save(wxString::FromUTF8(path));
+        project = nullptr;
+        const tolv::P<CProject> again = Reopened(path);
+        if (!again) continue;
+        const tolv::P<CDocument> jewel = again->GetDocument(TargetJewelCase);
+        EXPECT_EQ(jewel->m_items.at(0)->GetGraphicDocument()->GetCount(), 2);
+        EXPECT_EQ(jewel->m_items.at(1)->GetGraphicDocument()->GetCount(), c.backRows ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -117,3 +117,62 @@ TEST_F(PackageTextsLimitTest, TextsAtTheLimitOpenWithinTheirMemoryBound) {
 
 }  // namespace
 }  // namespace jek
+
+namespace jek {
+namespace {
+
+// A text's document of that many paragraphs, each of that many empty runs.
+std::string CountedDocument(std::uint64_t paragraphs, std::uint64_t runs) {
+    std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<richtext version=\"1.0.0.0\" "
+        "xmlns=\"http://www.wxwidgets.org\"><paragraphlayout>";
+    std::string paragraph = "<paragraph/>";
+    if (runs > 0) {
+        paragraph = "<paragraph>";
+        for (std::uint64_t r = 0; r < runs; ++r) paragraph += "<text/>";
+        paragraph += "</paragraph>";
+    }
+    for (std::uint64_t p = 0; p < paragraphs; ++p) document += paragraph;
+    return document + "</paragraphlayout></richtext>\n";
+}
+
+// Texts whose paragraphs or runs together pass what an open makes are refused before the text
+// that passes is made, naming the package, what passed which limit, and that text's entry; the
+// project in hand and the files stay as they were.
+TEST_F(PackageTextsLimitTest, TextsPastTheParagraphsOrRunsAnOpenMakesAreRefused) {
+    struct CountCase {
+        const char* name;
+        // Paragraphs and runs a paragraph of the first text, then of the second.
+        std::uint64_t firstParagraphs, firstRuns, secondParagraphs, secondRuns;
+        std::string refusal;
+    };
+    constexpr std::uint64_t paragraphs = CZipCatalogue::MaxPackageParagraphs;
+    constexpr std::uint64_t runs = CZipCatalogue::MaxPackageRuns;
+    const CountCase cases[] = {
+        {"one text a paragraph past them", 1, 1, paragraphs, 0,
+         std::to_string(paragraphs) + " paragraphs"},
+        {"one text a run past them", 1, 1, 1, runs, std::to_string(runs) + " runs"},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string open = folder.path("open.jekprj");
+        testing::SaveProjectWithTexts(open, {wxS("Hello")});
+        const std::string counted = folder.path("counted.jekprj");
+        const std::vector<std::string> entries =
+            testing::SaveProjectWithTexts(counted, {wxS("First"), wxS("Second")});
+        testing::ReplaceEntries(
+            counted, {{entries.at(0), CountedDocument(c.firstParagraphs, c.firstRuns)},
+                      {entries.at(1), CountedDocument(c.secondParagraphs, c.secondRuns)}});
+        const tolv::P<CProject> project = CProject::NewInstance();
+        project->Load(wxString::FromUTF8(open));
+        const testing::CBeforeRefusedOpen before(*project, counted);
+        const std::string message = testing::RefusalOf(*project, counted);
+        for (const std::string& words :
+             {std::string("counted.jekprj\""), c.refusal, "\"" + entries.at(1) + "\""})
+            EXPECT_NE(message.find(words), std::string::npos) << message;
+        before.ExpectUnchanged(*project, wxS("Hello"));
+    }
+}
+
+}  // namespace
+}  // namespace jek

@@ -1,0 +1,391 @@
+// Projects as large as the program's own commands make them, and tables as large as a save takes.
+//
+// BM_SaveTable/N saves a project whose jewel-case front holds one table of N empty cells (a square
+// grid, as the table editor makes one), from 10,000 to 200,000 cells: the save must grow with the
+// cells, not with their square. BM_FillContent, BM_SaveLongContent and BM_OpenLongContent fill,
+// save and open the 5,000-item project of tests/project/LongContent.h (a table of contents on
+// every cover of every target). There is no peer: no other program writes these packages.
+//
+// Run with --resident fill|save|open [items] instead, it prints the time and the peak memory of
+// that step for the long-content project, each in a fresh process of its own (this program again)
+// so that what came before counts for nothing; with --package <kind> <file> it writes one of the
+// densest packages the open accepts (kinds: see DensePackage) and --open <file> opens a package in
+// a fresh process and prints its peak.
+#include <benchmark/benchmark.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "bench/GuiBenchMain.h"
+#include "formats/FormatsManager.h"
+#include "model/GraphicDocument.h"
+#include "model/GraphicTable.h"
+#include "model/GraphicText.h"
+#include "model/ZipCatalogue.h"
+#include "project/Project.h"
+#include "tests/PeakMemory.h"
+#include "tests/project/LongContent.h"
+#include "wxutil/WXError.h"
+
+namespace {
+
+using namespace jek;
+
+const char* const StandardFormats = VELLUMOR_SOURCE_DIR "/resources/data/formats.xml";
+constexpr std::int32_t LongContentItems = 5000;
+
+void LoadFormats() {
+    CFormatsManager* manager = CFormatsManager::GetInstance();
+    if (!manager->FindFormat(wxS("standard.a4.jewel-case")))
+        manager->Load(wxString::FromUTF8(StandardFormats), true);
+}
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/long-content-bench-XXXXXX";
+        return std::string(mkdtemp(pattern));
+    }();
+    return folder;
+}
+
+wxString PathIn(const std::string& name) {
+    return wxString::FromUTF8(Folder() + "/" + name);
+}
+
+// A project whose jewel-case front holds one table of about that many empty cells.
+tolv::P<CProject> TableProject(std::int64_t cells) {
+    LoadFormats();
+    const tolv::P<CProject> project = CProject::NewInstance();
+    const tolv::P<CDocument> jewel = project->GetDocument(TargetJewelCase);
+    jewel->SetFormat(tolv::P<CDocumentFormat>(
+        CFormatsManager::GetInstance()->FindFormat(wxS("standard.a4.jewel-case"))));
+    jewel->m_used = true;
+    const auto side = static_cast<int>(std::lround(std::sqrt(double(cells))));
+    const tolv::P<CGraphicTable> table = CGraphicTable::NewInstance();
+    table->Init(side, side);
+    jewel->m_items.at(0)->GetGraphicDocument()->Add(table);
+    return project;
+}
+
+// Runs the work once an iteration; a refusal ends the benchmark with its message.
+template <class Work>
+void Iterate(benchmark::State& state, const Work& work) {
+    for (auto _ : state) {
+        try {
+            work();
+        } catch (const wxutil::CWXError& error) {
+            state.SkipWithError(error.GetWxMessage().utf8_string().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SaveTable(benchmark::State& state) {
+    const tolv::P<CProject> project = TableProject(state.range(0));
+    const wxString path = PathIn("table.jekprj");
+    Iterate(state, [&] { project->Save(path); });
+}
+BENCHMARK(BM_SaveTable)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(90000)
+    ->Arg(179776)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+tolv::P<CProject> FilledProject(std::int32_t items) {
+    LoadFormats();
+    const tolv::P<CProject> project = testing::ProjectWithContentTables();
+    testing::SetLongContent(*project, items);
+    project->FillFromContent();
+    return project;
+}
+
+void BM_FillContent(benchmark::State& state) {
+    LoadFormats();
+    const tolv::P<CProject> project = testing::ProjectWithContentTables();
+    testing::SetLongContent(*project, std::int32_t(state.range(0)));
+    Iterate(state, [&] { project->FillFromContent(); });
+}
+BENCHMARK(BM_FillContent)->Arg(LongContentItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The filled project, made before the benchmark's iterations; null, the benchmark ended with
+// the message, when the fill is refused.
+tolv::P<CProject> FilledOrSkipped(benchmark::State& state) {
+    try {
+        return FilledProject(std::int32_t(state.range(0)));
+    } catch (const wxutil::CWXError& error) {
+        state.SkipWithError(error.GetWxMessage().utf8_string().c_str());
+        return nullptr;
+    }
+}
+
+void BM_SaveLongContent(benchmark::State& state) {
+    const tolv::P<CProject> project = FilledOrSkipped(state);
+    if (!project) return;
+    const wxString path = PathIn("long.jekprj");
+    Iterate(state, [&] { project->Save(path); });
+}
+BENCHMARK(BM_SaveLongContent)->Arg(LongContentItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenLongContent(benchmark::State& state) {
+    const wxString path = PathIn("long-open.jekprj");
+    {
+        const tolv::P<CProject> project = FilledOrSkipped(state);
+        if (!project) return;
+        // Untimed: the save has its own benchmark.
+        try {
+            project->Save(path);
+        } catch (const wxutil::CWXError& error) {
+            state.SkipWithError(error.GetWxMessage().utf8_string().c_str());
+            return;
+        }
+    }
+    Iterate(state, [&] { CProject::NewInstance()->Load(path); });
+}
+BENCHMARK(BM_OpenLongContent)->Arg(LongContentItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- one step in a fresh process
+
+double MB(long kib) {
+    return double(kib) * 1024 / 1e6;
+}
+
+class CStep {
+public:
+    CStep() : m_before(testsupport::ResidentKiB()), m_start(std::chrono::steady_clock::now()) {}
+    void Report(const char* what) const {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        std::printf("%s in %.2f s; resident before %.1f MB, after %.1f MB, peak %.1f MB\n", what,
+                    seconds, MB(m_before), MB(testsupport::ResidentKiB()),
+                    MB(testsupport::PeakKiB()));
+    }
+
+private:
+    long m_before;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// The package's entries: how many, and the unpacked bytes of its texts and of its XML.
+void DescribePackage(const wxString& path) {
+    wxFileInputStream file(path);
+    wxZipInputStream zip(file, wxConvUTF8);
+    std::uint64_t entries = 0;
+    std::uint64_t textBytes = 0;
+    std::uint64_t xmlBytes = 0;
+    for (wxZipEntry* entry; (entry = zip.GetNextEntry()) != nullptr; delete entry) {
+        ++entries;
+        if (entry->GetName().StartsWith(wxS("text"))) textBytes += entry->GetSize();
+        if (entry->GetName() == wxS("project.xml")) xmlBytes += entry->GetSize();
+    }
+    std::printf("package: %.1f MB, %llu entries, texts %.1f MB, project.xml %.1f MB\n",
+                double(std::filesystem::file_size(path.utf8_string())) / 1e6,
+                static_cast<unsigned long long>(entries), double(textBytes) / 1e6,
+                double(xmlBytes) / 1e6);
+}
+
+int InFreshProcess(const std::string& arguments);
+
+int RunStep(const std::string& step, std::int32_t items) {
+    LoadFormats();
+    const wxString path = PathIn("step.jekprj");
+    try {
+        if (step == "open") {
+            // Saved by this process, opened by a fresh one: what the save held counts for nothing.
+            FilledProject(items)->Save(path);
+            DescribePackage(path);
+            return InFreshProcess("--open-here '" + path.utf8_string() + "'");
+        }
+        const tolv::P<CProject> project = testing::ProjectWithContentTables();
+        testing::SetLongContent(*project, items);
+        testsupport::ResetPeak();
+        const CStep fill;
+        project->FillFromContent();
+        if (step == "fill") {
+            fill.Report("filled");
+            return 0;
+        }
+        testsupport::ResetPeak();
+        const CStep save;
+        project->Save(path);
+        save.Report("saved");
+        DescribePackage(path);
+        return 0;
+    } catch (const wxutil::CWXError& error) {
+        std::printf("refused: %s (peak %.1f MB)\n", error.GetWxMessage().utf8_string().c_str(),
+                    MB(testsupport::PeakKiB()));
+        return 0;
+    }
+}
+
+int OpenPackage(const char* file) {
+    LoadFormats();
+    testsupport::ResetPeak();
+    const CStep open;
+    const tolv::P<CProject> project = CProject::NewInstance();
+    try {
+        project->Load(wxString::FromUTF8(file));
+    } catch (const wxutil::CWXError& error) {
+        std::printf("refused: %s\n", error.GetWxMessage().utf8_string().c_str());
+        open.Report("refused");
+        return 0;
+    }
+    open.Report("opened");
+    return 0;
+}
+
+// ---- the densest packages the open accepts
+
+// What a dense package holds: that many texts on the jewel-case front, among which that many
+// paragraphs and runs (empty ones, the costliest for their bytes), their bytes brought up to
+// textBytes with characters; tables of that many empty cells together; the project's XML brought
+// up to xmlBytes with elements the open reads and drops.
+struct DenseShape {
+    std::uint64_t texts = 0;
+    std::uint64_t paragraphs = 0;
+    std::uint64_t runs = 0;
+    std::uint64_t textBytes = 0;
+    std::uint64_t cells = 0;
+    std::uint64_t xmlBytes = 0;
+    std::uint64_t junkNodes = 0;
+};
+
+// A text's document of that many paragraphs and runs (spread over the paragraphs), whose last run
+// carries characters up to the size when that is larger.
+std::string DenseText(std::uint64_t paragraphs, std::uint64_t runs, std::uint64_t size) {
+    // The least a document the open reads takes: paragraphs right in the root.
+    std::string document = "<richtext>";
+    const std::string tail = "</richtext>";
+    for (std::uint64_t p = 0; p < paragraphs; ++p) {
+        const std::uint64_t here = runs / paragraphs + (p < runs % paragraphs ? 1 : 0);
+        if (here == 0) {
+            document += "<paragraph/>";
+            continue;
+        }
+        document += "<paragraph>";
+        for (std::uint64_t r = 0; r < here; ++r) document += "<text/>";
+        document += "</paragraph>";
+    }
+    if (document.size() + tail.size() + 9 < size && runs > 0) {
+        // The last run grows: "<text/>" becomes "<text>xxx</text>".
+        const std::size_t at = document.rfind("<text/>");
+        const std::size_t characters = size - document.size() - tail.size() - 8;
+        document.replace(at, 7, "<text>" + std::string(characters, 'x') + "</text>");
+    }
+    return document + tail;
+}
+
+// Written as the open reads it, each part in the fewest bytes: the texts as elements with
+// nothing but their entry, the tables as rows and columns without cells (the open makes every
+// cell of the grid), which no save of the program writes so densely.
+int WriteDensePackage(const std::string& file, const DenseShape& shape) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project version=\"1\"><jewel-case "
+        "format=\"standard.a4.jewel-case\"><jewel-case-front><graphic-document>";
+    for (std::uint64_t i = 0; i < shape.texts; ++i)
+        xml +=
+            "<text><attachment-richtextbuffer name=\"text" + std::to_string(i) + ".xml\"/></text>";
+    for (std::uint64_t left = shape.cells; left >= 1000;) {
+        const std::uint64_t rows =
+            std::min<std::uint64_t>(left, CZipCatalogue::MaxTableCells) / 1000;
+        xml += "<table><rows>";
+        for (std::uint64_t r = 0; r < rows; ++r) xml += "<row/>";
+        xml += "</rows><cols>";
+        for (int c = 0; c < 1000; ++c) xml += "<col/>";
+        xml += "</cols></table>";
+        left -= rows * 1000;
+    }
+    std::string end = "</graphic-document></jewel-case-front></jewel-case></project>\n";
+    // Elements of four empty attributes, five nodes each, then one attribute whose value takes
+    // the bytes left.
+    const std::string element = "<j a=\"\" b=\"\" c=\"\" d=\"\"/>";
+    for (std::uint64_t i = 0; i < shape.junkNodes / 5; ++i) xml += element;
+    const std::size_t used = xml.size() + end.size() + 9;
+    if (used < shape.xmlBytes) xml += "<k v=\"" + std::string(shape.xmlBytes - used, 'v') + "\"/>";
+    xml += end;
+
+    wxFileOutputStream out(wxString::FromUTF8(file));
+    wxZipOutputStream to(out, 1, wxConvUTF8);
+    for (std::uint64_t i = 0; i < shape.texts; ++i) {
+        const auto share = [&](std::uint64_t total) {
+            return total / shape.texts + (i < total % shape.texts ? 1 : 0);
+        };
+        const std::string document = DenseText(std::max<std::uint64_t>(share(shape.paragraphs), 1),
+                                               share(shape.runs), share(shape.textBytes));
+        to.PutNextEntry(wxString::Format(wxS("text%llu.xml"), static_cast<unsigned long long>(i)));
+        to.Write(document.data(), document.size());
+    }
+    to.PutNextEntry(wxS("project.xml"));
+    to.Write(xml.data(), xml.size());
+    to.Close();
+    std::printf("wrote %s: %.1f MB, project.xml %.1f MB\n", file.c_str(),
+                double(std::filesystem::file_size(file)) / 1e6, double(xml.size()) / 1e6);
+    return 0;
+}
+
+// "texts=N paragraphs=P runs=R textbytes=B cells=C xml=X nodes=J" in any order, each optional.
+DenseShape ParseShape(int argc, char** argv, int from) {
+    DenseShape shape;
+    for (int i = from; i < argc; ++i) {
+        const std::string word = argv[i];
+        const std::size_t equals = word.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = word.substr(0, equals);
+        const std::uint64_t value = std::stoull(word.substr(equals + 1));
+        if (key == "texts") shape.texts = value;
+        if (key == "paragraphs") shape.paragraphs = value;
+        if (key == "runs") shape.runs = value;
+        if (key == "textbytes") shape.textBytes = value;
+        if (key == "cells") shape.cells = value;
+        if (key == "xml") shape.xmlBytes = value;
+        if (key == "nodes") shape.junkNodes = value;
+    }
+    return shape;
+}
+
+int InFreshProcess(const std::string& arguments) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    return std::system(("'" + self + "' " + arguments).c_str()) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode != "--resident" && mode != "--step" && mode != "--open" && mode != "--open-here" &&
+        mode != "--package")
+        return RunGuiBenchmarks(argc, argv);
+    RunOnDisplay(argc, argv);
+    wxApp::SetInstance(new wxApp());
+    int toolkitArgc = 1;
+    if (!wxEntryStart(toolkitArgc, argv)) return 1;
+    wxTheApp->CallOnInit();
+    int result = 1;
+    if (mode == "--resident" && argc > 2) {
+        const std::string items = argc > 3 ? argv[3] : std::to_string(LongContentItems);
+        result = InFreshProcess(std::string("--step ") + argv[2] + " " + items);
+    } else if (mode == "--open-here" && argc > 2) {
+        result = OpenPackage(argv[2]);
+    } else if (mode == "--step" && argc > 3) {
+        result = RunStep(argv[2], std::atoi(argv[3]));
+    } else if (mode == "--open" && argc > 2) {
+        result = InFreshProcess(std::string("--open-here '") + argv[2] + "'");
+    } else if (mode == "--package" && argc > 2) {
+        result = WriteDensePackage(argv[2], ParseShape(argc, argv, 3));
+    }
+    std::filesystem::remove_all(Folder());
+    wxEntryCleanup();
+    return result;
+}

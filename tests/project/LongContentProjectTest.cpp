@@ -1,0 +1,98 @@
+// The largest design the program's own commands make from a long disc content: a table of contents
+// on every cover of a project, filled from 5,000 items whose file names take 64 characters. The
+// fill takes the whole content, the project saves, and the file reopens with every row of every
+// table as it was filled.
+#include <gtest/gtest.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include <string>
+#include <vector>
+
+#include "model/GraphicTable.h"
+#include "project/Project.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/project/LongContent.h"
+#include "tests/project/TextPackages.h"
+#include "wxutil/WXError.h"
+
+namespace jek {
+namespace {
+
+constexpr std::int32_t Items = 5000;
+// The columns the insert command gives a table of contents, and the title's among them.
+constexpr int Columns = 5;
+constexpr int TitleColumn = 1;
+
+std::vector<tolv::P<CGraphicTable>> ContentTables(const CProject& project) {
+    std::vector<tolv::P<CGraphicTable>> tables;
+    for (int target = 0; target < CProject::TargetCount; ++target) {
+        for (const tolv::P<CItem>& item : project.GetDocument(target)->m_items) {
+            const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+            for (std::int32_t i = 0; i < design->GetCount(); ++i) {
+                if (design->GetElement(i)->GetType() == GraphicTypeTableContent)
+                    tables.emplace_back(static_cast<CGraphicTable*>(design->GetElement(i).get()));
+            }
+        }
+    }
+    return tables;
+}
+
+// Every table has the header and one row an item, each cell a text, the title's the item's.
+void ExpectEveryRow(const CProject& project, std::size_t tables) {
+    const std::vector<tolv::P<CGraphicTable>> found = ContentTables(project);
+    ASSERT_EQ(found.size(), tables);
+    for (const tolv::P<CGraphicTable>& table : found) {
+        ASSERT_EQ(table->GetRowCount(), Items + 1);
+        ASSERT_EQ(table->GetColCount(), Columns);
+        for (std::int32_t item = 0; item < Items; ++item) {
+            for (int c = 0; c < Columns; ++c) {
+                const wxRichTextBuffer* text = table->GetCell(item + 1, c)->ReadText();
+                ASSERT_TRUE(text) << "row " << item + 1 << ", column " << c;
+                if (c == TitleColumn) {
+                    ASSERT_EQ(text->GetText(), testing::LongItemName(item)) << "row " << item + 1;
+                } else {
+                    ASSERT_FALSE(text->GetText().empty()) << "row " << item + 1 << ", column " << c;
+                }
+            }
+        }
+    }
+}
+
+class LongContentProjectTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing::LoadStandardFormats(); }
+
+    testsupport::TemporaryFolder folder{"long-content-project"};
+};
+
+TEST_F(LongContentProjectTest, FiveThousandItemsOnEveryCoverFillSaveAndReopenWithEveryRow) {
+    const tolv::P<CProject> project = testing::ProjectWithContentTables();
+    // The jewel case has a front and a back; every other target one cover.
+    const std::size_t covers = 7;
+    ASSERT_EQ(std::size_t(testing::ContentTableCount(*project)), covers);
+    testing::SetLongContent(*project, Items);
+    try {
+        project->FillFromContent();
+    } catch (const wxutil::CWXError& error) {
+        FAIL() << "the fill was refused: " << error.GetWxMessage();
+    }
+    ExpectEveryRow(*project, covers);
+
+    const std::string path = folder.path("long.jekprj");
+    try {
+        project->Save(wxString::FromUTF8(path));
+    } catch (const wxutil::CWXError& error) {
+        FAIL() << "the save was refused: " << error.GetWxMessage();
+    }
+    const tolv::P<CProject> again = CProject::NewInstance();
+    try {
+        again->Load(wxString::FromUTF8(path));
+    } catch (const wxutil::CWXError& error) {
+        FAIL() << "the saved project does not open: " << error.GetWxMessage();
+    }
+    ASSERT_EQ(again->GetContent()->GetItemCount(), Items);
+    ExpectEveryRow(*again, covers);
+}
+
+}  // namespace
+}  // namespace jek
