@@ -446,7 +446,7 @@ void CGraphicTable::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
             for (const tolv::P<CCell>& cell : list) {
                 wxXmlNode* child = cells.Add(xmlCell);
                 if ((cell->m_text || cell->m_text.IsUnreadable()) && resources)
-                    resources->AddRichText(child, attachmentName, cell->m_text);
+                    resources->AddRichText(child, attachmentName, cell->m_text, true);
                 SetXmlAttrDouble(child, xmlMargin, cell->m_margin);
                 if (!cell->m_contentId.empty())
                     SetXmlAttrText(child, xmlContentId, cell->m_contentId);

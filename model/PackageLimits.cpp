@@ -225,15 +225,18 @@ std::uint64_t RichTextEntrySize(const CSharedRichText& text) {
 }
 
 void CPackageTexts::Add(const CGraphicElement& element) {
-    if (const auto* table = dynamic_cast<const CGraphicTable*>(&element)) {
+    const auto* table = dynamic_cast<const CGraphicTable*>(&element);
+    if (table) {
         m_budget.AddCells(std::uint64_t(table->GetRowCount()) *
                           std::uint64_t(table->GetColCount()));
     }
-    element.ForEachText([this](const CSharedRichText& text) {
+    element.ForEachText([this, table](const CSharedRichText& text) {
         if (!text || !m_counted.insert(text.GetIdentity()).second) return;
-        // As a package holds them: a new text of a document counted before names its entry.
         const CSharedRichText::Bytes bytes = RichTextEntry(text);
-        if (!m_documents.emplace(bytes->begin(), bytes->end()).second && !text.GetSource()) return;
+        // As a package holds them: a table's new cell text of a document counted before for a
+        // cell names that entry.
+        if (table && !text.GetSource() && !m_documents.emplace(bytes->begin(), bytes->end()).second)
+            return;
         m_budget.AddText(bytes->size(), *text.Get());
     });
 }

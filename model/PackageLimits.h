@@ -90,7 +90,8 @@ CSharedRichText::Bytes RichTextEntry(const wxRichTextBuffer& text);
 std::uint64_t RichTextEntrySize(const CSharedRichText& text);
 
 // The texts of designs as a package holds them: each once however many elements share it, and a
-// new text of the same document as one counted before not again, at the size of its entry. Each Add
+// table's new cell text of the same document as another cell's counted before not again, at the
+// size of its entry. Each Add
 // throws CPackageLimitError once they pass what a package may hold.
 class CPackageTexts {
 public:
@@ -102,7 +103,7 @@ public:
 private:
     CPackageBudget m_budget;
     std::set<const void*> m_counted;
-    // The documents of the texts counted.
+    // The documents of the new cell texts counted.
     std::unordered_set<std::string> m_documents;
 };
 

@@ -40,13 +40,11 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
 
 wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
                                     const wxRichTextBuffer& text, wxXmlNode* node,
-                                    const wxString& childName, bool read) {
-    // A new document written before is named again: the cells of tables filled from one content
-    // hold the same texts over and over, and an open then makes each of them once. A text read
-    // from a package keeps an entry of its own, so that a package saved unchanged is the same.
+                                    const wxString& childName, bool byDocument) {
+    if (!byDocument) return PutRichTextEntry(bytes, text, node, childName);
     std::string document(bytes.begin(), bytes.end());
     const auto written = m_documents.find(document);
-    if (!read && written != m_documents.end()) {
+    if (written != m_documents.end()) {
         AddReference(node, childName, written->second);
         return written->second;
     }
@@ -56,7 +54,7 @@ wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
 }
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
-                                const CSharedRichText& text) {
+                                const CSharedRichText& text, bool byDocument) {
     if (const std::shared_ptr<const CUnreadableEntry>& unreadable = text.GetUnreadable()) {
         // Written as nothing, the text would be lost with the file it could not be read from.
         const wxString message =
@@ -75,7 +73,10 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
         return;
     }
     const wxString name =
-        PutRichText(*RichTextEntry(text), *text.Get(), node, childName, bool(text.GetSource()));
+        // A text read from a package keeps an entry of its own, so that a package saved
+        // unchanged is the same.
+        PutRichText(*RichTextEntry(text), *text.Get(), node, childName,
+                    byDocument && !text.GetSource());
     m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
 }
 

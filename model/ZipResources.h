@@ -5,10 +5,10 @@
 // from an entry of a kept package is written once however many elements name that entry, and the
 // store remembers what it wrote for each such entry, so that the entries can read the new file
 // once it is in place (PackageFile.h). A text shared by several elements is written once too, as
-// the bytes it was read from while it is unchanged (SharedRichText.h), and a new text whose
-// document is the same byte for byte as one written before names that entry. Every entry is counted
-// against what an open of the package reads: one past a limit throws CPackageLimitError before it
-// is written (PackageLimits.h).
+// the bytes it was read from while it is unchanged (SharedRichText.h), and a table's new cell text
+// whose document is the same byte for byte as another cell's names that entry. Every entry is
+// counted against what an open of the package reads: one past a limit throws CPackageLimitError
+// before it is written (PackageLimits.h).
 #pragma once
 
 #include <wx/bitmap.h>
@@ -55,7 +55,11 @@ public:
     // The same for a text elements may share: its entry is written once (RichTextEntry), and every
     // later holder of the same text names that entry. A text that could not be read from its
     // package throws wxutil::CWXError naming its entry, its file and the reason.
-    void AddRichText(wxXmlNode* node, const wxString& childName, const CSharedRichText& text);
+    // With byDocument, a new text whose document is the same byte for byte as one written before
+    // by document names that entry: the cells of tables filled from one content hold the same
+    // texts over and over, and an open then makes each of them once.
+    void AddRichText(wxXmlNode* node, const wxString& childName, const CSharedRichText& text,
+                     bool byDocument = false);
     // Encodes the bitmap: as PNG when every image goes as PNG or the bitmap has an alpha
     // channel or a mask, as JPEG otherwise.
     void AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName);
@@ -91,10 +95,10 @@ protected:
     ~CZipResources() override;
 
 private:
-    // Names the entry written before with the same document, unless the text was read from a
-    // package, else writes the text's entry; its name.
+    // With byDocument, names the entry written before by document with the same document, else
+    // writes the text's entry (remembered by its document when byDocument); its name.
     wxString PutRichText(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
-                         wxXmlNode* node, const wxString& childName, bool read);
+                         wxXmlNode* node, const wxString& childName, bool byDocument);
     // Writes the text's entry; its name.
     wxString PutRichTextEntry(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
                               wxXmlNode* node, const wxString& childName);
@@ -119,7 +123,7 @@ private:
     // The texts written, by identity, with their entries' names; held, so that no identity is
     // taken by another text while the store lives.
     std::map<const void*, std::pair<CSharedRichText, wxString>> m_texts;
-    // The names of the text entries written, by their documents.
+    // The names of the text entries written by document, by their documents.
     std::unordered_map<std::string, wxString> m_documents;
     CPackageBudget m_budget;
 };

@@ -193,9 +193,10 @@ TEST_F(ProjectGuiTest, SavedOpenedAndSavedAgainGivesTheSameEntries) {
         ASSERT_TRUE(b.count(name)) << name;
         EXPECT_TRUE(b.at(name) == bytes) << name;
     }
-    // Per design a text, a circular text, two pictures, a table cell and the ten cells of the
-    // table of contents; the thumbnail; "project.xml".
-    EXPECT_EQ(a.size(), 2u * 15 + 2);
+    // Per design a text, a circular text and two pictures; a table cell and the ten cells of the
+    // table of contents, the same documents in both designs and so written once; the thumbnail;
+    // "project.xml".
+    EXPECT_EQ(a.size(), 2u * 4 + 11 + 2);
     const std::string& xml = a.at("project.xml");
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << xml.substr(0, 60);
     EXPECT_NE(xml.find("theme-name=\"Sunset\""), std::string::npos);

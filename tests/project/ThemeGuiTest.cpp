@@ -199,8 +199,9 @@ TEST_F(ThemePackageTest, WrittenReadAndWrittenAgainGivesTheSameEntries) {
 
     const Entries a = EntriesOf(folder.path("first.jektheme"));
     const Entries b = EntriesOf(folder.path("second.jektheme"));
-    // The thumbnail, per design a picture and the text, and the table of contents' ten cells.
-    EXPECT_EQ(a.size(), 1u + 4 * 12 + 1);
+    // The thumbnail, per design a picture and the text, the table of contents' ten cells (the
+    // same documents in every design, written once), and "theme.xml".
+    EXPECT_EQ(a.size(), 1u + 4 * 2 + 10 + 1);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.at("theme.xml").rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
     EXPECT_EQ(StateOf(*read).substr(0, StateOf(*read).find('|')),
