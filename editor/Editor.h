@@ -180,6 +180,11 @@ public:
     // editor's document alone.
     void CheckPackage() const;
     void SetPackageCheck(std::function<void()> check) { m_packageCheck = std::move(check); }
+    // What the hosting page makes of a new element before it is recorded (a design's fill from
+    // the content): an exception refuses the insert, nothing recorded or added.
+    void SetNewElementPreparation(std::function<void(CGraphicElement&)> prepare) {
+        m_prepareNewElement = std::move(prepare);
+    }
     // Appends the selected elements, in selection order, to the operation's elements.
     void AddSelectionToOperation(COperation& operation);
     // Edits the one selected element; with none or several selected nothing happens. An edit
@@ -300,8 +305,9 @@ private:
     // Records elements as one new-element step and selects them; a package that could not hold
     // their texts throws CPackageLimitError, nothing recorded.
     void InsertPasted(const tolv::P<CGraphicContainer>& pasted, const wxString& name);
-    // Records a new element under the name; true when the history accepted it. A package that
-    // could not hold its text throws CPackageLimitError, nothing recorded.
+    // Prepares the new element as the hosting page wants it, then records it under the name;
+    // true when the history accepted it. A preparation that fails, or a package that could not
+    // hold its text, throws (CPackageLimitError for the package), nothing recorded.
     bool RecordNewElement(const tolv::P<CGraphicElement>& element, const wxString& name);
     // The check the element dialogs ask before their OK: throws the CPackageLimitError with which
     // RunGrowingOperation would refuse the edit of the element, were it run now. The edit is
@@ -333,6 +339,7 @@ private:
 
     bool m_readOnly = true;
     std::function<void()> m_packageCheck;
+    std::function<void(CGraphicElement&)> m_prepareNewElement;
     tolv::P<CGraphicControls> m_handleOverlay;
     tolv::P<COperationHistory> m_history;
     std::array<tolv::P<CNotifyEventHub>, HubCount> m_hubs;

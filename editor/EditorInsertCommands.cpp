@@ -75,6 +75,7 @@ CDoublePoint CEditor::FindFreePosition(double x, double y, double step) const {
 }
 
 bool CEditor::RecordNewElement(const tolv::P<CGraphicElement>& element, const wxString& name) {
+    if (m_prepareNewElement) m_prepareNewElement(*element);
     const tolv::P<COperationNewElement> operation =
         COperationNewElement::NewInstance(GetDocument(), name);
     operation->AddElement(element);

@@ -167,6 +167,11 @@ void CGraphicTable::CCell::SetText(std::unique_ptr<wxRichTextBuffer> text) {
     MarkLayoutDirty();
 }
 
+void CGraphicTable::CCell::ShareText(const CCell& other) {
+    m_text = other.m_text;
+    MarkLayoutDirty();
+}
+
 void CGraphicTable::CCell::ClearText() {
     m_text.Reset();
 }

@@ -144,6 +144,9 @@ public:
         const wxRichTextBuffer* ReadText() const { return m_text.Get(); }
         // Takes the buffer over; null leaves the cell without text. Marks the layout.
         void SetText(std::unique_ptr<wxRichTextBuffer> text);
+        // The other's text itself, shared until either cell changes it (GetText). Marks the
+        // layout.
+        void ShareText(const CCell& other);
         virtual void ClearText();
         double GetMargin() const { return m_margin; }
         void SetMargin(double margin);

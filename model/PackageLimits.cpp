@@ -60,9 +60,17 @@ void SaveRichText(const wxRichTextBuffer& text, wxOutputStream& stream) {
     handler.SaveFile(const_cast<wxRichTextBuffer*>(&text), stream);
 }
 
+wxString CellsLimitWords() {
+    return TranslateToWx("jek.PackageLimits.CellsLimit", "%LIMIT% table cells in one file");
+}
+
 }  // namespace
 
-void CPackageBudget::Refuse(const wxString& message, const wxString& limit,
+wxString PackageCellsLimit() {
+    return SubstKey(CellsLimitWords(), wxS("LIMIT"), Count(CZipCatalogue::MaxPackageCells));
+}
+
+void CPackageBudget::Refuse(const wxString& message, const wxString& limit, const wxString& passed,
                             const wxRichTextBuffer* text) const {
     const wxString where =
         m_place.empty()
@@ -77,7 +85,8 @@ void CPackageBudget::Refuse(const wxString& message, const wxString& limit,
     // The user's text last, so that nothing in it is taken for a key.
     const wxString filled = SubstKey(SubstKeys(message, wxS("LIMIT"), limit, wxS("WHERE"), where),
                                      wxS("PASSEDIN"), passedIn);
-    throw CPackageLimitError(text ? SubstKey(filled, wxS("TEXT"), TextName(*text)) : filled);
+    throw CPackageLimitError(text ? SubstKey(filled, wxS("TEXT"), TextName(*text)) : filled,
+                             SubstKey(passed, wxS("LIMIT"), limit));
 }
 
 void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) {
@@ -86,7 +95,8 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) 
                              "The text \"%TEXT%\"%WHERE% would take more than %LIMIT% MiB in "
                              "the file, more than one text may take. Shorten it or divide it "
                              "among several texts."),
-               MiB(CZipCatalogue::MaxRichTextBytes), &text);
+               MiB(CZipCatalogue::MaxRichTextBytes),
+               TranslateToWx("jek.PackageLimits.TextLimit", "%LIMIT% MiB in one text"), &text);
     }
     if (m_textBytes + bytes > CZipCatalogue::MaxPackageTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextsTooLarge",
@@ -94,7 +104,9 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) 
                              "together, more than the texts of one file may take "
                              "(passed with the text \"%TEXT%\"%WHERE%). Shorten or remove "
                              "some of them."),
-               MiB(CZipCatalogue::MaxPackageTextBytes), &text);
+               MiB(CZipCatalogue::MaxPackageTextBytes),
+               TranslateToWx("jek.PackageLimits.TextsLimit", "%LIMIT% MiB of texts in one file"),
+               &text);
     }
     const CRichTextCounts counts = CountRichText(text);
     if (m_paragraphs + counts.paragraphs > CZipCatalogue::MaxPackageParagraphs) {
@@ -102,7 +114,10 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) 
                              "The texts would hold more than %LIMIT% paragraphs together, more "
                              "than the texts of one file may hold (passed with the text "
                              "\"%TEXT%\"%WHERE%). Shorten or remove some of them."),
-               Count(CZipCatalogue::MaxPackageParagraphs), &text);
+               Count(CZipCatalogue::MaxPackageParagraphs),
+               TranslateToWx("jek.PackageLimits.ParagraphsLimit",
+                             "%LIMIT% paragraphs of text in one file"),
+               &text);
     }
     if (m_runs + counts.runs > CZipCatalogue::MaxPackageRuns) {
         Refuse(TranslateToWx("jek.PackageLimits.TooManyRuns",
@@ -110,7 +125,9 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) 
                              "formatted alike) together, more than the texts of one file may "
                              "hold (passed with the text \"%TEXT%\"%WHERE%). Shorten or remove "
                              "some of them."),
-               Count(CZipCatalogue::MaxPackageRuns), &text);
+               Count(CZipCatalogue::MaxPackageRuns),
+               TranslateToWx("jek.PackageLimits.RunsLimit", "%LIMIT% runs of text in one file"),
+               &text);
     }
     AddEntry(bytes);
     m_textBytes += bytes;
@@ -123,7 +140,8 @@ void CPackageBudget::AddPicture(std::uint64_t bytes) {
         Refuse(TranslateToWx("jek.PackageLimits.PictureTooLarge",
                              "A picture%WHERE% would take more than %LIMIT% MiB in the file, "
                              "more than one picture may take. Use a smaller picture."),
-               MiB(CZipCatalogue::MaxImageBytes));
+               MiB(CZipCatalogue::MaxImageBytes),
+               TranslateToWx("jek.PackageLimits.PictureLimit", "%LIMIT% MiB in one picture"));
     }
     AddEntry(bytes);
 }
@@ -133,14 +151,15 @@ void CPackageBudget::AddCells(std::uint64_t cells) {
         Refuse(TranslateToWx("jek.PackageLimits.TableTooLarge",
                              "A table%WHERE% would have more than %LIMIT% cells, more than one "
                              "table may have. Remove some of its rows or columns."),
-               Count(CZipCatalogue::MaxTableCells));
+               Count(CZipCatalogue::MaxTableCells),
+               TranslateToWx("jek.PackageLimits.TableCellsLimit", "%LIMIT% cells in one table"));
     }
     if (m_cells + cells > CZipCatalogue::MaxPackageCells) {
         Refuse(TranslateToWx("jek.PackageLimits.TooManyCells",
                              "The tables would have more than %LIMIT% cells together, more than "
                              "the tables of one file may have (passed with a table%WHERE%). "
                              "Remove some rows or columns."),
-               Count(CZipCatalogue::MaxPackageCells));
+               Count(CZipCatalogue::MaxPackageCells), CellsLimitWords());
     }
     m_cells += cells;
 }
@@ -152,7 +171,8 @@ void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry) {
                                       "more than one file may hold. Remove some elements or "
                                       "table cells."),
                         wxS("ENTRY"), entry),
-               MiB(CZipCatalogue::MaxXmlBytes));
+               MiB(CZipCatalogue::MaxXmlBytes),
+               TranslateToWx("jek.PackageLimits.XmlLimit", "%LIMIT% MiB in the file's XML"));
     }
     // The XML is the last entry, the one AddEntry leaves room for.
     AddBytes(bytes);
@@ -165,7 +185,9 @@ void CPackageBudget::AddEntry(std::uint64_t bytes) {
                              "The file would hold more than %LIMIT% texts, table cells "
                              "and pictures, more than one file may hold%PASSEDIN%. Remove "
                              "some of them."),
-               Count(CZipCatalogue::MaxEntries - 1));
+               Count(CZipCatalogue::MaxEntries - 1),
+               TranslateToWx("jek.PackageLimits.EntriesLimit",
+                             "%LIMIT% texts, table cells and pictures in one file"));
     }
     AddBytes(bytes);
     ++m_entries;
@@ -177,7 +199,8 @@ void CPackageBudget::AddBytes(std::uint64_t bytes) {
                              "The texts and pictures would take more than %LIMIT% MiB in "
                              "the file together, more than one file may hold%PASSEDIN%. "
                              "Remove some pictures."),
-               MiB(CZipCatalogue::MaxPackageBytes));
+               MiB(CZipCatalogue::MaxPackageBytes),
+               TranslateToWx("jek.PackageLimits.PackageLimit", "%LIMIT% MiB in one file"));
     }
     m_bytes += bytes;
 }

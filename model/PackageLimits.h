@@ -26,7 +26,20 @@ class CGraphicElement;
 class CPackageLimitError : public wxutil::CWXError {
 public:
     using CWXError::CWXError;
+    // Also the limit passed, in words that follow "more than" ("8 MiB of texts in one file"):
+    // what names the limit where the whole message would name the wrong thing.
+    CPackageLimitError(const wxString& message, const wxString& limit)
+        : CWXError(message), m_limit(limit) {}
+    // Empty when not given.
+    const wxString& GetLimit() const { return m_limit; }
+
+private:
+    wxString m_limit;
 };
+
+// The limit of how many table cells one package holds, in the words of
+// CPackageLimitError::GetLimit.
+wxString PackageCellsLimit();
 
 // The entries of one package, added in the order they are written, as an open counts them: each
 // Add throws CPackageLimitError once the package passes a limit.
@@ -55,7 +68,9 @@ private:
     // The message with the limit in its "%LIMIT%", the text (when given) in "%TEXT%" and the
     // place in "%WHERE%" (" in the design "..."") or "%PASSEDIN%" (" (passed in the design
     // "...")"), thrown.
-    [[noreturn]] void Refuse(const wxString& message, const wxString& limit,
+    // The error names the limit alone in the words of `passed`, with the limit in its
+    // "%LIMIT%" (CPackageLimitError::GetLimit).
+    [[noreturn]] void Refuse(const wxString& message, const wxString& limit, const wxString& passed,
                              const wxRichTextBuffer* text = nullptr) const;
 
     wxString m_place;

@@ -11,6 +11,7 @@
 #include "dialogs/FreeDB.h"
 #include "foundation/platform/LogManager.h"
 #include "media/disc/Ferrok.h"
+#include "model/PackageLimits.h"
 #include "pages/GridCellStringRenderer.h"
 #include "pages/ProjectHost.h"
 #include "project/ContentProvider.h"
@@ -207,8 +208,16 @@ void CContentPanel::Leave(CProject* project) {
         m_typeChanged = false;
     }
     if (m_changed) {
-        project->FillFromContent();
+        // Told once: the content is kept whole and the designs that could not take it keep
+        // what they held, so leaving the page, saving and quitting go on.
         m_changed = false;
+        try {
+            project->FillFromContent();
+        } catch (const CPackageLimitError& refused) {
+            GetPrompts()->ShowMessage(FindTopLevelParent(this), refused.GetWxMessage(),
+                                      TranslateToWx("jek.CContentPanel.Warning", "Warning"),
+                                      wxOK | wxICON_WARNING);
+        }
     }
 }
 
@@ -270,14 +279,15 @@ void CContentPanel::SetColumnsForType(int contentType) {
 
 void CContentPanel::SetCellAlignments() {
     if (!m_table) return;
-    const int rows = m_table->GetNumberRows();
     const int cols = m_table->GetNumberCols();
     for (int col = 0; col < cols; ++col) {
         const int horizontal =
             IsNumberColumn(m_table->GetColumnType(col)) ? wxALIGN_RIGHT : wxALIGN_LEFT;
-        for (int row = 0; row < rows; ++row) {
-            m_grid->SetCellAlignment(row, col, horizontal, wxALIGN_CENTRE_VERTICAL);
-        }
+        // One attribute for the column, which rows added later take too: one per cell grew with
+        // every item of a long content.
+        auto* attr = new wxGridCellAttr();
+        attr->SetAlignment(horizontal, wxALIGN_CENTRE_VERTICAL);
+        m_grid->SetColAttr(col, attr);
     }
 }
 

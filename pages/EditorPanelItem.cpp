@@ -7,6 +7,7 @@
 #include "dialogs/DialogResources.h"
 #include "editor/Editor.h"
 #include "foundation/core/QueryInterface.h"
+#include "model/Enumerations.h"
 #include "model/GraphicElement.h"
 #include "model/PackageLimits.h"
 #include "pages/OperationChangeTheme.h"
@@ -70,6 +71,7 @@ void CEditorPanelItem::SetItem(const tolv::P<CItem>& item) {
             CPackageTexts().Add(*shown->GetGraphicDocument());
         }
     });
+    GetEditor()->SetNewElementPreparation([this](CGraphicElement& element) { Prepare(element); });
     if (const tolv::P<CTheme> theme = item->GetTheme()) {
         GetThemeList()->SelectTheme(*theme);
         GetThemeList()->RefreshTheme(*theme);
@@ -149,25 +151,43 @@ void CEditorPanelItem::OnToggleDrawMode(wxCommandEvent&) {
     }
 }
 
+void CEditorPanelItem::Prepare(CGraphicElement& element) {
+    const tolv::P<CItem> item = GetItem();
+    CProject* project = GetProject();
+    const tolv::P<CContent> content = project ? project->GetContent() : tolv::P<CContent>();
+    if (!item || !content) return;
+    // Filled and translated before it is recorded: a new element never shows a placeholder,
+    // and one whose texts a save could not write is not inserted at all.
+    try {
+        // Counted first: a table of thousands of items refused is never made.
+        project->CheckCellCount(FilledCellCount(element, *content));
+        FillElementFromContent(element, *content);
+        TranslateMarkedElement(element);
+        project->CheckTexts(&element);
+    } catch (const CPackageLimitError& refused) {
+        if (refused.GetLimit().empty()) throw;
+        const wxString where =
+            item->GetFormat() ? ItemTypeToStr(item->GetFormat()->GetType()) : wxString();
+        wxString message = TranslateToWx("jek.CEditorPanel.InsertRefused",
+                                         "The new %ELEMENT% was not inserted into %DESIGN%: "
+                                         "filled with the content of the data page (%COUNT% "
+                                         "items), it would take more than %LIMIT%.");
+        ReplaceKey(message, wxS("ELEMENT"), GraphicTypeToStr(element.GetType()));
+        ReplaceKey(message, wxS("DESIGN"), where);
+        ReplaceKeyInt(message, wxS("COUNT"), content->GetItemCount());
+        ReplaceKey(message, wxS("LIMIT"), refused.GetLimit());
+        throw CPackageLimitError(message, refused.GetLimit());
+    }
+}
+
 void CEditorPanelItem::OnElementAdded(CNotifyEvent& event) {
-    // The editor's element-added notification carries the new element.
+    // The editor's element-added notification carries the new element, filled already.
     auto* element = static_cast<CGraphicElement*>(event.GetPointer());
     const tolv::P<CItem> item = GetItem();
     CProject* project = GetProject();
     if (!element || !item || !project) return;
     const tolv::P<CContent> content = project->GetContent();
     if (!content) return;
-    // A fill whose texts a save could not write is taken back: the new element keeps what it
-    // was inserted with.
-    CFillUndo before;
-    before.Keep(tolv::P<CGraphicElement>(element));
-    FillElementFromContent(*element, *content);
-    try {
-        project->CheckTexts();
-    } catch (...) {
-        before.Restore();
-        throw;
-    }
     TranslateMarkedItem(*item);
     if (element->GetType() == GraphicTypeTableContent) UpdateColumnsForContent(*item, *content);
 }

@@ -36,7 +36,11 @@ public:
 protected:
     // Puts the theme list on the themes page and gives the page's buttons their commands.
     void CreateExtraControls() override;
-    // Fills the new element from the project's content.
+    // Fills and translates a new element from the project's content before the editor records
+    // it; a CPackageLimitError naming the element, the design, the content and the limit when a
+    // save could not write its texts, and the element is not inserted.
+    void Prepare(CGraphicElement& element);
+    // Translates the design's markers and shows the new table's columns for the content.
     void OnElementAdded(CNotifyEvent& event) override;
     // Makes and shows a theme editor window, on the file when one is given.
     virtual void OpenThemeEditor(const wxString& fileName);

@@ -2,6 +2,9 @@
 
 #include <wx/richtext/richtextbuffer.h>
 
+#include <algorithm>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "formats/TranslationManager.h"
@@ -23,60 +26,22 @@ bool IsFillId(const wxString& id) {
     return id.StartsWith(wxS("$"));
 }
 
-std::unique_ptr<wxRichTextBuffer> CellFilled(const CGraphicTable::CCell& cell,
-                                             const CContent& content, std::int32_t row) {
-    return FillTextFromContent(cell.GetText(), cell.GetContentId(), content, row);
-}
-
-}  // namespace
-
-std::unique_ptr<wxRichTextBuffer> FillTextFromContent(const wxRichTextBuffer* buffer,
-                                                      const wxString& contentId,
-                                                      const CContent& content, std::int32_t row) {
-    wxString value = EvaluateContentText(content, contentId, row);
-    if (value.empty()) value = wxS(" ");
-    wxRichTextAttr style;
-    bool styled = false;
-    if (buffer) styled = const_cast<wxRichTextBuffer*>(buffer)->GetStyle(0, style);
-    std::unique_ptr<wxRichTextBuffer> filled = NewSkinRichTextBuffer(nullptr);
-    if (filled->GetChildCount() == 0) filled->AddParagraph(wxString());
-    filled->BeginSuppressUndo();
-    filled->InsertTextWithUndo(0, value, nullptr);
-    filled->EndSuppressUndo();
-    if (styled) {
-        filled->SetStyle(wxRichTextRange(0, filled->GetOwnRange().GetEnd()), style,
-                         wxRICHTEXT_SETSTYLE_NONE);
-    }
-    filled->Invalidate(wxRICHTEXT_ALL);
-    return filled;
-}
-
-bool FillTextElementFromContent(CGraphicText& element, const CContent& content) {
-    const std::unique_ptr<wxRichTextBuffer> filled =
-        FillTextFromContent(element.GetRichTextBuffer(), element.GetContentId(), content, -1);
-    element.SetRichTextBuffer(*filled);
-    return true;
-}
-
-bool FillTableFromContent(const CContent& content, CGraphicTableContent& table) {
-    const tolv::P<CGraphicTableContent> model = CGraphicTableContent::NewInstance();
-    model->CopyFrom(table);
-    table.Clear();
-
-    const std::int32_t items = content.GetItemCount();
+// The rows a fill makes of the table's own rows for that many items, in order: (template row,
+// item row), the item row -1 for a fixed row. The first item rows show one item each; the last
+// one repeats for the items left.
+std::vector<std::pair<int, std::int32_t>> PlanRows(const CGraphicTable& table, std::int32_t items) {
     std::int32_t itemRows = 0;
     int lastItemRow = -1;
-    for (int r = 0; r < model->GetRowCount(); ++r) {
-        if (model->GetRow(r)->GetContentId() == wxS("$items")) {
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        if (table.GetRow(r)->GetContentId() == wxS("$items")) {
             ++itemRows;
             lastItemRow = r;
         }
     }
-    // The first item rows show one item each; the last one repeats for the items left.
     std::vector<std::pair<int, std::int32_t>> plan;
     std::int32_t next = 0;
-    for (int r = 0; r < model->GetRowCount(); ++r) {
-        if (model->GetRow(r)->GetContentId() != wxS("$items")) {
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        if (table.GetRow(r)->GetContentId() != wxS("$items")) {
             plan.emplace_back(r, -1);
             continue;
         }
@@ -87,45 +52,203 @@ bool FillTableFromContent(const CContent& content, CGraphicTableContent& table) 
         }
     }
     if (plan.size() == 1 && itemRows > 0) plan.emplace_back(lastItemRow, -1);
+    return plan;
+}
+
+// What CCell::Assign takes from the other cell but its text.
+void AssignAllButText(CGraphicTable::CCell& cell, const CGraphicTable::CCell& from) {
+    cell.SetMargin(from.GetMargin());
+    cell.SetVerticalAlign(from.GetVerticalAlign());
+    cell.SetContentId(from.GetContentId());
+}
+
+}  // namespace
+
+namespace {
+
+// The id's value for the row; one blank for an empty one, so that the text keeps a line and a
+// style.
+wxString FillValue(const wxString& contentId, const CContent& content, std::int32_t row) {
+    wxString value = EvaluateContentText(content, contentId, row);
+    if (value.empty()) value = wxS(" ");
+    return value;
+}
+
+// The style at the first position of the buffer, when it has one.
+std::optional<wxRichTextAttr> FirstStyle(const wxRichTextBuffer* buffer) {
+    wxRichTextAttr style;
+    if (buffer && const_cast<wxRichTextBuffer*>(buffer)->GetStyle(0, style)) return style;
+    return std::nullopt;
+}
+
+// A new buffer holding the value in the style.
+std::unique_ptr<wxRichTextBuffer> StyledText(const wxString& value,
+                                             const std::optional<wxRichTextAttr>& style) {
+    std::unique_ptr<wxRichTextBuffer> filled = NewSkinRichTextBuffer(nullptr);
+    if (filled->GetChildCount() == 0) filled->AddParagraph(wxString());
+    filled->BeginSuppressUndo();
+    filled->InsertTextWithUndo(0, value, nullptr);
+    filled->EndSuppressUndo();
+    if (style) {
+        filled->SetStyle(wxRichTextRange(0, filled->GetOwnRange().GetEnd()), *style,
+                         wxRICHTEXT_SETSTYLE_NONE);
+    }
+    filled->Invalidate(wxRICHTEXT_ALL);
+    return filled;
+}
+
+}  // namespace
+
+bool CFilledTexts::SKey::operator<(const SKey& other) const {
+    return std::tie(style, contentId, value) < std::tie(other.style, other.contentId, other.value);
+}
+
+int CFilledTexts::StyleIndex(const wxRichTextBuffer* buffer) {
+    const auto known = m_templates.find(buffer);
+    if (known != m_templates.end()) return known->second;
+    const std::optional<wxRichTextAttr> style = FirstStyle(buffer);
+    int index = -1;
+    if (style) {
+        const auto same = std::find(m_styles.begin(), m_styles.end(), *style);
+        index = static_cast<int>(same - m_styles.begin());
+        if (same == m_styles.end()) m_styles.push_back(*style);
+    }
+    m_templates.emplace(buffer, index);
+    return index;
+}
+
+void CFilledTexts::Fill(CGraphicTable::CCell& cell, const CGraphicTable::CCell& from,
+                        const CContent& content, std::int32_t row) {
+    const wxString value = FillValue(from.GetContentId(), content, row);
+    const int style = StyleIndex(from.ReadText());
+    SKey key{style, from.GetContentId(), value};
+    const auto held = m_cells.find(key);
+    if (held != m_cells.end()) {
+        cell.ShareText(*held->second);
+        return;
+    }
+    cell.SetText(StyledText(value, style < 0 ? std::nullopt
+                                             : std::optional<wxRichTextAttr>(
+                                                   m_styles[static_cast<std::size_t>(style)])));
+    m_cells.emplace(std::move(key), tolv::P<CGraphicTable::CCell>(&cell));
+}
+
+std::unique_ptr<wxRichTextBuffer> FillTextFromContent(const wxRichTextBuffer* buffer,
+                                                      const wxString& contentId,
+                                                      const CContent& content, std::int32_t row) {
+    return StyledText(FillValue(contentId, content, row), FirstStyle(buffer));
+}
+
+bool FillTextElementFromContent(CGraphicText& element, const CContent& content) {
+    const std::unique_ptr<wxRichTextBuffer> filled =
+        FillTextFromContent(element.GetRichTextBuffer(), element.GetContentId(), content, -1);
+    element.SetRichTextBuffer(*filled);
+    return true;
+}
+
+bool FillTableFromContent(const CContent& content, CGraphicTableContent& table,
+                          CFilledTexts* shared) {
+    CFilledTexts own;
+    CFilledTexts& texts = shared ? *shared : own;
+    const std::vector<std::pair<int, std::int32_t>> plan = PlanRows(table, content.GetItemCount());
+    // The table's own rows are the template: held here while the table is emptied, not copied.
+    const CFillUndo::SRows kept = CFillUndo::RowsOf(table);
+    const auto& rows = kept.rows;
+    const auto& cells = kept.cells;
+    table.Clear();
 
     bool filled = false;
     for (const auto& [source, itemRow] : plan) {
-        const tolv::P<CGraphicTable::CRow> row = table.AddRow(model->GetRow(source)->GetHeight());
-        row->Assign(*model->GetRow(source));
+        const CGraphicTable::CRow& model = *rows[static_cast<std::size_t>(source)];
+        const tolv::P<CGraphicTable::CRow> row = table.AddRow(model.GetHeight());
+        row->Assign(model);
         const int index = table.GetRowCount() - 1;
         for (int c = 0; c < table.GetColCount(); ++c) {
+            const CGraphicTable::CCell& from =
+                *cells[static_cast<std::size_t>(source)][static_cast<std::size_t>(c)];
             const tolv::P<CGraphicTable::CCell> cell = table.GetCell(index, c);
-            cell->Assign(*model->GetCell(source, c));
-            if (!IsFillId(cell->GetContentId())) continue;
-            cell->SetText(CellFilled(*cell, content, itemRow));
+            if (!IsFillId(from.GetContentId())) {
+                cell->Assign(from);
+                continue;
+            }
+            // The text is made anew in the template's style: a copy of the template's text
+            // would only be thrown away.
+            AssignAllButText(*cell, from);
+            texts.Fill(*cell, from, content, itemRow);
             filled = true;
         }
     }
     return filled;
 }
 
-bool FillElementFromContent(CGraphicElement& element, const CContent& content) {
+bool IsFilledElement(const CGraphicElement& element) {
+    const GraphicType type = element.GetType();
+    return IsFillId(element.GetContentId()) &&
+           (type == GraphicTypeText || type == GraphicTypeTextCircle ||
+            type == GraphicTypeTableContent);
+}
+
+std::uint64_t FilledCellCount(const CGraphicElement& element, const CContent& content) {
+    const auto* table = dynamic_cast<const CGraphicTable*>(&element);
+    if (!table) return 0;
+    const auto cols = static_cast<std::uint64_t>(table->GetColCount());
+    if (!IsFilledElement(element)) return static_cast<std::uint64_t>(table->GetRowCount()) * cols;
+    return PlanRows(*table, content.GetItemCount()).size() * cols;
+}
+
+bool FillElementFromContent(CGraphicElement& element, const CContent& content,
+                            CFilledTexts* shared) {
     if (!IsFillId(element.GetContentId())) return false;
     switch (element.GetType()) {
         case GraphicTypeText:
         case GraphicTypeTextCircle:
             return FillTextElementFromContent(*objectCast<CGraphicText>(&element), content);
         case GraphicTypeTableContent:
-            return FillTableFromContent(content, *objectCast<CGraphicTableContent>(&element));
+            return FillTableFromContent(content, *objectCast<CGraphicTableContent>(&element),
+                                        shared);
         default:
             return false;
     }
 }
 
 void CFillUndo::Keep(const tolv::P<CGraphicElement>& element) {
+    if (!IsFilledElement(*element)) return;
     const GraphicType type = element->GetType();
-    if (!IsFillId(element->GetContentId()) ||
-        (type != GraphicTypeText && type != GraphicTypeTextCircle &&
-         type != GraphicTypeTableContent))
+    if (type == GraphicTypeTableContent) {
+        // A fill changes only its rows and cells.
+        CGraphicTable* table = objectCast<CGraphicTable>(element.get());
+        m_tables.emplace_back(tolv::P<CGraphicTable>(table), RowsOf(*table));
         return;
+    }
     const tolv::P<CGraphicElement> copy = CGraphicElement::NewInstance(type);
     copy->CopyFrom(*element);
     m_kept.emplace_back(element, copy);
+}
+
+CFillUndo::SRows CFillUndo::RowsOf(const CGraphicTable& table) {
+    SRows kept;
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        kept.rows.push_back(table.GetRow(r));
+        kept.cells.emplace_back();
+        for (int c = 0; c < table.GetColCount(); ++c)
+            kept.cells.back().push_back(table.GetCell(r, c));
+    }
+    return kept;
+}
+
+void CFillUndo::PutBack(CGraphicTable& table, const SRows& kept) {
+    table.Clear();
+    for (std::size_t r = 0; r < kept.rows.size(); ++r) {
+        const tolv::P<CGraphicTable::CRow> row = table.AddRow(kept.rows[r]->GetHeight());
+        row->Assign(*kept.rows[r]);
+        const int index = table.GetRowCount() - 1;
+        for (std::size_t c = 0; c < kept.cells[r].size(); ++c) {
+            const CGraphicTable::CCell& from = *kept.cells[r][c];
+            const tolv::P<CGraphicTable::CCell> cell = table.GetCell(index, static_cast<int>(c));
+            AssignAllButText(*cell, from);
+            cell->ShareText(from);
+        }
+    }
 }
 
 void CFillUndo::Keep(const CItemBase& item) {
@@ -134,6 +257,7 @@ void CFillUndo::Keep(const CItemBase& item) {
 }
 
 void CFillUndo::Restore() const {
+    for (const auto& [table, rows] : m_tables) PutBack(*table, rows);
     for (const auto& [element, copy] : m_kept) {
         // Copying alone would leave a text the fill gave an element that had none.
         if (copy->IsEmpty() && !element->IsEmpty()) element->ClearContent();
@@ -141,11 +265,11 @@ void CFillUndo::Restore() const {
     }
 }
 
-bool FillElementsFromContent(CItemBase& item, const CContent& content) {
+bool FillElementsFromContent(CItemBase& item, const CContent& content, CFilledTexts* shared) {
     const tolv::P<CGraphicDocument> design = item.GetGraphicDocument();
     bool filled = false;
     for (std::int32_t i = 0; i < design->GetCount(); ++i) {
-        if (FillElementFromContent(*design->GetElement(i), content)) filled = true;
+        if (FillElementFromContent(*design->GetElement(i), content, shared)) filled = true;
     }
     return filled;
 }

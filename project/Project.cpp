@@ -14,12 +14,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "formats/FormatsManager.h"
+#include "model/Enumerations.h"
 #include "model/GraphicImage.h"
+#include "model/GraphicTable.h"
 #include "model/PackageFile.h"
 #include "model/PackageLimits.h"
 #include "model/XmlHelpers.h"
@@ -100,21 +103,119 @@ void CProject::Reset() {
     for (const tolv::P<CDocument>& document : m_documents) document->Reset();
 }
 
-void CProject::FillFromContent() {
-    CFillUndo before;
+namespace {
+
+// The cells of the element's table as a package counts them; 0 for any other element.
+std::uint64_t CellsOf(const CGraphicElement& element) {
+    const auto* table = dynamic_cast<const CGraphicTable*>(&element);
+    return table ? std::uint64_t(table->GetRowCount()) * std::uint64_t(table->GetColCount()) : 0;
+}
+
+}  // namespace
+
+void CProject::CheckCellCount(std::uint64_t added) const {
+    std::uint64_t cells = added;
     for (const tolv::P<CDocument>& document : m_documents) {
-        for (const tolv::P<CItem>& item : document->m_items) before.Keep(*item);
+        if (!document->m_used) continue;
+        for (const tolv::P<CItem>& item : document->m_items) {
+            const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+            for (std::int32_t i = 0; i < design->GetCount(); ++i) {
+                cells += CellsOf(*design->GetElement(i));
+            }
+        }
     }
-    for (const tolv::P<CDocument>& document : m_documents) document->FillFromContent(*m_content);
-    try {
-        CheckTexts();
-    } catch (...) {
-        before.Restore();
-        throw;
+    if (added > CZipCatalogue::MaxTableCells || cells > CZipCatalogue::MaxPackageCells) {
+        throw CPackageLimitError(
+            SubstKey(TranslateToWx("jek.CProject.TooManyCells",
+                                   "The designs would hold more than %LIMIT%."),
+                     wxS("LIMIT"), PackageCellsLimit()),
+            PackageCellsLimit());
     }
 }
 
-void CProject::CheckTexts() const {
+void CProject::FillFromContent() {
+    const CContent& content = *m_content;
+    // When the fill would give the tables more cells than a package may hold, no design whose
+    // tables it would grow is filled at all: counted before anything is made, so that thousands
+    // of items cost no time or memory.
+    struct Design {
+        tolv::P<CItem> item;
+        bool used;
+        std::uint64_t now = 0;
+        std::uint64_t filled = 0;
+        std::uint64_t largest = 0;
+        bool fills = false;
+    };
+    std::vector<Design> designs;
+    std::uint64_t total = 0;
+    for (const tolv::P<CDocument>& document : m_documents) {
+        for (const tolv::P<CItem>& item : document->m_items) {
+            Design design{item, document->m_used};
+            const tolv::P<CGraphicDocument> elements = item->GetGraphicDocument();
+            for (std::int32_t i = 0; i < elements->GetCount(); ++i) {
+                const CGraphicElement& element = *elements->GetElement(i);
+                const std::uint64_t filled = FilledCellCount(element, content);
+                design.now += CellsOf(element);
+                design.filled += filled;
+                design.largest = std::max(design.largest, filled);
+                design.fills = design.fills || IsFilledElement(element);
+            }
+            if (design.used) total += design.fills ? design.filled : design.now;
+            designs.push_back(design);
+        }
+    }
+    const bool tooManyCells = total > CZipCatalogue::MaxPackageCells;
+    std::vector<tolv::P<CItem>> refused;
+    wxString limit;
+    CFillUndo before;
+    std::vector<tolv::P<CItem>> filled;
+    // One value in one style is one text for every design of the project.
+    CFilledTexts texts;
+    for (const Design& design : designs) {
+        if (!design.fills) continue;
+        if ((tooManyCells && design.filled > design.now) ||
+            design.largest > CZipCatalogue::MaxTableCells) {
+            refused.push_back(design.item);
+            limit = PackageCellsLimit();
+            continue;
+        }
+        before.Keep(*design.item);
+        FillElementsFromContent(*design.item, content, &texts);
+        filled.push_back(design.item);
+    }
+    try {
+        CheckTexts();
+    } catch (const CPackageLimitError& error) {
+        // Which of the filled designs made the texts pass the limit is no one's to say: they
+        // all keep what they held.
+        before.Restore();
+        refused.insert(refused.end(), filled.begin(), filled.end());
+        limit = error.GetLimit();
+        if (limit.empty()) throw;
+    }
+    if (refused.empty()) return;
+    std::vector<wxString> named;
+    wxString names;
+    for (const tolv::P<CItem>& item : refused) {
+        const wxString name =
+            item->GetFormat() ? ItemTypeToStr(item->GetFormat()->GetType()) : wxString();
+        if (std::find(named.begin(), named.end(), name) != named.end()) continue;
+        named.push_back(name);
+        names += (names.empty() ? wxString() : wxString(wxS(", "))) + name;
+    }
+    throw CPackageLimitError(
+        SubstKey(SubstKeys(TranslateToWx("jek.CProject.FillRefused",
+                                         "%DESIGNS%: the content of the data page (%COUNT% "
+                                         "items) was not filled in, as it would take more than "
+                                         "%LIMIT%. These designs keep what they showed before; "
+                                         "the data page keeps the whole content."),
+                           wxS("DESIGNS"), names, wxS("COUNT"),
+                           wxString::Format(wxS("%d"), static_cast<int>(content.GetItemCount()))),
+                 wxS("LIMIT"), limit),
+        limit);
+}
+
+void CProject::CheckTexts(const CGraphicElement* added) const {
     CPackageTexts texts;
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
@@ -124,6 +225,7 @@ void CProject::CheckTexts() const {
                 ItemTypeToStr(item->GetFormat() ? item->GetFormat()->GetType() : ItemDVDCase));
         }
     }
+    if (added) texts.Add(*added);
 }
 
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {

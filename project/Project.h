@@ -20,6 +20,8 @@ class wxXmlNode;
 
 namespace jek {
 
+class CGraphicElement;
+
 class CProject : public tolv::CObject {
 public:
     static constexpr int TargetCount = 6;
@@ -34,12 +36,18 @@ public:
     // No path, an empty content, all four flags false and every document reset.
     void Reset();
 
-    // Fills every document from the content. A fill whose texts a save could not write
-    // (CheckTexts) is taken back, the designs as they were, and its CPackageLimitError passes on.
+    // Fills every document from the content. The designs whose texts a save could not write
+    // once filled (CheckTexts) keep what they held, and a CPackageLimitError then names them,
+    // the content and the limit; a design whose fill alone would pass the package's count of
+    // texts is never filled, so that no time or memory goes into it.
     void FillFromContent();
     // Throws CPackageLimitError when a save could not write the used designs' texts as they are
-    // now: one larger than a text may be, or all of them more than a package's texts may be.
-    void CheckTexts() const;
+    // now, with the element added when given: one larger than a text may be, or all of them more
+    // than a package's texts may be.
+    void CheckTexts(const CGraphicElement* added = nullptr) const;
+    // Throws CPackageLimitError when the used designs' tables and a table of that many cells
+    // more would have more cells than a package holds (counted: nothing is written).
+    void CheckCellCount(std::uint64_t added) const;
 
     // The root's attributes, "content", "formats" with each used document's paper format once,
     // then one element per used document.

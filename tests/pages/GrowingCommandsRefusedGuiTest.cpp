@@ -487,27 +487,110 @@ TEST_F(EditorOkRefusedGuiTest, ARefusedOkKeepsTheEditorOpenWithItsInputUntilASho
     }
 }
 
-// A new text bound to the title is recorded with its sample; the fill that would give it the longer
-// title is refused, and the text keeps its sample.
-TEST_F(GrowingCommandsRefusedGuiTest, ANewTextBoundToTheTitleKeepsItsSampleWhenItsFillIsRefused) {
-    Prepare(true);
-    host.project->GetContent()->SetTitle(Longer());
-    const std::int32_t count = item->GetGraphicDocument()->GetCount();
-    try {
-        editor->AddNewText(wxString::FromUTF8(ContentIdTitle), 10, 100);
-        ADD_FAILURE() << "not refused";
-    } catch (const wxutil::CWXError& error) {
-        EXPECT_NE(error.GetWxMessage().find(wxS("8 MiB")), wxString::npos) << error.GetWxMessage();
+// An insert whose fill from the content a save could not write is refused whole: no element is
+// left in the design, no step recorded, the refusal names the element, the design, the content and
+// the limit, and the project saves; with room the element is inserted filled and translated,
+// showing no placeholder.
+using RefusedInsertLeavesNoElementTest = GrowingCommandsRefusedGuiTest;
+
+// Whether a text of the element shows a content id or a translation marker as it is.
+bool ShowsPlaceholder(const CGraphicElement& element) {
+    bool shown = false;
+    const auto check = [&](const wxRichTextBuffer& text) {
+        const wxString plain = text.GetText();
+        if (plain.Contains(wxS("$")) || plain.Contains(wxS("_("))) shown = true;
+    };
+    if (const auto* text = dynamic_cast<const CGraphicText*>(&element)) {
+        if (text->GetRichTextBuffer()) check(*text->GetRichTextBuffer());
+    } else if (const auto* table = dynamic_cast<const CGraphicTable*>(&element)) {
+        for (int r = 0; r < table->GetRowCount(); ++r) {
+            for (int c = 0; c < table->GetColCount(); ++c) {
+                if (const wxRichTextBuffer* cell = table->GetCell(r, c)->ReadText()) check(*cell);
+            }
+        }
     }
+    return shown;
+}
+
+// An insert with room, and one without: each prepares the design and the content; the limit the
+// refusal names.
+struct InsertCase {
+    const char* name;
+    std::function<void()> withRoom;
+    std::function<void()> withoutRoom;
+    std::function<void()> command;
+    std::uint64_t limit;
+};
+
+TEST_F(RefusedInsertLeavesNoElementTest, TheInsertIsRefusedWholeOrMadeWhole) {
+    // Items of long titles: filled, a table of that many takes more than a package's texts may,
+    // while its empty template takes little.
+    const auto items = [this](int count, std::size_t length) {
+        for (int i = 0; i < count; ++i) {
+            const tolv::P<CContentItem> file = CContentItem::NewInstance();
+            file->SetTitle(wxString::Format(wxS("%05d "), i) + wxString(length, wxS('t')));
+            host.project->GetContent()->AddItem(file);
+        }
+    };
+    const InsertCase cases[] = {
+        {"a table of contents of the content's items",
+         [&, this] {
+             Prepare(false);
+             items(20, 40);
+         },
+         [&, this] {
+             Prepare(false);
+             items(600, TextsLimit / 500);
+         },
+         [this] { editor->AddNewTable(wxString::FromUTF8(ContentIdItems), true, 10, 100); },
+         TextsLimit},
+        {"a text bound to a title longer than a text may be",
+         [this] {
+             Prepare(false);
+             host.project->GetContent()->SetTitle(Longer());
+         },
+         [this] {
+             Prepare(false);
+             host.project->GetContent()->SetTitle(
+                 wxString(CZipCatalogue::MaxRichTextBytes, wxS('z')));
+         },
+         [this] { editor->AddNewText(wxString::FromUTF8(ContentIdTitle), 10, 100); },
+         CZipCatalogue::MaxRichTextBytes},
+    };
+    testsupport::TemporaryFolder folder{"refused-insert"};
+    const wxString saved = wxString::FromUTF8(folder.path("saved.jekprj"));
     const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
-    ASSERT_EQ(design->GetCount(), count + 1);
-    const auto* added = dynamic_cast<const CGraphicText*>(design->GetElement(count).get());
-    ASSERT_TRUE(added && added->GetRichTextBuffer());
-    EXPECT_EQ(added->GetRichTextBuffer()->GetText(),
-              SampleContentText(wxString::FromUTF8(ContentIdTitle)));
-    testsupport::TemporaryFolder folder{"growing-commands"};
-    EXPECT_NO_THROW(host.project->Save(wxString::FromUTF8(folder.path("saved.jekprj"))))
-        << "the project can be saved";
+    for (const InsertCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SCOPED_TRACE("with room");
+            c.withRoom();
+            const std::int32_t count = design->GetCount();
+            ASSERT_NO_THROW(c.command());
+            ASSERT_EQ(design->GetCount(), count + 1);
+            EXPECT_FALSE(ShowsPlaceholder(*design->GetElement(count)));
+            EXPECT_NE(editor->GetUndoOperation(), nullptr);
+        }
+        SCOPED_TRACE("with too little room");
+        c.withoutRoom();
+        const std::string before = StateOf(*design);
+        const tolv::P<COperation> undo = editor->GetUndoOperation();
+        try {
+            c.command();
+            ADD_FAILURE() << "not refused";
+        } catch (const wxutil::CWXError& error) {
+            // The limit and the design, not a text of the design.
+            const std::string message = error.GetWxMessage().utf8_string();
+            EXPECT_NE(message.find(std::to_string(c.limit >> 20) + " MiB"), std::string::npos)
+                << message;
+            EXPECT_NE(message.find(ItemTypeToStr(ItemBooklet).utf8_string()), std::string::npos)
+                << message;
+            EXPECT_EQ(message.find("passed with"), std::string::npos) << message;
+        }
+        EXPECT_EQ(StateOf(*design), before);
+        EXPECT_EQ(editor->GetUndoOperation(), undo);
+        EXPECT_NO_THROW(host.project->Save(saved));
+    }
 }
 
 // Undo and redo bring back texts that another design may have taken the room of meanwhile: such a

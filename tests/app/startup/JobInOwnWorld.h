@@ -201,15 +201,16 @@ enum class Desktop {
 
 // Runs the current case again as a process of its own in the world, on an X server of the
 // screen's size ("<width>x<height>x<depth>"), and expects it to pass; its output (standard output
-// and error).
+// and error). The extra variables are set besides the world's.
 inline std::string RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder,
                                      const JobWorld& world, const char* worldVariable,
                                      const std::string& screen = "1280x1024x24",
-                                     Desktop desktop = Desktop::Bare) {
+                                     Desktop desktop = Desktop::Bare,
+                                     const std::map<std::string, std::string>& extra = {}) {
     testsupport::Xvfb display(screen);
     std::optional<testsupport::WindowManager> manager;
     if (desktop == Desktop::WindowManager) manager.emplace(display.Display(), folder.path());
-    const std::map<std::string, std::string> environment = {
+    std::map<std::string, std::string> environment = {
         {worldVariable, folder.path()},
         {"HOME", world.home},
         {"XDG_CONFIG_HOME", world.config},
@@ -229,6 +230,7 @@ inline std::string RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder,
         {"no_proxy", ""},
         {"NO_PROXY", ""},
     };
+    for (const auto& [name, value] : extra) environment[name] = value;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string output = folder.path("output.txt");
     testsupport::ChildProcess job(

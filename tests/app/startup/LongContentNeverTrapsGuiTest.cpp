@@ -1,0 +1,331 @@
+// A long disc content never traps the user: a saved project with tables of contents on the jewel
+// case's front and back imports the files of a disc image folder of 1,000 and of 5,000 files, and
+// then Quit (asked, and cancelled), Next, Back and Save each do what they do; the saved file
+// reopens with every item, and its tables show every item and no raw placeholder, with nothing
+// to tell. A folder of 25,000 files, more than the tables may take, leaves the window answering:
+// the user is told once which designs did not take it and why, Quit ends the program, and the
+// process's resident size stays under 1 GB.
+//
+// The case runs this test program again as a process of its own on an X server with openbox, in a
+// world of its own whose disc image list names the three folders.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/richtext/richtextbuffer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/ZindarexApp.h"
+#include "app/wizard/FrameWizard.h"
+#include "app/wizard/StandAloneWizard.h"
+#include "dialogs/SelectDriveDialog.h"
+#include "model/GraphicTable.h"
+#include "project/ContentFill.h"
+#include "project/Project.h"
+#include "tests/PeakMemory.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/app/startup/JobInOwnWorld.h"
+#include "tests/support/EventPump.h"
+#include "tests/wxutil/ScriptedPrompts.h"
+
+namespace jek {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CWhenReady;
+using testing::Named;
+using testing::Press;
+using testing::RunningDialog;
+using testing::WaitFor;
+
+// Set in the run of the job: the folder of its world.
+constexpr const char* WorldVariable = "VELLUMOR_LONG_CONTENT_WORLD";
+
+// The disc image folders and how many files each holds.
+constexpr int Sizes[] = {1000, 5000, 25000};
+
+std::string DiscFolder(const std::string& world, int files) {
+    return world + "/disc" + std::to_string(files);
+}
+
+// A file name of 60 characters, as the files of a real data disc have.
+std::string FileName(int index) {
+    char name[80];
+    std::snprintf(name, sizeof name, "file %05d with a name as long as many on a data disc.txt",
+                  index);
+    return name;
+}
+
+// The two questions are answered; every other message box (a notice) with OK.
+class CAnsweringPrompts : public testing::CScriptedPrompts {
+public:
+    int ShowMessage(wxWindow* parent, const wxString& text, const wxString& caption,
+                    long style) override {
+        messages.push_back({text.utf8_string(), caption.utf8_string(), style, parent});
+        if (text.Contains(wxS("inputs will be discarded"))) return wxID_YES;
+        if (text.Contains(wxS("changes have not been saved"))) return quitAnswer;
+        return wxID_OK;
+    }
+    // The answer to the question whether to save the changes before quitting.
+    int quitAnswer = wxID_CANCEL;
+
+    // The messages other than the two questions.
+    std::vector<std::string> Notices() const {
+        std::vector<std::string> notices;
+        for (const Message& message : messages) {
+            if (message.text.find("inputs will be discarded") == std::string::npos &&
+                message.text.find("changes have not been saved") == std::string::npos) {
+                notices.push_back(message.text);
+            }
+        }
+        return notices;
+    }
+    bool Asked(const char* question) const {
+        for (const Message& message : messages) {
+            if (message.text.find(question) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+// Runs the user's step; what it throws is a failure of the step, not the end of the test.
+void Step(const char* name, const std::function<void()>& step) {
+    SCOPED_TRACE(name);
+    try {
+        step();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << name << " threw: " << error.what();
+    } catch (...) {
+        ADD_FAILURE() << name << " threw";
+    }
+}
+
+// The plain text of the cell, empty without one.
+std::string CellText(const CGraphicTable& table, int row, int col) {
+    const wxRichTextBuffer* text = table.GetCell(row, col)->ReadText();
+    if (!text) return std::string();
+    return text->GetTextForRange(text->GetOwnRange()).utf8_string();
+}
+
+// The table of contents of the design; null when there is none.
+const CGraphicTableContent* TableOf(const CItem& item) {
+    const tolv::P<CGraphicDocument> design = item.GetGraphicDocument();
+    for (std::int32_t i = 0; i < design->GetCount(); ++i) {
+        if (const auto* table =
+                dynamic_cast<const CGraphicTableContent*>(design->GetElement(i).get()))
+            return table;
+    }
+    return nullptr;
+}
+
+// The file holds every item of the content, and each table of contents of the jewel case shows
+// every item, or, when the user was told once that it did not take them and why, the rows it had
+// before; no cell shows a placeholder.
+void ExpectSavedWhole(const std::string& path, int items, const std::vector<std::string>& notices,
+                      int rowsBefore) {
+    const tolv::P<CProject> reopened = CProject::NewInstance();
+    ASSERT_NO_THROW(reopened->Load(wxString::FromUTF8(path)));
+    const tolv::P<CContent> content = reopened->GetContent();
+    ASSERT_EQ(content->GetItemCount(), items);
+    EXPECT_EQ(content->GetItem(0)->GetTitle().utf8_string(), FileName(0));
+    EXPECT_EQ(content->GetItem(items - 1)->GetTitle().utf8_string(), FileName(items - 1));
+    const tolv::P<CDocument> jewel = reopened->GetDocument(TargetJewelCase);
+    ASSERT_TRUE(jewel->m_used);
+    ASSERT_EQ(jewel->m_items.size(), 2u);
+    for (const tolv::P<CItem>& item : jewel->m_items) {
+        const std::string design = ItemTypeToStr(item->GetFormat()->GetType()).utf8_string();
+        SCOPED_TRACE(design);
+        const CGraphicTableContent* table = TableOf(*item);
+        ASSERT_NE(table, nullptr);
+        if (notices.empty()) {
+            // The header and one row per item.
+            ASSERT_EQ(table->GetRowCount(), items + 1);
+            EXPECT_EQ(CellText(*table, items, 1), FileName(items - 1));
+        } else {
+            ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(notices);
+            EXPECT_NE(notices[0].find(design), std::string::npos) << notices[0];
+            EXPECT_NE(notices[0].find(std::to_string(items) + " items"), std::string::npos)
+                << notices[0];
+            EXPECT_EQ(notices[0].find("passed with"), std::string::npos) << notices[0];
+            EXPECT_EQ(table->GetRowCount(), rowsBefore);
+        }
+        for (int row = 0; row < table->GetRowCount(); ++row) {
+            for (int col = 0; col < table->GetColCount(); ++col) {
+                const std::string text = CellText(*table, row, col);
+                ASSERT_TRUE(text.find("$item") == std::string::npos &&
+                            text.find("_(") == std::string::npos)
+                    << "row " << row << ", column " << col << " shows \"" << text << "\"";
+            }
+        }
+    }
+}
+
+class CJob {
+public:
+    CJob(const std::string& world, CStandAloneWizard& wizard)
+        : m_world(world), m_wizard(wizard), m_frame(wizard.GetFrame()), m_scope(m_prompts) {}
+
+    std::string Page() const { return testing::CurrentPage(m_wizard); }
+
+    // A saved project whose jewel case's front and back hold a table of contents, opened again,
+    // on its data page.
+    void OpenSavedProject() {
+        testing::Tick(m_frame, "JewelCaseCheckbox");
+        if (::testing::Test::HasFatalFailure()) return;
+        Press(Named<wxWindow>(m_frame, "NextButton"));
+        ASSERT_EQ(Page(), "ContentPanel");
+        CProject& project = *m_wizard.GetProject();
+        const tolv::P<CDocument> jewel = project.GetDocument(TargetJewelCase);
+        ASSERT_EQ(jewel->m_items.size(), 2u);
+        for (const tolv::P<CItem>& item : jewel->m_items) {
+            const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
+            table->SetSize({100, 50});
+            table->SetTopLeft({10, 10});
+            item->GetGraphicDocument()->Add(table);
+            // Its header's words in the user's language, as the insert command leaves them.
+            TranslateMarkedItem(*item);
+        }
+        project.FillFromContent();
+        ASSERT_TRUE(m_wizard.SaveProjectTo(wxString::FromUTF8(Saved())));
+        ASSERT_TRUE(m_wizard.OpenProject(wxString::FromUTF8(Saved())));
+        Press(Named<wxWindow>(m_frame, "NextButton"));
+        ASSERT_EQ(Page(), "ContentPanel");
+    }
+
+    // The files of the folder imported on the data page: Import, Yes, the folder's drive, OK.
+    void Import(int files) {
+        const wxString path = wxString::FromUTF8(DiscFolder(m_world, files));
+        bool chosen = false;
+        CWhenReady drive([] { return RunningDialog<CSelectDriveDialog>() != nullptr; },
+                         [&] {
+                             CSelectDriveDialog* dialog = RunningDialog<CSelectDriveDialog>();
+                             wxComboBox* drives = dialog->GetDrivesComboBox();
+                             for (unsigned i = 0; i < drives->GetCount(); ++i) {
+                                 if (drives->GetString(i).Contains(path)) {
+                                     drives->SetSelection(static_cast<int>(i));
+                                     chosen = true;
+                                 }
+                             }
+                             dialog->EndModal(chosen ? wxID_OK : wxID_CANCEL);
+                         });
+        Step("Import", [&] { Press(Named<wxWindow>(m_frame, "ImportButton")); });
+        ASSERT_TRUE(drive.ran && chosen) << "no drive for " << path;
+        auto* grid = Named<wxGrid>(m_frame, "ItemsGrid");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return grid->GetNumberRows() == files; }))
+            << grid->GetNumberRows() << " rows";
+    }
+
+    // Quit, Next, Back and Save after an import of that many files, each as the user gives it;
+    // whole: the designs must take every item.
+    void LeaveAndSave(int files, bool whole) {
+        SCOPED_TRACE(std::to_string(files) + " files");
+        m_prompts.messages.clear();
+        Import(files);
+        if (::testing::Test::HasFatalFailure()) return;
+
+        // Quit asks whether to save the changes; Cancel keeps the program.
+        m_prompts.quitAnswer = wxID_CANCEL;
+        Step("Quit", [&] { Press(Named<wxWindow>(m_frame, "QuitButton")); });
+        EXPECT_TRUE(m_prompts.Asked("changes have not been saved")) << "Quit did not ask";
+        EXPECT_EQ(Page(), "ContentPanel");
+
+        Step("Next", [&] { Press(Named<wxWindow>(m_frame, "NextButton")); });
+        EXPECT_EQ(Page(), "EditorPanel");
+        Step("Back", [&] { Press(Named<wxWindow>(m_frame, "PrevButton")); });
+        EXPECT_EQ(Page(), "ContentPanel");
+
+        // Ctrl+S: the project has its file.
+        Step("Save", [&] {
+            wxCommandEvent save(wxEVT_MENU, CFrameWizard::SaveId);
+            m_frame->GetEventHandler()->ProcessEvent(save);
+        });
+        EXPECT_FALSE(m_wizard.GetProject()->IsChanged()) << "Save did not save";
+        const std::vector<std::string> notices = m_prompts.Notices();
+        if (whole) EXPECT_EQ(notices, std::vector<std::string>());
+        ExpectSavedWhole(Saved(), files, notices, m_rows);
+        if (notices.empty()) m_rows = files + 1;
+    }
+
+    // After an import of that many files Quit ends the program; the resident size stays under
+    // 1 GB.
+    void QuitAfter(int files) {
+        SCOPED_TRACE(std::to_string(files) + " files");
+        m_prompts.messages.clear();
+        testsupport::ResetPeak();
+        Import(files);
+        m_prompts.quitAnswer = wxID_NO;
+        bool ended = false;
+        Step("Quit", [&] { ended = testing::QuitThroughTheButton(m_frame); });
+        EXPECT_TRUE(ended) << "the main loop did not end with the frame";
+        EXPECT_TRUE(m_prompts.Asked("changes have not been saved")) << "Quit did not ask";
+        // Told once, of the designs and the limit, not of some cell's text.
+        const std::vector<std::string> notices = m_prompts.Notices();
+        ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(notices);
+        for (const char* design : {"Jewel Case (Front)", "Jewel Case (Back)", "cells"}) {
+            EXPECT_NE(notices[0].find(design), std::string::npos) << notices[0];
+        }
+        EXPECT_EQ(notices[0].find("passed with"), std::string::npos) << notices[0];
+        const long peak = testsupport::PeakKiB();
+        EXPECT_LE(peak, 1024L * 1024) << "peak resident " << peak / 1024 << " MiB";
+    }
+
+private:
+    std::string Saved() const { return m_world + "/long.jekprj"; }
+
+    // The rows of the tables of contents: the header and one row for no item.
+    int m_rows = 2;
+    std::string m_world;
+    CStandAloneWizard& m_wizard;
+    wxFrame* m_frame;
+    CAnsweringPrompts m_prompts;
+    testing::CPromptsScope m_scope;
+};
+
+void RunTheJob(const std::string& world) {
+    CStandAloneWizard* wizard = testing::StartProgram();
+    ASSERT_NE(wizard, nullptr);
+    CJob job(world, *wizard);
+    ASSERT_TRUE(WaitFor([&] { return wizard->GetFrame()->IsShownOnScreen(); }));
+    job.OpenSavedProject();
+    if (::testing::Test::HasFatalFailure()) return;
+    job.LeaveAndSave(1000, true);
+    // Whether the texts of 5,000 items fit is the package limits' to say.
+    job.LeaveAndSave(5000, false);
+    job.QuitAfter(25000);
+    CZindarexApp::GetInstance()->ReleaseWindows();
+}
+
+TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveSaveAndQuit) {
+    if (const char* world = std::getenv(WorldVariable)) {
+        RunTheJob(world);
+        return;
+    }
+    testsupport::TemporaryFolder folder("long-content");
+    std::string images;
+    for (const int files : Sizes) {
+        const std::string disc = DiscFolder(folder.path(), files);
+        fs::create_directories(disc);
+        for (int i = 0; i < files; ++i) std::ofstream(disc + "/" + FileName(i));
+        images += (images.empty() ? "" : ":") + disc;
+    }
+    const testing::JobWorld world{folder.path("home"), folder.path("config"), images};
+    fs::create_directories(world.home);
+    fs::create_directories(world.config);
+    // The sanitizers' quarantine would count freed memory as held, which no release build does.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    testing::RunCaseInOwnWorld(
+        folder, world, WorldVariable, "1600x1000x24", testing::Desktop::WindowManager,
+        {{"ASAN_OPTIONS", (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=0"}});
+}
+
+}  // namespace
+}  // namespace jek
