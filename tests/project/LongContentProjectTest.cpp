@@ -62,6 +62,7 @@ class LongContentProjectTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::LoadStandardFormats(); }
 
+    const testing::CProgramStyle style;
     testsupport::TemporaryFolder folder{"long-content-project"};
 };
 
