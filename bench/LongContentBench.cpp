@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "bench/GuiBenchMain.h"
@@ -113,6 +114,7 @@ tolv::P<CProject> FilledProject(std::int32_t items) {
 }
 
 void BM_FillContent(benchmark::State& state) {
+    const testing::CProgramStyle style;
     LoadFormats();
     const tolv::P<CProject> project = testing::ProjectWithContentTables();
     testing::SetLongContent(*project, std::int32_t(state.range(0)));
@@ -132,6 +134,7 @@ tolv::P<CProject> FilledOrSkipped(benchmark::State& state) {
 }
 
 void BM_SaveLongContent(benchmark::State& state) {
+    const testing::CProgramStyle style;
     const tolv::P<CProject> project = FilledOrSkipped(state);
     if (!project) return;
     const wxString path = PathIn("long.jekprj");
@@ -140,6 +143,7 @@ void BM_SaveLongContent(benchmark::State& state) {
 BENCHMARK(BM_SaveLongContent)->Arg(LongContentItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenLongContent(benchmark::State& state) {
+    const testing::CProgramStyle style;
     const wxString path = PathIn("long-open.jekprj");
     {
         const tolv::P<CProject> project = FilledOrSkipped(state);
@@ -373,6 +377,8 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(toolkitArgc, argv)) return 1;
     wxTheApp->CallOnInit();
     int result = 1;
+    // The texts made, saved and opened carry the program's style, as in the program.
+    std::optional<testing::CProgramStyle> style(std::in_place);
     if (mode == "--resident" && argc > 2) {
         const std::string items = argc > 3 ? argv[3] : std::to_string(LongContentItems);
         result = InFreshProcess(std::string("--step ") + argv[2] + " " + items);
@@ -385,6 +391,7 @@ int main(int argc, char** argv) {
     } else if (mode == "--package" && argc > 2) {
         result = WriteDensePackage(argv[2], ParseShape(argc, argv, 3));
     }
+    style.reset();
     std::filesystem::remove_all(Folder());
     wxEntryCleanup();
     return result;

@@ -60,6 +60,10 @@ void SaveRichText(const wxRichTextBuffer& text, wxOutputStream& stream) {
     handler.SaveFile(const_cast<wxRichTextBuffer*>(&text), stream);
 }
 
+wxString TextsLimitWords() {
+    return TranslateToWx("jek.PackageLimits.TextsLimit", "%LIMIT% MiB of texts in one file");
+}
+
 wxString CellsLimitWords() {
     return TranslateToWx("jek.PackageLimits.CellsLimit", "%LIMIT% table cells in one file");
 }
@@ -68,6 +72,10 @@ wxString CellsLimitWords() {
 
 wxString PackageCellsLimit() {
     return SubstKey(CellsLimitWords(), wxS("LIMIT"), Count(CZipCatalogue::MaxPackageCells));
+}
+
+wxString PackageTextsLimit() {
+    return SubstKey(TextsLimitWords(), wxS("LIMIT"), MiB(CZipCatalogue::MaxPackageTextBytes));
 }
 
 void CPackageBudget::Refuse(const wxString& message, const wxString& limit, const wxString& passed,
@@ -104,9 +112,7 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) 
                              "together, more than the texts of one file may take "
                              "(passed with the text \"%TEXT%\"%WHERE%). Shorten or remove "
                              "some of them."),
-               MiB(CZipCatalogue::MaxPackageTextBytes),
-               TranslateToWx("jek.PackageLimits.TextsLimit", "%LIMIT% MiB of texts in one file"),
-               &text);
+               MiB(CZipCatalogue::MaxPackageTextBytes), TextsLimitWords(), &text);
     }
     const CRichTextCounts counts = CountRichText(text);
     if (m_paragraphs + counts.paragraphs > CZipCatalogue::MaxPackageParagraphs) {

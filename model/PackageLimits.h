@@ -40,6 +40,8 @@ private:
 // The limit of how many table cells one package holds, in the words of
 // CPackageLimitError::GetLimit.
 wxString PackageCellsLimit();
+// The limit of the bytes of the texts one package holds, in the same words.
+wxString PackageTextsLimit();
 
 // The entries of one package, added in the order they are written, as an open counts them: each
 // Add throws CPackageLimitError once the package passes a limit.

@@ -125,11 +125,12 @@ public:
     void SpendOnCells(std::uint64_t cells);
 
     // The limits below keep what one open makes in memory under 2 GB at the worst, whatever the
-    // package (bench/LongContentBench measures the densest packages they let through: 1.5 GB),
-    // while the largest project the program's own commands make from a long disc content opens:
-    // tables of contents of 5,000 items on all seven covers of a project, 175,035 cells whose
-    // texts (one paragraph and one run each) come to some 10,600 different documents, an entry
-    // each, and a project.xml of 28 MB, 1.2 million elements and attributes.
+    // package (bench/LongContentBench measures the densest packages they let through), while the
+    // largest project the program's own commands make from a long disc content opens: tables of
+    // contents of 5,000 items on all seven covers of a project, 175,035 cells whose texts (one
+    // paragraph and one run each, in the skin's style) come to some 10,600 different documents,
+    // an entry each, of 8.8 MiB together, and a project.xml of 28 MB, 1.2 million elements and
+    // attributes.
     static constexpr std::size_t MaxEntries = 65535;
     static constexpr std::size_t MaxXmlBytes = XmlLoadLimits().maxBytes;
     static constexpr std::size_t MaxImageBytes = std::size_t{256} << 20;
@@ -137,7 +138,7 @@ public:
     static constexpr std::size_t MaxRichTextBytes = std::size_t{4} << 20;
     // The unpacked bytes of all the texts one load makes (the elements that name one entry
     // share one text, made once).
-    static constexpr std::size_t MaxPackageTextBytes = std::size_t{8} << 20;
+    static constexpr std::size_t MaxPackageTextBytes = std::size_t{12} << 20;
     // The paragraphs and the runs of all the texts one load makes: the toolkit's buffer takes
     // some 1.6 KiB for a paragraph and as much again for a run, whatever its bytes.
     static constexpr std::uint64_t MaxPackageParagraphs = 150000;

@@ -11,6 +11,7 @@
 #include "foundation/platform/LogManager.h"
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
+#include "model/PackageLimits.h"
 #include "model/TypedFind.h"
 #include "project/Content.h"
 #include "project/ContentIdText.h"
@@ -131,6 +132,31 @@ void CFilledTexts::Fill(CGraphicTable::CCell& cell, const CGraphicTable::CCell& 
                                              : std::optional<wxRichTextAttr>(
                                                    m_styles[static_cast<std::size_t>(style)])));
     m_cells.emplace(std::move(key), tolv::P<CGraphicTable::CCell>(&cell));
+}
+
+void CFilledTexts::Count(const CGraphicElement& element, const CContent& content) {
+    const auto* table = dynamic_cast<const CGraphicTableContent*>(&element);
+    if (!table || !IsFilledElement(element)) return;
+    for (const auto& [source, itemRow] : PlanRows(*table, content.GetItemCount())) {
+        for (int c = 0; c < table->GetColCount(); ++c) {
+            const CGraphicTable::CCell& from = *table->GetCell(source, c);
+            if (!IsFillId(from.GetContentId())) continue;
+            const int style = StyleIndex(from.ReadText());
+            wxString value = FillValue(from.GetContentId(), content, itemRow);
+            const std::size_t characters = value.utf8_str().length();
+            if (!m_counted.emplace(style, std::move(value)).second) continue;
+            auto overhead = m_entryOverhead.find(style);
+            if (overhead == m_entryOverhead.end()) {
+                // A document of one character in the style: the writer adds no less to any other.
+                const std::unique_ptr<wxRichTextBuffer> one = StyledText(
+                    wxS("x"), style < 0 ? std::nullopt
+                                        : std::optional<wxRichTextAttr>(
+                                              m_styles[static_cast<std::size_t>(style)]));
+                overhead = m_entryOverhead.emplace(style, RichTextEntry(*one)->size() - 1).first;
+            }
+            m_countedBytes += overhead->second + characters;
+        }
+    }
 }
 
 std::unique_ptr<wxRichTextBuffer> FillTextFromContent(const wxRichTextBuffer* buffer,

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
     void Fill(CGraphicTable::CCell& cell, const CGraphicTable::CCell& from, const CContent& content,
               std::int32_t row);
 
+    // Counts the texts a fill of the element (a table of contents) would give its cells, without
+    // making them: each value in each style once, at the least bytes its entry takes in a
+    // package. CountedBytes never passes what the texts made come to, so that a fill past a
+    // package's texts is refused before it costs time or memory.
+    void Count(const CGraphicElement& element, const CContent& content);
+    std::uint64_t CountedBytes() const { return m_countedBytes; }
+
 private:
     struct SKey {
         int style;
@@ -51,6 +59,10 @@ private:
     std::map<const wxRichTextBuffer*, int> m_templates;
     std::vector<wxRichTextAttr> m_styles;
     std::map<SKey, tolv::P<CGraphicTable::CCell>> m_cells;
+    // Of Count: the values by style counted, and each style's entry bytes beside its characters.
+    std::set<std::pair<int, wxString>> m_counted;
+    std::map<int, std::uint64_t> m_entryOverhead;
+    std::uint64_t m_countedBytes = 0;
 };
 
 // Every element of the item's design; true when any was filled. The texts of the fill are

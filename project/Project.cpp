@@ -165,18 +165,34 @@ void CProject::FillFromContent() {
         }
     }
     const bool tooManyCells = total > CZipCatalogue::MaxPackageCells;
+    const auto cellsRefused = [&](const Design& design) {
+        return (tooManyCells && design.filled > design.now) ||
+               design.largest > CZipCatalogue::MaxTableCells;
+    };
+    // One value in one style is one text for every design of the project. The new texts of the
+    // tables are counted before any is made: the least they would take in a package.
+    CFilledTexts texts;
+    for (const Design& design : designs) {
+        if (!design.fills || !design.used || cellsRefused(design)) continue;
+        const tolv::P<CGraphicDocument> elements = design.item->GetGraphicDocument();
+        for (std::int32_t i = 0; i < elements->GetCount(); ++i)
+            texts.Count(*elements->GetElement(i), content);
+    }
+    const bool tooManyTexts = texts.CountedBytes() > CZipCatalogue::MaxPackageTextBytes;
     std::vector<tolv::P<CItem>> refused;
     wxString limit;
     CFillUndo before;
     std::vector<tolv::P<CItem>> filled;
-    // One value in one style is one text for every design of the project.
-    CFilledTexts texts;
     for (const Design& design : designs) {
         if (!design.fills) continue;
-        if ((tooManyCells && design.filled > design.now) ||
-            design.largest > CZipCatalogue::MaxTableCells) {
+        if (cellsRefused(design)) {
             refused.push_back(design.item);
             limit = PackageCellsLimit();
+            continue;
+        }
+        if (tooManyTexts && design.used) {
+            refused.push_back(design.item);
+            if (limit.empty()) limit = PackageTextsLimit();
             continue;
         }
         before.Keep(*design.item);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/richtext/richtextbuffer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,26 +45,33 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
         return [bytes](CPackageBudget& budget) { budget.AddXml(bytes, wxS("project.xml")); };
     };
     const auto nothing = [](CPackageBudget&) {};
+    // Texts of the limit of one text, and one of what is left, that come to the bytes.
+    constexpr std::uint64_t TextLimit = CZipCatalogue::MaxRichTextBytes;
+    constexpr std::uint64_t TextsLimit = CZipCatalogue::MaxPackageTextBytes;
+    const auto textsOf = [&](std::uint64_t bytes) {
+        return [&, bytes](CPackageBudget& budget) {
+            for (std::uint64_t left = bytes; left > 0; left -= std::min(left, TextLimit))
+                budget.AddText(std::min(left, TextLimit), text);
+        };
+    };
+    const std::string textsLimit = std::to_string(TextsLimit >> 20) + " MiB";
     const std::string name = "\"Liner notes of the second disc";
     const std::size_t entries = CZipCatalogue::MaxEntries - 1;
     const Case cases[] = {
         {"a text at the limit of a text", nothing, texts(4 * MiB), {}},
         {"a text one byte past it", nothing, texts(4 * MiB + 1), {"4 MiB", name}},
-        {"texts at the limit of a package's texts", texts(4 * MiB), texts(4 * MiB), {}},
+        {"texts at the limit of a package's texts",
+         textsOf(TextsLimit - TextLimit),
+         texts(TextLimit),
+         {}},
         {"texts one byte past it",
-         [&](CPackageBudget& budget) {
-             budget.AddText(4 * MiB, text);
-             budget.AddText(1, text);
-         },
-         texts(4 * MiB),
-         {"8 MiB", name}},
-        {"texts one byte past it in a third text",
-         [&](CPackageBudget& budget) {
-             budget.AddText(4 * MiB, text);
-             budget.AddText(4 * MiB - 1, text);
-         },
+         textsOf(TextsLimit - TextLimit + 1),
+         texts(TextLimit),
+         {textsLimit, name}},
+        {"texts one byte past it in a last small text",
+         textsOf(TextsLimit - 1),
          texts(2),
-         {"8 MiB", name}},
+         {textsLimit, name}},
         {"a picture at the limit of a picture", nothing, pictures(1, 256 * MiB), {}},
         {"a picture one byte past it", nothing, pictures(1, 256 * MiB + 1), {"256 MiB"}},
         {"entries beside the XML up to what an open reads",

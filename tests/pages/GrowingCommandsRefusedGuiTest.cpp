@@ -138,8 +138,8 @@ protected:
         const tolv::P<CGraphicDocument> filled = other->GetGraphicDocument();
         const std::uint64_t overhead = EntrySize(*TextOf(wxS("x"))->GetRichTextBuffer()) - 1;
         std::uint64_t left = TextsLimit - Room - TextBytes(*item->GetGraphicDocument());
-        // Three texts, each well within the limit of one text.
-        for (int i = 3; i > 0; --i) {
+        // Texts each well within the limit of one text.
+        for (int i = int(left / (CZipCatalogue::MaxRichTextBytes / 2) + 1); i > 0; --i) {
             const std::uint64_t size = left / std::uint64_t(i);
             filled->Add(TextOf(wxString(std::size_t(size - overhead), wxS('x'))));
             left -= size;

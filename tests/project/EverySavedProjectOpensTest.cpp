@@ -33,6 +33,14 @@ namespace {
 constexpr std::size_t TextLimit = CZipCatalogue::MaxRichTextBytes;
 constexpr std::size_t TextsLimit = CZipCatalogue::MaxPackageTextBytes;
 constexpr std::size_t MiB = std::size_t{1} << 20;
+static_assert(TextsLimit % TextLimit == 0 && TextsLimit >= 2 * TextLimit);
+
+// The sizes, with texts of the limit of a text after them while `used` bytes and these fit under
+// the limit of a package's texts: `used` is what the case's own texts come to at their largest.
+std::vector<std::size_t> FilledUpTo(std::vector<std::size_t> sizes, std::size_t used) {
+    for (; used + TextLimit <= TextsLimit; used += TextLimit) sizes.push_back(TextLimit);
+    return sizes;
+}
 
 using Design = tolv::P<CGraphicDocument>;
 
@@ -143,9 +151,9 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
              return opened(path);
          },
          {}},
-        {"texts of 4, 2 and 2 MiB, at the limit of a package's texts",
+        {"texts of 2 and 2 MiB beside others, at the limit of a package's texts",
          [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, {4 * MiB, 2 * MiB, 2 * MiB},
+             testing::SaveProjectOfTexts(path, FilledUpTo({2 * MiB, 2 * MiB}, 4 * MiB),
                                          testing::TextForm::OneParagraph);
              return opened(path);
          },
@@ -153,14 +161,15 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
         {"three elements sharing a text of 4 MiB beside another of 4 MiB",
          [&](const std::string& path) {
              const std::vector<std::string> entries = testing::SaveProjectOfTexts(
-                 path, {4 * MiB, 256, 256, 4 * MiB}, testing::TextForm::OneParagraph);
+                 path, FilledUpTo({4 * MiB, 256, 256}, 4 * MiB), testing::TextForm::OneParagraph);
              ShareFirstText(path, entries, 2);
              return opened(path);
          },
          {}},
         {"a text of 3 MiB pasted once",
          [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, {3 * MiB}, testing::TextForm::OneParagraph);
+             testing::SaveProjectOfTexts(path, FilledUpTo({3 * MiB}, 6 * MiB),
+                                         testing::TextForm::OneParagraph);
              const tolv::P<CProject> project = opened(path);
              JewelFront(*project)->Add(Pasted(JewelFront(*project)->GetElement(0)));
              return project;
@@ -168,7 +177,8 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
          {}},
         {"a text of 3 MiB pasted twice, past the limit of a package's texts",
          [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, {3 * MiB}, testing::TextForm::OneParagraph);
+             testing::SaveProjectOfTexts(path, FilledUpTo({3 * MiB}, 6 * MiB),
+                                         testing::TextForm::OneParagraph);
              const tolv::P<CProject> project = opened(path);
              const Design design = JewelFront(*project);
              design->Add(Pasted(design->GetElement(0)));

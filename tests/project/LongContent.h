@@ -1,21 +1,43 @@
 // The largest project the program's own commands make from a long disc content: every target used
 // with its standard A4 format, a table of contents as Insert > Table of Contents makes it on every
 // cover, and a data content of files whose names (and titles) take 64 characters, each with a
-// size and a play length, so that every column of the tables is filled.
+// size and a play length, so that every column of the tables is filled. Its texts carry the
+// program's own style (CProgramStyle), as the program writes them.
 #pragma once
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <cstdint>
 
+#include "app/skin/SkinManager.h"
 #include "formats/FormatsManager.h"
 #include "model/GraphicTable.h"
 #include "project/Content.h"
+#include "project/ContentFill.h"
 #include "project/Document.h"
 #include "project/Item.h"
 #include "project/Project.h"
 
 namespace jek::testing {
+
+// While it lives, every new text takes the basic style of the program's skin, as in the program:
+// without it a text has no style to write and its entry is smaller than the program's.
+class CProgramStyle {
+public:
+    CProgramStyle()
+        : m_skin(CSkinManager::NewInstance(wxFileName::DirName(wxFileName::GetTempDir()))),
+          m_before(GetSkinServices()) {
+        SetSkinServices(m_skin.get());
+    }
+    ~CProgramStyle() { SetSkinServices(m_before); }
+    CProgramStyle(const CProgramStyle&) = delete;
+    CProgramStyle& operator=(const CProgramStyle&) = delete;
+
+private:
+    tolv::P<CSkinManager> m_skin;
+    ISkinServices* m_before;
+};
 
 // The name of the item: 64 characters, all different.
 inline wxString LongItemName(std::int32_t index) {
@@ -36,10 +58,11 @@ inline tolv::P<CProject> ProjectWithContentTables() {
             manager->FindFormat(wxS("standard.a4.") + wxString::FromAscii(formats[target]))));
         document->m_used = true;
         for (const tolv::P<CItem>& item : document->m_items) {
-            // What the insert command makes.
+            // What the insert command makes, its header in the user's language.
             const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
             table->SetSize({100, 50});
             item->GetGraphicDocument()->Add(table);
+            TranslateMarkedItem(*item);
         }
     }
     return project;

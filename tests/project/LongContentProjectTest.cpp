@@ -37,14 +37,15 @@ std::vector<tolv::P<CGraphicTable>> ContentTables(const CProject& project) {
     return tables;
 }
 
-// Every table has the header and one row an item, each cell a text, the title's the item's.
-void ExpectEveryRow(const CProject& project, std::size_t tables) {
+// Every table has the header and one row an item; with `cells`, each cell a text, the title's the
+// item's.
+void ExpectEveryRow(const CProject& project, std::size_t tables, bool cells) {
     const std::vector<tolv::P<CGraphicTable>> found = ContentTables(project);
     ASSERT_EQ(found.size(), tables);
     for (const tolv::P<CGraphicTable>& table : found) {
         ASSERT_EQ(table->GetRowCount(), Items + 1);
         ASSERT_EQ(table->GetColCount(), Columns);
-        for (std::int32_t item = 0; item < Items; ++item) {
+        for (std::int32_t item = 0; cells && item < Items; ++item) {
             for (int c = 0; c < Columns; ++c) {
                 const wxRichTextBuffer* text = table->GetCell(item + 1, c)->ReadText();
                 ASSERT_TRUE(text) << "row " << item + 1 << ", column " << c;
@@ -62,6 +63,7 @@ class LongContentProjectTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::LoadStandardFormats(); }
 
+    const testing::CProgramStyle style;
     testsupport::TemporaryFolder folder{"long-content-project"};
 };
 
@@ -76,7 +78,8 @@ TEST_F(LongContentProjectTest, FiveThousandItemsOnEveryCoverFillSaveAndReopenWit
     } catch (const wxutil::CWXError& error) {
         FAIL() << "the fill was refused: " << error.GetWxMessage();
     }
-    ExpectEveryRow(*project, covers);
+    // The cells are read in the reopened project, which has them from these.
+    ExpectEveryRow(*project, covers, false);
 
     const std::string path = folder.path("long.jekprj");
     try {
@@ -91,7 +94,7 @@ TEST_F(LongContentProjectTest, FiveThousandItemsOnEveryCoverFillSaveAndReopenWit
         FAIL() << "the saved project does not open: " << error.GetWxMessage();
     }
     ASSERT_EQ(again->GetContent()->GetItemCount(), Items);
-    ExpectEveryRow(*again, covers);
+    ExpectEveryRow(*again, covers, true);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // reopens with every item, and its tables show every item and no raw placeholder, with nothing
 // to tell. A folder of 25,000 files, more than the tables may take, leaves the window answering:
 // the user is told once which designs did not take it and why, Quit ends the program, and the
-// process's resident size stays under 1 GB.
+// process's resident size stays under 1 GB; so too with one table of contents alone, on the
+// jewel case's front, whose cells a package could hold but whose texts it could not.
 //
 // The case runs this test program again as a process of its own on an X server with openbox, in a
 // world of its own whose disc image list names the three folders.
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,8 +48,9 @@ using testing::Press;
 using testing::RunningDialog;
 using testing::WaitFor;
 
-// Set in the run of the job: the folder of its world.
+// Set in the run of the job: the folder of its world; the second for the job with one table.
 constexpr const char* WorldVariable = "VELLUMOR_LONG_CONTENT_WORLD";
+constexpr const char* OneTableWorldVariable = "VELLUMOR_LONG_CONTENT_ONE_TABLE_WORLD";
 
 // The disc image folders and how many files each holds.
 constexpr int Sizes[] = {1000, 5000, 25000};
@@ -175,9 +178,9 @@ public:
 
     std::string Page() const { return testing::CurrentPage(m_wizard); }
 
-    // A saved project whose jewel case's front and back hold a table of contents, opened again,
-    // on its data page.
-    void OpenSavedProject() {
+    // A saved project whose jewel case's front and back (or its front alone) hold a table of
+    // contents, opened again, on its data page.
+    void OpenSavedProject(std::size_t tables = 2) {
         testing::Tick(m_frame, "JewelCaseCheckbox");
         if (::testing::Test::HasFatalFailure()) return;
         Press(Named<wxWindow>(m_frame, "NextButton"));
@@ -185,7 +188,8 @@ public:
         CProject& project = *m_wizard.GetProject();
         const tolv::P<CDocument> jewel = project.GetDocument(TargetJewelCase);
         ASSERT_EQ(jewel->m_items.size(), 2u);
-        for (const tolv::P<CItem>& item : jewel->m_items) {
+        for (std::size_t i = 0; i < tables; ++i) {
+            const tolv::P<CItem>& item = jewel->m_items[i];
             const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
             table->SetSize({100, 50});
             table->SetTopLeft({10, 10});
@@ -256,8 +260,8 @@ public:
     }
 
     // After an import of that many files Quit ends the program; the resident size stays under
-    // 1 GB.
-    void QuitAfter(int files) {
+    // 1 GB. The one notice names the designs and what their tables would pass.
+    void QuitAfter(int files, const std::vector<const char*>& told) {
         SCOPED_TRACE(std::to_string(files) + " files");
         m_prompts.messages.clear();
         testsupport::ResetPeak();
@@ -270,8 +274,8 @@ public:
         // Told once, of the designs and the limit, not of some cell's text.
         const std::vector<std::string> notices = m_prompts.Notices();
         ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(notices);
-        for (const char* design : {"Jewel Case (Front)", "Jewel Case (Back)", "cells"}) {
-            EXPECT_NE(notices[0].find(design), std::string::npos) << notices[0];
+        for (const char* words : told) {
+            EXPECT_NE(notices[0].find(words), std::string::npos) << notices[0];
         }
         EXPECT_EQ(notices[0].find("passed with"), std::string::npos) << notices[0];
         const long peak = testsupport::PeakKiB();
@@ -298,20 +302,27 @@ void RunTheJob(const std::string& world) {
     job.OpenSavedProject();
     if (::testing::Test::HasFatalFailure()) return;
     job.LeaveAndSave(1000, true);
-    // Whether the texts of 5,000 items fit is the package limits' to say.
-    job.LeaveAndSave(5000, false);
-    job.QuitAfter(25000);
+    job.LeaveAndSave(5000, true);
+    job.QuitAfter(25000, {"Jewel Case (Front)", "Jewel Case (Back)", "cells"});
     CZindarexApp::GetInstance()->ReleaseWindows();
 }
 
-TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveSaveAndQuit) {
-    if (const char* world = std::getenv(WorldVariable)) {
-        RunTheJob(world);
-        return;
-    }
+void RunTheOneTableJob(const std::string& world) {
+    CStandAloneWizard* wizard = testing::StartProgram();
+    ASSERT_NE(wizard, nullptr);
+    CJob job(world, *wizard);
+    ASSERT_TRUE(WaitFor([&] { return wizard->GetFrame()->IsShownOnScreen(); }));
+    job.OpenSavedProject(1);
+    if (::testing::Test::HasFatalFailure()) return;
+    job.QuitAfter(25000, {"Jewel Case (Front)", "MiB of texts"});
+    CZindarexApp::GetInstance()->ReleaseWindows();
+}
+
+// The world of the job: a disc image folder of each size, the job run in it under openbox.
+void RunInWorld(const char* variable, const std::vector<int>& sizes) {
     testsupport::TemporaryFolder folder("long-content");
     std::string images;
-    for (const int files : Sizes) {
+    for (const int files : sizes) {
         const std::string disc = DiscFolder(folder.path(), files);
         fs::create_directories(disc);
         for (int i = 0; i < files; ++i) std::ofstream(disc + "/" + FileName(i));
@@ -323,8 +334,24 @@ TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveSaveAndQuit) {
     // The sanitizers' quarantine would count freed memory as held, which no release build does.
     const char* asan = std::getenv("ASAN_OPTIONS");
     testing::RunCaseInOwnWorld(
-        folder, world, WorldVariable, "1600x1000x24", testing::Desktop::WindowManager,
+        folder, world, variable, "1600x1000x24", testing::Desktop::WindowManager,
         {{"ASAN_OPTIONS", (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=0"}});
+}
+
+TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveSaveAndQuit) {
+    if (const char* world = std::getenv(WorldVariable)) {
+        RunTheJob(world);
+        return;
+    }
+    RunInWorld(WorldVariable, {Sizes, Sizes + std::size(Sizes)});
+}
+
+TEST(LongContentNeverTrapsGuiTest, TwentyFiveThousandFilesInOneTableLeaveTheWindowAnswering) {
+    if (const char* world = std::getenv(OneTableWorldVariable)) {
+        RunTheOneTableJob(world);
+        return;
+    }
+    RunInWorld(OneTableWorldVariable, {Sizes[2]});
 }
 
 }  // namespace

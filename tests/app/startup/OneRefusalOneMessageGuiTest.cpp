@@ -71,17 +71,18 @@ void PressTheKeys() {
     const tolv::P<CGraphicDocument> document = canvas->GetDocument();
     ASSERT_TRUE(document);
 
-    // One text of three eighths of what a package's texts may take: two fit, a third does not.
-    const std::size_t size = CZipCatalogue::MaxPackageTextBytes * 3 / 8;
-    ASSERT_LT(size, CZipCatalogue::MaxRichTextBytes);
+    // Texts of three eighths of what a package's texts may take, each within the limit of one
+    // text: two such sets fit, a third does not.
+    const std::size_t total = CZipCatalogue::MaxPackageTextBytes * 3 / 8;
+    const int parts = int(total / (CZipCatalogue::MaxRichTextBytes / 2) + 1);
     document->Clear();
-    {
+    for (int i = 0; i < parts; ++i) {
         wxRichTextBuffer words;
-        words.AddParagraph(wxString(size, wxS('n')));
+        words.AddParagraph(wxString(total / std::size_t(parts), wxS('n')));
         const tolv::P<CGraphicText> notes = CGraphicText::NewInstance();
         notes->SetRichTextBuffer(words);
         notes->SetSize({100, 80});
-        notes->SetCenter({60, 60});
+        notes->SetCenter({60, 60 + 10.0 * i});
         document->Add(notes);
     }
     canvas->SetDocument(document);
@@ -91,11 +92,11 @@ void PressTheKeys() {
     testing::CShownMessageBoxes errors;
     wxUIActionSimulator user;
     user.Char('a', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([&] { return canvas->GetSelectionCount() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return canvas->GetSelectionCount() == parts; }));
     user.Char('c', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return canvas->CanPaste(); }));
     user.Char('v', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitFor([&] { return document->GetCount() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return document->GetCount() == 2 * parts; }));
     ASSERT_TRUE(testing::Settle());
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
 
@@ -111,7 +112,7 @@ void PressTheKeys() {
         EXPECT_EQ(errors.texts.size(), 1u)
             << "the refusal was shown " << errors.texts.size() << " times";
         EXPECT_NE(errors.texts.front().find(limit), std::string::npos) << errors.texts.front();
-        EXPECT_EQ(document->GetCount(), 2);
+        EXPECT_EQ(document->GetCount(), 2 * parts);
     }
 
     prompts.answers.push_back(wxID_NO);
