@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace jek {
 
@@ -27,9 +28,13 @@ std::optional<bool> TiffBigEndian(const std::uint8_t* data, std::size_t size) {
 struct Limits {
     std::int64_t side;
     std::int64_t pixels;
+    // The sides of the first picture or screen found past the limits, for the refusal's words.
+    mutable std::optional<std::pair<std::int64_t, std::int64_t>> past;
 
     bool TooMany(std::int64_t width, std::int64_t height) const {
-        return width > side || height > side || width * height > pixels;
+        if (width <= side && height <= side && width * height <= pixels) return false;
+        if (!past) past.emplace(width, height);
+        return true;
     }
 };
 
@@ -115,13 +120,27 @@ wxBitmapType DetectGifOrTiff(const std::uint8_t* data, std::size_t size) {
     return wxBITMAP_TYPE_INVALID;
 }
 
-bool GifOrTiffRefused(const std::uint8_t* data, std::size_t size, std::int64_t maxSide,
-                      std::int64_t maxPixels) {
-    const Limits limits{maxSide, maxPixels};
+namespace {
+
+bool Refused(const std::uint8_t* data, std::size_t size, const Limits& limits) {
     if (IsGif(data, size)) return GifRefused(data, size, limits);
     if (const std::optional<bool> bigEndian = TiffBigEndian(data, size))
         return TiffRefused(data, size, *bigEndian, limits);
     return false;
+}
+
+}  // namespace
+
+bool GifOrTiffRefused(const std::uint8_t* data, std::size_t size, std::int64_t maxSide,
+                      std::int64_t maxPixels) {
+    return Refused(data, size, Limits{maxSide, maxPixels, std::nullopt});
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> GifOrTiffSidesPastLimits(
+    const std::uint8_t* data, std::size_t size) {
+    const Limits limits{MaxImageSide, MaxImagePixels, std::nullopt};
+    if (!Refused(data, size, limits)) return std::nullopt;
+    return limits.past;
 }
 
 }  // namespace jek

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "model/EncodedImage.h"
 
@@ -25,5 +27,11 @@ wxBitmapType DetectGifOrTiff(const std::uint8_t* data, std::size_t size);
 // Only the first picture of either is decoded (DecodeGifOrTiff).
 bool GifOrTiffRefused(const std::uint8_t* data, std::size_t size,
                       std::int64_t maxSide = MaxImageSide, std::int64_t maxPixels = MaxImagePixels);
+
+// The width and height of the GIF's screen or first frame, or the TIFF's first image, that passes
+// a package picture's limits (MaxImageSide, MaxImagePixels); none when the bytes are refused for
+// another reason or not at all.
+std::optional<std::pair<std::int64_t, std::int64_t>> GifOrTiffSidesPastLimits(
+    const std::uint8_t* data, std::size_t size);
 
 }  // namespace jek

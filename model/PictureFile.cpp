@@ -155,7 +155,8 @@ std::uint64_t DecodedPictureCount() {
 }
 
 wxString PictureTooLargeReason(const std::uint8_t* data, std::size_t size) {
-    const std::optional<std::pair<std::int64_t, std::int64_t>> sides = ClaimedSides(data, size);
+    std::optional<std::pair<std::int64_t, std::int64_t>> sides = ClaimedSides(data, size);
+    if (!sides && data && size) sides = GifOrTiffSidesPastLimits(data, size);
     if (!sides || sides->first < 1 || sides->second < 1) return {};
     if (sides->first <= MaxImageSide && sides->second <= MaxImageSide &&
         sides->first * sides->second <= MaxImagePixels)
@@ -183,7 +184,9 @@ CChosenPicture ReadPictureFile(const wxString& path, int maxSide) {
     if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return {};
     CChosenPicture chosen;
     if (DetectGifOrTiff(bytes.data(), bytes.size()) != wxBITMAP_TYPE_INVALID) {
+        const wxString tooLarge = PictureTooLargeReason(bytes.data(), bytes.size());
         chosen.image = DecodeGifOrTiff(std::move(bytes));
+        if (!chosen.image.IsOk()) chosen.tooLarge = tooLarge;
         FitWithin(chosen.image, maxSide);
         return chosen;
     }

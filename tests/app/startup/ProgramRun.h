@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,7 +68,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         const int failed = posix_spawnp(&m_pid, program.c_str(), &actions, nullptr,
-                                       argvPointers.data(), envPointers.data());
+                                        argvPointers.data(), envPointers.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(failed, 0) << "cannot start " << program;
         if (failed) m_pid = -1;
@@ -149,8 +150,8 @@ public:
             return;
         }
         const std::string fd = std::to_string(pipeEnds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                              "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              screen.c_str(), "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
@@ -197,25 +198,33 @@ private:
 // does not.
 class WindowManager {
 public:
-    // Its messages go to a file in the scratch folder.
-    WindowManager(const std::string& display, const std::string& scratch)
-        : m_openbox("openbox", {}, {{"DISPLAY", display}}, scratch + "/openbox.txt") {
+    // Its messages go to a file in the scratch folder. On a heavily loaded machine openbox has
+    // been seen to end at once, not opening a display that other clients reach: it is started
+    // again, a few times, within the same deadline.
+    WindowManager(const std::string& display, const std::string& scratch) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         std::string answer;
-        while (m_openbox.Running() && std::chrono::steady_clock::now() < deadline) {
-            if (RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display}},
-                        &answer, scratch) == 0 &&
-                answer.find("window id") != std::string::npos) {
-                return;
+        std::string messages;
+        for (int start = 1; start <= 5 && std::chrono::steady_clock::now() < deadline; ++start) {
+            const std::string log = scratch + "/openbox-" + std::to_string(start) + ".txt";
+            m_openbox.emplace("openbox", std::vector<std::string>{},
+                              std::map<std::string, std::string>{{"DISPLAY", display}}, log);
+            while (m_openbox->Running() && std::chrono::steady_clock::now() < deadline) {
+                if (RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display}},
+                            &answer, scratch) == 0 &&
+                    answer.find("window id") != std::string::npos) {
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            messages += ReadFile(log);
         }
         ADD_FAILURE() << "openbox did not take the display (scripts/install-deps.sh installs it): "
-                      << answer << ReadFile(scratch + "/openbox.txt");
+                      << answer << messages;
     }
 
 private:
-    ChildProcess m_openbox;
+    std::optional<ChildProcess> m_openbox;
 };
 
 // A user's world of the program's own: home, settings and data folders in a temporary folder.
