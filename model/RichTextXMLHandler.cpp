@@ -41,13 +41,35 @@ void AppendReference(std::string& out, std::uint32_t c) {
     out += ';';
 }
 
+// The texts are read as wide characters, one code point each.
+static_assert(!wxUSE_UNICODE_UTF8 && sizeof(wxStringCharType) == sizeof(wchar_t));
+
+// A character that stands in the escaped form as it is.
+bool IsPlain(std::uint32_t c, bool attribute) {
+    if (c > 127 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\r') return false;
+    return !attribute || (c != '\t' && c != '\n');
+}
+
 // The escaped form of text content or of an attribute value. Everything above 127 becomes a
 // character reference, so the bytes are plain ASCII. A carriage return is a reference too: the
 // parser would turn a literal one into a line feed. In attribute values tab and line feed are
-// references as well, because the parser turns literal ones into blanks.
-void AppendEscaped(std::string& out, const wxString& text, bool attribute) {
-    for (const wxUniChar ch : text) {
-        const auto c = static_cast<std::uint32_t>(ch.GetValue());
+// references as well, because the parser turns literal ones into blanks. The characters that
+// stand as they are go over a stretch at a time: a text may hold megabytes.
+void AppendEscaped(std::string& out, const wxStringCharType* text, std::size_t length,
+                   bool attribute) {
+    out.reserve(out.size() + length);
+    std::size_t i = 0;
+    while (i < length) {
+        std::size_t end = i;
+        while (end < length && IsPlain(static_cast<std::uint32_t>(text[end]), attribute)) ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            std::transform(text + i, text + end, out.begin() + std::ptrdiff_t(at),
+                           [](wxStringCharType c) { return static_cast<char>(c); });
+        }
+        if (end == length) break;
+        const auto c = static_cast<std::uint32_t>(text[end]);
         switch (c) {
             case '<':
                 out += "&lt;";
@@ -61,25 +83,16 @@ void AppendEscaped(std::string& out, const wxString& text, bool attribute) {
             case '"':
                 out += "&quot;";
                 break;
-            case '\r':
-                AppendReference(out, c);
-                break;
-            case '\t':
-            case '\n':
-                if (attribute) {
-                    AppendReference(out, c);
-                } else {
-                    out += static_cast<char>(c);
-                }
-                break;
             default:
-                if (c > 127) {
-                    AppendReference(out, c);
-                } else {
-                    out += static_cast<char>(c);
-                }
+                // A carriage return, anything above 127, and in attributes tab and line feed.
+                AppendReference(out, c);
         }
+        i = end + 1;
     }
+}
+
+void AppendEscaped(std::string& out, const wxString& text, bool attribute) {
+    AppendEscaped(out, text.wx_str(), text.length(), attribute);
 }
 
 void AppendAttribute(std::string& out, const char* name, const wxString& value) {
@@ -225,30 +238,33 @@ private:
 
     void WriteRun(const wxRichTextPlainText& run, int level) {
         const wxString& text = run.GetText();
+        const wxStringCharType* chars = text.wx_str();
+        const size_t length = text.length();
         const std::string attributes = CharacterAttributes(run.GetAttributes());
         size_t last = 0;
-        for (size_t i = 0; i < text.length(); ++i) {
-            const auto c = static_cast<std::uint32_t>(text[i].GetValue());
+        for (size_t i = 0; i < length; ++i) {
+            const auto c = static_cast<std::uint32_t>(chars[i]);
             if (!IsSymbolChar(c)) continue;
-            if (i > 0) WritePiece(text.Mid(last, i - last), attributes, level);
+            if (i > 0) WritePiece(chars + last, i - last, attributes, level);
             std::string symbol = Indent(level) + "<symbol" + attributes + ">";
             AppendDecimal(symbol, c);
             symbol += "</symbol>";
             Put(symbol);
             last = i + 1;
         }
-        if (last < text.length()) WritePiece(text.Mid(last), attributes, level);
+        if (last < length) WritePiece(chars + last, length - last, attributes, level);
     }
 
     // The reader drops white-space-only text, one trailing line feed and one double quote at
     // each end: a piece that starts or ends with white space or a double quote is wrapped in
     // quotes, so it reads back as it was.
-    void WritePiece(const wxString& piece, const std::string& attributes, int level) {
-        const bool quoted = !piece.empty() && (IsXmlSpace(piece[0]) || piece[0] == '"' ||
-                                               IsXmlSpace(piece.Last()) || piece.Last() == '"');
+    void WritePiece(const wxStringCharType* piece, size_t length, const std::string& attributes,
+                    int level) {
+        const auto atEnd = [](wxStringCharType c) { return IsXmlSpace(c) || c == '"'; };
+        const bool quoted = length > 0 && (atEnd(piece[0]) || atEnd(piece[length - 1]));
         std::string out = Indent(level) + "<text" + attributes + ">";
         if (quoted) out += '"';
-        AppendEscaped(out, piece, false);
+        AppendEscaped(out, piece, length, false);
         if (quoted) out += '"';
         out += "</text>";
         Put(out);

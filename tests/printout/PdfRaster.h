@@ -31,21 +31,28 @@ struct CPixelBox {
 };
 
 // The box of the pixels of the kind (a test of red, green and blue) within the rectangle
-// (pixels) of the image.
+// (pixels) of the image. A row is looked at from either end up to its first pixel of the kind:
+// the pixels between cannot widen the box, and a cover fills most of its rows.
 template <typename Kind>
 CPixelBox PixelBoxOf(const wxImage& image, const wxRect& within, Kind kind) {
     CPixelBox box;
     const wxRect area = within.Intersect(wxRect(image.GetSize()));
     const unsigned char* data = image.GetData();
+    const auto isKind = [&](const unsigned char* row, int x) {
+        const unsigned char* pixel = row + std::size_t(x) * 3;
+        return kind(pixel[0], pixel[1], pixel[2]);
+    };
     for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
-        const unsigned char* pixel = data + (std::size_t(y) * image.GetWidth() + area.x) * 3;
-        for (int x = area.GetLeft(); x <= area.GetRight(); ++x, pixel += 3) {
-            if (!kind(pixel[0], pixel[1], pixel[2])) continue;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x + 1);
-            box.bottom = std::max(box.bottom, y + 1);
-        }
+        const unsigned char* row = data + std::size_t(y) * image.GetWidth() * 3;
+        int first = area.GetLeft();
+        while (first <= area.GetRight() && !isKind(row, first)) ++first;
+        if (first > area.GetRight()) continue;
+        int last = area.GetRight();
+        while (!isKind(row, last)) --last;
+        box.left = std::min(box.left, first);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, last + 1);
+        box.bottom = std::max(box.bottom, y + 1);
     }
     return box;
 }

@@ -92,6 +92,11 @@ protected:
     testsupport::TemporaryFolder folder{"every-saved-project-opens"};
 };
 
+// The limits of entries and of cells take the longest (tens of thousands of elements, a million
+// cells): suites of their own, so that CTest runs them beside the others.
+class EverySavedProjectEntriesTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectCellsTest : public EverySavedProjectOpensTest {};
+
 // The save stops with a message holding the words; the file is byte for byte as it was and the
 // project still modified.
 void ExpectSaveStops(CProject& project, const std::string& path,
@@ -252,7 +257,7 @@ TEST_F(EverySavedProjectOpensTest, ASharedTextIsWrittenOnceAndEveryElementNamesI
 }
 
 // One picture more than the entries an open reads beside the project's XML.
-TEST_F(EverySavedProjectOpensTest, PicturesPastTheEntriesAnOpenReadsStopTheSave) {
+TEST_F(EverySavedProjectEntriesTest, PicturesPastTheEntriesAnOpenReadsStopTheSave) {
     const std::string path = folder.path("pictures.jekprj");
     testing::SaveProjectWithTexts(path, {wxS("Hello")});
     const tolv::P<CProject> project = CProject::NewInstance();
@@ -286,7 +291,7 @@ TEST_F(EverySavedProjectOpensTest, PicturesPastTheEntriesAnOpenReadsStopTheSave)
 
 // Tables of as many cells as an open reads save and open again; one cell more, in one table or in
 // all of them together, stops the save naming the cells, the limit and the design.
-TEST_F(EverySavedProjectOpensTest, TablesPastTheCellsAnOpenReadsStopTheSave) {
+TEST_F(EverySavedProjectCellsTest, TablesPastTheCellsAnOpenReadsStopTheSave) {
     struct TableCase {
         const char* name;
         // Rows of 1,000 columns, of a table on the front and of one on the back (0: none).

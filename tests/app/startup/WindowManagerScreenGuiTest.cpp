@@ -253,6 +253,9 @@ TEST(WindowManagerScreenGuiTest, EveryWindowFitsA1600By1000Screen) {
     TourOnScreen("1600x1000x24");
 }
 
+// The cases below look at single windows in the program as a user runs it: a suite of their own,
+// which CTest runs beside the tours of every window above.
+
 // Runs the steps on the program's main frame, the program started in a world of its own on a
 // screen of that size under openbox, once the manager has placed the frame.
 void InTheProgram(const std::string& screen,
@@ -314,7 +317,7 @@ CEditorPanel* FirstDesignPage(CStandAloneWizard& wizard, wxFrame& frame) {
 // Maximised and restored ten times, the frame comes back at the size it opened at, inside the
 // work area: the manager's frame of a maximised window is smaller, and a smallest size the
 // toolkit reckoned with the wrong frame made the window grow by the difference on a restore.
-TEST(WindowManagerScreenGuiTest, TheMainFrameKeepsItsSizeOverTenMaximiseAndRestoreCycles) {
+TEST(WindowManagerPlacementGuiTest, TheMainFrameKeepsItsSizeOverTenMaximiseAndRestoreCycles) {
     InTheProgram("1024x600x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
         // On the data page of every target, which needs more than the frame's usual smallest
         // size: a smallest size reckoned with the wrong frame shows there.
@@ -370,7 +373,7 @@ void ExpectTextOver(CEditTextDialog& editor, const wxPoint& point) {
 
 // The table editor opens centred on the main window, and the text editor of one of its cells
 // with its text over the cell, each where the toolkit put it: the manager framed them late.
-TEST(WindowManagerScreenGuiTest, TheEditorsStandWhereTheProgramPutsThem) {
+TEST(WindowManagerPlacementGuiTest, TheEditorsStandWhereTheProgramPutsThem) {
     InTheProgram("1600x1000x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
         testing::CScriptedPrompts prompts;
         testing::CPromptsScope scope(prompts);
@@ -418,7 +421,7 @@ TEST(WindowManagerScreenGuiTest, TheEditorsStandWhereTheProgramPutsThem) {
 
 // The text editor of a design's text opens centred on the main window every time, however late
 // the manager frames it: it once opened in the screen's corner now and then.
-TEST(WindowManagerScreenGuiTest, TheTextEditorOfADesignOpensCentredOnTheMainWindowEveryTime) {
+TEST(WindowManagerPlacementGuiTest, TheTextEditorOfADesignOpensCentredOnTheMainWindowEveryTime) {
     InTheProgram("1600x1000x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
         CEditorPanel* design = FirstDesignPage(wizard, frame);
         ASSERT_NE(design, nullptr);
@@ -492,7 +495,7 @@ void ExpectMessageBoxOn(wxTopLevelWindow& owner, GtkResponseType answer) {
 
 // A notice and an error over the main window, a notice over the table editor and the save
 // question over the main window as the program quits, each centred on its window.
-TEST(WindowManagerScreenGuiTest, MessageBoxesOpenCentredOnTheirWindow) {
+TEST(WindowManagerPlacementGuiTest, MessageBoxesOpenCentredOnTheirWindow) {
     InTheProgram("1600x1000x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
         const auto box = [] { return ShownMessageBox() != nullptr; };
         // No target chosen yet: Next leads nowhere and says why.
