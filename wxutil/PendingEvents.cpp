@@ -111,7 +111,9 @@ bool IsBetweenCommands() {
 }
 
 void CallBetweenCommands(wxEvtHandler& owner, std::function<void()> work) {
-    if (IsBetweenCommands() && Deferred().empty()) {
+    if (IsBetweenCommands()) {
+        // What waited since comes first.
+        RunDeferred();
         work();
         return;
     }
