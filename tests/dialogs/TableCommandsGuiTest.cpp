@@ -89,7 +89,7 @@ TEST_F(TableCommandsTest, ASelectionAndACommandGiveTheTable) {
          {}, {2, 2}},
         {"delete rows, every row", 0, none,
          [](Dialog& d) {
-             Select(d, {{0, 1}, {5, 1}});
+             Select(d, {{0, 1}, {1, 2}, {2, 1}, {3, 0}, {4, 1}, {5, 1}});
              Command(d, 116);
          },
          none, {noRowLeft}, {0, 0}},
@@ -113,7 +113,7 @@ TEST_F(TableCommandsTest, ASelectionAndACommandGiveTheTable) {
          {}, {0, 0}},
         {"delete columns, every column", 0, none,
          [](Dialog& d) {
-             Select(d, {{2, 0}, {2, 3}});
+             Select(d, {{2, 0}, {0, 1}, {5, 2}, {2, 3}});
              Command(d, 115);
          },
          none, {noColumnLeft}, {0, 0}},

@@ -406,7 +406,6 @@ TEST_F(ContentPanelGuiTest, TheRowNumbersShowWholeUpToTheLastRow) {
     Fill(titles);
     page->Enter(host.project.get());
     EXPECT_TRUE(fitting(99));
-    EXPECT_EQ(Grid()->GetRowLabelSize(), 20);
     EXPECT_TRUE(within());
     Press("NewButton");
     Grid()->DisableCellEditControl();

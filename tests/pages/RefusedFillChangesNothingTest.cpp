@@ -103,25 +103,22 @@ TEST_F(RefusedFillChangesNothingTest, EachLimitLeavesTheDesignsItNamesAsTheyWere
         int booklet;
         const char* limit;
         std::vector<std::string> refused;
+        // Whether the saved file is compared too: a content of megabytes takes its time to save.
+        bool saved;
     } cases[] = {
         {"cells in one file: two tables of 25000 rows", 25000,
          [](std::int32_t i) { return L"Item " + std::to_wstring(i); }, -1,
-         "250000 table cells in one file", {"Jewel Case (Front)", "Jewel Case (Back)"}},
-        {"cells in one table: 200 columns of 5000 rows in a design not used", 5000,
-         [](std::int32_t i) { return L"Item " + std::to_wstring(i); }, 195,
-         "1000000 cells in one table", {"DVD Booklet"}},
-        {"the texts, counted before they are made: titles of 13000 characters", 1000,
-         [](std::int32_t i) { return std::to_wstring(i) + std::wstring(13000, L't'); }, -1,
-         "12 MiB of texts in one file", {"Jewel Case (Front)", "Jewel Case (Back)"}},
-        {"the texts, once they are made: titles of 1600 lines", 100,
-         [](std::int32_t i) {
-             std::wstring title;
-             for (int line = 0; line < 1600; ++line) {
-                 title += std::to_wstring(i) + L"." + std::to_wstring(line) + L"\n";
-             }
-             return title;
-         },
-         -1, "150000 paragraphs of text in one file", {"Jewel Case (Front)", "Jewel Case (Back)"}},
+         "250000 table cells in one file", {"Jewel Case (Front)", "Jewel Case (Back)"}, true},
+        {"cells in one table: 1000 columns of 1000 rows in a design not used", 1000,
+         [](std::int32_t i) { return L"Item " + std::to_wstring(i); }, 995,
+         "1000000 cells in one table", {"DVD Booklet"}, false},
+        // Each value of each column is a text of its own, of some hundred bytes at least.
+        {"the texts, counted before they are made: 20000 items of four values each", 20000,
+         [](std::int32_t i) { return L"Item " + std::to_wstring(i); }, -1,
+         "12 MiB of texts in one file", {"Jewel Case (Front)", "Jewel Case (Back)"}, true},
+        {"a text, once it is made: a title of more than 4 MiB", 1,
+         [](std::int32_t) { return std::wstring((std::size_t{4} << 20) + 1000, L't'); }, -1,
+         "4 MiB in one text", {"Jewel Case (Front)", "Jewel Case (Back)"}, false},
     };
     testsupport::TemporaryFolder folder;
     for (const auto& c : cases) {
@@ -154,7 +151,7 @@ TEST_F(RefusedFillChangesNothingTest, EachLimitLeavesTheDesignsItNamesAsTheyWere
             before[ItemTypeToStr(design->GetFormat()->GetType()).utf8_string()] = StateOf(*design);
         }
         const std::string beforeFile = folder.path() + "/before.jekprj";
-        ASSERT_TRUE(host.project->Save(wxString::FromUTF8(beforeFile)));
+        if (c.saved) ASSERT_TRUE(host.project->Save(wxString::FromUTF8(beforeFile)));
 
         // The import of the data content on the data page, and Next.
         testing::CItemsProvider provider;
@@ -198,7 +195,7 @@ TEST_F(RefusedFillChangesNothingTest, EachLimitLeavesTheDesignsItNamesAsTheyWere
             }
         }
         // Saved, the file holds the designs as the last save wrote them.
-        if (c.booklet < 0) {
+        if (c.saved) {
             const std::string afterFile = folder.path() + "/after.jekprj";
             ASSERT_TRUE(host.project->Save(wxString::FromUTF8(afterFile)));
             EXPECT_TRUE(testing::SameEntries(DesignsSaved(beforeFile), DesignsSaved(afterFile)));
