@@ -366,7 +366,9 @@ TEST_F(ChosenRowFollowsRowCommandsGuiTest, TheTableEditorsCommandsActOnExactlyTh
            {{2, 5}, 5, {"0,0", "2,0", "1,0", "3,0", "5,0", "4,0"}, true, false}},
           {"Move Up", click(Dialog::IdMoveRowUp), {{1, 4}, 4, start, true, true}},
           // The frame goes to the row that took the place of the first row removed.
-          {"Remove", click(Dialog::IdDeleteRows), {{}, 1, {"0,0", "2,0", "3,0", "5,0"}, true, true}}}},
+          {"Remove",
+           click(Dialog::IdDeleteRows),
+           {{}, 1, {"0,0", "2,0", "3,0", "5,0"}, true, true}}}},
         {"rows 1 to 4 chosen by their numbers with Shift",
          {{"number 1", number(1), {{1}, 1, start, true, true}},
           {"Shift+number 4", number(4, wxMOD_SHIFT), {{1, 2, 3, 4}, 1, start, true, true}},

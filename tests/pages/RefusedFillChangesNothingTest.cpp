@@ -106,27 +106,42 @@ TEST_F(RefusedFillChangesNothingTest, EachLimitLeavesTheDesignsItNamesAsTheyWere
         // Whether the saved file is compared too: a content of megabytes takes its time to save.
         bool saved;
     } cases[] = {
-        {"cells in one file: two tables of 25000 rows", 25000,
-         [](std::int32_t i) { return L"Item " + std::to_wstring(i); }, -1,
-         "250000 table cells in one file", {"Jewel Case (Front)", "Jewel Case (Back)"}, true},
-        {"cells in one table: 1000 columns of 1000 rows in a design not used", 1000,
-         [](std::int32_t i) { return L"Item " + std::to_wstring(i); }, 995,
-         "1000000 cells in one table", {"DVD Booklet"}, false},
+        {"cells in one file: two tables of 25000 rows",
+         25000,
+         [](std::int32_t i) { return L"Item " + std::to_wstring(i); },
+         -1,
+         "250000 table cells in one file",
+         {"Jewel Case (Front)", "Jewel Case (Back)"},
+         true},
+        {"cells in one table: 1000 columns of 1000 rows in a design not used",
+         1000,
+         [](std::int32_t i) { return L"Item " + std::to_wstring(i); },
+         995,
+         "1000000 cells in one table",
+         {"DVD Booklet"},
+         false},
         // Each value of each column is a text of its own, of some hundred bytes at least.
-        {"the texts, counted before they are made: 20000 items of four values each", 20000,
-         [](std::int32_t i) { return L"Item " + std::to_wstring(i); }, -1,
-         "12 MiB of texts in one file", {"Jewel Case (Front)", "Jewel Case (Back)"}, true},
-        {"a text, once it is made: a title of more than 4 MiB", 1,
-         [](std::int32_t) { return std::wstring((std::size_t{4} << 20) + 1000, L't'); }, -1,
-         "4 MiB in one text", {"Jewel Case (Front)", "Jewel Case (Back)"}, false},
+        {"the texts, counted before they are made: 20000 items of four values each",
+         20000,
+         [](std::int32_t i) { return L"Item " + std::to_wstring(i); },
+         -1,
+         "12 MiB of texts in one file",
+         {"Jewel Case (Front)", "Jewel Case (Back)"},
+         true},
+        {"a text, once it is made: a title of more than 4 MiB",
+         1,
+         [](std::int32_t) { return std::wstring((std::size_t{4} << 20) + 1000, L't'); },
+         -1,
+         "4 MiB in one text",
+         {"Jewel Case (Front)", "Jewel Case (Back)"},
+         false},
     };
     testsupport::TemporaryFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.project = CProject::NewInstance();
-        std::vector<tolv::P<CItem>> designs = {
-            AddDesign(TargetJewelCase, ItemJewelCaseFront),
-            AddDesign(TargetJewelCase, ItemJewelCaseBack)};
+        std::vector<tolv::P<CItem>> designs = {AddDesign(TargetJewelCase, ItemJewelCaseFront),
+                                               AddDesign(TargetJewelCase, ItemJewelCaseBack)};
         host.project->GetDocument(TargetJewelCase)->m_used = true;
         if (c.booklet >= 0) designs.push_back(AddDesign(TargetBooklet, ItemBooklet, c.booklet));
 
@@ -217,7 +232,8 @@ TEST_F(RefusedFillChangesNothingTest, EachLimitLeavesTheDesignsItNamesAsTheyWere
             const std::string name = ItemTypeToStr(design->GetFormat()->GetType()).utf8_string();
             const tolv::P<CGraphicDocument> elements = design->GetGraphicDocument();
             for (std::int32_t i = 0; i < elements->GetCount(); ++i) {
-                const auto* table = dynamic_cast<const CGraphicTable*>(elements->GetElement(i).get());
+                const auto* table =
+                    dynamic_cast<const CGraphicTable*>(elements->GetElement(i).get());
                 if (!table) continue;
                 EXPECT_EQ(table->GetRowCount(), 11) << name;
                 for (int col = 0; col < table->GetColCount(); ++col) {
