@@ -464,13 +464,19 @@ TEST(WindowManagerTextEditorGuiTest, TheTextEditorOfADesignOpensCentredOnTheMain
         canvas.GetDocument()->Add(text);
         canvas.ClearSelection(false);
         canvas.AddToSelection(text, true);
+        // The main window stays where it stands meanwhile.
+        ASSERT_TRUE(WaitPlaced(frame));
+        const wxRect on = OuterRect(frame);
         for (int open = 1; open <= 100; ++open) {
             SCOPED_TRACE("open " + std::to_string(open));
             testing::CWhenReady shown(
                 [] { return testing::RunningFrame<CEditTextDialog>() != nullptr; },
                 [&] {
                     CEditTextDialog* editor = testing::RunningFrame<CEditTextDialog>();
-                    ExpectCentredOn(*editor, frame);
+                    EXPECT_TRUE(WaitPlaced(*editor))
+                        << "never placed: " << Describe(editor->GetScreenRect())
+                        << " in the toolkit, " << Describe(OuterRect(*editor)) << " on the screen";
+                    ExpectCentred(OuterRect(*editor), on, WorkArea(*editor));
                     testing::Press(editor->FindWindow(CEditTextDialog::ID_CANCEL));
                 });
             canvas.EditSelected();
