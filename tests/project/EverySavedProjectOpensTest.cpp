@@ -93,9 +93,12 @@ protected:
 };
 
 // The limits of entries and of cells take the longest (tens of thousands of elements, a million
-// cells): suites of their own, so that CTest runs them beside the others.
+// cells), and the texts at their limits long too (megabytes each): suites of their own, so that
+// CTest runs them beside each other.
 class EverySavedProjectEntriesTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectEntriesRefusedTest : public EverySavedProjectOpensTest {};
 class EverySavedProjectCellsTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectTextsTest : public EverySavedProjectOpensTest {};
 
 // The save stops with a message holding the words; the file is byte for byte as it was and the
 // project still modified.
@@ -135,75 +138,17 @@ struct Case {
     std::vector<std::string> refusal;
 };
 
-TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheTextAndLimit) {
-    const auto opened = [](const std::string& path) {
-        const tolv::P<CProject> project = CProject::NewInstance();
-        project->Load(wxString::FromUTF8(path));
-        return project;
-    };
-    const std::string textLimit = " " + std::to_string(TextLimit >> 20) + " MiB";
-    const std::string textsLimit = " " + std::to_string(TextsLimit >> 20) + " MiB";
-    const Case cases[] = {
-        {"one text of one paragraph at the limit of a text",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::OneParagraph);
-             return opened(path);
-         },
-         {}},
-        {"one text of lines at the limit of a text",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::Lines);
-             return opened(path);
-         },
-         {}},
-        {"texts of 2 and 2 MiB beside others, at the limit of a package's texts",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, FilledUpTo({2 * MiB, 2 * MiB}, 4 * MiB),
-                                         testing::TextForm::OneParagraph);
-             return opened(path);
-         },
-         {}},
-        {"three elements sharing a text of 4 MiB beside another of 4 MiB",
-         [&](const std::string& path) {
-             const std::vector<std::string> entries = testing::SaveProjectOfTexts(
-                 path, FilledUpTo({4 * MiB, 256, 256}, 4 * MiB), testing::TextForm::OneParagraph);
-             ShareFirstText(path, entries, 2);
-             return opened(path);
-         },
-         {}},
-        {"a text of 3 MiB pasted once",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, FilledUpTo({3 * MiB}, 6 * MiB),
-                                         testing::TextForm::OneParagraph);
-             const tolv::P<CProject> project = opened(path);
-             JewelFront(*project)->Add(Pasted(JewelFront(*project)->GetElement(0)));
-             return project;
-         },
-         {}},
-        {"a text of 3 MiB pasted twice, past the limit of a package's texts",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, FilledUpTo({3 * MiB}, 6 * MiB),
-                                         testing::TextForm::OneParagraph);
-             const tolv::P<CProject> project = opened(path);
-             const Design design = JewelFront(*project);
-             design->Add(Pasted(design->GetElement(0)));
-             design->Add(Pasted(design->GetElement(0)));
-             return project;
-         },
-         {textsLimit, "\"xxxxxxxxxxxxxxxxxxxx"}},
-        {"a text made in the program past the limit of a text",
-         [&](const std::string& path) {
-             testing::SaveProjectWithTexts(path, {wxS("Hello")});
-             const tolv::P<CProject> project = opened(path);
-             wxRichTextBuffer large;
-             large.AddParagraph(wxS("Liner notes ") + wxString(TextLimit, wxS('y')));
-             const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
-             text->SetRichTextBuffer(large);
-             JewelFront(*project)->Add(text);
-             return project;
-         },
-         {textLimit, "\"Liner notes yyy"}},
-    };
+// The project the file holds.
+tolv::P<CProject> Opened(const std::string& path) {
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(path));
+    return project;
+}
+
+// Makes each case's project, saves it and expects the file to open with every text as it was, or
+// the save to stop naming the text and the limit.
+void ExpectEachSaveOpensOrStops(const std::vector<Case>& cases,
+                                const testsupport::TemporaryFolder& folder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.path("project.jekprj");
@@ -234,6 +179,81 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
     }
 }
 
+// Texts at the limit of a text and of a package's texts.
+TEST_F(EverySavedProjectOpensTest, EachSaveAtALimitWritesAFileThatOpens) {
+    const std::vector<Case> cases = {
+        {"one text of one paragraph at the limit of a text",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::OneParagraph);
+             return Opened(path);
+         },
+         {}},
+        {"one text of lines at the limit of a text",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::Lines);
+             return Opened(path);
+         },
+         {}},
+        {"texts of 2 and 2 MiB beside others, at the limit of a package's texts",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, FilledUpTo({2 * MiB, 2 * MiB}, 4 * MiB),
+                                         testing::TextForm::OneParagraph);
+             return Opened(path);
+         },
+         {}},
+    };
+    ExpectEachSaveOpensOrStops(cases, folder);
+}
+
+// The same for a package's texts: shared, pasted, made in the program.
+TEST_F(EverySavedProjectTextsTest, EachSaveWritesAFileThatOpensOrStopsNamingTheTextsAndLimit) {
+    const std::string textLimit = " " + std::to_string(TextLimit >> 20) + " MiB";
+    const std::string textsLimit = " " + std::to_string(TextsLimit >> 20) + " MiB";
+    const std::vector<Case> cases = {
+        {"three elements sharing a text of 4 MiB beside another of 4 MiB",
+         [&](const std::string& path) {
+             const std::vector<std::string> entries = testing::SaveProjectOfTexts(
+                 path, FilledUpTo({4 * MiB, 256, 256}, 4 * MiB), testing::TextForm::OneParagraph);
+             ShareFirstText(path, entries, 2);
+             return Opened(path);
+         },
+         {}},
+        {"a text of 3 MiB pasted once",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, FilledUpTo({3 * MiB}, 6 * MiB),
+                                         testing::TextForm::OneParagraph);
+             const tolv::P<CProject> project = Opened(path);
+             JewelFront(*project)->Add(Pasted(JewelFront(*project)->GetElement(0)));
+             return project;
+         },
+         {}},
+        {"a text of 3 MiB pasted twice, past the limit of a package's texts",
+         [&](const std::string& path) {
+             testing::SaveProjectOfTexts(path, FilledUpTo({3 * MiB}, 6 * MiB),
+                                         testing::TextForm::OneParagraph);
+             const tolv::P<CProject> project = Opened(path);
+             const Design design = JewelFront(*project);
+             design->Add(Pasted(design->GetElement(0)));
+             design->Add(Pasted(design->GetElement(0)));
+             return project;
+         },
+         {textsLimit, "\"xxxxxxxxxxxxxxxxxxxx"}},
+        {"a text made in the program past the limit of a text",
+         [&](const std::string& path) {
+             testing::SaveProjectWithTexts(path, {wxS("Hello")});
+             const tolv::P<CProject> project = Opened(path);
+             wxRichTextBuffer large;
+             large.AddParagraph(wxS("Liner notes ") + wxString(TextLimit, wxS('y')));
+             const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+             text->SetRichTextBuffer(large);
+             JewelFront(*project)->Add(text);
+             return project;
+         },
+         {textLimit, "\"Liner notes yyy"}},
+    };
+    ExpectEachSaveOpensOrStops(cases, folder);
+}
+
 // Texts that elements share are written once, and open shared again.
 TEST_F(EverySavedProjectOpensTest, ASharedTextIsWrittenOnceAndEveryElementNamesIt) {
     const std::string path = folder.path("shared.jekprj");
@@ -256,21 +276,27 @@ TEST_F(EverySavedProjectOpensTest, ASharedTextIsWrittenOnceAndEveryElementNamesI
     EXPECT_EQ(shared[2], shared[0]);
 }
 
-// One picture more than the entries an open reads beside the project's XML.
-TEST_F(EverySavedProjectEntriesTest, PicturesPastTheEntriesAnOpenReadsStopTheSave) {
-    const std::string path = folder.path("pictures.jekprj");
+// A design of that many one-pixel pictures besides the project's XML and a text, in the file at
+// the path.
+tolv::P<CProject> ProjectOfPictures(const std::string& path, std::size_t pictures) {
     testing::SaveProjectWithTexts(path, {wxS("Hello")});
-    const tolv::P<CProject> project = CProject::NewInstance();
-    project->Load(wxString::FromUTF8(path));
+    const tolv::P<CProject> project = Opened(path);
     const auto dot = std::make_shared<const std::vector<std::uint8_t>>(
         testing::Encoded(wxImage(1, 1), wxBITMAP_TYPE_PNG));
     const Design design = JewelFront(*project);
-    for (std::size_t i = 0; i < CZipCatalogue::MaxEntries - 1; ++i) {
+    for (std::size_t i = 0; i < pictures; ++i) {
         const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
-        ASSERT_TRUE(image->SetEncoded(dot));
+        EXPECT_TRUE(image->SetEncoded(dot));
         image->SetSize({1, 1});
         design->Add(image);
     }
+    return project;
+}
+
+// One picture more than the entries an open reads beside the project's XML stops the save.
+TEST_F(EverySavedProjectEntriesRefusedTest, PicturesPastTheEntriesAnOpenReadsStopTheSave) {
+    const std::string path = folder.path("pictures.jekprj");
+    const tolv::P<CProject> project = ProjectOfPictures(path, CZipCatalogue::MaxEntries - 1);
     const std::string onDisk = testsupport::ReadFileBytes(path);
     try {
         project->Save(wxString::FromUTF8(path));
@@ -281,12 +307,16 @@ TEST_F(EverySavedProjectEntriesTest, PicturesPastTheEntriesAnOpenReadsStopTheSav
             << error.GetWxMessage();
     }
     EXPECT_TRUE(testsupport::ReadFileBytes(path) == onDisk);
-    // One fewer fits: the text and the pictures beside the XML.
-    design->Remove(design->GetElement(design->GetCount() - 1).get());
+}
+
+// As many as an open reads save, and open again: the text and the pictures beside the XML. A
+// suite of its own beside the refusal, both long.
+TEST_F(EverySavedProjectEntriesTest, AsManyPicturesAsAnOpenReadsSaveAndOpen) {
+    const std::string path = folder.path("pictures.jekprj");
+    const tolv::P<CProject> project = ProjectOfPictures(path, CZipCatalogue::MaxEntries - 2);
     project->Save(wxString::FromUTF8(path));
-    const tolv::P<CProject> again = CProject::NewInstance();
-    again->Load(wxString::FromUTF8(path));
-    EXPECT_EQ(JewelFront(*again)->GetCount(), design->GetCount());
+    const tolv::P<CProject> again = Opened(path);
+    EXPECT_EQ(JewelFront(*again)->GetCount(), JewelFront(*project)->GetCount());
 }
 
 // Tables of as many cells as an open reads save and open again; one cell more, in one table or in
