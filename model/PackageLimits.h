@@ -13,10 +13,12 @@
 #include <string>
 #include <unordered_set>
 
+#include "model/RichTextCounts.h"
 #include "model/SharedRichText.h"
 #include "wxutil/WXError.h"
 
 class wxRichTextBuffer;
+class wxXmlNode;
 
 namespace jek {
 
@@ -42,6 +44,8 @@ private:
 wxString PackageCellsLimit();
 // The limit of the bytes of the texts one package holds, in the same words.
 wxString PackageTextsLimit();
+// The limit of the elements and attributes of a package's XML, in the same words.
+wxString PackageXmlNodesLimit();
 
 // The entries of one package, added in the order they are written, as an open counts them: each
 // Add throws CPackageLimitError once the package passes a limit.
@@ -52,15 +56,23 @@ public:
     void SetPlace(const wxString& design) { m_place = design; }
     const wxString& GetPlace() const { return m_place; }
 
-    // A text entry of that many bytes, with the paragraphs and runs the text's document has
-    // (CountRichText); the text names it in the error.
-    void AddText(std::uint64_t bytes, const wxRichTextBuffer& text);
+    // A text entry of that many bytes, whose document has those paragraphs and runs
+    // (RichTextEntryCounts); the text names it in the error.
+    void AddText(std::uint64_t bytes, const wxRichTextBuffer& text, const CRichTextCounts& counts);
     // A picture entry of that many bytes.
     void AddPicture(std::uint64_t bytes);
     // A table of that many cells (rows times columns), before its texts are added.
     void AddCells(std::uint64_t cells);
-    // The package's XML entry of that name, written last.
-    void AddXml(std::uint64_t bytes, const wxString& entry);
+    // A part of the package's XML just written (the node of an element, or of what is given:
+    // "the 5000 items of the data page"): the elements and attributes written before it and in
+    // it, in the order an open reads them, counted as an open counts them (XmlElementNodes).
+    // Past the limit the error names the part, where the XML passes it; the XML is written in
+    // document order, each part right after it is written, so that nothing is counted twice.
+    void AddXmlNodes(const wxXmlNode& part, const CGraphicElement& element);
+    void AddXmlNodes(const wxXmlNode& part, const wxString& what);
+    // The package's XML entry of that name, written last: its bytes and all its elements and
+    // attributes (CountXmlNodes), as an open counts them.
+    void AddXml(std::uint64_t bytes, const wxString& entry, std::uint64_t nodes);
 
 private:
     // One more entry besides the XML.
@@ -72,8 +84,10 @@ private:
     // "...")"), thrown.
     // The error names the limit alone in the words of `passed`, with the limit in its
     // "%LIMIT%" (CPackageLimitError::GetLimit).
+    // The text's name, when given, goes into "%TEXT%", else what is given into "%WHAT%".
     [[noreturn]] void Refuse(const wxString& message, const wxString& limit, const wxString& passed,
-                             const wxRichTextBuffer* text = nullptr) const;
+                             const wxRichTextBuffer* text = nullptr,
+                             const wxString& what = wxString()) const;
 
     wxString m_place;
     std::uint64_t m_entries = 0;
@@ -82,6 +96,9 @@ private:
     std::uint64_t m_runs = 0;
     std::uint64_t m_cells = 0;
     std::uint64_t m_bytes = 0;
+    std::uint64_t m_xmlNodes = 0;
+    // The last node of the XML counted.
+    const wxXmlNode* m_xmlCounted = nullptr;
 };
 
 // The document a package holds for the text: the bytes it was read from while it is unchanged,
@@ -90,6 +107,9 @@ CSharedRichText::Bytes RichTextEntry(const CSharedRichText& text);
 CSharedRichText::Bytes RichTextEntry(const wxRichTextBuffer& text);
 // Its size, without holding the document.
 std::uint64_t RichTextEntrySize(const CSharedRichText& text);
+// Its paragraphs and runs, as an open counts them: the bytes read's as the open that read them
+// counted them, else those of what the writer makes (CountRichText).
+CRichTextCounts RichTextEntryCounts(const CSharedRichText& text);
 
 // The texts of designs as a package holds them: each once however many elements share it, and a
 // table's new cell text of the same document as another cell's counted before not again, at the

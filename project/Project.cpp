@@ -201,6 +201,8 @@ void CProject::FillFromContent() {
     }
     try {
         CheckTexts();
+        // The tables' rows and cells, and the content's items, in the file's XML.
+        if (!filled.empty()) CheckXml();
     } catch (const CPackageLimitError& error) {
         // Which of the filled designs made the texts pass the limit is no one's to say: they
         // all keep what they held.
@@ -244,12 +246,23 @@ void CProject::CheckTexts(const CGraphicElement* added) const {
     if (added) texts.Add(*added);
 }
 
+void CProject::CheckXml(const CContent* content) {
+    CheckPackageXml(wxS("project"), ProjectEntry, [&](wxXmlNode* root, CZipResources& resources) {
+        WriteXml(root, nullptr, &resources, content ? *content : *m_content);
+    });
+}
+
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {
+    WriteXml(root, stream, resources, *m_content);
+}
+
+void CProject::WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources,
+                        const CContent& content) {
     SetXmlAttrText(root, wxS("creator"), GetApplicationName());
     SetXmlAttrBool(root, wxS("print-cutmarks"), m_printCutmarks);
     SetXmlAttrBool(root, wxS("print-coloured"), m_printColoured);
     SetXmlAttrInt(root, wxS("version"), 1);
-    m_content->ToXml(AddXmlChild(root, wxS("content")), resources);
+    content.ToXml(AddXmlChild(root, wxS("content")), resources);
     wxXmlNode* formats = AddXmlChild(root, wxS("formats"));
     std::set<wxString> written;
     for (const tolv::P<CDocument>& document : m_documents) {

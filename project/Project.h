@@ -36,8 +36,8 @@ public:
     // No path, an empty content, all four flags false and every document reset.
     void Reset();
 
-    // Fills every document from the content. The designs whose texts a save could not write
-    // once filled (CheckTexts) keep what they held, and a CPackageLimitError then names them,
+    // Fills every document from the content. The designs whose texts or XML a save could not
+    // write once filled (CheckTexts, CheckXml) keep what they held, and a CPackageLimitError then names them,
     // the content and the limit; a design whose fill alone would pass the package's count of
     // texts is never filled, so that no time or memory goes into it.
     void FillFromContent();
@@ -48,6 +48,12 @@ public:
     // Throws CPackageLimitError when the used designs' tables and a table of that many cells
     // more would have more cells than a package holds (counted: nothing is written).
     void CheckCellCount(std::uint64_t added) const;
+
+    // Throws CPackageLimitError when a save could not write the project's XML, with the content
+    // given in place of its own, within what an open reads: its elements and attributes, naming
+    // where they pass the limit, and its bytes (or its tables' cells). Counted as a save counts
+    // them, nothing written; the texts are CheckTexts's.
+    void CheckXml(const CContent* content = nullptr);
 
     // The root's attributes, "content", "formats" with each used document's paper format once,
     // then one element per used document.
@@ -105,6 +111,9 @@ private:
     // Moves the other project's documents, content and print flags into this one's own
     // objects.
     void TakeOver(CProject& other);
+    // ToXml with that content.
+    void WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources,
+                  const CContent& content);
 
     std::array<tolv::P<CDocument>, TargetCount> m_documents;
     const tolv::P<CContent> m_content;

@@ -34,7 +34,9 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
     wxRichTextBuffer text;
     text.AddParagraph(wxS("Liner notes of the second disc, which run on and on"));
     const auto texts = [&](std::uint64_t bytes) {
-        return [&, bytes](CPackageBudget& budget) { budget.AddText(bytes, text); };
+        return [&, bytes](CPackageBudget& budget) {
+            budget.AddText(bytes, text, CountRichText(text));
+        };
     };
     const auto pictures = [](std::uint64_t count, std::uint64_t bytes) {
         return [count, bytes](CPackageBudget& budget) {
@@ -42,7 +44,7 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
         };
     };
     const auto xml = [](std::uint64_t bytes) {
-        return [bytes](CPackageBudget& budget) { budget.AddXml(bytes, wxS("project.xml")); };
+        return [bytes](CPackageBudget& budget) { budget.AddXml(bytes, wxS("project.xml"), 1); };
     };
     const auto nothing = [](CPackageBudget&) {};
     // Texts of the limit of one text, and one of what is left, that come to the bytes.
@@ -51,7 +53,7 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
     const auto textsOf = [&](std::uint64_t bytes) {
         return [&, bytes](CPackageBudget& budget) {
             for (std::uint64_t left = bytes; left > 0; left -= std::min(left, TextLimit))
-                budget.AddText(std::min(left, TextLimit), text);
+                budget.AddText(std::min(left, TextLimit), text, CountRichText(text));
         };
     };
     const std::string textsLimit = std::to_string(TextsLimit >> 20) + " MiB";
@@ -159,7 +161,8 @@ TEST(PackageBudgetTest, ParagraphsRunsAndCellsAreCountedAsAnOpenCountsThem) {
         const auto add = [&] {
             for (std::uint64_t left = c.paragraphs; left > 0;) {
                 const std::uint64_t now = std::min<std::uint64_t>(left, 1000);
-                budget.AddText(64, *TextOf(now, c.runs));
+                const std::unique_ptr<wxRichTextBuffer> text = TextOf(now, c.runs);
+                budget.AddText(64, *text, CountRichText(*text));
                 left -= now;
             }
             for (std::uint64_t left = c.cells; left > 0;) {
