@@ -86,6 +86,7 @@ public:
                       const std::vector<std::uint8_t>& encoded, const CPictureBytes& source);
     // When the source is a package entry already written in this store: names that entry written
     // in a new last child of node (true), so that the picture is neither read nor written again.
+    // A counting store names every picture so, whatever its source.
     bool AddWrittenBefore(const CPictureBytes& source, wxXmlNode* node, const wxString& childName);
     // For each package entry a picture was read from, the entry written for it.
     const WrittenEntries& GetWrittenEntries() const { return m_written; }
