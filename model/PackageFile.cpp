@@ -185,7 +185,8 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
         const bool written = zip.PutNextEntry(xmlEntry, wxDateTime::Now()) &&
                              SavePackageXml(*document, xml) && zip.CloseEntry();
         // An XML entry the open would refuse stops the save before the file is replaced.
-        resources->GetBudget().AddXml(xml.GetCount(), xmlEntry, CountXmlNodes(*document->GetRoot()));
+        resources->GetBudget().AddXml(xml.GetCount(), xmlEntry,
+                                      CountXmlNodes(*document->GetRoot()));
         const bool closed = zip.Close() && written;
         if (!closed || latch.HasFailed() || !file.IsOk()) {
             // The stream's own reason (a full disk, a refused write) says more than ours.

@@ -83,11 +83,13 @@ wxString ElementWords(const CGraphicElement& element) {
     name = CGraphicText::NameOfText(name).Strip(wxString::both);
     const wxString kind = GraphicTypeToStr(element.GetType());
     if (name.empty())
-        return SubstKey(TranslateToWx("jek.PackageLimits.Element", "the %KIND%"), wxS("KIND"), kind);
+        return SubstKey(TranslateToWx("jek.PackageLimits.Element", "the %KIND%"), wxS("KIND"),
+                        kind);
     // The user's name last, so that nothing in it is taken for a key.
-    return SubstKey(SubstKey(TranslateToWx("jek.PackageLimits.ElementNamed", "the %KIND% \"%NAME%\""),
-                             wxS("KIND"), kind),
-                    wxS("NAME"), name);
+    return SubstKey(
+        SubstKey(TranslateToWx("jek.PackageLimits.ElementNamed", "the %KIND% \"%NAME%\""),
+                 wxS("KIND"), kind),
+        wxS("NAME"), name);
 }
 
 }  // namespace
@@ -119,7 +121,7 @@ void CPackageBudget::Refuse(const wxString& message, const wxString& limit, cons
     // The user's text last, so that nothing in it is taken for a key.
     const wxString filled = SubstKey(SubstKeys(message, wxS("LIMIT"), limit, wxS("WHERE"), where),
                                      wxS("PASSEDIN"), passedIn);
-    throw CPackageLimitError(text   ? SubstKey(filled, wxS("TEXT"), TextName(*text))
+    throw CPackageLimitError(text            ? SubstKey(filled, wxS("TEXT"), TextName(*text))
                              : !what.empty() ? SubstKey(filled, wxS("WHAT"), what)
                                              : filled,
                              SubstKey(passed, wxS("LIMIT"), limit));

@@ -1,9 +1,9 @@
 // The limits an open of a package holds it to (CZipCatalogue's), counted where a package is written
 // and where a command makes a design's texts grow, so that every package the program writes opens
 // again: entries and bytes, and what costs memory whatever its bytes (the texts' paragraphs and
-// runs, the tables' cells, the XML's elements and attributes). Past a limit the writer or the command stops with a
-// CPackageLimitError whose message names what passed which limit, and where: a text by its first
-// words, and the design being counted when the caller names it.
+// runs, the tables' cells, the XML's elements and attributes). Past a limit the writer or the
+// command stops with a CPackageLimitError whose message names what passed which limit, and where: a
+// text by its first words, and the design being counted when the caller names it.
 #pragma once
 
 #include <wx/string.h>

@@ -235,8 +235,7 @@ CSharedRichText CZipCatalogue::LoadSharedRichText(const wxXmlNode* node,
     return text;
 }
 
-std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& name,
-                                                               Bytes* source,
+std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& name, Bytes* source,
                                                                CRichTextCounts* counts) {
     if (name.empty()) return nullptr;
     // The archive declares the unpacked size, and ReadEntry never reads past it: a text too large

@@ -230,9 +230,9 @@ void CContent::ToXml(wxXmlNode* node, CZipResources* resources) const {
     // Counted where written, so that a package past what an open reads names the content.
     if (resources) {
         resources->GetBudget().AddXmlNodes(
-            *node,
-            SubstKey(TranslateToWx("jek.CContent.ItemsCounted", "the %COUNT% items of the data page"),
-                     wxS("COUNT"), wxString::Format(wxS("%zu"), m_items.size())));
+            *node, SubstKey(TranslateToWx("jek.CContent.ItemsCounted",
+                                          "the %COUNT% items of the data page"),
+                            wxS("COUNT"), wxString::Format(wxS("%zu"), m_items.size())));
     }
 }
 

@@ -37,9 +37,9 @@ public:
     void Reset();
 
     // Fills every document from the content. The designs whose texts or XML a save could not
-    // write once filled (CheckTexts, CheckXml) keep what they held, and a CPackageLimitError then names them,
-    // the content and the limit; a design whose fill alone would pass the package's count of
-    // texts is never filled, so that no time or memory goes into it.
+    // write once filled (CheckTexts, CheckXml) keep what they held, and a CPackageLimitError then
+    // names them, the content and the limit; a design whose fill alone would pass the package's
+    // count of texts is never filled, so that no time or memory goes into it.
     void FillFromContent();
     // Throws CPackageLimitError when a save could not write the used designs' texts as they are
     // now, with the element added when given: one larger than a text may be, or all of them more

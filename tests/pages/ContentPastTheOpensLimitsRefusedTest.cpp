@@ -24,7 +24,8 @@ namespace {
 // no size: an element and five attributes an item, four for one without a size.
 class CItemsProvider : public IContentProvider {
 public:
-    CItemsProvider(std::int32_t count, std::int32_t sizeless) : m_count(count), m_sizeless(sizeless) {}
+    CItemsProvider(std::int32_t count, std::int32_t sizeless)
+        : m_count(count), m_sizeless(sizeless) {}
     std::int32_t GetContentType() override { return ContentData; }
     const wchar_t* GetProjectName() override { return L"Archive"; }
     const wchar_t* GetTitle() override { return L"Archive"; }
@@ -71,8 +72,7 @@ TEST_F(ContentPastTheOpensLimitsRefusedTest, ItemsPastWhatAnOpenReadsAreRefusedW
         ASSERT_EQ(prompts.messages.size(), 1u);
         const std::string& message = prompts.messages.back().text;
         EXPECT_NE(message.find(limit), std::string::npos) << message;
-        EXPECT_NE(message.find(std::to_string(count + 1) + " items"), std::string::npos)
-            << message;
+        EXPECT_NE(message.find(std::to_string(count + 1) + " items"), std::string::npos) << message;
         EXPECT_EQ(page->GetGrid()->GetNumberRows(), 0) << "the data page as it was";
         EXPECT_FALSE(page->IsChanged());
     }

@@ -8,8 +8,10 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/CellTextEditor.h"
@@ -80,7 +82,8 @@ std::ostream& operator<<(std::ostream& out, const TextEntries& texts) {
 std::vector<const wxRichTextBuffer*> CellTexts(const CGraphicTable& table) {
     std::vector<const wxRichTextBuffer*> texts;
     for (int r = 0; r < table.GetRowCount(); ++r) {
-        for (int c = 0; c < table.GetColCount(); ++c) texts.push_back(table.GetCell(r, c)->ReadText());
+        for (int c = 0; c < table.GetColCount(); ++c)
+            texts.push_back(table.GetCell(r, c)->ReadText());
     }
     return texts;
 }
@@ -139,9 +142,8 @@ protected:
         made->Save(wxString::FromUTF8(path));
 
         // The back's texts leave Room under what a package's texts may take together.
-        const std::uint64_t overhead = RichTextEntrySize(CSharedRichText(
-                                           NewSkinRichTextBuffer(TextOf(wxS("x"))->GetRichTextBuffer()))) -
-                                       1;
+        const std::uint64_t overhead =
+            RichTextEntry(*TextOf(wxS("x"))->GetRichTextBuffer())->size() - 1;
         std::uint64_t left = CZipCatalogue::MaxPackageTextBytes - Room - TextEntriesOf(path).bytes;
         const tolv::P<CGraphicDocument> back = jewel->m_items.at(1)->GetGraphicDocument();
         for (int i = int(left / (CZipCatalogue::MaxRichTextBytes / 2) + 1); i > 0; --i) {
@@ -202,8 +204,10 @@ protected:
         return true;
     }
 
-    static CGraphicTable& EditedTable(CModalFrame& open) {
-        return *dynamic_cast<CEditTableDialog&>(open).GetTableCtrl()->GetTable();
+    // Gives the cell of the table editor's copy, in the duration's column, the text.
+    static void SetDuration(CModalFrame& open, int row, std::unique_ptr<wxRichTextBuffer> text) {
+        CGraphicTable& edited = *dynamic_cast<CEditTableDialog&>(open).GetTableCtrl()->GetTable();
+        edited.GetCell(row, DurationColumn)->SetText(std::move(text));
     }
 
     // Saves the project in hand and opens the file again: its table's cell at (row, column)
@@ -252,7 +256,7 @@ TEST_F(TableEditorKeepsSharedTextsTest, UnchangedCellsKeepTheirSharedTextsThroug
     {
         SCOPED_TRACE("an accepted edit of one cell");
         RunTableEditor({[&](CModalFrame& open) {
-            EditedTable(open).GetCell(5, DurationColumn)->SetText(NewSkinRichTextBuffer(edited.get()));
+            SetDuration(open, 5, NewSkinRichTextBuffer(edited.get()));
             return Press(open, CEditTableDialog::IdOk);
         }});
         afterEdit = CellTexts(*table);
@@ -272,18 +276,19 @@ TEST_F(TableEditorKeepsSharedTextsTest, UnchangedCellsKeepTheirSharedTextsThroug
         const TextEntries saved = TextEntriesOf(path);
         const tolv::P<COperation> before = editor->GetUndoOperation();
         const std::string limit = std::to_string(CZipCatalogue::MaxPackageTextBytes >> 20) + " MiB";
-        RunTableEditor(
-            {[&](CModalFrame& open) {
-                 EditedTable(open).GetCell(6, DurationColumn)->SetText(NewCellText(Longer(), false));
-                 return Press(open, CEditTableDialog::IdOk);
-             },
-             [&](CModalFrame& open) {
-                 if (prompts.messages.empty()) return false;
-                 EXPECT_NE(prompts.messages.back().text.find(limit), std::string::npos)
-                     << prompts.messages.back().text;
-                 return Press(open, CEditTableDialog::IdCancel);
-             }},
-            true);
+        std::vector<testing::CEditorSteps::Step> steps = {
+            [&](CModalFrame& open) {
+                SetDuration(open, 6, NewCellText(Longer(), false));
+                return Press(open, CEditTableDialog::IdOk);
+            },
+            [&](CModalFrame& open) {
+                if (prompts.messages.empty()) return false;
+                EXPECT_NE(prompts.messages.back().text.find(limit), std::string::npos)
+                    << prompts.messages.back().text;
+                return Press(open, CEditTableDialog::IdCancel);
+            },
+        };
+        RunTableEditor(std::move(steps), true);
         EXPECT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(editor->GetUndoOperation(), before);
         EXPECT_TRUE(CellTexts(*table) == afterEdit) << "the table exactly as it was";

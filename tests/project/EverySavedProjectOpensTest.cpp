@@ -309,17 +309,16 @@ TEST_F(EverySavedProjectCountsTest, TextsUpToTheParagraphsAndRunsAnOpenReadsSave
     const std::string paragraphsLimit = std::to_string(Paragraphs) + " paragraphs";
     const std::string runsLimit = std::to_string(Runs) + " runs";
     static_assert(Runs % 2 == 0);
-    ExpectEachSavesAndOpensOrStops(
-        folder,
-        {
-            {"paragraphs read from files, at what an open reads", paragraphs, {}},
-            {"one paragraph more", plus(paragraphs, wxS("Coda")), {paragraphsLimit, "\"Coda\""}},
-            {"empty runs read from a file, at what an open reads", runs, {}},
-            {"one run more", plus(runs, wxS("Coda")), {runsLimit, "\"Coda\"", design}},
-            // Each control character a symbol, and an empty piece of text between two.
-            {"control characters at what an open reads", controls(Runs / 2), {}},
-            {"one control character more", controls(Runs / 2 + 1), {runsLimit, design}},
-        });
+    const std::vector<Case> cases = {
+        {"paragraphs read from files, at what an open reads", paragraphs, {}},
+        {"one paragraph more", plus(paragraphs, wxS("Coda")), {paragraphsLimit, "\"Coda\""}},
+        {"empty runs read from a file, at what an open reads", runs, {}},
+        {"one run more", plus(runs, wxS("Coda")), {runsLimit, "\"Coda\"", design}},
+        // Each control character a symbol, and an empty piece of text between two.
+        {"control characters at what an open reads", controls(Runs / 2), {}},
+        {"one control character more", controls(Runs / 2 + 1), {runsLimit, design}},
+    };
+    ExpectEachSavesAndOpensOrStops(folder, cases);
 }
 
 // The project's XML as an open counts it, every element and attribute: the content's items each
@@ -364,19 +363,18 @@ TEST_F(EverySavedProjectXmlTest, ContentItemsUpToTheElementsAnOpenReadsSaveAndOn
         };
     };
     const std::string limit = std::to_string(Nodes) + " elements and attributes";
-    ExpectEachSavesAndOpensOrStops(
-        folder,
-        {
-            {"items at what an open reads",
-             items([](const wxXmlNode& root) { return Nodes - CountXmlNodes(root); }),
-             {}},
-            {"one attribute more, in the content",
-             items([](const wxXmlNode& root) {
-                 return Nodes + 1 - XmlElementNodes(root) -
-                        CountXmlNodes(*FindXmlChild(&root, wxS("content")));
-             }),
-             {limit, "the ", " items of the data page"}},
-        });
+    const std::vector<Case> cases = {
+        {"items at what an open reads",
+         items([](const wxXmlNode& root) { return Nodes - CountXmlNodes(root); }),
+         {}},
+        {"one attribute more, in the content",
+         items([](const wxXmlNode& root) {
+             return Nodes + 1 - XmlElementNodes(root) -
+                    CountXmlNodes(*FindXmlChild(&root, wxS("content")));
+         }),
+         {limit, "the ", " items of the data page"}},
+    };
+    ExpectEachSavesAndOpensOrStops(folder, cases);
 }
 
 // Texts that elements share are written once, and open shared again.
