@@ -201,12 +201,19 @@ void CPackageBudget::AddCells(std::uint64_t cells) {
 }
 
 void CPackageBudget::AddXmlNodes(const wxXmlNode& part, const CGraphicElement& element) {
-    AddXmlNodes(part, ElementWords(element));
+    // Named only when refused: a text's name may be as long as its text.
+    const std::uint64_t nodes = CountXmlUpTo(part);
+    if (m_xmlNodes + nodes > CZipCatalogue::MaxXmlNodes) RefuseXmlNodes(ElementWords(element));
+    m_xmlNodes += nodes;
 }
 
 void CPackageBudget::AddXmlNodes(const wxXmlNode& part, const wxString& what) {
-    // From the node after the last counted (the document's first at the start) to the part's
-    // last.
+    const std::uint64_t nodes = CountXmlUpTo(part);
+    if (m_xmlNodes + nodes > CZipCatalogue::MaxXmlNodes) RefuseXmlNodes(what);
+    m_xmlNodes += nodes;
+}
+
+std::uint64_t CPackageBudget::CountXmlUpTo(const wxXmlNode& part) {
     const wxXmlNode* last = &part;
     while (const wxXmlNode* child = last->GetChildren()) {
         while (child->GetNext()) child = child->GetNext();
@@ -223,15 +230,16 @@ void CPackageBudget::AddXmlNodes(const wxXmlNode& part, const wxString& what) {
         if (node == last) break;
     }
     m_xmlCounted = last;
-    if (m_xmlNodes + nodes > CZipCatalogue::MaxXmlNodes) {
-        Refuse(TranslateToWx("jek.PackageLimits.TooManyXmlNodes",
-                             "The file's XML would hold more than %LIMIT% elements and "
-                             "attributes, more than one file may hold (passed with "
-                             "%WHAT%%WHERE%). Remove some items of the data page, rows of "
-                             "tables or elements."),
-               Count(CZipCatalogue::MaxXmlNodes), XmlNodesLimitWords(), nullptr, what);
-    }
-    m_xmlNodes += nodes;
+    return nodes;
+}
+
+void CPackageBudget::RefuseXmlNodes(const wxString& what) const {
+    Refuse(TranslateToWx("jek.PackageLimits.TooManyXmlNodes",
+                         "The file's XML would hold more than %LIMIT% elements and "
+                         "attributes, more than one file may hold (passed with "
+                         "%WHAT%%WHERE%). Remove some items of the data page, rows of "
+                         "tables or elements."),
+           Count(CZipCatalogue::MaxXmlNodes), XmlNodesLimitWords(), nullptr, what);
 }
 
 void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry, std::uint64_t nodes) {

@@ -77,6 +77,11 @@ public:
 private:
     // One more entry besides the XML.
     void AddEntry(std::uint64_t bytes);
+    // The elements and attributes from the node after the last counted (the document's first at
+    // the start) to the part's last.
+    std::uint64_t CountXmlUpTo(const wxXmlNode& part);
+    // Past the elements and attributes an open reads, with the part named.
+    [[noreturn]] void RefuseXmlNodes(const wxString& what) const;
     // Unpacked bytes of the whole package.
     void AddBytes(std::uint64_t bytes);
     // The message with the limit in its "%LIMIT%", the text (when given) in "%TEXT%" and the

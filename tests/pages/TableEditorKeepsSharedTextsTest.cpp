@@ -24,7 +24,6 @@
 #include "editor/Operation.h"
 #include "formats/FormatsManager.h"
 #include "model/GraphicTable.h"
-#include "model/GraphicText.h"
 #include "model/PackageLimits.h"
 #include "model/ZipCatalogue.h"
 #include "pages/EditorPanelItem.h"
@@ -101,14 +100,6 @@ tolv::P<CGraphicTable> ContentTableOf(const CItem& item) {
     return {};
 }
 
-tolv::P<CGraphicText> TextOf(const wxString& words) {
-    wxRichTextBuffer buffer;
-    buffer.AddParagraph(words);
-    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
-    text->SetRichTextBuffer(buffer);
-    return text;
-}
-
 class TableEditorKeepsSharedTextsTest : public testing::TDesignPageTest<CEditorPanelItem> {
 protected:
     void SetUp() override {
@@ -141,16 +132,21 @@ protected:
         made->FillFromContent();
         made->Save(wxString::FromUTF8(path));
 
-        // The back's texts leave Room under what a package's texts may take together.
-        const std::uint64_t overhead =
-            RichTextEntry(*TextOf(wxS("x"))->GetRichTextBuffer())->size() - 1;
+        // The cells of a table on the back leave Room under what a package's texts may take
+        // together: texts each well within the limit of one, each of a letter of its own (cells
+        // of one text share an entry), and without a name.
+        const std::uint64_t overhead = RichTextEntry(*NewCellText(wxS("x"), false))->size() - 1;
         std::uint64_t left = CZipCatalogue::MaxPackageTextBytes - Room - TextEntriesOf(path).bytes;
-        const tolv::P<CGraphicDocument> back = jewel->m_items.at(1)->GetGraphicDocument();
-        for (int i = int(left / (CZipCatalogue::MaxRichTextBytes / 2) + 1); i > 0; --i) {
+        const int fillers = int(left / (CZipCatalogue::MaxRichTextBytes / 2) + 1);
+        const tolv::P<CGraphicTable> filler = CGraphicTable::NewInstance();
+        filler->Init(1, fillers);
+        for (int i = fillers; i > 0; --i) {
             const std::uint64_t size = left / std::uint64_t(i);
-            back->Add(TextOf(wxString(std::size_t(size - overhead), wxS('x'))));
+            const wxString words(std::size_t(size - overhead), wxUniChar('a' + i));
+            filler->GetCell(fillers - i, 0)->SetText(NewCellText(words, false));
             left -= size;
         }
+        jewel->m_items.at(1)->GetGraphicDocument()->Add(filler);
         made->Save(wxString::FromUTF8(path));
         ASSERT_EQ(TextEntriesOf(path).bytes, CZipCatalogue::MaxPackageTextBytes - Room);
 
