@@ -46,6 +46,10 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
     const auto xml = [](std::uint64_t bytes) {
         return [bytes](CPackageBudget& budget) { budget.AddXml(bytes, wxS("project.xml"), 1); };
     };
+    const auto xmlNodes = [](std::uint64_t nodes) {
+        return [nodes](CPackageBudget& budget) { budget.AddXml(64, wxS("project.xml"), nodes); };
+    };
+    constexpr std::uint64_t XmlNodes = CZipCatalogue::MaxXmlNodes;
     const auto nothing = [](CPackageBudget&) {};
     // Texts of the limit of one text, and one of what is left, that come to the bytes.
     constexpr std::uint64_t TextLimit = CZipCatalogue::MaxRichTextBytes;
@@ -84,6 +88,11 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
         {"a text as the entry one more", pictures(entries, 0), texts(1), {std::to_string(entries)}},
         {"the XML at its limit", nothing, xml(64 * MiB), {}},
         {"the XML one byte past it", nothing, xml(64 * MiB + 1), {"64 MiB", "project.xml"}},
+        {"the XML's elements and attributes at their limit", nothing, xmlNodes(XmlNodes), {}},
+        {"one more",
+         nothing,
+         xmlNodes(XmlNodes + 1),
+         {std::to_string(XmlNodes) + " elements and attributes", "project.xml"}},
         {"a package at the limit of what an open unpacks", pictures(4, 256 * MiB - 1), xml(4), {}},
         {"a package one byte past it", pictures(4, 256 * MiB - 1), xml(5), {"1024 MiB"}},
         {"a picture taking a package past it",

@@ -1,8 +1,8 @@
 // A content the project's file could not hold within what an open reads is refused where it comes
-// in, naming the limit: an import whose items alone would take the file's XML past the elements
-// and attributes an open reads leaves the data page as it was, and a value typed into the grid
-// that would take it one past them is not taken. Up to the limit the content comes in, and the
-// project saves and opens again.
+// in, naming the limit: an import whose items would take the file's XML past the elements and
+// attributes an open reads leaves the data page as it was; one up to the limit comes in, and a
+// value typed into the grid that would take it one past is not taken. (That a project at the limit
+// saves and opens again is the package suites' to show.)
 #include <gtest/gtest.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
@@ -14,7 +14,6 @@
 #include "model/XmlLoad.h"
 #include "model/ZipCatalogue.h"
 #include "pages/ContentGridTable.h"
-#include "tests/TemporaryFolder.h"
 #include "tests/pages/ContentPageFixture.h"
 
 namespace jek {
@@ -104,15 +103,6 @@ TEST_F(ContentPastTheOpensLimitsRefusedTest, ItemsPastWhatAnOpenReadsAreRefusedW
     EXPECT_NE(prompts.messages.back().text.find(limit), std::string::npos)
         << prompts.messages.back().text;
     EXPECT_EQ(grid->GetCellValue(count - 1, sizes), wxString()) << "the value is not taken";
-
-    // The page's content goes into the project, which saves and opens with every item.
-    page->Leave(host.project.get());
-    const testsupport::TemporaryFolder folder{"content-past-the-limits"};
-    const std::string path = folder.path("archive.jekprj");
-    host.project->Save(wxString::FromUTF8(path));
-    const tolv::P<CProject> again = CProject::NewInstance();
-    again->Load(wxString::FromUTF8(path));
-    EXPECT_EQ(again->GetContent()->GetItemCount(), count);
 }
 
 }  // namespace
