@@ -201,8 +201,6 @@ void CProject::FillFromContent() {
     }
     try {
         CheckTexts();
-        // The tables' rows and cells, and the content's items, in the file's XML.
-        if (!filled.empty()) CheckXml();
     } catch (const CPackageLimitError& error) {
         // Which of the filled designs made the texts pass the limit is no one's to say: they
         // all keep what they held.

@@ -36,10 +36,10 @@ public:
     // No path, an empty content, all four flags false and every document reset.
     void Reset();
 
-    // Fills every document from the content. The designs whose texts or XML a save could not
-    // write once filled (CheckTexts, CheckXml) keep what they held, and a CPackageLimitError then
-    // names them, the content and the limit; a design whose fill alone would pass the package's
-    // count of texts is never filled, so that no time or memory goes into it.
+    // Fills every document from the content. The designs whose texts a save could not write
+    // once filled (CheckTexts) keep what they held, and a CPackageLimitError then names them,
+    // the content and the limit; a design whose fill alone would pass the package's count of
+    // texts is never filled, so that no time or memory goes into it.
     void FillFromContent();
     // Throws CPackageLimitError when a save could not write the used designs' texts as they are
     // now, with the element added when given: one larger than a text may be, or all of them more
@@ -52,7 +52,8 @@ public:
     // Throws CPackageLimitError when a save could not write the project's XML, with the content
     // given in place of its own, within what an open reads: its elements and attributes, naming
     // where they pass the limit, and its bytes (or its tables' cells). Counted as a save counts
-    // them, nothing written; the texts are CheckTexts's.
+    // them, nothing written; the texts are CheckTexts's. It makes the whole XML: for the commands
+    // that bring a content in, not for every step.
     void CheckXml(const CContent* content = nullptr);
 
     // The root's attributes, "content", "formats" with each used document's paper format once,
