@@ -102,10 +102,6 @@ wxString PackageTextsLimit() {
     return SubstKey(TextsLimitWords(), wxS("LIMIT"), MiB(CZipCatalogue::MaxPackageTextBytes));
 }
 
-wxString PackageXmlNodesLimit() {
-    return SubstKey(XmlNodesLimitWords(), wxS("LIMIT"), Count(CZipCatalogue::MaxXmlNodes));
-}
-
 void CPackageBudget::Refuse(const wxString& message, const wxString& limit, const wxString& passed,
                             const wxRichTextBuffer* text, const wxString& what) const {
     const wxString where =

@@ -44,8 +44,6 @@ private:
 wxString PackageCellsLimit();
 // The limit of the bytes of the texts one package holds, in the same words.
 wxString PackageTextsLimit();
-// The limit of the elements and attributes of a package's XML, in the same words.
-wxString PackageXmlNodesLimit();
 
 // The entries of one package, added in the order they are written, as an open counts them: each
 // Add throws CPackageLimitError once the package passes a limit.
