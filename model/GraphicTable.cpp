@@ -304,6 +304,41 @@ void CGraphicTable::DeleteRows(int count, int first) {
     Reindex(size_t(std::max(first, 0)));
 }
 
+void CGraphicTable::DeleteRows(const std::vector<int>& rows) {
+    if (rows.empty()) return;
+    // One pass however many rows go: a range chosen in a long table took a pass per row.
+    std::size_t kept = std::size_t(rows.front());
+    auto gone = rows.begin();
+    for (std::size_t r = kept; r < m_rows.size(); ++r) {
+        if (gone != rows.end() && std::size_t(*gone) == r) {
+            ++gone;
+            continue;
+        }
+        m_rows[kept] = std::move(m_rows[r]);
+        m_cells[kept] = std::move(m_cells[r]);
+        ++kept;
+    }
+    m_rows.resize(kept);
+    m_cells.resize(kept);
+    m_layoutDirty = true;
+    Reindex(std::size_t(rows.front()));
+}
+
+void CGraphicTable::MoveRows(const std::vector<int>& rows, int step) {
+    if (rows.empty()) return;
+    const auto swap = [this, step](int r) {
+        std::swap(m_rows.at(std::size_t(r)), m_rows.at(std::size_t(r + step)));
+        std::swap(m_cells.at(std::size_t(r)), m_cells.at(std::size_t(r + step)));
+    };
+    if (step < 0) {
+        for (const int r : rows) swap(r);
+    } else {
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r) swap(*r);
+    }
+    m_layoutDirty = true;
+    Reindex(std::size_t(std::max(std::min(rows.front(), rows.front() + step), 0)));
+}
+
 void CGraphicTable::SwapRows(int a, int b) {
     std::swap(m_rows.at(a), m_rows.at(b));
     std::swap(m_cells.at(a), m_cells.at(b));

@@ -212,7 +212,14 @@ public:
     void InsertRow(int index);
     tolv::P<CRow> AddRow(double height);
     void DeleteRows(int count, int first);
+    // The rows of those indexes, ascending and inside the table, go at once.
+    void DeleteRows(const std::vector<int>& rows);
     void SwapRows(int a, int b);
+    // Each row of those indexes (ascending, inside the table) changes place with its neighbour
+    // one up (step -1) or down (step 1), the row nearest that end first: rows next to each other
+    // move as a block, the rows between them keep their order. The caller keeps the rows off the
+    // end they move to.
+    void MoveRows(const std::vector<int>& rows, int step);
     // The next paint lays every cell out again.
     void InvalidateLayout();
     bool IsLayoutDirty() const { return m_layoutDirty; }

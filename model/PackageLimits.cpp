@@ -92,10 +92,18 @@ wxString ElementWords(const CGraphicElement& element) {
         wxS("NAME"), name);
 }
 
+wxString TableCellsLimitWords() {
+    return TranslateToWx("jek.PackageLimits.TableCellsLimit", "%LIMIT% cells in one table");
+}
+
 }  // namespace
 
 wxString PackageCellsLimit() {
     return SubstKey(CellsLimitWords(), wxS("LIMIT"), Count(CZipCatalogue::MaxPackageCells));
+}
+
+wxString PackageTableCellsLimit() {
+    return SubstKey(TableCellsLimitWords(), wxS("LIMIT"), Count(CZipCatalogue::MaxTableCells));
 }
 
 wxString PackageTextsLimit() {
@@ -183,8 +191,7 @@ void CPackageBudget::AddCells(std::uint64_t cells) {
         Refuse(TranslateToWx("jek.PackageLimits.TableTooLarge",
                              "A table%WHERE% would have more than %LIMIT% cells, more than one "
                              "table may have. Remove some of its rows or columns."),
-               Count(CZipCatalogue::MaxTableCells),
-               TranslateToWx("jek.PackageLimits.TableCellsLimit", "%LIMIT% cells in one table"));
+               Count(CZipCatalogue::MaxTableCells), TableCellsLimitWords());
     }
     if (m_cells + cells > CZipCatalogue::MaxPackageCells) {
         Refuse(TranslateToWx("jek.PackageLimits.TooManyCells",

@@ -44,6 +44,8 @@ private:
 wxString PackageCellsLimit();
 // The limit of the bytes of the texts one package holds, in the same words.
 wxString PackageTextsLimit();
+// The limit of how many cells one table holds, in the same words.
+wxString PackageTableCellsLimit();
 
 // The entries of one package, added in the order they are written, as an open counts them: each
 // Add throws CPackageLimitError once the package passes a limit.

@@ -46,6 +46,10 @@ int ColumnWeight(DataType field) {
 
 // What a column needs beside its label's text: the header's border and some air.
 constexpr int LabelMargin = 12;
+// The row numbers' column: its width, which holds two digits, and what it needs beside the
+// number's text for more (the header's border of 2 pixels each side), as the two digits have.
+constexpr int RowLabelWidth = 20;
+constexpr int RowLabelMargin = 4;
 
 bool IsNumberColumn(DataType field) {
     return field == DataSize || field == DataDuration;
@@ -85,7 +89,7 @@ CContentPanel::CContentPanel(wxWindow* parent) {
     m_importLastProjectButton->Hide();
 
     m_grid->SetDefaultRowSize(20, false);
-    m_grid->SetRowLabelSize(20);
+    m_grid->SetRowLabelSize(RowLabelWidth);
     m_grid->SetColLabelSize(20);
     m_grid->SetDefaultRenderer(new CGridCellStringRenderer());
     wxFont labels = m_grid->GetLabelFont();
@@ -202,18 +206,19 @@ void CContentPanel::Leave(CProject* project) {
     content.SetSubTitle(m_subtitleText->GetValue());
     content.SetContentType(GetSelectedType());
     if (m_table) m_table->StoreInto(content);
-    if (m_typeChanged) {
+    const bool typeChanged = m_typeChanged;
+    m_typeChanged = false;
+    if (typeChanged && !m_changed) {
         for (int target = 0; target < CProject::TargetCount; ++target) {
             project->GetDocument(target)->ApplyContentType(content);
         }
-        m_typeChanged = false;
     }
     if (m_changed) {
         // Told once: the content is kept whole and the designs that could not take it keep
-        // what they held, so leaving the page, saving and quitting go on.
+        // what they held, their columns too, so leaving the page, saving and quitting go on.
         m_changed = false;
         try {
-            project->FillFromContent();
+            project->FillFromContent(typeChanged);
         } catch (const CPackageLimitError& refused) {
             GetPrompts()->ShowMessage(FindTopLevelParent(this), refused.GetWxMessage(),
                                       TranslateToWx("jek.CContentPanel.Warning", "Warning"),
@@ -264,6 +269,7 @@ void CContentPanel::LoadContent(const CContent& content) {
     m_table = std::make_unique<CContentGridTable>();
     m_table->LoadFrom(content);
     AttachTable(true);
+    FitRowLabels();
     ResizeColumns();
     SetColumnsForType(type);
 }
@@ -297,7 +303,9 @@ void CContentPanel::ResizeColumns() {
     int sum = 0;
     for (const DataType field : m_table->GetColumns()) sum += ColumnWeight(field);
     const int width = GetClientSize().GetWidth();
-    const int unit = (static_cast<int>(width * 0.735) - 30) / sum;
+    // Row numbers wider than their usual column take their room from the columns' shares.
+    const int numbers = std::max(m_grid->GetRowLabelSize() - RowLabelWidth, 0);
+    const int unit = (static_cast<int>(width * 0.735) - 30 - numbers) / sum;
     const wxFont labelFont = m_grid->GetLabelFont();
     for (int col = 0; col < m_table->GetNumberCols(); ++col) {
         // A share narrower than the column's label would cut the label off.
@@ -307,6 +315,28 @@ void CContentPanel::ResizeColumns() {
         m_grid->SetColSize(col, std::max(unit * ColumnWeight(m_table->GetColumnType(col)),
                                          labelWidth + LabelMargin));
     }
+}
+
+void CContentPanel::FitRowLabels() {
+    const int rows = m_grid->GetNumberRows();
+    int width = RowLabelWidth;
+    if (rows > 0) {
+        const wxFont font = m_grid->GetLabelFont();
+        const wxString last = m_grid->GetRowLabelValue(rows - 1);
+        // Every digit as wide as the widest: each number with as many digits fits as well.
+        std::vector<wxString> widest = {last};
+        for (wxChar digit = wxS('0'); digit <= wxS('9'); ++digit) {
+            widest.emplace_back(last.length(), digit);
+        }
+        for (const wxString& text : widest) {
+            int extent = 0;
+            m_grid->GetTextExtent(text, &extent, nullptr, nullptr, nullptr, &font);
+            width = std::max(width, extent + RowLabelMargin);
+        }
+    }
+    if (width == m_grid->GetRowLabelSize()) return;
+    m_grid->SetRowLabelSize(width);
+    ResizeColumns();
 }
 
 std::vector<int> CContentPanel::GetChosenRows() const {
@@ -541,6 +571,7 @@ void CContentPanel::OnSetFocus(wxFocusEvent&) {
 void CContentPanel::OnNewRow(wxCommandEvent&) {
     if (!m_table) SetColumnsForType(GetSelectedType());
     m_grid->AppendRows(1);
+    FitRowLabels();
     SetCellAlignments();
     const int row = m_grid->GetNumberRows() - 1;
     const tolv::P<CContentItem> item = m_table->GetRowItem(row);
@@ -572,6 +603,7 @@ void CContentPanel::OnRemoveRow(wxCommandEvent&) {
     // An open editor saves into its cell when it closes, which must still hold its row then.
     CommitCellEdit();
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) m_grid->DeleteRows(*row, 1);
+    FitRowLabels();
     const int row = std::min(rows.front(), m_grid->GetNumberRows() - 1);
     // A highlight left behind would show rows nobody chose, which the next Remove would take.
     m_grid->ClearSelection();
@@ -641,6 +673,7 @@ void CContentPanel::OnClear(wxCommandEvent&) {
     // An editor left open would later save into a cell that is gone.
     CommitCellEdit();
     if (m_table) m_table->Clear();
+    FitRowLabels();
     m_grid->ForceRefresh();
     SetChanged(true);
 }

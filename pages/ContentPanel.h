@@ -53,6 +53,9 @@ public:
     void SetCellAlignments();
     // Shares the client width among the columns by their weights.
     void ResizeColumns();
+    // Makes the row numbers' column as wide as the largest row number needs in the label font
+    // (never narrower than for two digits), the columns sharing what is left.
+    void FitRowLabels();
     // The rows the row commands act on, top to bottom: those the grid shows chosen (a cell of
     // them highlighted), else the cursor's row alone; none without either.
     std::vector<int> GetChosenRows() const;

@@ -39,8 +39,11 @@ public:
     // Fills every document from the content. The designs whose texts a save could not write
     // once filled (CheckTexts) keep what they held, and a CPackageLimitError then names them,
     // the content and the limit; a design whose fill alone would pass the package's count of
-    // texts is never filled, so that no time or memory goes into it.
-    void FillFromContent();
+    // texts is never filled, so that no time or memory goes into it. When the content's type
+    // changed, the tables of contents show the columns of the new type (UpdateColumnsForContent)
+    // in every design but those refused, which keep their columns as they keep the rest; the
+    // next fill of this project that no design refuses shows them everywhere.
+    void FillFromContent(bool typeChanged = false);
     // Throws CPackageLimitError when a save could not write the used designs' texts as they are
     // now, with the element added when given: one larger than a text may be, or all of them more
     // than a package's texts may be.
@@ -119,6 +122,8 @@ private:
     std::array<tolv::P<CDocument>, TargetCount> m_documents;
     const tolv::P<CContent> m_content;
     bool m_changed = false;
+    // A change of the content's type whose columns designs refused with their fill.
+    bool m_typeRefused = false;
     // The file at the path as this project read or last wrote it; none before either, or when
     // the system did not tell.
     std::optional<FileIdentity> m_fileIdentity;
