@@ -12,6 +12,7 @@
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/GraphicElement.h"
+#include "model/PackageLimits.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -794,7 +795,8 @@ void CTableCtrl::MovePrevious() {
 // ---- editing
 
 bool CTableCtrl::EditCell(CGraphicTable::CCell& cell, wxKeyEvent* key) {
-    std::unique_ptr<wxRichTextBuffer> working = NewSkinRichTextBuffer(cell.GetText());
+    // A copy to work on: the cell keeps sharing its text until the edit is confirmed.
+    std::unique_ptr<wxRichTextBuffer> working = NewSkinRichTextBuffer(cell.ReadText());
     UpdateTransform();
     const CDoubleRect rect = GetCellRect(cell);
     const ttm::CMatrix& m = GetViewMatrix();
@@ -805,7 +807,11 @@ bool CTableCtrl::EditCell(CGraphicTable::CCell& cell, wxKeyEvent* key) {
     const wxRect screen(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
 
     const bool confirmed = RunTextEditor(m_editingMode, *working, screen, key);
-    if (confirmed) {
+    // A text confirmed as it was stays the one the cell shares with others, which a package
+    // writes once.
+    const bool unchanged = confirmed && cell.ReadText() &&
+                           *RichTextEntry(*working) == *RichTextEntry(*cell.ReadText());
+    if (confirmed && !unchanged) {
         std::unique_ptr<wxRichTextBuffer> text = NewSkinRichTextBuffer(working.get());
         text->Invalidate(wxRICHTEXT_ALL);
         cell.SetText(std::move(text));

@@ -382,8 +382,12 @@ std::vector<wxRichTextBuffer*> CEditTableDialog::GetSelectedBuffers() const {
 }
 
 bool CEditTableDialog::GetSelectionStyle(wxRichTextAttr& style) const {
-    for (wxRichTextBuffer* buffer : GetSelectedBuffers()) {
-        if (buffer->GetStyle(0, style)) return true;
+    // Read where the cells share it: asked on every update of the menus and tools, a text of the
+    // cell's own would be made for each cell the selection touches.
+    for (const tolv::P<CGraphicTable::CCell>& cell : GetSelectedCells()) {
+        const wxRichTextBuffer* text = cell->ReadText();
+        // The toolkit asks for a buffer it may change; asking for a style changes nothing.
+        if (text && const_cast<wxRichTextBuffer*>(text)->GetStyle(0, style)) return true;
     }
     return false;
 }

@@ -14,6 +14,7 @@
 #include "model/MatrixStack.h"
 #include "model/TypedFind.h"
 #include "model/XmlHelpers.h"
+#include "model/ZipResources.h"
 
 namespace jek {
 
@@ -332,6 +333,8 @@ void CGraphicContainer::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
         node->InsertChildAfter(child, last);
         last = child;
         element->ToXml(child, stream, resources);
+        // Counted where written, so that a package past what an open reads names the element.
+        if (resources) resources->GetBudget().AddXmlNodes(*child, *element);
     }
 }
 

@@ -191,12 +191,10 @@ void CGraphicTable::CCell::Assign(const CCell& other) {
     m_contentId = other.m_contentId;
     m_verticalAlign = other.m_verticalAlign;
     MarkLayoutDirty();
-    if (other.m_text && &other != this)
-        m_text =
-            CSharedRichText(NewSkinRichTextBuffer(other.m_text.Get()), other.m_text.GetSource());
-    // A text that could not be read goes with its copies, which a save stops on alike.
-    else if (other.m_text.IsUnreadable() && &other != this)
-        m_text = other.m_text;
+    // Shared until either cell changes it (GetText): a copy of a table (the table editor's, an
+    // undo step's) costs no text, and its cells name the entries the table's cells name. A text
+    // that could not be read goes with its copies, which a save stops on alike.
+    if ((other.m_text || other.m_text.IsUnreadable()) && &other != this) m_text = other.m_text;
 }
 
 // ---- the table

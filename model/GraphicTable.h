@@ -165,10 +165,9 @@ public:
         // Pixels: where the text was last laid out, and the laid-out text's size.
         CDoubleRect GetLayoutRect() const { return m_layoutRect; }
         CDoubleSize GetTextSize() const { return m_textSize; }
-        // Margin, content id and alignment; the other's text as a copy of its own when it has
-        // one (a cell keeps its text when the other has none, unless the other holds a text that
-        // could not be read, which it then holds too), keeping the document the other's text was
-        // read from while that is unchanged. Marks the layout.
+        // Margin, content id and alignment; the other's text, shared until either cell changes it
+        // (a cell keeps its text when the other has none, unless the other holds a text that
+        // could not be read, which it then holds too). Marks the layout.
         void Assign(const CCell& other);
 
     protected:

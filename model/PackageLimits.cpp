@@ -2,14 +2,17 @@
 
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/stream.h>
+#include <wx/xml/xml.h>
 
 #include <vector>
 
+#include "model/Enumerations.h"
 #include "model/GraphicContainer.h"
 #include "model/GraphicElement.h"
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/RichTextXMLHandler.h"
+#include "model/XmlLoad.h"
 #include "model/ZipCatalogue.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WxString.h"
@@ -68,6 +71,27 @@ wxString CellsLimitWords() {
     return TranslateToWx("jek.PackageLimits.CellsLimit", "%LIMIT% table cells in one file");
 }
 
+wxString XmlNodesLimitWords() {
+    return TranslateToWx("jek.PackageLimits.XmlNodesLimit",
+                         "%LIMIT% elements and attributes in the file's XML");
+}
+
+// The element by its kind and, when it has one, the start of its name.
+wxString ElementWords(const CGraphicElement& element) {
+    wxString name = element.GetOwnName();
+    if (name.length() > NameLength) name = name.Left(NameLength) + wxString(wxUniChar(0x2026));
+    name = CGraphicText::NameOfText(name).Strip(wxString::both);
+    const wxString kind = GraphicTypeToStr(element.GetType());
+    if (name.empty())
+        return SubstKey(TranslateToWx("jek.PackageLimits.Element", "the %KIND%"), wxS("KIND"),
+                        kind);
+    // The user's name last, so that nothing in it is taken for a key.
+    return SubstKey(
+        SubstKey(TranslateToWx("jek.PackageLimits.ElementNamed", "the %KIND% \"%NAME%\""),
+                 wxS("KIND"), kind),
+        wxS("NAME"), name);
+}
+
 wxString TableCellsLimitWords() {
     return TranslateToWx("jek.PackageLimits.TableCellsLimit", "%LIMIT% cells in one table");
 }
@@ -87,7 +111,7 @@ wxString PackageTextsLimit() {
 }
 
 void CPackageBudget::Refuse(const wxString& message, const wxString& limit, const wxString& passed,
-                            const wxRichTextBuffer* text) const {
+                            const wxRichTextBuffer* text, const wxString& what) const {
     const wxString where =
         m_place.empty()
             ? wxString()
@@ -101,11 +125,14 @@ void CPackageBudget::Refuse(const wxString& message, const wxString& limit, cons
     // The user's text last, so that nothing in it is taken for a key.
     const wxString filled = SubstKey(SubstKeys(message, wxS("LIMIT"), limit, wxS("WHERE"), where),
                                      wxS("PASSEDIN"), passedIn);
-    throw CPackageLimitError(text ? SubstKey(filled, wxS("TEXT"), TextName(*text)) : filled,
+    throw CPackageLimitError(text            ? SubstKey(filled, wxS("TEXT"), TextName(*text))
+                             : !what.empty() ? SubstKey(filled, wxS("WHAT"), what)
+                                             : filled,
                              SubstKey(passed, wxS("LIMIT"), limit));
 }
 
-void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) {
+void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text,
+                             const CRichTextCounts& counts) {
     if (bytes > CZipCatalogue::MaxRichTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextTooLarge",
                              "The text \"%TEXT%\"%WHERE% would take more than %LIMIT% MiB in "
@@ -122,7 +149,6 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) 
                              "some of them."),
                MiB(CZipCatalogue::MaxPackageTextBytes), TextsLimitWords(), &text);
     }
-    const CRichTextCounts counts = CountRichText(text);
     if (m_paragraphs + counts.paragraphs > CZipCatalogue::MaxPackageParagraphs) {
         Refuse(TranslateToWx("jek.PackageLimits.TooManyParagraphs",
                              "The texts would hold more than %LIMIT% paragraphs together, more "
@@ -177,7 +203,60 @@ void CPackageBudget::AddCells(std::uint64_t cells) {
     m_cells += cells;
 }
 
-void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry) {
+void CPackageBudget::AddXmlNodes(const wxXmlNode& part, const CGraphicElement& element) {
+    // Named only when refused: a text's name may be as long as its text.
+    const std::uint64_t nodes = CountXmlUpTo(part);
+    if (m_xmlNodes + nodes > CZipCatalogue::MaxXmlNodes) RefuseXmlNodes(ElementWords(element));
+    m_xmlNodes += nodes;
+}
+
+void CPackageBudget::AddXmlNodes(const wxXmlNode& part, const wxString& what) {
+    const std::uint64_t nodes = CountXmlUpTo(part);
+    if (m_xmlNodes + nodes > CZipCatalogue::MaxXmlNodes) RefuseXmlNodes(what);
+    m_xmlNodes += nodes;
+}
+
+std::uint64_t CPackageBudget::CountXmlUpTo(const wxXmlNode& part) {
+    const wxXmlNode* last = &part;
+    while (const wxXmlNode* child = last->GetChildren()) {
+        while (child->GetNext()) child = child->GetNext();
+        last = child;
+    }
+    const wxXmlNode* node = m_xmlCounted ? NextXmlNode(*m_xmlCounted) : &part;
+    if (!m_xmlCounted) {
+        while (node->GetParent() && node->GetParent()->GetType() == wxXML_ELEMENT_NODE)
+            node = node->GetParent();
+    }
+    std::uint64_t nodes = 0;
+    for (; node; node = NextXmlNode(*node)) {
+        nodes += XmlElementNodes(*node);
+        if (node == last) break;
+    }
+    m_xmlCounted = last;
+    return nodes;
+}
+
+void CPackageBudget::RefuseXmlNodes(const wxString& what) const {
+    Refuse(TranslateToWx("jek.PackageLimits.TooManyXmlNodes",
+                         "The file's XML would hold more than %LIMIT% elements and "
+                         "attributes, more than one file may hold (passed with "
+                         "%WHAT%%WHERE%). Remove some items of the data page, rows of "
+                         "tables or elements."),
+           Count(CZipCatalogue::MaxXmlNodes), XmlNodesLimitWords(), nullptr, what);
+}
+
+void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry, std::uint64_t nodes) {
+    // What the parts added left out (the elements around the designs and the content) may take
+    // the whole past the limit where no part did.
+    if (nodes > CZipCatalogue::MaxXmlNodes) {
+        Refuse(SubstKey(TranslateToWx("jek.PackageLimits.XmlTooManyNodes",
+                                      "The file's \"%ENTRY%\" would hold more than %LIMIT% "
+                                      "elements and attributes, more than one file may hold. "
+                                      "Remove some items of the data page, rows of tables or "
+                                      "elements."),
+                        wxS("ENTRY"), entry),
+               Count(CZipCatalogue::MaxXmlNodes), XmlNodesLimitWords());
+    }
     if (bytes > CZipCatalogue::MaxXmlBytes) {
         Refuse(SubstKey(TranslateToWx("jek.PackageLimits.XmlTooLarge",
                                       "The file's \"%ENTRY%\" would take more than %LIMIT% MiB, "
@@ -230,6 +309,11 @@ CSharedRichText::Bytes RichTextEntry(const CSharedRichText& text) {
     return RichTextEntry(*text.Get());
 }
 
+CRichTextCounts RichTextEntryCounts(const CSharedRichText& text) {
+    if (text.GetSource()) return text.GetSourceCounts();
+    return text ? CountRichText(*text.Get()) : CRichTextCounts();
+}
+
 std::uint64_t RichTextEntrySize(const CSharedRichText& text) {
     if (const CSharedRichText::Bytes source = text.GetSource()) return source->size();
     wxCountingOutputStream counted;
@@ -250,7 +334,7 @@ void CPackageTexts::Add(const CGraphicElement& element) {
         // cell names that entry.
         if (table && !text.GetSource() && !m_documents.emplace(bytes->begin(), bytes->end()).second)
             return;
-        m_budget.AddText(bytes->size(), *text.Get());
+        m_budget.AddText(bytes->size(), *text.Get(), RichTextEntryCounts(text));
     });
 }
 

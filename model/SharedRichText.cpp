@@ -18,8 +18,9 @@ std::atomic<std::uint64_t> layouts{0};
 
 struct CSharedRichText::SShare {
     std::unique_ptr<wxRichTextBuffer> buffer;
-    // Dropped with the first change.
+    // Dropped with the first change, together with what an open counted of it.
     Bytes source;
+    CRichTextCounts sourceCounts;
     bool laidOut = false;
     wxRect rect;
     wxSize ppi;
@@ -27,10 +28,12 @@ struct CSharedRichText::SShare {
     std::unique_ptr<CKeptTextRuns> runs;
 };
 
-CSharedRichText::CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source) {
+CSharedRichText::CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source,
+                                 const CRichTextCounts& sourceCounts) {
     if (!buffer) return;
     m_share = std::make_shared<SShare>();
     m_share->buffer = std::move(buffer);
+    if (source) m_share->sourceCounts = sourceCounts;
     m_share->source = std::move(source);
 }
 
@@ -54,11 +57,22 @@ wxRichTextBuffer* CSharedRichText::Edit() {
     m_share->runs.reset();
     // The holder changes the buffer from here on: the bytes read no longer describe it.
     m_share->source.reset();
+    m_share->sourceCounts = {};
     return m_share->buffer.get();
 }
 
 CSharedRichText::Bytes CSharedRichText::GetSource() const {
     return m_share ? m_share->source : nullptr;
+}
+
+CRichTextCounts CSharedRichText::GetSourceCounts() const {
+    return m_share ? m_share->sourceCounts : CRichTextCounts();
+}
+
+CSharedRichText CSharedRichText::Copy() const {
+    if (!m_share) return *this;
+    return CSharedRichText(NewSkinRichTextBuffer(m_share->buffer.get()), m_share->source,
+                           m_share->sourceCounts);
 }
 
 bool CSharedRichText::LayOut(wxDC& dc, const wxRect& rect, const wxSize& ppi, bool force) {

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/RichTextCounts.h"
+
 class wxDC;
 class wxRichTextBuffer;
 class wxRichTextSelection;
@@ -36,8 +38,9 @@ public:
 
     CSharedRichText() = default;
     // Takes the buffer over; null makes an empty holder. Source, when given, holds the document
-    // the buffer was read from.
-    explicit CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source = nullptr);
+    // the buffer was read from, and sourceCounts what an open counted of that document.
+    explicit CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source = nullptr,
+                             const CRichTextCounts& sourceCounts = {});
     // A holder of the entry a package names for the text but could not read whole: no buffer.
     static CSharedRichText Unreadable(std::shared_ptr<const CUnreadableEntry> entry);
 
@@ -63,6 +66,13 @@ public:
     // The document the buffer was read from while no holder has changed it (Edit); null for a
     // text made or changed in the program.
     Bytes GetSource() const;
+    // What an open counted of that document: a save writes it as it is, and the buffer made of it
+    // need not tell (an empty piece of text is a run of the document, a picture the reader left
+    // out too). Zero without a source.
+    CRichTextCounts GetSourceCounts() const;
+    // A holder of a copy of the buffer of its own (in the skin's style), keeping the document it
+    // was read from; an empty or unreadable text gives a holder of the same.
+    CSharedRichText Copy() const;
 
     // Lays the buffer out in rect (FitRichText's way) at that resolution unless its last layout
     // was for the same rectangle and resolution; force lays it out in any case. True when it laid

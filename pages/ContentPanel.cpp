@@ -103,6 +103,7 @@ CContentPanel::CContentPanel(wxWindow* parent) {
     m_subtitleText->Bind(wxEVT_TEXT, &CContentPanel::OnEdited, this);
     Bind(wxEVT_SIZE, &CContentPanel::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &CContentPanel::OnSetFocus, this);
+    Bind(wxEVT_GRID_CELL_CHANGING, &CContentPanel::OnCellChanging, this);
     Bind(wxEVT_GRID_CELL_CHANGED, &CContentPanel::OnCellChanged, this);
     m_grid->Bind(wxEVT_KEY_DOWN, &CContentPanel::OnGridKeyDown, this);
 
@@ -409,6 +410,36 @@ bool CContentPanel::AskDiscardInputs() {
                wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) == wxID_YES;
 }
 
+bool CContentPanel::TakesImported(const CContent& content) {
+    IProjectHost* host = ProjectHostOf(*this);
+    CProject* project = host ? host->GetProject() : nullptr;
+    if (!project) return true;
+    wxString limit;
+    try {
+        wxBusyCursor busy;
+        project->CheckXml(&content);
+        return true;
+    } catch (const CPackageLimitError& refused) {
+        limit = refused.GetLimit();
+        if (limit.empty()) throw;
+    }
+    // A project that could not be saved with its own content either is not this content's
+    // doing: the save names what to remove.
+    try {
+        project->CheckXml();
+    } catch (const CPackageLimitError&) {
+        return true;
+    }
+    wxString message = TranslateToWx("jek.CContentPanel.ImportRefused",
+                                     "The content (%COUNT% items) was not imported: a project "
+                                     "holding it could not be saved, as its file would take more "
+                                     "than %LIMIT%. The data page keeps what it held.");
+    ReplaceKeyInt(message, wxS("COUNT"), content.GetItemCount());
+    ReplaceKey(message, wxS("LIMIT"), limit);
+    ShowErrorMessageBox(message, FindTopLevelParent(this));
+    return false;
+}
+
 void CContentPanel::ImportFromDisc(CFerrokDisc& disc) {
     tolv::P<CContent> content;
     {
@@ -418,6 +449,7 @@ void CContentPanel::ImportFromDisc(CFerrokDisc& disc) {
         wxBusyCursor busy;
         content = CContent::NewFromDisc(disc, &status);
     }
+    if (!TakesImported(*content)) return;
     // A content of another type counts as a change of type, so that the designs follow it.
     if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
     LoadContent(*content);
@@ -436,6 +468,33 @@ void CContentPanel::OnTypeChanged(wxCommandEvent&) {
 void CContentPanel::OnEdited(wxCommandEvent& event) {
     event.Skip();
     if (!m_loading) SetChanged(true);
+}
+
+void CContentPanel::OnCellChanging(wxGridEvent& event) {
+    event.Skip();
+    if (m_loading || !m_table) return;
+    // The value is tried on the row's item and taken back: the grid stores it only once no
+    // handler vetoes it.
+    const tolv::P<CContentItem> item = m_table->GetRowItem(event.GetRow());
+    const tolv::P<CContentItem> before = CContentItem::NewInstance();
+    before->CopyFrom(*item);
+    m_table->SetValue(event.GetRow(), event.GetCol(), event.GetString());
+    const tolv::P<CContent> content = CContent::NewInstance();
+    m_table->StoreInto(*content);
+    item->CopyFrom(*before);
+    // A typed or pasted value that no project could be saved with, whatever its designs.
+    try {
+        CProject::NewInstance()->CheckXml(content.get());
+    } catch (const CPackageLimitError& refused) {
+        if (refused.GetLimit().empty()) throw;
+        event.Veto();
+        ShowErrorMessageBox(
+            SubstKey(TranslateToWx("jek.CContentPanel.ValueRefused",
+                                   "The value was not taken: a project holding it could not be "
+                                   "saved, as its file would take more than %LIMIT%."),
+                     wxS("LIMIT"), refused.GetLimit()),
+            FindTopLevelParent(this));
+    }
 }
 
 void CContentPanel::OnCellChanged(wxGridEvent& event) {
@@ -603,6 +662,7 @@ void CContentPanel::OnImportLastProject(wxCommandEvent&) {
             wxS("24x24_Open.png"), true);
         content = CContent::NewFromProvider(*provider, &status);
     }
+    if (!TakesImported(*content)) return;
     if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
     LoadContent(*content);
     SetChanged(true);

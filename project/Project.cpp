@@ -261,12 +261,23 @@ void CProject::CheckTexts(const CGraphicElement* added) const {
     if (added) texts.Add(*added);
 }
 
+void CProject::CheckXml(const CContent* content) {
+    CheckPackageXml(wxS("project"), ProjectEntry, [&](wxXmlNode* root, CZipResources& resources) {
+        WriteXml(root, nullptr, &resources, content ? *content : *m_content);
+    });
+}
+
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {
+    WriteXml(root, stream, resources, *m_content);
+}
+
+void CProject::WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources,
+                        const CContent& content) {
     SetXmlAttrText(root, wxS("creator"), GetApplicationName());
     SetXmlAttrBool(root, wxS("print-cutmarks"), m_printCutmarks);
     SetXmlAttrBool(root, wxS("print-coloured"), m_printColoured);
     SetXmlAttrInt(root, wxS("version"), 1);
-    m_content->ToXml(AddXmlChild(root, wxS("content")), resources);
+    content.ToXml(AddXmlChild(root, wxS("content")), resources);
     wxXmlNode* formats = AddXmlChild(root, wxS("formats"));
     std::set<wxString> written;
     for (const tolv::P<CDocument>& document : m_documents) {

@@ -52,6 +52,13 @@ public:
     // more would have more cells than a package holds (counted: nothing is written).
     void CheckCellCount(std::uint64_t added) const;
 
+    // Throws CPackageLimitError when a save could not write the project's XML, with the content
+    // given in place of its own, within what an open reads: its elements and attributes, naming
+    // where they pass the limit, and its bytes (or its tables' cells). Counted as a save counts
+    // them, nothing written; the texts are CheckTexts's. It makes the whole XML: for the commands
+    // that bring a content in, not for every step.
+    void CheckXml(const CContent* content = nullptr);
+
     // The root's attributes, "content", "formats" with each used document's paper format once,
     // then one element per used document.
     void ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources);
@@ -108,6 +115,9 @@ private:
     // Moves the other project's documents, content and print flags into this one's own
     // objects.
     void TakeOver(CProject& other);
+    // ToXml with that content.
+    void WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources,
+                  const CContent& content);
 
     std::array<tolv::P<CDocument>, TargetCount> m_documents;
     const tolv::P<CContent> m_content;
