@@ -106,6 +106,7 @@ class EverySavedProjectTextsTest : public EverySavedProjectOpensTest {};
 // So do the counts of the texts (hundreds of thousands of runs) and the XML's elements.
 class EverySavedProjectCountsTest : public EverySavedProjectOpensTest {};
 class EverySavedProjectXmlTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectXmlRefusedTest : public EverySavedProjectOpensTest {};
 
 // The save stops with a message holding the words; the file is byte for byte as it was and the
 // project still modified.
@@ -331,58 +332,64 @@ TEST_F(EverySavedProjectCountsTest, TextsUpToTheParagraphsAndRunsAnOpenReadsSave
 
 // The project's XML as an open counts it, every element and attribute: the content's items each
 // an element with an attribute per field, up to what an open reads, and one past it in the
-// content, which the refusal names.
-TEST_F(EverySavedProjectXmlTest, ContentItemsUpToTheElementsAnOpenReadsSaveAndOneMoreStops) {
-    constexpr std::uint64_t Nodes = CZipCatalogue::MaxXmlNodes;
+// content, which the refusal names. Each a suite of its own: hundreds of thousands of elements
+// take their time on a busy machine.
+constexpr std::uint64_t Nodes = CZipCatalogue::MaxXmlNodes;
+
+// "Hello", and data items of as many elements and attributes as the function of the file's XML
+// without them gives.
+std::function<tolv::P<CProject>(const std::string&)> ProjectOfItems(
+    std::function<std::uint64_t(const wxXmlNode& root)> itemNodes) {
     // A data disc's item as an import makes it, but for its path: an element and four
     // attributes.
     static constexpr std::uint64_t ItemNodes = 5;
-    // "Hello", and items of as many elements and attributes as the function of the file's XML
-    // without them gives.
-    const auto items = [](std::function<std::uint64_t(const wxXmlNode& root)> itemNodes) {
-        return [itemNodes](const std::string& path) -> tolv::P<CProject> {
-            testing::SaveProjectWithTexts(path, {wxS("Hello")});
-            const tolv::P<CProject> project = CProject::NewInstance();
-            project->Load(wxString::FromUTF8(path));
-            // A new title changes no element or attribute of it.
-            wxXmlDocument xml;
-            wxString error;
-            const std::string bytes = testing::EntriesOf(path).at("project.xml");
-            if (!LoadXml(xml, bytes.data(), bytes.size(), error)) {
-                ADD_FAILURE() << error;
-                return nullptr;
-            }
-            CContent& content = *project->GetContent();
-            content.SetContentType(ContentData);
-            for (std::uint64_t i = 0, left = itemNodes(*xml.GetRoot()); left > 0; ++i) {
-                const tolv::P<CContentItem> item = CContentItem::NewInstance();
-                item->SetItemType(ContentData);
-                // The last item takes what is left: its element, and as many attributes.
-                const std::uint64_t fields = std::min(left, ItemNodes) - 1;
-                const wxString name = wxString::Format(wxS("%llu"), (unsigned long long)i);
-                if (fields > 0) item->SetTitle(name);
-                if (fields > 1) item->SetDisplayFileName(name);
-                if (fields > 2) item->SetSize(std::int64_t(i));
-                if (fields > 3) item->SetDuration(double(i % 600));
-                content.AddItem(item);
-                left -= fields + 1;
-            }
-            return project;
-        };
+    return [itemNodes](const std::string& path) -> tolv::P<CProject> {
+        testing::SaveProjectWithTexts(path, {wxS("Hello")});
+        const tolv::P<CProject> project = CProject::NewInstance();
+        project->Load(wxString::FromUTF8(path));
+        // A new title changes no element or attribute of it.
+        wxXmlDocument xml;
+        wxString error;
+        const std::string bytes = testing::EntriesOf(path).at("project.xml");
+        if (!LoadXml(xml, bytes.data(), bytes.size(), error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        CContent& content = *project->GetContent();
+        content.SetContentType(ContentData);
+        for (std::uint64_t i = 0, left = itemNodes(*xml.GetRoot()); left > 0; ++i) {
+            const tolv::P<CContentItem> item = CContentItem::NewInstance();
+            item->SetItemType(ContentData);
+            // The last item takes what is left: its element, and as many attributes.
+            const std::uint64_t fields = std::min(left, ItemNodes) - 1;
+            const wxString name = wxString::Format(wxS("%llu"), (unsigned long long)i);
+            if (fields > 0) item->SetTitle(name);
+            if (fields > 1) item->SetDisplayFileName(name);
+            if (fields > 2) item->SetSize(std::int64_t(i));
+            if (fields > 3) item->SetDuration(double(i % 600));
+            content.AddItem(item);
+            left -= fields + 1;
+        }
+        return project;
     };
+}
+
+TEST_F(EverySavedProjectXmlTest, ContentItemsUpToTheElementsAnOpenReadsSaveAndOpen) {
+    ExpectEachSavesAndOpensOrStops(
+        folder, {{"items at what an open reads",
+                  ProjectOfItems([](const wxXmlNode& root) { return Nodes - CountXmlNodes(root); }),
+                  {}}});
+}
+
+TEST_F(EverySavedProjectXmlRefusedTest, OneAttributeMoreInTheContentStopsTheSaveNamingTheItems) {
     const std::string limit = std::to_string(Nodes) + " elements and attributes";
-    const std::vector<Case> cases = {
-        {"items at what an open reads",
-         items([](const wxXmlNode& root) { return Nodes - CountXmlNodes(root); }),
-         {}},
-        {"one attribute more, in the content",
-         items([](const wxXmlNode& root) {
-             return Nodes + 1 - XmlElementNodes(root) -
-                    CountXmlNodes(*FindXmlChild(&root, wxS("content")));
-         }),
-         {limit, "the ", " items of the data page"}},
-    };
-    ExpectEachSavesAndOpensOrStops(folder, cases);
+    ExpectEachSavesAndOpensOrStops(folder,
+                                   {{"one attribute more, in the content",
+                                     ProjectOfItems([](const wxXmlNode& root) {
+                                         return Nodes + 1 - XmlElementNodes(root) -
+                                                CountXmlNodes(*FindXmlChild(&root, wxS("content")));
+                                     }),
+                                     {limit, "the ", " items of the data page"}}});
 }
 
 // Texts that elements share are written once, and open shared again.

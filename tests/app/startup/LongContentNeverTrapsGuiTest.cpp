@@ -346,7 +346,9 @@ TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveSaveAndQuit) {
     RunInWorld(WorldVariable, {Sizes, Sizes + std::size(Sizes)});
 }
 
-TEST(LongContentNeverTrapsGuiTest, TwentyFiveThousandFilesInOneTableLeaveTheWindowAnswering) {
+// A suite of its own: each job takes minutes on a busy machine, and CTest runs the two side by
+// side.
+TEST(LongContentInOneTableGuiTest, TwentyFiveThousandFilesInOneTableLeaveTheWindowAnswering) {
     if (const char* world = std::getenv(OneTableWorldVariable)) {
         RunTheOneTableJob(world);
         return;
