@@ -103,6 +103,8 @@ class EverySavedProjectEntriesTest : public EverySavedProjectOpensTest {};
 class EverySavedProjectEntriesRefusedTest : public EverySavedProjectOpensTest {};
 class EverySavedProjectCellsTest : public EverySavedProjectOpensTest {};
 class EverySavedProjectTextsTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectLinesTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectTwoTextsTest : public EverySavedProjectOpensTest {};
 // So do the counts of the texts (hundreds of thousands of runs) and the XML's elements.
 class EverySavedProjectCountsTest : public EverySavedProjectOpensTest {};
 class EverySavedProjectXmlTest : public EverySavedProjectOpensTest {};
@@ -191,30 +193,38 @@ void ExpectEachSavesAndOpensOrStops(const testsupport::TemporaryFolder& folder,
     }
 }
 
-// Texts at the limit of a text and of a package's texts.
-TEST_F(EverySavedProjectOpensTest, EachSaveAtALimitWritesAFileThatOpens) {
-    const std::vector<Case> cases = {
-        {"one text of one paragraph at the limit of a text",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::OneParagraph);
-             return Opened(path);
-         },
-         {}},
-        {"one text of lines at the limit of a text",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::Lines);
-             return Opened(path);
-         },
-         {}},
-        {"texts of 2 and 2 MiB beside others, at the limit of a package's texts",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, FilledUpTo({2 * MiB, 2 * MiB}, 4 * MiB),
-                                         testing::TextForm::OneParagraph);
-             return Opened(path);
-         },
-         {}},
-    };
-    ExpectEachSavesAndOpensOrStops(folder, cases);
+// Texts at the limit of a text and of a package's texts, each in a suite of its own: megabytes of
+// text take their time on a busy machine.
+TEST_F(EverySavedProjectOpensTest, OneTextOfOneParagraphAtTheLimitOfATextSavesAndOpens) {
+    ExpectEachSavesAndOpensOrStops(folder, {{"one text of one paragraph at the limit of a text",
+                                             [&](const std::string& path) {
+                                                 testing::SaveProjectOfTexts(
+                                                     path, {TextLimit},
+                                                     testing::TextForm::OneParagraph);
+                                                 return Opened(path);
+                                             },
+                                             {}}});
+}
+
+TEST_F(EverySavedProjectLinesTest, OneTextOfLinesAtTheLimitOfATextSavesAndOpens) {
+    ExpectEachSavesAndOpensOrStops(folder, {{"one text of lines at the limit of a text",
+                                             [&](const std::string& path) {
+                                                 testing::SaveProjectOfTexts(
+                                                     path, {TextLimit}, testing::TextForm::Lines);
+                                                 return Opened(path);
+                                             },
+                                             {}}});
+}
+
+TEST_F(EverySavedProjectTwoTextsTest, TextsAtTheLimitOfAPackagesTextsSaveAndOpen) {
+    ExpectEachSavesAndOpensOrStops(
+        folder, {{"texts of 2 and 2 MiB beside others, at the limit of a package's texts",
+                  [&](const std::string& path) {
+                      testing::SaveProjectOfTexts(path, FilledUpTo({2 * MiB, 2 * MiB}, 4 * MiB),
+                                                  testing::TextForm::OneParagraph);
+                      return Opened(path);
+                  },
+                  {}}});
 }
 
 // The same for a package's texts: shared, pasted, made in the program.

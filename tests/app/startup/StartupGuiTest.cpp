@@ -111,8 +111,8 @@ TEST(StartupGuiTest, DamagedSettingsAreSetAsideWholeAndLogged) {
     EXPECT_NE(log.find("registry.xml is damaged"), std::string::npos) << log;
 }
 
-// The cases that show the frame: a suite of their own beside those without it, so that CTest
-// runs the two side by side (each start of the program takes its time on a busy machine).
+// The cases that show the frame: suites of their own beside those without it, so that CTest
+// runs them side by side (each start of the program takes its time on a busy machine).
 TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGivesExitCode0) {
     const std::string project = VELLUMOR_SOURCE_DIR "/tests/fixtures/projects/small.jekprj";
     struct Case {
@@ -158,7 +158,7 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
     }
 }
 
-TEST(StartupFrameGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
+TEST(StartupRunsGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
     ProgramWorld world;
     const std::string project = world.Path("damaged.jekprj");
     { std::ofstream(project, std::ios::binary) << "PK not a package"; }
@@ -174,7 +174,7 @@ TEST(StartupFrameGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
     EXPECT_NE(log.find("Exception during 'opening " + project + "'"), std::string::npos) << log;
 }
 
-TEST(StartupFrameGuiTest, ASecondInstanceStartsAndLogsApart) {
+TEST(StartupRunsGuiTest, ASecondInstanceStartsAndLogsApart) {
     ProgramWorld world;
     testsupport::Xvfb display;
     ChildProcess first(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()),
@@ -210,7 +210,7 @@ TEST(StartupFrameGuiTest, ASecondInstanceStartsAndLogsApart) {
             << name;
 }
 
-TEST(StartupFrameGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
+TEST(StartupRunsGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
     // Opening a damaged project through the File menu's Open: the open fails with an error that
     // no command catches.
     ProgramWorld world;
