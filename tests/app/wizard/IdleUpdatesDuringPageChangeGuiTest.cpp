@@ -213,8 +213,13 @@ protected:
 };
 
 // The crash as the user met it: Alt+N on a design page, the tool bar's idle-time update walking
-// the bar while the key's click comes from its timer.
-TEST_F(IdleUpdatesDuringPageChangeGuiTest, AKeysClickDuringTheToolBarsUpdateChangesThePageAfterIt) {
+// the bar while the key's click comes from its timer. A suite of its own beside the page changes
+// of the whole window: each fills its tables from the long content, which takes its time on a
+// busy machine.
+class IdleUpdatesDuringPageChangeByKeyGuiTest : public IdleUpdatesDuringPageChangeGuiTest {};
+
+TEST_F(IdleUpdatesDuringPageChangeByKeyGuiTest,
+       AKeysClickDuringTheToolBarsUpdateChangesThePageAfterIt) {
     CEditorPanel* design = ShowFirstDesignPage();
     ASSERT_NE(design, nullptr);
     wxFrame* frame = wizard->GetFrame();
