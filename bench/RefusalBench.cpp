@@ -99,8 +99,10 @@ struct Fixture {
         wxTheApp->Yield(true);
         editor->SetReadOnly(false);
         editor->SetDocument(design);
-        // The design page's check: the whole project.
-        editor->SetPackageCheck([this] { project->CheckTexts(); });
+        // The design page's check: the whole project, and what the commands ask it to count
+        // besides.
+        editor->SetPackageCheck(
+            [this](const auto&... added) { project->CheckTexts(added...); });
         Paint();
     }
     ~Fixture() {

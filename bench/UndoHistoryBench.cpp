@@ -264,7 +264,8 @@ void BM_CheckedUndoRedo(benchmark::State& state) {
     wxTheApp->Yield(true);
     editor->SetReadOnly(false);
     editor->SetDocument(design);
-    editor->SetPackageCheck([&] { project->CheckTexts(); });
+    // The design page's check, whatever the commands ask it to count besides.
+    editor->SetPackageCheck([&](const auto&... added) { project->CheckTexts(added...); });
     const auto move = tolv::newObject<CMoveOperation>(design);
     move->AddElement(design->GetElement(0));
     editor->RunOperation(move);

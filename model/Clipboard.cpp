@@ -99,7 +99,7 @@ bool CClipboard::Copy(CGraphicContainer& container) {
         composite->Add(new wxBitmapDataObject(*bitmap));
     if (const wxRichTextBuffer* buffer = SingleText(container)) {
         composite->Add(
-            new wxTextDataObject(PlainText(buffer->GetTextForRange(buffer->GetOwnRange()))));
+            new wxTextDataObject(PlainText(CGraphicText::PlainTextOf(*buffer))));
     }
     composite->Add(document.release());
 

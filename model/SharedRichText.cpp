@@ -20,6 +20,8 @@ struct CSharedRichText::SShare {
     std::unique_ptr<wxRichTextBuffer> buffer;
     // Dropped with the first change.
     Bytes source;
+    // What the text takes in a package; dropped with every change.
+    std::shared_ptr<const CTextEntry> entry;
     bool laidOut = false;
     wxRect rect;
     wxSize ppi;
@@ -52,13 +54,24 @@ wxRichTextBuffer* CSharedRichText::Edit() {
         m_share = std::move(own);
     }
     m_share->runs.reset();
-    // The holder changes the buffer from here on: the bytes read no longer describe it.
+    // The holder changes the buffer from here on: the bytes read, and what they were found to
+    // take, no longer describe it.
     m_share->source.reset();
+    m_share->entry.reset();
     return m_share->buffer.get();
 }
 
 CSharedRichText::Bytes CSharedRichText::GetSource() const {
     return m_share ? m_share->source : nullptr;
+}
+
+const std::shared_ptr<const CTextEntry>& CSharedRichText::GetKeptEntry() const {
+    static const std::shared_ptr<const CTextEntry> none;
+    return m_share ? m_share->entry : none;
+}
+
+void CSharedRichText::KeepEntry(std::shared_ptr<const CTextEntry> entry) const {
+    if (m_share) m_share->entry = std::move(entry);
 }
 
 bool CSharedRichText::LayOut(wxDC& dc, const wxRect& rect, const wxSize& ppi, bool force) {

@@ -64,12 +64,14 @@ void CEditorPanelItem::CreateExtraControls() {
 void CEditorPanelItem::SetItem(const tolv::P<CItem>& item) {
     ShowItem(item);
     // A project is one package: every used design's texts count towards its limits.
-    GetEditor()->SetPackageCheck([this] {
+    GetEditor()->SetPackageCheck([this](const CPackageAdditions& added) {
         if (CProject* project = GetProject()) {
-            project->CheckTexts();
-        } else if (const tolv::P<CItemBase> shown = GetCurrentItem()) {
-            CPackageTexts().Add(*shown->GetGraphicDocument());
+            project->CheckTexts(added);
+            return;
         }
+        CPackageTexts texts;
+        if (const tolv::P<CItemBase> shown = GetCurrentItem()) texts.Add(*shown->GetGraphicDocument());
+        texts.Add(added);
     });
     GetEditor()->SetNewElementPreparation([this](CGraphicElement& element) { Prepare(element); });
     if (const tolv::P<CTheme> theme = item->GetTheme()) {
@@ -163,7 +165,7 @@ void CEditorPanelItem::Prepare(CGraphicElement& element) {
         project->CheckCellCount(FilledCellCount(element, *content));
         FillElementFromContent(element, *content);
         TranslateMarkedElement(element);
-        project->CheckTexts(&element);
+        project->CheckTexts(CPackageAdditions{{&element}});
     } catch (const CPackageLimitError& refused) {
         if (refused.GetLimit().empty()) throw;
         const wxString where =
