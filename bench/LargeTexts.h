@@ -50,8 +50,8 @@ inline tolv::P<jek::CProject> JewelCaseProject() {
         manager->Load(wxString::FromUTF8(VELLUMOR_SOURCE_DIR "/resources/data/formats.xml"), true);
     const auto project = jek::CProject::NewInstance();
     const tolv::P<jek::CDocument> jewel = project->GetDocument(jek::TargetJewelCase);
-    jewel->SetFormat(tolv::P<jek::CDocumentFormat>(
-        manager->FindFormat(wxS("standard.a4.jewel-case"))));
+    jewel->SetFormat(
+        tolv::P<jek::CDocumentFormat>(manager->FindFormat(wxS("standard.a4.jewel-case"))));
     jewel->m_used = true;
     return project;
 }

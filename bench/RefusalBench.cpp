@@ -101,8 +101,7 @@ struct Fixture {
         editor->SetDocument(design);
         // The design page's check: the whole project, and what the commands ask it to count
         // besides.
-        editor->SetPackageCheck(
-            [this](const auto&... added) { project->CheckTexts(added...); });
+        editor->SetPackageCheck([this](const auto&... added) { project->CheckTexts(added...); });
         Paint();
     }
     ~Fixture() {

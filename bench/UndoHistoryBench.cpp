@@ -238,15 +238,16 @@ BENCH_RATIO(BM_HistoryUndos, BM_ProcessorUndos);
 tolv::P<CProject> TextsProject(std::uint64_t bytes, bool read) {
     const tolv::P<CProject> project = benchtexts::JewelCaseProject();
     const tolv::P<CGraphicDocument> front = benchtexts::FrontOf(*project);
-    front->Add(tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 5.0, 5.0, 10.0, 10.0));
+    front->Add(
+        tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 5.0, 5.0, 10.0, 10.0));
     // Entries a little larger than their characters: about 3.5 MB each at most.
     const std::uint64_t each = 3400000;
     std::uint64_t made = 0;
     for (int i = 0; made < bytes; ++i) {
-        const tolv::P<CGraphicText> text = benchtexts::TextOf(
-            wxString::Format(wxS("Text %d "), i) +
-                benchtexts::Words(std::size_t(std::min(bytes - made, each))),
-            30.0 + 20 * i);
+        const tolv::P<CGraphicText> text =
+            benchtexts::TextOf(wxString::Format(wxS("Text %d "), i) +
+                                   benchtexts::Words(std::size_t(std::min(bytes - made, each))),
+                               30.0 + 20 * i);
         made += RichTextEntrySize(text->GetSharedText());
         front->Add(text);
     }
@@ -255,7 +256,8 @@ tolv::P<CProject> TextsProject(std::uint64_t bytes, bool read) {
 
 void BM_CheckedUndoRedo(benchmark::State& state) {
     const testing::CProgramStyle style;
-    const tolv::P<CProject> project = TextsProject(std::uint64_t(state.range(0)), state.range(1) != 0);
+    const tolv::P<CProject> project =
+        TextsProject(std::uint64_t(state.range(0)), state.range(1) != 0);
     const tolv::P<CGraphicDocument> design = benchtexts::FrontOf(*project);
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxSize(800, 600));
     auto* editor = new CEditor(new wxPanel(frame));

@@ -414,6 +414,25 @@ void CGraphicTable::CopyFrom(const CGraphicBase& source) {
     Reindex();
 }
 
+void CGraphicTable::CopySharingTexts(const CGraphicTable& other) {
+    if (&other == this) return;
+    CGraphicElement::CopyFrom(other);
+    Init(other.GetColCount(), other.GetRowCount());
+    for (std::size_t c = 0; c < m_cols.size(); ++c) m_cols[c]->Assign(*other.m_cols[c]);
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        m_rows[r]->Assign(*other.m_rows[r]);
+        const std::vector<tolv::P<CCell>>& from = other.m_cells[r];
+        std::vector<tolv::P<CCell>>& to = m_cells[r];
+        for (std::size_t c = 0; c < to.size(); ++c) {
+            to[c]->m_margin = from[c]->m_margin;
+            to[c]->m_contentId = from[c]->m_contentId;
+            to[c]->m_verticalAlign = from[c]->m_verticalAlign;
+            to[c]->ShareText(*from[c]);
+        }
+    }
+    Reindex();
+}
+
 void CGraphicTable::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
                           CZipResources* resources) const {
     CGraphicElement::ToXml(node, stream, resources);

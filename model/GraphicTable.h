@@ -235,6 +235,11 @@ public:
     bool IsEmpty() const override;
     wxString GetHint() const override;
     void CopyFrom(const CGraphicBase& source) override;
+    // CopyFrom, but each cell shares the other's cell's text (until either changes it, as
+    // ShareText) where CopyFrom gives it a copy: a table of thousands of cells kept or shown for a
+    // while (an undo's keepsake, the print preview) takes no time or memory for its texts, which
+    // stay laid out and measured.
+    void CopySharingTexts(const CGraphicTable& other);
     void ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources) const override;
     // The stored grid replaces this one. A cell with an unknown vertical alignment throws; the
     // grid is whole (one cell per row and column) even then.

@@ -35,8 +35,8 @@ wxString TextName(const wxRichTextBuffer& text) {
     const long end = text.GetOwnRange().GetEnd();
     wxString plain;
     for (long upTo = long(NameLength);; upTo *= 2) {
-        plain = text.GetTextForRange(wxRichTextRange(text.GetOwnRange().GetStart(),
-                                                     std::min(upTo, end)));
+        plain = text.GetTextForRange(
+            wxRichTextRange(text.GetOwnRange().GetStart(), std::min(upTo, end)));
         if (plain.length() > NameLength || upTo >= end) break;
     }
     if (plain.length() > NameLength) plain = plain.Left(NameLength) + wxString(wxUniChar(0x2026));
@@ -239,9 +239,8 @@ std::shared_ptr<const CTextEntry> TextEntryOf(const CSharedRichText& text) {
     entry->document = text.GetSource();
     if (!entry->document) entry->document = RichTextEntry(*text.Get());
     entry->counts = CountRichText(*text.Get());
-    entry->hash = std::hash<std::string_view>()(
-        std::string_view(reinterpret_cast<const char*>(entry->document->data()),
-                         entry->document->size()));
+    entry->hash = std::hash<std::string_view>()(std::string_view(
+        reinterpret_cast<const char*>(entry->document->data()), entry->document->size()));
     text.KeepEntry(entry);
     return entry;
 }

@@ -19,6 +19,7 @@
 #include "project/Theme.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
+#include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -70,7 +71,8 @@ void CEditorPanelItem::SetItem(const tolv::P<CItem>& item) {
             return;
         }
         CPackageTexts texts;
-        if (const tolv::P<CItemBase> shown = GetCurrentItem()) texts.Add(*shown->GetGraphicDocument());
+        if (const tolv::P<CItemBase> shown = GetCurrentItem())
+            texts.Add(*shown->GetGraphicDocument());
         texts.Add(added);
     });
     GetEditor()->SetNewElementPreparation([this](CGraphicElement& element) { Prepare(element); });
@@ -96,7 +98,16 @@ void CEditorPanelItem::ChangeTheme(const tolv::P<CTheme>& theme) {
     operation->SetItem(GetItem());
     operation->SetTheme(theme);
     if (CProject* project = GetProject()) operation->SetContent(project->GetContent());
-    if (!editor.RunGrowingOperation(operation)) return;
+    // The operation shows its status while it applies the theme; the check of the texts after
+    // it, and the taking back of a theme they could not hold, take a while on a long content
+    // too: the same status stays up until they are done.
+    bool ran = false;
+    {
+        const CStatusDisplay status(nullptr, COperationChangeTheme::StatusText(*theme),
+                                    wxS("24x24_Open.png"), false);
+        ran = editor.RunGrowingOperation(operation);
+    }
+    if (!ran) return;
     editor.ClearSelection(true);
     RefreshElementList(false);
     UpdateUI();

@@ -88,6 +88,9 @@ bool CZindarexApp::Init() {
     // project that does not open. A folder or a name of nothing starts a new project silently.
     if (!file.empty() && wxFileName::Exists(file, wxFILE_EXISTS_ANY) &&
         !wxFileName::DirExists(file)) {
+        // The splash goes first: it stays above every window, and a long project takes seconds
+        // to open, which the open's own status window says while it lasts.
+        splash.reset();
         try {
             opened = wizard->OpenProject(file);
         } catch (const tolv::CException& error) {

@@ -200,9 +200,11 @@ TEST(PackageBudgetTest, ATextIsNamedByItsFirstFortyCharacters) {
         {"short", {wxS("Short words")}, "\"Short words\""},
         {"forty characters", {forty}, "\"" + forty.utf8_string() + "\""},
         {"forty-one", {forty + wxS("B")}, "\"" + forty.utf8_string() + "\u2026\""},
-        {"a paragraph ending at the fortieth", {forty, wxS("B")},
+        {"a paragraph ending at the fortieth",
+         {forty, wxS("B")},
          "\"" + forty.utf8_string() + "\u2026\""},
-        {"a paragraph ending at the thirty-ninth", {forty.Left(39), wxS("B")},
+        {"a paragraph ending at the thirty-ninth",
+         {forty.Left(39), wxS("B")},
          "\"" + forty.Left(39).utf8_string() + " \u2026\""},
         {"paragraphs across the fortieth",
          {wxS("0123456789"), wxS("abcdefghij"), wxS("KLMNOPQRST"), wxS("uvwxyz0123"), wxS("tail")},
@@ -238,7 +240,8 @@ TEST(PackageTextsTest, AChangeAfterACheckIsMeasuredAndWhatDidNotChangeIsKept) {
     design->Add(table);
     const auto entries = [&] {
         std::vector<std::shared_ptr<const CTextEntry>> found;
-        table->ForEachText([&](const CSharedRichText& text) { found.push_back(text.GetKeptEntry()); });
+        table->ForEachText(
+            [&](const CSharedRichText& text) { found.push_back(text.GetKeptEntry()); });
         return found;
     };
     ASSERT_NO_THROW(CPackageTexts().Add(*design));

@@ -110,13 +110,15 @@ void ExpectTheBoxPaintedSoonAfterCtrlD() {
     CRunningMessageBox running;
     testing::CShownWindowWatch watch(TranslateToWx("jek.Error.Title", "Error").utf8_string());
     std::optional<testing::CShownWindowWatch::Picture> painted;
-    testing::CWhenReady answer([&] { return running.box && running.box->GetHandle(); }, [&] {
+    const auto answerTheBox = [&] {
         // Once every event queued before is handled, the box stands as the toolkit paints it.
         testing::Settle();
         painted = watch.TakeNow();
         gtk_dialog_response(GTK_DIALOG(running.box->GetHandle()), GTK_RESPONSE_OK);
         wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
-    });
+    };
+    testing::CWhenReady answer([&] { return running.box && running.box->GetHandle(); },
+                               answerTheBox);
     // A loop that never gets its box ends all the same.
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxTheApp->ExitMainLoop(); });
