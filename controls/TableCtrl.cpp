@@ -12,6 +12,7 @@
 #include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/GraphicElement.h"
+#include "model/PackageLimits.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -183,6 +184,73 @@ void CTableCtrl::SelectAll(bool selected) {
         for (int c = 0; c < m_table->GetColCount(); ++c) m_table->GetCell(r, c)->SetSelected(selected);
     }
     Refresh(false);
+}
+
+std::vector<int> CTableCtrl::GetChosenRows() const {
+    std::vector<int> rows;
+    for (int r = 0; r < m_table->GetRowCount(); ++r) {
+        for (int c = 0; c < m_table->GetColCount(); ++c) {
+            if (!m_table->GetCell(r, c)->IsSelected()) continue;
+            rows.push_back(r);
+            break;
+        }
+    }
+    if (rows.empty() && GetCurrentCell()) rows.push_back(GetCurrentRow());
+    return rows;
+}
+
+std::vector<int> CTableCtrl::GetChosenColumns() const {
+    std::vector<int> columns;
+    for (int c = 0; c < m_table->GetColCount(); ++c) {
+        for (int r = 0; r < m_table->GetRowCount(); ++r) {
+            if (!m_table->GetCell(r, c)->IsSelected()) continue;
+            columns.push_back(c);
+            break;
+        }
+    }
+    if (columns.empty() && GetCurrentCell()) columns.push_back(GetCurrentColumn());
+    return columns;
+}
+
+namespace {
+
+// Where the index of a row or column goes when those of `gone` (ascending) go and `count` stay:
+// the same place less those gone before it, or, when it went itself, the place of the first gone;
+// never past the last, never below 0.
+int IndexAfterDeletion(int index, const std::vector<int>& gone, int count) {
+    const bool went = std::binary_search(gone.begin(), gone.end(), index);
+    const int before = int(std::lower_bound(gone.begin(), gone.end(), index) - gone.begin());
+    const int to = went ? gone.front() : index - before;
+    return std::max(std::min(to, count - 1), 0);
+}
+
+}  // namespace
+
+void CTableCtrl::DeleteColumns(const std::vector<int>& columns) {
+    if (columns.empty()) return;
+    const CDoublePoint topLeft = m_table->GetTopLeft();
+    for (auto c = columns.rbegin(); c != columns.rend(); ++c) m_table->DeleteCols(1, *c);
+    m_table->SetTopLeft(topLeft);
+    int current = IndexAfterDeletion(GetCurrentColumn(), columns, m_table->GetColCount());
+    // The frame stands on a column that shows.
+    if (current < m_table->GetColCount() && !m_table->GetCol(current)->IsVisible()) {
+        const int after = VisibleColumnFrom(current, 1);
+        const int shown = after >= 0 ? after : VisibleColumnFrom(current, -1);
+        if (shown >= 0) current = shown;
+    }
+    m_currentColumn = current;
+    Refresh(false);
+    UpdateLayout();
+    SetCurrentCell(GetCurrentColumn(), GetCurrentRow());
+}
+
+void CTableCtrl::DeleteRows(const std::vector<int>& rows) {
+    if (rows.empty()) return;
+    m_table->DeleteRows(rows);
+    m_currentRow = IndexAfterDeletion(GetCurrentRow(), rows, m_table->GetRowCount());
+    Refresh(false);
+    UpdateLayout();
+    SetCurrentCell(GetCurrentColumn(), GetCurrentRow());
 }
 
 void CTableCtrl::DeleteColumns(int first, int count) {
@@ -489,7 +557,15 @@ void CTableCtrl::OnMouseDown(wxMouseEvent& event) {
     } else if (x < m_rowHeaderWidth) {
         if (!ctrl) SelectAll(false);
         if (mapped && hasCells) {
-            if (const tolv::P<CGraphicTable::CRow> row = m_table->GetRowAt(p.y - topLeft.y)) {
+            const tolv::P<CGraphicTable::CRow> row = m_table->GetRowAt(p.y - topLeft.y);
+            if (row && event.ShiftDown() && GetCurrentCell()) {
+                // The range from the last row chosen, which the current cell stands on, as the
+                // data page's grid takes it; the current cell stays, so that a next Shift+click
+                // takes its range from there again.
+                const int from = std::min(GetCurrentRow(), row->GetIndex());
+                const int to = std::max(GetCurrentRow(), row->GetIndex());
+                for (int r = from; r <= to; ++r) SelectRow(r, true);
+            } else if (row) {
                 const int index = row->GetIndex();
                 const bool chosen = !IsCellSelected(index, 0);
                 SelectRow(index, chosen);
@@ -719,7 +795,8 @@ void CTableCtrl::MovePrevious() {
 // ---- editing
 
 bool CTableCtrl::EditCell(CGraphicTable::CCell& cell, wxKeyEvent* key) {
-    std::unique_ptr<wxRichTextBuffer> working = NewSkinRichTextBuffer(cell.GetText());
+    // A copy to work on: the cell keeps sharing its text until the edit is confirmed.
+    std::unique_ptr<wxRichTextBuffer> working = NewSkinRichTextBuffer(cell.ReadText());
     UpdateTransform();
     const CDoubleRect rect = GetCellRect(cell);
     const ttm::CMatrix& m = GetViewMatrix();
@@ -730,7 +807,11 @@ bool CTableCtrl::EditCell(CGraphicTable::CCell& cell, wxKeyEvent* key) {
     const wxRect screen(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
 
     const bool confirmed = RunTextEditor(m_editingMode, *working, screen, key);
-    if (confirmed) {
+    // A text confirmed as it was stays the one the cell shares with others, which a package
+    // writes once.
+    const bool unchanged = confirmed && cell.ReadText() &&
+                           *RichTextEntry(*working) == *RichTextEntry(*cell.ReadText());
+    if (confirmed && !unchanged) {
         std::unique_ptr<wxRichTextBuffer> text = NewSkinRichTextBuffer(working.get());
         text->Invalidate(wxRICHTEXT_ALL);
         cell.SetText(std::move(text));

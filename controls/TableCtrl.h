@@ -9,6 +9,7 @@
 #include <wx/cursor.h>
 
 #include <memory>
+#include <vector>
 
 #include "editor/View.h"
 #include "model/GraphicTable.h"
@@ -61,9 +62,19 @@ public:
     void SelectRow(int row, bool selected);
     void SelectColumn(int column, bool selected);
     void SelectAll(bool selected);
+    // The rows the row commands act on, top to bottom: those shown chosen (a cell of them
+    // selected), else the current cell's row alone; none without either.
+    std::vector<int> GetChosenRows() const;
+    // The same for columns: those with a selected cell, else the current cell's column.
+    std::vector<int> GetChosenColumns() const;
     // Structural changes end with a layout; the current cell is pulled back inside the table.
     void DeleteColumns(int first, int count);
     void DeleteRows(int first, int count);
+    // The columns or rows of those indexes (ascending, inside the table) go, and nothing
+    // between them. The current cell stays on its row or column when that stays; when that went
+    // it goes to the one that took the place of the first gone, else to the last.
+    void DeleteColumns(const std::vector<int>& columns);
+    void DeleteRows(const std::vector<int>& rows);
     void InsertColumn(int index);
     void SetColumnVisible(int column, bool visible);
     // Paints once off screen, so that the table lays its rows and columns out.

@@ -382,8 +382,12 @@ std::vector<wxRichTextBuffer*> CEditTableDialog::GetSelectedBuffers() const {
 }
 
 bool CEditTableDialog::GetSelectionStyle(wxRichTextAttr& style) const {
-    for (wxRichTextBuffer* buffer : GetSelectedBuffers()) {
-        if (buffer->GetStyle(0, style)) return true;
+    // Read where the cells share it: asked on every update of the menus and tools, a text of the
+    // cell's own would be made for each cell the selection touches.
+    for (const tolv::P<CGraphicTable::CCell>& cell : GetSelectedCells()) {
+        const wxRichTextBuffer* text = cell->ReadText();
+        // The toolkit asks for a buffer it may change; asking for a style changes nothing.
+        if (text && const_cast<wxRichTextBuffer*>(text)->GetStyle(0, style)) return true;
     }
     return false;
 }
@@ -516,26 +520,28 @@ void CEditTableDialog::OnAddRow(wxCommandEvent&) {
     m_tableCtrl->SetFocus();
 }
 
+// The column and row commands take exactly the columns and rows shown chosen, as the data page
+// does: the block between chosen rows would take rows the user never chose.
 void CEditTableDialog::OnDeleteCols(wxCommandEvent&) {
-    const CSelectionRect block = GetSelectionRect();
-    if (block.columns <= 0) return;
-    if (m_tableCtrl->GetTable()->GetColCount() <= block.columns) {
+    const std::vector<int> columns = m_tableCtrl->GetChosenColumns();
+    if (columns.empty()) return;
+    if (m_tableCtrl->GetTable()->GetColCount() <= int(columns.size())) {
         ShowInformation(Text("jek.CEditTableDialog.OnDeleteCols", "You need to have minimum 1 column."));
         return;
     }
-    m_tableCtrl->DeleteColumns(block.column, block.columns);
+    m_tableCtrl->DeleteColumns(columns);
     FillColumnList();
     m_tableCtrl->SetFocus();
 }
 
 void CEditTableDialog::OnDeleteRows(wxCommandEvent&) {
-    const CSelectionRect block = GetSelectionRect();
-    if (block.rows <= 0) return;
-    if (m_tableCtrl->GetTable()->GetRowCount() <= block.rows) {
+    const std::vector<int> rows = m_tableCtrl->GetChosenRows();
+    if (rows.empty()) return;
+    if (m_tableCtrl->GetTable()->GetRowCount() <= int(rows.size())) {
         ShowInformation(Text("jek.CEditTableDialog::OnDeleteRows", "You need to have at least one row."));
         return;
     }
-    m_tableCtrl->DeleteRows(block.row, block.rows);
+    m_tableCtrl->DeleteRows(rows);
     m_tableCtrl->SetFocus();
 }
 
@@ -548,37 +554,31 @@ void CEditTableDialog::OnClearCells(wxCommandEvent&) {
 
 void CEditTableDialog::SwapRowAndFollow(wxCommandEvent& event) {
     const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
-    // The rows shown chosen move, as the other row commands take them: the selection's block,
-    // or the current row when nothing is selected.
-    const CSelectionRect block = GetSelectionRect();
+    // The rows shown chosen move, else the current row: each one row, so that chosen rows next
+    // to each other move as a block and the rows between chosen ones stay in their order.
+    const std::vector<int> rows = m_tableCtrl->GetChosenRows();
     const int step = event.GetId() == IdMoveRowUp ? -1 : 1;
-    const int end = block.row + block.rows;
-    if (block.rows <= 0 || block.row + step < 0 || end + step > table->GetRowCount()) return;
-    // The block moves as one; the row beside it goes round to its other side. The selected
-    // flags belong to the cells, so the highlight moves with its rows.
-    if (step < 0) {
-        for (int r = block.row; r < end; ++r) table->SwapRows(r, r - 1);
-    } else {
-        for (int r = end - 1; r >= block.row; --r) table->SwapRows(r, r + 1);
+    if (rows.empty() || rows.front() + step < 0 || rows.back() + step >= table->GetRowCount()) {
+        return;
     }
+    // The selected flags belong to the cells, so the highlight moves with its rows.
+    table->MoveRows(rows, step);
     m_tableCtrl->Refresh(false);
     m_tableCtrl->UpdateLayout();
-    // The current cell stays on its row wherever that row went.
-    int current = m_tableCtrl->GetCurrentRow();
-    if (current >= block.row && current < end) {
-        current += step;
-    } else if (current == block.row - 1 && step < 0) {
-        current = end - 1;
-    } else if (current == end && step > 0) {
-        current = block.row;
-    }
-    m_tableCtrl->SetCurrentCell(m_tableCtrl->GetCurrentColumn(), current);
+    // The current cell stays on its row when that row moved, else it goes to the first moved
+    // row, as the data page's cursor does.
+    const int current = m_tableCtrl->GetCurrentRow();
+    const bool moved = std::binary_search(rows.begin(), rows.end(), current);
+    m_tableCtrl->SetCurrentCell(m_tableCtrl->GetCurrentColumn(),
+                                (moved ? current : rows.front()) + step);
     m_tableCtrl->SetFocus();
 }
 
 void CEditTableDialog::EditContentIds(wxCommandEvent& event) {
-    const CSelectionRect block = GetSelectionRect();
-    if (block.rows <= 0 && block.columns <= 0) return;
+    // The rows, columns or cells shown chosen take the id, and none between them.
+    const std::vector<int> rows = m_tableCtrl->GetChosenRows();
+    const std::vector<int> columns = m_tableCtrl->GetChosenColumns();
+    if (rows.empty() && columns.empty()) return;
     wxString id;
     // A cancelled prompt changes nothing; confirming an empty text removes the ids.
     if (!GetPrompts()->AskText(this, Text("jek.CEditTableDialog.ContentId", "Content Id:"),
@@ -587,16 +587,12 @@ void CEditTableDialog::EditContentIds(wxCommandEvent& event) {
         return;
     }
     const tolv::P<CGraphicTable>& table = m_tableCtrl->GetTable();
-    const int endRow = std::min(block.row + block.rows, table->GetRowCount());
-    const int endColumn = std::min(block.column + block.columns, table->GetColCount());
     if (event.GetId() == IdRowContentIds) {
-        for (int r = block.row; r < endRow; ++r) table->GetRow(r)->SetContentId(id);
+        for (const int r : rows) table->GetRow(r)->SetContentId(id);
     } else if (event.GetId() == IdColumnContentIds) {
-        for (int c = block.column; c < endColumn; ++c) table->GetCol(c)->SetContentId(id);
+        for (const int c : columns) table->GetCol(c)->SetContentId(id);
     } else {
-        for (int r = block.row; r < endRow; ++r) {
-            for (int c = block.column; c < endColumn; ++c) table->GetCell(r, c)->SetContentId(id);
-        }
+        for (const tolv::P<CGraphicTable::CCell>& cell : GetSelectedCells()) cell->SetContentId(id);
     }
     table->InvalidateLayout();
     m_tableCtrl->Refresh(false);
@@ -685,13 +681,13 @@ void CEditTableDialog::OnUpdateCurrentRow(wxUpdateUIEvent& event) {
 }
 
 void CEditTableDialog::OnUpdateMoveUp(wxUpdateUIEvent& event) {
-    const CSelectionRect block = GetSelectionRect();
-    event.Enable(block.rows > 0 && block.row > 0);
+    const std::vector<int> rows = m_tableCtrl->GetChosenRows();
+    event.Enable(!rows.empty() && rows.front() > 0);
 }
 
 void CEditTableDialog::OnUpdateMoveDown(wxUpdateUIEvent& event) {
-    const CSelectionRect block = GetSelectionRect();
-    event.Enable(block.rows > 0 && block.row + block.rows < m_tableCtrl->GetTable()->GetRowCount());
+    const std::vector<int> rows = m_tableCtrl->GetChosenRows();
+    event.Enable(!rows.empty() && rows.back() < m_tableCtrl->GetTable()->GetRowCount() - 1);
 }
 
 }  // namespace jek

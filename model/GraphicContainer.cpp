@@ -11,11 +11,11 @@
 #include "model/GraphicElement.h"
 #include "model/GraphicImage.h"
 #include "model/GraphicShape.h"
-#include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/MatrixStack.h"
 #include "model/TypedFind.h"
 #include "model/XmlHelpers.h"
+#include "model/ZipResources.h"
 
 namespace jek {
 
@@ -194,13 +194,10 @@ void CGraphicContainer::CopySharingTexts(const CGraphicContainer& other) {
 }
 
 void AssignSharingTexts(CGraphicElement& element, const CGraphicElement& source) {
-    const auto* table = dynamic_cast<const CGraphicTable*>(&source);
-    auto* tableCopy = dynamic_cast<CGraphicTable*>(&element);
+    // A table's copy shares its cells' texts already.
     const auto* text = dynamic_cast<const CGraphicText*>(&source);
     auto* textCopy = dynamic_cast<CGraphicText*>(&element);
-    if (table && tableCopy) {
-        tableCopy->CopySharingTexts(*table);
-    } else if (text && textCopy) {
+    if (text && textCopy) {
         // What the text's own CopyFrom takes besides its text.
         element.CGraphicElement::CopyFrom(source);
         const CSharedRichText& shared = text->GetSharedText();
@@ -364,6 +361,8 @@ void CGraphicContainer::ToXml(wxXmlNode* node, wxZipOutputStream* stream,
         node->InsertChildAfter(child, last);
         last = child;
         element->ToXml(child, stream, resources);
+        // Counted where written, so that a package past what an open reads names the element.
+        if (resources) resources->GetBudget().AddXmlNodes(*child, *element);
     }
 }
 

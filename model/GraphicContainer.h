@@ -152,9 +152,9 @@ private:
     CGraphicContainer& m_container;
 };
 
-// What the element's CopyFrom gives it of the source, but sharing the texts of a text and of a
-// table's cells, until either side changes one, where CopyFrom copies them: a copy kept or shown
-// for a while costs nothing for its texts, which stay laid out and measured.
+// What the element's CopyFrom gives it of the source, but sharing the text of a text, until either
+// side changes it, as a table's copy shares its cells' texts: a copy kept or shown for a while
+// costs nothing for its texts, which stay laid out and measured.
 void AssignSharingTexts(CGraphicElement& element, const CGraphicElement& source);
 // A new element of the source's type number given the source's content so.
 tolv::P<CGraphicElement> CopySharingTexts(const CGraphicElement& source);

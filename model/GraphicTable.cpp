@@ -191,12 +191,10 @@ void CGraphicTable::CCell::Assign(const CCell& other) {
     m_contentId = other.m_contentId;
     m_verticalAlign = other.m_verticalAlign;
     MarkLayoutDirty();
-    if (other.m_text && &other != this)
-        m_text =
-            CSharedRichText(NewSkinRichTextBuffer(other.m_text.Get()), other.m_text.GetSource());
-    // A text that could not be read goes with its copies, which a save stops on alike.
-    else if (other.m_text.IsUnreadable() && &other != this)
-        m_text = other.m_text;
+    // Shared until either cell changes it (GetText): a copy of a table (the table editor's, an
+    // undo step's) costs no text, and its cells name the entries the table's cells name. A text
+    // that could not be read goes with its copies, which a save stops on alike.
+    if ((other.m_text || other.m_text.IsUnreadable()) && &other != this) m_text = other.m_text;
 }
 
 // ---- the table
@@ -306,6 +304,41 @@ void CGraphicTable::DeleteRows(int count, int first) {
     Reindex(size_t(std::max(first, 0)));
 }
 
+void CGraphicTable::DeleteRows(const std::vector<int>& rows) {
+    if (rows.empty()) return;
+    // One pass however many rows go: a range chosen in a long table took a pass per row.
+    std::size_t kept = std::size_t(rows.front());
+    auto gone = rows.begin();
+    for (std::size_t r = kept; r < m_rows.size(); ++r) {
+        if (gone != rows.end() && std::size_t(*gone) == r) {
+            ++gone;
+            continue;
+        }
+        m_rows[kept] = std::move(m_rows[r]);
+        m_cells[kept] = std::move(m_cells[r]);
+        ++kept;
+    }
+    m_rows.resize(kept);
+    m_cells.resize(kept);
+    m_layoutDirty = true;
+    Reindex(std::size_t(rows.front()));
+}
+
+void CGraphicTable::MoveRows(const std::vector<int>& rows, int step) {
+    if (rows.empty()) return;
+    const auto swap = [this, step](int r) {
+        std::swap(m_rows.at(std::size_t(r)), m_rows.at(std::size_t(r + step)));
+        std::swap(m_cells.at(std::size_t(r)), m_cells.at(std::size_t(r + step)));
+    };
+    if (step < 0) {
+        for (const int r : rows) swap(r);
+    } else {
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r) swap(*r);
+    }
+    m_layoutDirty = true;
+    Reindex(std::size_t(std::max(std::min(rows.front(), rows.front() + step), 0)));
+}
+
 void CGraphicTable::SwapRows(int a, int b) {
     std::swap(m_rows.at(a), m_rows.at(b));
     std::swap(m_cells.at(a), m_cells.at(b));
@@ -410,25 +443,6 @@ void CGraphicTable::CopyFrom(const CGraphicBase& source) {
     for (size_t r = 0; r < m_rows.size(); ++r) {
         m_rows[r]->Assign(*other->m_rows[r]);
         for (size_t c = 0; c < m_cols.size(); ++c) m_cells[r][c]->Assign(*other->m_cells[r][c]);
-    }
-    Reindex();
-}
-
-void CGraphicTable::CopySharingTexts(const CGraphicTable& other) {
-    if (&other == this) return;
-    CGraphicElement::CopyFrom(other);
-    Init(other.GetColCount(), other.GetRowCount());
-    for (std::size_t c = 0; c < m_cols.size(); ++c) m_cols[c]->Assign(*other.m_cols[c]);
-    for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        m_rows[r]->Assign(*other.m_rows[r]);
-        const std::vector<tolv::P<CCell>>& from = other.m_cells[r];
-        std::vector<tolv::P<CCell>>& to = m_cells[r];
-        for (std::size_t c = 0; c < to.size(); ++c) {
-            to[c]->m_margin = from[c]->m_margin;
-            to[c]->m_contentId = from[c]->m_contentId;
-            to[c]->m_verticalAlign = from[c]->m_verticalAlign;
-            to[c]->ShareText(*from[c]);
-        }
     }
     Reindex();
 }

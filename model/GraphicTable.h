@@ -165,10 +165,9 @@ public:
         // Pixels: where the text was last laid out, and the laid-out text's size.
         CDoubleRect GetLayoutRect() const { return m_layoutRect; }
         CDoubleSize GetTextSize() const { return m_textSize; }
-        // Margin, content id and alignment; the other's text as a copy of its own when it has
-        // one (a cell keeps its text when the other has none, unless the other holds a text that
-        // could not be read, which it then holds too), keeping the document the other's text was
-        // read from while that is unchanged. Marks the layout.
+        // Margin, content id and alignment; the other's text, shared until either cell changes it
+        // (a cell keeps its text when the other has none, unless the other holds a text that
+        // could not be read, which it then holds too). Marks the layout.
         void Assign(const CCell& other);
 
     protected:
@@ -213,7 +212,14 @@ public:
     void InsertRow(int index);
     tolv::P<CRow> AddRow(double height);
     void DeleteRows(int count, int first);
+    // The rows of those indexes, ascending and inside the table, go at once.
+    void DeleteRows(const std::vector<int>& rows);
     void SwapRows(int a, int b);
+    // Each row of those indexes (ascending, inside the table) changes place with its neighbour
+    // one up (step -1) or down (step 1), the row nearest that end first: rows next to each other
+    // move as a block, the rows between them keep their order. The caller keeps the rows off the
+    // end they move to.
+    void MoveRows(const std::vector<int>& rows, int step);
     // The next paint lays every cell out again.
     void InvalidateLayout();
     bool IsLayoutDirty() const { return m_layoutDirty; }
@@ -235,11 +241,6 @@ public:
     bool IsEmpty() const override;
     wxString GetHint() const override;
     void CopyFrom(const CGraphicBase& source) override;
-    // CopyFrom, but each cell shares the other's cell's text (until either changes it, as
-    // ShareText) where CopyFrom gives it a copy: a table of thousands of cells kept or shown for a
-    // while (an undo's keepsake, the print preview) takes no time or memory for its texts, which
-    // stay laid out and measured.
-    void CopySharingTexts(const CGraphicTable& other);
     void ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources) const override;
     // The stored grid replaces this one. A cell with an unknown vertical alignment throws; the
     // grid is whole (one cell per row and column) even then.

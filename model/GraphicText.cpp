@@ -287,12 +287,9 @@ wxString CGraphicText::GetHint() const {
 void CGraphicText::CopyFrom(const CGraphicBase& source) {
     CGraphicElement::CopyFrom(source);
     if (const auto* other = queryObject<CGraphicText>(&source, true)) {
-        if (other->m_text && other != this)
-            SetSharedText(CSharedRichText(NewSkinRichTextBuffer(other->m_text.Get()),
-                                          other->m_text.GetSource()));
         // A text that could not be read goes with its copies, which a save stops on alike.
-        else if (other->m_text.IsUnreadable() && other != this)
-            SetSharedText(other->m_text);
+        if ((other->m_text || other->m_text.IsUnreadable()) && other != this)
+            SetSharedText(other->m_text.Copy());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <wx/file.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "model/PackageLimits.h"
 #include "model/XmlLoad.h"
@@ -148,6 +150,19 @@ private:
     std::string m_value;
 };
 
+// The package's XML document around a root of that name, as every package writes it.
+std::unique_ptr<wxXmlDocument> NewPackageXml(const wxString& rootName) {
+    auto document = std::make_unique<wxXmlDocument>();
+    document->SetFileEncoding(wxS("utf-8"));
+    document->SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, rootName));
+    return document;
+}
+
+// Writes the document as a package holds it, indented by one blank.
+bool SavePackageXml(const wxXmlDocument& document, wxOutputStream& stream) {
+    return document.Save(stream, 1);
+}
+
 }  // namespace
 
 WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
@@ -161,19 +176,17 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
     try {
         CFailureLatchStream latch(file);
         wxZipOutputStream zip(latch, -1, wxConvUTF8);
-        wxXmlDocument document;
-        document.SetFileEncoding(wxS("utf-8"));
-        auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
-        document.SetRoot(root);
+        const std::unique_ptr<wxXmlDocument> document = NewPackageXml(rootName);
         const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
         resources->SetAllImagesAsPng(allImagesAsPng);
-        writer(root, zip, *resources);
+        writer(document->GetRoot(), zip, *resources);
         pictures = resources->GetWrittenEntries();
         CCountingStream xml(zip);
         const bool written = zip.PutNextEntry(xmlEntry, wxDateTime::Now()) &&
-                             document.Save(xml, 1) && zip.CloseEntry();
+                             SavePackageXml(*document, xml) && zip.CloseEntry();
         // An XML entry the open would refuse stops the save before the file is replaced.
-        resources->GetBudget().AddXml(xml.GetCount(), xmlEntry);
+        resources->GetBudget().AddXml(xml.GetCount(), xmlEntry,
+                                      CountXmlNodes(*document->GetRoot()));
         const bool closed = zip.Close() && written;
         if (!closed || latch.HasFailed() || !file.IsOk()) {
             // The stream's own reason (a full disk, a refused write) says more than ours.
@@ -193,6 +206,17 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
     }
     file.Commit(beforeReplace);
     return pictures;
+}
+
+void CheckPackageXml(const wxString& rootName, const wxString& xmlEntry,
+                     const CountedWriter& writer) {
+    const std::unique_ptr<wxXmlDocument> document = NewPackageXml(rootName);
+    const tolv::P<CZipResources> resources = CZipResources::NewCounting();
+    writer(document->GetRoot(), *resources);
+    wxCountingOutputStream bytes;
+    SavePackageXml(*document, bytes);
+    resources->GetBudget().AddXml(static_cast<std::uint64_t>(bytes.GetLength()), xmlEntry,
+                                  CountXmlNodes(*document->GetRoot()));
 }
 
 int OpenRegularFile(const wxString& path, int& error) {

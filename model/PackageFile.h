@@ -30,6 +30,15 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
                                 const PackageWriter& writer,
                                 const tolv::CFileReplacement::BeforeRename& beforeReplace = {});
 
+// What WritePackageFile writes of the XML, counted without writing anything: the writer fills the
+// root (named rootName) through a store that writes nothing (CZipResources::NewCounting). Throws
+// CPackageLimitError when a save could not write that XML within what an open reads: more
+// elements and attributes (naming where they pass the limit) or bytes than it reads, or more
+// table cells. The texts and pictures are not looked at.
+using CountedWriter = std::function<void(wxXmlNode* root, CZipResources& resources)>;
+void CheckPackageXml(const wxString& rootName, const wxString& xmlEntry,
+                     const CountedWriter& writer);
+
 // Once the package at path is written: each entry a picture was read from that does not read
 // from a copy of the program's own reads the picture written for it there from now on, from such
 // a copy when one can be made now, else from the file kept open as the one a load keeps. An entry

@@ -2,16 +2,19 @@
 
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/stream.h>
+#include <wx/xml/xml.h>
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include "model/Enumerations.h"
 #include "model/GraphicContainer.h"
 #include "model/GraphicElement.h"
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/RichTextXMLHandler.h"
+#include "model/XmlLoad.h"
 #include "model/ZipCatalogue.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WxString.h"
@@ -79,10 +82,39 @@ wxString CellsLimitWords() {
     return TranslateToWx("jek.PackageLimits.CellsLimit", "%LIMIT% table cells in one file");
 }
 
+wxString XmlNodesLimitWords() {
+    return TranslateToWx("jek.PackageLimits.XmlNodesLimit",
+                         "%LIMIT% elements and attributes in the file's XML");
+}
+
+// The element by its kind and, when it has one, the start of its name.
+wxString ElementWords(const CGraphicElement& element) {
+    wxString name = element.GetOwnName();
+    if (name.length() > NameLength) name = name.Left(NameLength) + wxString(wxUniChar(0x2026));
+    name = CGraphicText::NameOfText(name).Strip(wxString::both);
+    const wxString kind = GraphicTypeToStr(element.GetType());
+    if (name.empty())
+        return SubstKey(TranslateToWx("jek.PackageLimits.Element", "the %KIND%"), wxS("KIND"),
+                        kind);
+    // The user's name last, so that nothing in it is taken for a key.
+    return SubstKey(
+        SubstKey(TranslateToWx("jek.PackageLimits.ElementNamed", "the %KIND% \"%NAME%\""),
+                 wxS("KIND"), kind),
+        wxS("NAME"), name);
+}
+
+wxString TableCellsLimitWords() {
+    return TranslateToWx("jek.PackageLimits.TableCellsLimit", "%LIMIT% cells in one table");
+}
+
 }  // namespace
 
 wxString PackageCellsLimit() {
     return SubstKey(CellsLimitWords(), wxS("LIMIT"), Count(CZipCatalogue::MaxPackageCells));
+}
+
+wxString PackageTableCellsLimit() {
+    return SubstKey(TableCellsLimitWords(), wxS("LIMIT"), Count(CZipCatalogue::MaxTableCells));
 }
 
 wxString PackageTextsLimit() {
@@ -90,7 +122,7 @@ wxString PackageTextsLimit() {
 }
 
 void CPackageBudget::Refuse(const wxString& message, const wxString& limit, const wxString& passed,
-                            const wxRichTextBuffer* text) const {
+                            const wxRichTextBuffer* text, const wxString& what) const {
     const wxString where =
         m_place.empty()
             ? wxString()
@@ -104,16 +136,14 @@ void CPackageBudget::Refuse(const wxString& message, const wxString& limit, cons
     // The user's text last, so that nothing in it is taken for a key.
     const wxString filled = SubstKey(SubstKeys(message, wxS("LIMIT"), limit, wxS("WHERE"), where),
                                      wxS("PASSEDIN"), passedIn);
-    throw CPackageLimitError(text ? SubstKey(filled, wxS("TEXT"), TextName(*text)) : filled,
+    throw CPackageLimitError(text            ? SubstKey(filled, wxS("TEXT"), TextName(*text))
+                             : !what.empty() ? SubstKey(filled, wxS("WHAT"), what)
+                                             : filled,
                              SubstKey(passed, wxS("LIMIT"), limit));
 }
 
-void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text) {
-    AddText(bytes, CountRichText(text), text);
-}
-
-void CPackageBudget::AddText(std::uint64_t bytes, const CRichTextCounts& counts,
-                             const wxRichTextBuffer& text) {
+void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text,
+                             const CRichTextCounts& counts) {
     if (bytes > CZipCatalogue::MaxRichTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextTooLarge",
                              "The text \"%TEXT%\"%WHERE% would take more than %LIMIT% MiB in "
@@ -172,8 +202,7 @@ void CPackageBudget::AddCells(std::uint64_t cells) {
         Refuse(TranslateToWx("jek.PackageLimits.TableTooLarge",
                              "A table%WHERE% would have more than %LIMIT% cells, more than one "
                              "table may have. Remove some of its rows or columns."),
-               Count(CZipCatalogue::MaxTableCells),
-               TranslateToWx("jek.PackageLimits.TableCellsLimit", "%LIMIT% cells in one table"));
+               Count(CZipCatalogue::MaxTableCells), TableCellsLimitWords());
     }
     if (m_cells + cells > CZipCatalogue::MaxPackageCells) {
         Refuse(TranslateToWx("jek.PackageLimits.TooManyCells",
@@ -185,7 +214,60 @@ void CPackageBudget::AddCells(std::uint64_t cells) {
     m_cells += cells;
 }
 
-void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry) {
+void CPackageBudget::AddXmlNodes(const wxXmlNode& part, const CGraphicElement& element) {
+    // Named only when refused: a text's name may be as long as its text.
+    const std::uint64_t nodes = CountXmlUpTo(part);
+    if (m_xmlNodes + nodes > CZipCatalogue::MaxXmlNodes) RefuseXmlNodes(ElementWords(element));
+    m_xmlNodes += nodes;
+}
+
+void CPackageBudget::AddXmlNodes(const wxXmlNode& part, const wxString& what) {
+    const std::uint64_t nodes = CountXmlUpTo(part);
+    if (m_xmlNodes + nodes > CZipCatalogue::MaxXmlNodes) RefuseXmlNodes(what);
+    m_xmlNodes += nodes;
+}
+
+std::uint64_t CPackageBudget::CountXmlUpTo(const wxXmlNode& part) {
+    const wxXmlNode* last = &part;
+    while (const wxXmlNode* child = last->GetChildren()) {
+        while (child->GetNext()) child = child->GetNext();
+        last = child;
+    }
+    const wxXmlNode* node = m_xmlCounted ? NextXmlNode(*m_xmlCounted) : &part;
+    if (!m_xmlCounted) {
+        while (node->GetParent() && node->GetParent()->GetType() == wxXML_ELEMENT_NODE)
+            node = node->GetParent();
+    }
+    std::uint64_t nodes = 0;
+    for (; node; node = NextXmlNode(*node)) {
+        nodes += XmlElementNodes(*node);
+        if (node == last) break;
+    }
+    m_xmlCounted = last;
+    return nodes;
+}
+
+void CPackageBudget::RefuseXmlNodes(const wxString& what) const {
+    Refuse(TranslateToWx("jek.PackageLimits.TooManyXmlNodes",
+                         "The file's XML would hold more than %LIMIT% elements and "
+                         "attributes, more than one file may hold (passed with "
+                         "%WHAT%%WHERE%). Remove some items of the data page, rows of "
+                         "tables or elements."),
+           Count(CZipCatalogue::MaxXmlNodes), XmlNodesLimitWords(), nullptr, what);
+}
+
+void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry, std::uint64_t nodes) {
+    // What the parts added left out (the elements around the designs and the content) may take
+    // the whole past the limit where no part did.
+    if (nodes > CZipCatalogue::MaxXmlNodes) {
+        Refuse(SubstKey(TranslateToWx("jek.PackageLimits.XmlTooManyNodes",
+                                      "The file's \"%ENTRY%\" would hold more than %LIMIT% "
+                                      "elements and attributes, more than one file may hold. "
+                                      "Remove some items of the data page, rows of tables or "
+                                      "elements."),
+                        wxS("ENTRY"), entry),
+               Count(CZipCatalogue::MaxXmlNodes), XmlNodesLimitWords());
+    }
     if (bytes > CZipCatalogue::MaxXmlBytes) {
         Refuse(SubstKey(TranslateToWx("jek.PackageLimits.XmlTooLarge",
                                       "The file's \"%ENTRY%\" would take more than %LIMIT% MiB, "
@@ -238,7 +320,8 @@ std::shared_ptr<const CTextEntry> TextEntryOf(const CSharedRichText& text) {
     auto entry = std::make_shared<CTextEntry>();
     entry->document = text.GetSource();
     if (!entry->document) entry->document = RichTextEntry(*text.Get());
-    entry->counts = CountRichText(*text.Get());
+    // As an open counts them: a document read as the open that read it counted it.
+    entry->counts = text.GetSource() ? text.GetSourceCounts() : CountRichText(*text.Get());
     entry->hash = std::hash<std::string_view>()(std::string_view(
         reinterpret_cast<const char*>(entry->document->data()), entry->document->size()));
     text.KeepEntry(entry);
@@ -247,6 +330,10 @@ std::shared_ptr<const CTextEntry> TextEntryOf(const CSharedRichText& text) {
 
 CSharedRichText::Bytes RichTextEntry(const CSharedRichText& text) {
     return TextEntryOf(text)->document;
+}
+
+CRichTextCounts RichTextEntryCounts(const CSharedRichText& text) {
+    return text ? TextEntryOf(text)->counts : CRichTextCounts();
 }
 
 std::uint64_t RichTextEntrySize(const CSharedRichText& text) {
@@ -265,7 +352,7 @@ void CPackageTexts::Add(const CGraphicElement& element) {
         // As a package holds them: a table's new cell text of a document counted before for a
         // cell names that entry.
         if (table && !text.GetSource() && !m_documents.insert(entry).second) return;
-        m_budget.AddText(entry->document->size(), entry->counts, *text.Get());
+        m_budget.AddText(entry->document->size(), *text.Get(), entry->counts);
     });
 }
 

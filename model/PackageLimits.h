@@ -1,9 +1,9 @@
 // The limits an open of a package holds it to (CZipCatalogue's), counted where a package is written
 // and where a command makes a design's texts grow, so that every package the program writes opens
 // again: entries and bytes, and what costs memory whatever its bytes (the texts' paragraphs and
-// runs, the tables' cells). Past a limit the writer or the command stops with a
-// CPackageLimitError whose message names what passed which limit, and where: a text by its first
-// words, and the design being counted when the caller names it.
+// runs, the tables' cells, the XML's elements and attributes). Past a limit the writer or the
+// command stops with a CPackageLimitError whose message names what passed which limit, and where: a
+// text by its first words, and the design being counted when the caller names it.
 #pragma once
 
 #include <wx/string.h>
@@ -14,9 +14,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/RichTextXMLHandler.h"
+#include "model/RichTextCounts.h"
 #include "model/SharedRichText.h"
 #include "wxutil/WXError.h"
+
+class wxRichTextBuffer;
+class wxXmlNode;
 
 namespace jek {
 
@@ -42,6 +45,8 @@ private:
 wxString PackageCellsLimit();
 // The limit of the bytes of the texts one package holds, in the same words.
 wxString PackageTextsLimit();
+// The limit of how many cells one table holds, in the same words.
+wxString PackageTableCellsLimit();
 
 // The entries of one package, added in the order they are written, as an open counts them: each
 // Add throws CPackageLimitError once the package passes a limit.
@@ -52,21 +57,32 @@ public:
     void SetPlace(const wxString& design) { m_place = design; }
     const wxString& GetPlace() const { return m_place; }
 
-    // A text entry of that many bytes, with the paragraphs and runs the text's document has
-    // (CountRichText); the text names it in the error.
-    void AddText(std::uint64_t bytes, const wxRichTextBuffer& text);
-    // The same with the text's counts known already.
-    void AddText(std::uint64_t bytes, const CRichTextCounts& counts, const wxRichTextBuffer& text);
+    // A text entry of that many bytes, whose document has those paragraphs and runs
+    // (RichTextEntryCounts); the text names it in the error.
+    void AddText(std::uint64_t bytes, const wxRichTextBuffer& text, const CRichTextCounts& counts);
     // A picture entry of that many bytes.
     void AddPicture(std::uint64_t bytes);
     // A table of that many cells (rows times columns), before its texts are added.
     void AddCells(std::uint64_t cells);
-    // The package's XML entry of that name, written last.
-    void AddXml(std::uint64_t bytes, const wxString& entry);
+    // A part of the package's XML just written (the node of an element, or of what is given:
+    // "the 5000 items of the data page"): the elements and attributes written before it and in
+    // it, in the order an open reads them, counted as an open counts them (XmlElementNodes).
+    // Past the limit the error names the part, where the XML passes it; the XML is written in
+    // document order, each part right after it is written, so that nothing is counted twice.
+    void AddXmlNodes(const wxXmlNode& part, const CGraphicElement& element);
+    void AddXmlNodes(const wxXmlNode& part, const wxString& what);
+    // The package's XML entry of that name, written last: its bytes and all its elements and
+    // attributes (CountXmlNodes), as an open counts them.
+    void AddXml(std::uint64_t bytes, const wxString& entry, std::uint64_t nodes);
 
 private:
     // One more entry besides the XML.
     void AddEntry(std::uint64_t bytes);
+    // The elements and attributes from the node after the last counted (the document's first at
+    // the start) to the part's last.
+    std::uint64_t CountXmlUpTo(const wxXmlNode& part);
+    // Past the elements and attributes an open reads, with the part named.
+    [[noreturn]] void RefuseXmlNodes(const wxString& what) const;
     // Unpacked bytes of the whole package.
     void AddBytes(std::uint64_t bytes);
     // The message with the limit in its "%LIMIT%", the text (when given) in "%TEXT%" and the
@@ -74,8 +90,10 @@ private:
     // "...")"), thrown.
     // The error names the limit alone in the words of `passed`, with the limit in its
     // "%LIMIT%" (CPackageLimitError::GetLimit).
+    // The text's name, when given, goes into "%TEXT%", else what is given into "%WHAT%".
     [[noreturn]] void Refuse(const wxString& message, const wxString& limit, const wxString& passed,
-                             const wxRichTextBuffer* text = nullptr) const;
+                             const wxRichTextBuffer* text = nullptr,
+                             const wxString& what = wxString()) const;
 
     wxString m_place;
     std::uint64_t m_entries = 0;
@@ -84,11 +102,14 @@ private:
     std::uint64_t m_runs = 0;
     std::uint64_t m_cells = 0;
     std::uint64_t m_bytes = 0;
+    std::uint64_t m_xmlNodes = 0;
+    // The last node of the XML counted.
+    const wxXmlNode* m_xmlCounted = nullptr;
 };
 
 // What a text's entry in a package takes: the document a package holds for the text (the bytes it
-// was read from while it is unchanged, else what the rich-text writer makes of it), the
-// paragraphs and runs of the text (CountRichText), and a hash of the document.
+// was read from while it is unchanged, else what the rich-text writer makes of it), its
+// paragraphs and runs as an open counts them, and a hash of the document.
 struct CTextEntry {
     CSharedRichText::Bytes document;
     CRichTextCounts counts;
@@ -106,6 +127,9 @@ CSharedRichText::Bytes RichTextEntry(const CSharedRichText& text);
 CSharedRichText::Bytes RichTextEntry(const wxRichTextBuffer& text);
 // Its size.
 std::uint64_t RichTextEntrySize(const CSharedRichText& text);
+// Its paragraphs and runs, as an open counts them: the bytes read's as the open that read them
+// counted them, else those of what the writer makes (CountRichText) (TextEntryOf's).
+CRichTextCounts RichTextEntryCounts(const CSharedRichText& text);
 
 // Elements a command is about to add to a design, counted on top of a package's texts before
 // anything is made, so that a command a save could not write is refused without being tried:

@@ -191,6 +191,24 @@ std::string ParagraphAttributes(const wxRichTextAttr& attr) {
     return out;
 }
 
+// Walks the run's text as the document lays it down: each stretch of characters between symbol
+// characters a piece of text, each symbol character a symbol of its own. A symbol after the
+// first character always has a piece before it, empty between two symbols; one at the start has
+// none, and nothing follows a symbol at the end. The writer writes what this gives and the
+// counts count it, so that both agree with what an open reads.
+template <class Piece, class Symbol>
+void WalkRun(const wxStringCharType* chars, std::size_t length, Piece piece, Symbol symbol) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<std::uint32_t>(chars[i]);
+        if (!IsSymbolChar(c)) continue;
+        if (i > 0) piece(chars + last, i - last);
+        symbol(c);
+        last = i + 1;
+    }
+    if (last < length) piece(chars + last, length - last);
+}
+
 class CDocumentWriter {
 public:
     explicit CDocumentWriter(wxOutputStream& out) : m_out(out) {}
@@ -238,21 +256,18 @@ private:
 
     void WriteRun(const wxRichTextPlainText& run, int level) {
         const wxString& text = run.GetText();
-        const wxStringCharType* chars = text.wx_str();
-        const size_t length = text.length();
         const std::string attributes = CharacterAttributes(run.GetAttributes());
-        size_t last = 0;
-        for (size_t i = 0; i < length; ++i) {
-            const auto c = static_cast<std::uint32_t>(chars[i]);
-            if (!IsSymbolChar(c)) continue;
-            if (i > 0) WritePiece(chars + last, i - last, attributes, level);
-            std::string symbol = Indent(level) + "<symbol" + attributes + ">";
-            AppendDecimal(symbol, c);
-            symbol += "</symbol>";
-            Put(symbol);
-            last = i + 1;
-        }
-        if (last < length) WritePiece(chars + last, length - last, attributes, level);
+        WalkRun(
+            text.wx_str(), text.length(),
+            [&](const wxStringCharType* piece, std::size_t length) {
+                WritePiece(piece, length, attributes, level);
+            },
+            [&](std::uint32_t c) {
+                std::string symbol = Indent(level) + "<symbol" + attributes + ">";
+                AppendDecimal(symbol, c);
+                symbol += "</symbol>";
+                Put(symbol);
+            });
     }
 
     // The reader drops white-space-only text, one trailing line feed and one double quote at
@@ -303,20 +318,12 @@ private:
     wxOutputStream& m_out;
 };
 
-// The pieces WriteRun writes for the run: each symbol character one, and each stretch of other
-// characters between them one.
+// The pieces and symbols WriteRun writes for the run.
 std::uint64_t RunPieces(const wxString& text) {
     std::uint64_t pieces = 0;
-    bool inPiece = false;
-    for (const wxUniChar ch : text) {
-        if (IsSymbolChar(static_cast<std::uint32_t>(ch.GetValue()))) {
-            ++pieces;
-            inPiece = false;
-        } else if (!inPiece) {
-            ++pieces;
-            inPiece = true;
-        }
-    }
+    WalkRun(
+        text.wx_str(), text.length(), [&](const wxStringCharType*, std::size_t) { ++pieces; },
+        [&](std::uint32_t) { ++pieces; });
     return pieces;
 }
 

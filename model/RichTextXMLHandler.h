@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/RichTextCounts.h"
+
 namespace jek {
 
 struct CXmlTreeNode;
@@ -39,15 +41,9 @@ protected:
     bool DoSaveFile(wxRichTextBuffer* buffer, wxOutputStream& stream) override;
 };
 
-// What a text costs in memory beyond its characters, counted as a document lays it down: its
-// paragraphs, and its runs (pieces of text, symbols and pictures), each of which the toolkit's
-// buffer keeps as an object of its own with its attributes.
-struct CRichTextCounts {
-    std::uint64_t paragraphs = 0;
-    std::uint64_t runs = 0;
-};
-
-// The counts of the document the writer makes of the buffer, without writing it.
+// The counts of the document the writer makes of the buffer, without writing it: each piece
+// of text and each symbol the writer writes a run, an empty piece between two symbols too, as an
+// open counts them.
 CRichTextCounts CountRichText(const wxRichTextBuffer& buffer);
 
 // Told the counts of a document once it is parsed, before its buffer is made; throws to refuse it.

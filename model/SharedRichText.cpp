@@ -18,8 +18,9 @@ std::atomic<std::uint64_t> layouts{0};
 
 struct CSharedRichText::SShare {
     std::unique_ptr<wxRichTextBuffer> buffer;
-    // Dropped with the first change.
+    // Dropped with the first change, together with what an open counted of it.
     Bytes source;
+    CRichTextCounts sourceCounts;
     // What the text takes in a package; dropped with every change.
     std::shared_ptr<const CTextEntry> entry;
     bool laidOut = false;
@@ -29,10 +30,12 @@ struct CSharedRichText::SShare {
     std::unique_ptr<CKeptTextRuns> runs;
 };
 
-CSharedRichText::CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source) {
+CSharedRichText::CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source,
+                                 const CRichTextCounts& sourceCounts) {
     if (!buffer) return;
     m_share = std::make_shared<SShare>();
     m_share->buffer = std::move(buffer);
+    if (source) m_share->sourceCounts = sourceCounts;
     m_share->source = std::move(source);
 }
 
@@ -57,6 +60,7 @@ wxRichTextBuffer* CSharedRichText::Edit() {
     // The holder changes the buffer from here on: the bytes read, and what they were found to
     // take, no longer describe it.
     m_share->source.reset();
+    m_share->sourceCounts = {};
     m_share->entry.reset();
     return m_share->buffer.get();
 }
@@ -72,6 +76,16 @@ const std::shared_ptr<const CTextEntry>& CSharedRichText::GetKeptEntry() const {
 
 void CSharedRichText::KeepEntry(std::shared_ptr<const CTextEntry> entry) const {
     if (m_share) m_share->entry = std::move(entry);
+}
+
+CRichTextCounts CSharedRichText::GetSourceCounts() const {
+    return m_share ? m_share->sourceCounts : CRichTextCounts();
+}
+
+CSharedRichText CSharedRichText::Copy() const {
+    if (!m_share) return *this;
+    return CSharedRichText(NewSkinRichTextBuffer(m_share->buffer.get()), m_share->source,
+                           m_share->sourceCounts);
 }
 
 bool CSharedRichText::LayOut(wxDC& dc, const wxRect& rect, const wxSize& ppi, bool force) {

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/RichTextCounts.h"
+
 class wxDC;
 class wxRichTextBuffer;
 class wxRichTextSelection;
@@ -41,8 +43,9 @@ public:
 
     CSharedRichText() = default;
     // Takes the buffer over; null makes an empty holder. Source, when given, holds the document
-    // the buffer was read from.
-    explicit CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source = nullptr);
+    // the buffer was read from, and sourceCounts what an open counted of that document.
+    explicit CSharedRichText(std::unique_ptr<wxRichTextBuffer> buffer, Bytes source = nullptr,
+                             const CRichTextCounts& sourceCounts = {});
     // A holder of the entry a package names for the text but could not read whole: no buffer.
     static CSharedRichText Unreadable(std::shared_ptr<const CUnreadableEntry> entry);
 
@@ -68,6 +71,13 @@ public:
     // The document the buffer was read from while no holder has changed it (Edit); null for a
     // text made or changed in the program.
     Bytes GetSource() const;
+    // What an open counted of that document: a save writes it as it is, and the buffer made of it
+    // need not tell (an empty piece of text is a run of the document, a picture the reader left
+    // out too). Zero without a source.
+    CRichTextCounts GetSourceCounts() const;
+    // A holder of a copy of the buffer of its own (in the skin's style), keeping the document it
+    // was read from; an empty or unreadable text gives a holder of the same.
+    CSharedRichText Copy() const;
     // What a package's entry of the text takes, as last kept, while no holder has changed the
     // text since (Edit); null before, and for an empty holder. Keeping it changes nothing of the
     // text, so a reader may keep it; nothing is kept for an empty holder.

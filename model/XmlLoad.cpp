@@ -166,6 +166,36 @@ bool LoadXml(wxXmlDocument& document, const char* data, std::size_t size, wxStri
     return true;
 }
 
+std::uint64_t XmlElementNodes(const wxXmlNode& node) {
+    if (node.GetType() != wxXML_ELEMENT_NODE) return 0;
+    std::size_t attributes = 0;
+    for (const wxXmlAttribute* a = node.GetAttributes(); a; a = a->GetNext()) ++attributes;
+    return tolv::xml::elementNodes(attributes);
+}
+
+const wxXmlNode* NextXmlNode(const wxXmlNode& node) {
+    if (node.GetChildren()) return node.GetChildren();
+    const wxXmlNode* at = &node;
+    while (at && !at->GetNext()) at = at->GetParent();
+    return at ? at->GetNext() : nullptr;
+}
+
+std::uint64_t CountXmlNodes(const wxXmlNode& element) {
+    std::uint64_t nodes = XmlElementNodes(element);
+    // Depth first along the nodes' own links.
+    const wxXmlNode* node = element.GetChildren();
+    while (node) {
+        nodes += XmlElementNodes(*node);
+        if (node->GetChildren()) {
+            node = node->GetChildren();
+            continue;
+        }
+        while (node != &element && !node->GetNext()) node = node->GetParent();
+        node = node == &element ? nullptr : node->GetNext();
+    }
+    return nodes;
+}
+
 bool ReadWholeStream(wxInputStream& stream, std::size_t limit, std::string& bytes,
                      wxString& error) {
     bytes.clear();

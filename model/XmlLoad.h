@@ -14,12 +14,14 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "foundation/platform/XmlReader.h"
 
 class wxInputStream;
 class wxXmlDocument;
+class wxXmlNode;
 
 namespace jek {
 
@@ -36,6 +38,16 @@ bool LoadXml(wxXmlDocument& document, wxInputStream& stream, wxString& error,
 // The same over a file.
 bool LoadXmlFile(wxXmlDocument& document, const wxString& path, wxString& error,
                  const XmlLoadLimits& limits = {});
+
+// What the element alone (itself and its attributes, not what is in it) counts towards
+// XmlLoadLimits::maxNodes as the reader counts it; 0 for a node of another kind (text).
+std::uint64_t XmlElementNodes(const wxXmlNode& node);
+// The element's elements and attributes, its own and those of everything in it, counted so: a
+// writer's tree counted so opens or is refused alike.
+std::uint64_t CountXmlNodes(const wxXmlNode& element);
+// The node after this one in document order (its first child, else the next node after it or
+// after one of its parents), or null at the end of the document.
+const wxXmlNode* NextXmlNode(const wxXmlNode& node);
 
 // The rest of the stream when it holds at most limit bytes; false and the reason otherwise.
 bool ReadWholeStream(wxInputStream& stream, std::size_t limit, std::string& bytes, wxString& error);

@@ -223,8 +223,9 @@ CSharedRichText CZipCatalogue::LoadSharedRichText(const wxXmlNode* node,
         if (CSharedRichText text = known->second.Lock()) return text;
     }
     Bytes source;
-    std::unique_ptr<wxRichTextBuffer> buffer = ParseRichText(name, &source);
-    CSharedRichText text(std::move(buffer), std::move(source));
+    CRichTextCounts counts;
+    std::unique_ptr<wxRichTextBuffer> buffer = ParseRichText(name, &source, &counts);
+    CSharedRichText text(std::move(buffer), std::move(source), counts);
     if (text) {
         m_texts[key] = text.Watch();
     } else if (const auto damaged = m_damaged.find(key); m_kept && damaged != m_damaged.end()) {
@@ -234,8 +235,8 @@ CSharedRichText CZipCatalogue::LoadSharedRichText(const wxXmlNode* node,
     return text;
 }
 
-std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& name,
-                                                               Bytes* source) {
+std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& name, Bytes* source,
+                                                               CRichTextCounts* counts) {
     if (name.empty()) return nullptr;
     // The archive declares the unpacked size, and ReadEntry never reads past it: a text too large
     // to open is refused before a byte of it is inflated.
@@ -252,7 +253,10 @@ std::unique_ptr<wxRichTextBuffer> CZipCatalogue::ParseRichText(const wxString& n
     if (!bytes) return nullptr;
     std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
     LoadRichTextDocument(*buffer, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
-                         [&](const CRichTextCounts& counts) { SpendOnTextCounts(name, counts); });
+                         [&](const CRichTextCounts& counted) {
+                             SpendOnTextCounts(name, counted);
+                             if (counts) *counts = counted;
+                         });
     buffer->Invalidate(wxRICHTEXT_ALL);
     if (source) *source = bytes;
     return buffer;

@@ -133,6 +133,8 @@ public:
     // attributes.
     static constexpr std::size_t MaxEntries = 65535;
     static constexpr std::size_t MaxXmlBytes = XmlLoadLimits().maxBytes;
+    // The elements and attributes of the package's XML together.
+    static constexpr std::uint64_t MaxXmlNodes = XmlLoadLimits().maxNodes;
     static constexpr std::size_t MaxImageBytes = std::size_t{256} << 20;
     // A rich-text document's unpacked bytes: hundreds of times any cover's text.
     static constexpr std::size_t MaxRichTextBytes = std::size_t{4} << 20;
@@ -175,8 +177,10 @@ private:
                                   std::vector<std::uint8_t>* encoded);
     // The normalised name of the entry the child names, or empty.
     static wxString NamedEntry(const wxXmlNode* node, const wxString& childName);
-    // The entry's text; source, when given, receives the bytes it was read from.
-    std::unique_ptr<wxRichTextBuffer> ParseRichText(const wxString& name, Bytes* source = nullptr);
+    // The entry's text; source, when given, receives the bytes it was read from, and counts what
+    // the load counted of them.
+    std::unique_ptr<wxRichTextBuffer> ParseRichText(const wxString& name, Bytes* source = nullptr,
+                                                    CRichTextCounts* counts = nullptr);
 
     wxZipInputStream* m_stream;
     wxString m_source;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "model/EncodedImage.h"
+#include "model/RichTextXMLHandler.h"
 #include "model/XmlHelpers.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
@@ -33,28 +34,40 @@ tolv::P<CZipResources> CZipResources::NewInstance(wxZipOutputStream* stream) {
     return tolv::newObject<CZipResources>(stream);
 }
 
+tolv::P<CZipResources> CZipResources::NewCounting() {
+    return tolv::newObject<CZipResources>(nullptr);
+}
+
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const wxRichTextBuffer& buffer) {
-    PutRichText(*RichTextEntry(buffer), buffer, node, childName, false);
+    if (IsCounting()) {
+        AddReference(node, childName, wxString());
+        return;
+    }
+    PutRichText(*RichTextEntry(buffer), buffer, CountRichText(buffer), node, childName, false);
 }
 
 wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
-                                    const wxRichTextBuffer& text, wxXmlNode* node,
-                                    const wxString& childName, bool byDocument) {
-    if (!byDocument) return PutRichTextEntry(bytes, text, node, childName);
+                                    const wxRichTextBuffer& text, const CRichTextCounts& counts,
+                                    wxXmlNode* node, const wxString& childName, bool byDocument) {
+    if (!byDocument) return PutRichTextEntry(bytes, text, counts, node, childName);
     std::string document(bytes.begin(), bytes.end());
     const auto written = m_documents.find(document);
     if (written != m_documents.end()) {
         AddReference(node, childName, written->second);
         return written->second;
     }
-    const wxString name = PutRichTextEntry(bytes, text, node, childName);
+    const wxString name = PutRichTextEntry(bytes, text, counts, node, childName);
     m_documents.emplace(std::move(document), name);
     return name;
 }
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const CSharedRichText& text, bool byDocument) {
+    if (IsCounting()) {
+        AddReference(node, childName, wxString());
+        return;
+    }
     if (const std::shared_ptr<const CUnreadableEntry>& unreadable = text.GetUnreadable()) {
         // Written as nothing, the text would be lost with the file it could not be read from.
         const wxString message =
@@ -75,15 +88,16 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
     const wxString name =
         // A text read from a package keeps an entry of its own, so that a package saved
         // unchanged is the same.
-        PutRichText(*RichTextEntry(text), *text.Get(), node, childName,
+        PutRichText(*RichTextEntry(text), *text.Get(), RichTextEntryCounts(text), node, childName,
                     byDocument && !text.GetSource());
     m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
 }
 
 wxString CZipResources::PutRichTextEntry(const std::vector<std::uint8_t>& bytes,
-                                         const wxRichTextBuffer& text, wxXmlNode* node,
+                                         const wxRichTextBuffer& text,
+                                         const CRichTextCounts& counts, wxXmlNode* node,
                                          const wxString& childName) {
-    m_budget.AddText(bytes.size(), text);
+    m_budget.AddText(bytes.size(), text, counts);
     const wxString name = wxString::Format(wxS("text%d.xml"), m_ids->TakeId());
     auto* entry = new wxZipEntry(name);
     entry->SetMethod(wxZIP_METHOD_DEFLATE);
@@ -108,6 +122,10 @@ std::vector<std::uint8_t> CZipResources::Encode(const wxBitmap& bitmap,
 }
 
 void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName) {
+    if (IsCounting()) {
+        AddReference(node, childName, wxString());
+        return;
+    }
     const char* extension = nullptr;
     const std::vector<std::uint8_t> bytes = Encode(bitmap, extension);
     PutImage(bytes, extension, node, childName);
@@ -115,12 +133,20 @@ void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxS
 
 void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
                               const std::vector<std::uint8_t>& encoded) {
+    if (IsCounting()) {
+        AddReference(node, childName, wxString());
+        return;
+    }
     PutPicture(bitmap, node, childName, encoded, nullptr);
 }
 
 void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
                               const std::vector<std::uint8_t>& encoded,
                               const CPictureBytes& source) {
+    if (IsCounting()) {
+        AddReference(node, childName, wxString());
+        return;
+    }
     if (!source.GetEntry()) {
         PutPicture(bitmap, node, childName, encoded, nullptr);
         return;
@@ -133,6 +159,10 @@ void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxS
 void CZipResources::AddUnchanged(wxXmlNode* node, const wxString& childName,
                                  const std::vector<std::uint8_t>& encoded,
                                  const CPictureBytes& source) {
+    if (IsCounting()) {
+        AddReference(node, childName, wxString());
+        return;
+    }
     const EncodedImageKind kind = DetectImageKind(encoded.data(), encoded.size());
     const char* extension = kind == EncodedImageKind::Jpeg  ? "jpg"
                             : kind == EncodedImageKind::Bmp ? "bmp"
@@ -148,6 +178,10 @@ void CZipResources::Remember(const CPictureBytes& source, const wxString& name,
 
 bool CZipResources::AddWrittenBefore(const CPictureBytes& source, wxXmlNode* node,
                                      const wxString& childName) {
+    if (IsCounting()) {
+        AddReference(node, childName, wxString());
+        return true;
+    }
     if (!source.GetEntry()) return false;
     const auto known = m_written.find(source.GetEntry());
     if (known == m_written.end()) return false;

@@ -49,6 +49,12 @@ public:
     // The stream stays the caller's: it makes it, closes it and deletes it.
     explicit CZipResources(wxZipOutputStream* stream);
     static tolv::P<CZipResources> NewInstance(wxZipOutputStream* stream);
+    // A store that writes nothing: every text and picture handed to it is only named, by an
+    // empty name, in a child of its node, so that the XML comes out with the elements and
+    // attributes a save writes; its budget counts the tables' cells and the XML, not the
+    // entries. Nothing is read or encoded for it.
+    static tolv::P<CZipResources> NewCounting();
+    bool IsCounting() const { return m_stream == nullptr; }
 
     // Writes the buffer as rich-text XML and names the entry in a new last child of node.
     void AddRichText(wxXmlNode* node, const wxString& childName, const wxRichTextBuffer& buffer);
@@ -80,6 +86,7 @@ public:
                       const std::vector<std::uint8_t>& encoded, const CPictureBytes& source);
     // When the source is a package entry already written in this store: names that entry written
     // in a new last child of node (true), so that the picture is neither read nor written again.
+    // A counting store names every picture so, whatever its source.
     bool AddWrittenBefore(const CPictureBytes& source, wxXmlNode* node, const wxString& childName);
     // For each package entry a picture was read from, the entry written for it.
     const WrittenEntries& GetWrittenEntries() const { return m_written; }
@@ -98,10 +105,12 @@ private:
     // With byDocument, names the entry written before by document with the same document, else
     // writes the text's entry (remembered by its document when byDocument); its name.
     wxString PutRichText(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
-                         wxXmlNode* node, const wxString& childName, bool byDocument);
-    // Writes the text's entry; its name.
+                         const CRichTextCounts& counts, wxXmlNode* node, const wxString& childName,
+                         bool byDocument);
+    // Writes the text's entry, whose document has those counts; its name.
     wxString PutRichTextEntry(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
-                              wxXmlNode* node, const wxString& childName);
+                              const CRichTextCounts& counts, wxXmlNode* node,
+                              const wxString& childName);
     // Remembers what was written for the source, when that is a package entry.
     void Remember(const CPictureBytes& source, const wxString& name,
                   const std::vector<std::uint8_t>& written);

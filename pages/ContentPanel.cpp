@@ -50,6 +50,10 @@ constexpr int LabelMargin = 12;
 // From this many rows on, leaving the page shows the status of the fill: a thousand items take
 // about a second to fill into a few tables of contents.
 constexpr int LongContentRows = 1000;
+// The row numbers' column: its width, which holds two digits, and what it needs beside the
+// number's text for more (the header's border of 2 pixels each side), as the two digits have.
+constexpr int RowLabelWidth = 20;
+constexpr int RowLabelMargin = 4;
 
 bool IsNumberColumn(DataType field) {
     return field == DataSize || field == DataDuration;
@@ -89,7 +93,7 @@ CContentPanel::CContentPanel(wxWindow* parent) {
     m_importLastProjectButton->Hide();
 
     m_grid->SetDefaultRowSize(20, false);
-    m_grid->SetRowLabelSize(20);
+    m_grid->SetRowLabelSize(RowLabelWidth);
     m_grid->SetColLabelSize(20);
     m_grid->SetDefaultRenderer(new CGridCellStringRenderer());
     wxFont labels = m_grid->GetLabelFont();
@@ -103,6 +107,7 @@ CContentPanel::CContentPanel(wxWindow* parent) {
     m_subtitleText->Bind(wxEVT_TEXT, &CContentPanel::OnEdited, this);
     Bind(wxEVT_SIZE, &CContentPanel::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &CContentPanel::OnSetFocus, this);
+    Bind(wxEVT_GRID_CELL_CHANGING, &CContentPanel::OnCellChanging, this);
     Bind(wxEVT_GRID_CELL_CHANGED, &CContentPanel::OnCellChanged, this);
     m_grid->Bind(wxEVT_KEY_DOWN, &CContentPanel::OnGridKeyDown, this);
 
@@ -214,18 +219,19 @@ void CContentPanel::Leave(CProject* project) {
     content.SetSubTitle(m_subtitleText->GetValue());
     content.SetContentType(GetSelectedType());
     if (m_table) m_table->StoreInto(content);
-    if (m_typeChanged) {
+    const bool typeChanged = m_typeChanged;
+    m_typeChanged = false;
+    if (typeChanged && !m_changed) {
         for (int target = 0; target < CProject::TargetCount; ++target) {
             project->GetDocument(target)->ApplyContentType(content);
         }
-        m_typeChanged = false;
     }
     if (m_changed) {
         // Told once: the content is kept whole and the designs that could not take it keep
-        // what they held, so leaving the page, saving and quitting go on.
+        // what they held, their columns too, so leaving the page, saving and quitting go on.
         m_changed = false;
         try {
-            project->FillFromContent();
+            project->FillFromContent(typeChanged);
         } catch (const CPackageLimitError& refused) {
             GetPrompts()->ShowMessage(FindTopLevelParent(this), refused.GetWxMessage(),
                                       TranslateToWx("jek.CContentPanel.Warning", "Warning"),
@@ -276,6 +282,7 @@ void CContentPanel::LoadContent(const CContent& content) {
     m_table = std::make_unique<CContentGridTable>();
     m_table->LoadFrom(content);
     AttachTable(true);
+    FitRowLabels();
     ResizeColumns();
     SetColumnsForType(type);
 }
@@ -309,7 +316,9 @@ void CContentPanel::ResizeColumns() {
     int sum = 0;
     for (const DataType field : m_table->GetColumns()) sum += ColumnWeight(field);
     const int width = GetClientSize().GetWidth();
-    const int unit = (static_cast<int>(width * 0.735) - 30) / sum;
+    // Row numbers wider than their usual column take their room from the columns' shares.
+    const int numbers = std::max(m_grid->GetRowLabelSize() - RowLabelWidth, 0);
+    const int unit = (static_cast<int>(width * 0.735) - 30 - numbers) / sum;
     const wxFont labelFont = m_grid->GetLabelFont();
     for (int col = 0; col < m_table->GetNumberCols(); ++col) {
         // A share narrower than the column's label would cut the label off.
@@ -319,6 +328,28 @@ void CContentPanel::ResizeColumns() {
         m_grid->SetColSize(col, std::max(unit * ColumnWeight(m_table->GetColumnType(col)),
                                          labelWidth + LabelMargin));
     }
+}
+
+void CContentPanel::FitRowLabels() {
+    const int rows = m_grid->GetNumberRows();
+    int width = RowLabelWidth;
+    if (rows > 0) {
+        const wxFont font = m_grid->GetLabelFont();
+        const wxString last = m_grid->GetRowLabelValue(rows - 1);
+        // Every digit as wide as the widest: each number with as many digits fits as well.
+        std::vector<wxString> widest = {last};
+        for (wxChar digit = wxS('0'); digit <= wxS('9'); ++digit) {
+            widest.emplace_back(last.length(), digit);
+        }
+        for (const wxString& text : widest) {
+            int extent = 0;
+            m_grid->GetTextExtent(text, &extent, nullptr, nullptr, nullptr, &font);
+            width = std::max(width, extent + RowLabelMargin);
+        }
+    }
+    if (width == m_grid->GetRowLabelSize()) return;
+    m_grid->SetRowLabelSize(width);
+    ResizeColumns();
 }
 
 std::vector<int> CContentPanel::GetChosenRows() const {
@@ -392,6 +423,36 @@ bool CContentPanel::AskDiscardInputs() {
                wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) == wxID_YES;
 }
 
+bool CContentPanel::TakesImported(const CContent& content) {
+    IProjectHost* host = ProjectHostOf(*this);
+    CProject* project = host ? host->GetProject() : nullptr;
+    if (!project) return true;
+    wxString limit;
+    try {
+        wxBusyCursor busy;
+        project->CheckXml(&content);
+        return true;
+    } catch (const CPackageLimitError& refused) {
+        limit = refused.GetLimit();
+        if (limit.empty()) throw;
+    }
+    // A project that could not be saved with its own content either is not this content's
+    // doing: the save names what to remove.
+    try {
+        project->CheckXml();
+    } catch (const CPackageLimitError&) {
+        return true;
+    }
+    wxString message = TranslateToWx("jek.CContentPanel.ImportRefused",
+                                     "The content (%COUNT% items) was not imported: a project "
+                                     "holding it could not be saved, as its file would take more "
+                                     "than %LIMIT%. The data page keeps what it held.");
+    ReplaceKeyInt(message, wxS("COUNT"), content.GetItemCount());
+    ReplaceKey(message, wxS("LIMIT"), limit);
+    ShowErrorMessageBox(message, FindTopLevelParent(this));
+    return false;
+}
+
 void CContentPanel::ImportFromDisc(CFerrokDisc& disc) {
     tolv::P<CContent> content;
     {
@@ -401,6 +462,7 @@ void CContentPanel::ImportFromDisc(CFerrokDisc& disc) {
         wxBusyCursor busy;
         content = CContent::NewFromDisc(disc, &status);
     }
+    if (!TakesImported(*content)) return;
     // A content of another type counts as a change of type, so that the designs follow it.
     if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
     LoadContent(*content);
@@ -419,6 +481,33 @@ void CContentPanel::OnTypeChanged(wxCommandEvent&) {
 void CContentPanel::OnEdited(wxCommandEvent& event) {
     event.Skip();
     if (!m_loading) SetChanged(true);
+}
+
+void CContentPanel::OnCellChanging(wxGridEvent& event) {
+    event.Skip();
+    if (m_loading || !m_table) return;
+    // The value is tried on the row's item and taken back: the grid stores it only once no
+    // handler vetoes it.
+    const tolv::P<CContentItem> item = m_table->GetRowItem(event.GetRow());
+    const tolv::P<CContentItem> before = CContentItem::NewInstance();
+    before->CopyFrom(*item);
+    m_table->SetValue(event.GetRow(), event.GetCol(), event.GetString());
+    const tolv::P<CContent> content = CContent::NewInstance();
+    m_table->StoreInto(*content);
+    item->CopyFrom(*before);
+    // A typed or pasted value that no project could be saved with, whatever its designs.
+    try {
+        CProject::NewInstance()->CheckXml(content.get());
+    } catch (const CPackageLimitError& refused) {
+        if (refused.GetLimit().empty()) throw;
+        event.Veto();
+        ShowErrorMessageBox(
+            SubstKey(TranslateToWx("jek.CContentPanel.ValueRefused",
+                                   "The value was not taken: a project holding it could not be "
+                                   "saved, as its file would take more than %LIMIT%."),
+                     wxS("LIMIT"), refused.GetLimit()),
+            FindTopLevelParent(this));
+    }
 }
 
 void CContentPanel::OnCellChanged(wxGridEvent& event) {
@@ -495,6 +584,7 @@ void CContentPanel::OnSetFocus(wxFocusEvent&) {
 void CContentPanel::OnNewRow(wxCommandEvent&) {
     if (!m_table) SetColumnsForType(GetSelectedType());
     m_grid->AppendRows(1);
+    FitRowLabels();
     SetCellAlignments();
     const int row = m_grid->GetNumberRows() - 1;
     const tolv::P<CContentItem> item = m_table->GetRowItem(row);
@@ -526,6 +616,7 @@ void CContentPanel::OnRemoveRow(wxCommandEvent&) {
     // An open editor saves into its cell when it closes, which must still hold its row then.
     CommitCellEdit();
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) m_grid->DeleteRows(*row, 1);
+    FitRowLabels();
     const int row = std::min(rows.front(), m_grid->GetNumberRows() - 1);
     // A highlight left behind would show rows nobody chose, which the next Remove would take.
     m_grid->ClearSelection();
@@ -584,6 +675,7 @@ void CContentPanel::OnImportLastProject(wxCommandEvent&) {
             wxS("24x24_Open.png"), true);
         content = CContent::NewFromProvider(*provider, &status);
     }
+    if (!TakesImported(*content)) return;
     if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
     LoadContent(*content);
     SetChanged(true);
@@ -594,6 +686,7 @@ void CContentPanel::OnClear(wxCommandEvent&) {
     // An editor left open would later save into a cell that is gone.
     CommitCellEdit();
     if (m_table) m_table->Clear();
+    FitRowLabels();
     m_grid->ForceRefresh();
     SetChanged(true);
 }

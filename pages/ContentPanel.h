@@ -53,6 +53,9 @@ public:
     void SetCellAlignments();
     // Shares the client width among the columns by their weights.
     void ResizeColumns();
+    // Makes the row numbers' column as wide as the largest row number needs in the label font
+    // (never narrower than for two digits), the columns sharing what is left.
+    void FitRowLabels();
     // The rows the row commands act on, top to bottom: those the grid shows chosen (a cell of
     // them highlighted), else the cursor's row alone; none without either.
     std::vector<int> GetChosenRows() const;
@@ -64,8 +67,13 @@ public:
     void CommitCellEdit();
     // Whether the rows may be replaced: at once without rows, else the user's Yes.
     bool AskDiscardInputs();
-    // A new content from the disc is shown and the page marked changed.
+    // A new content from the disc is shown and the page marked changed, unless TakesImported
+    // refuses it.
     void ImportFromDisc(CFerrokDisc& disc);
+    // Whether an imported content may replace the page's: unless the project (its designs as
+    // they are) could not be saved holding it, while it could with its own content. Refused,
+    // the user is told the limit and the page keeps what it held.
+    bool TakesImported(const CContent& content);
 
     bool IsChanged() const { return m_changed; }
     bool IsTypeChanged() const { return m_typeChanged; }
@@ -75,6 +83,8 @@ public:
     // The handlers, public so that the relayed menu commands and the tests reach them.
     void OnTypeChanged(wxCommandEvent& event);
     void OnEdited(wxCommandEvent& event);
+    // A value no project could be saved with is refused before the grid takes it.
+    void OnCellChanging(wxGridEvent& event);
     void OnCellChanged(wxGridEvent& event);
     void OnGridKeyDown(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -12,6 +12,7 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "project/ContentProvider.h"
+#include "wxutil/Placeholders.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
@@ -225,6 +226,13 @@ void CContent::ToXml(wxXmlNode* node, CZipResources* resources) const {
     CXmlChildAppender items(AddXmlChild(node, wxS("items")));
     for (const tolv::P<CContentItem>& item : m_items) {
         item->WriteXml(items.Add(ContentTypeToXml(item->GetItemType())), resources);
+    }
+    // Counted where written, so that a package past what an open reads names the content.
+    if (resources) {
+        resources->GetBudget().AddXmlNodes(
+            *node, SubstKey(TranslateToWx("jek.CContent.ItemsCounted",
+                                          "the %COUNT% items of the data page"),
+                            wxS("COUNT"), wxString::Format(wxS("%zu"), m_items.size())));
     }
 }
 

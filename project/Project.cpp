@@ -97,6 +97,7 @@ void CProject::Reset() {
     m_fileIdentity.reset();
     m_content->Clear();
     m_changed = false;
+    m_typeRefused = false;
     m_targetsChanged = false;
     m_printCutmarks = false;
     m_printColoured = false;
@@ -133,7 +134,7 @@ void CProject::CheckCellCount(std::uint64_t added) const {
     }
 }
 
-void CProject::FillFromContent() {
+void CProject::FillFromContent(bool typeChanged) {
     const CContent& content = *m_content;
     // When the fill would give the tables more cells than a package may hold, no design whose
     // tables it would grow is filled at all: counted before anything is made, so that thousands
@@ -187,7 +188,12 @@ void CProject::FillFromContent() {
         if (!design.fills) continue;
         if (cellsRefused(design)) {
             refused.push_back(design.item);
-            limit = PackageCellsLimit();
+            // The limit of one table alone only when no design passes the file's: a design
+            // never used is refused for its own table's cells, not for a file it is not in.
+            const bool fileCells = tooManyCells && design.filled > design.now;
+            if (fileCells || limit.empty() || limit == PackageTextsLimit()) {
+                limit = fileCells ? PackageCellsLimit() : PackageTableCellsLimit();
+            }
             continue;
         }
         if (tooManyTexts && design.used) {
@@ -209,6 +215,17 @@ void CProject::FillFromContent() {
         limit = error.GetLimit();
         if (limit.empty()) throw;
     }
+    // Only now that no design is taken back: the columns that show count nowhere in the limits,
+    // and a design the message says keeps what it showed keeps its columns' flags and widths. A
+    // type that designs refused is shown by a later fill they take, whatever its type then.
+    const bool columns = typeChanged || m_typeRefused;
+    if (columns) {
+        for (const Design& design : designs) {
+            if (std::find(refused.begin(), refused.end(), design.item) != refused.end()) continue;
+            UpdateColumnsForContent(*design.item, content);
+        }
+    }
+    m_typeRefused = columns && !refused.empty();
     if (refused.empty()) return;
     std::vector<wxString> named;
     wxString names;
@@ -248,12 +265,23 @@ void CProject::CheckTexts(const CPackageAdditions& added) const {
     texts.Add(added);
 }
 
+void CProject::CheckXml(const CContent* content) {
+    CheckPackageXml(wxS("project"), ProjectEntry, [&](wxXmlNode* root, CZipResources& resources) {
+        WriteXml(root, nullptr, &resources, content ? *content : *m_content);
+    });
+}
+
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {
+    WriteXml(root, stream, resources, *m_content);
+}
+
+void CProject::WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources,
+                        const CContent& content) {
     SetXmlAttrText(root, wxS("creator"), GetApplicationName());
     SetXmlAttrBool(root, wxS("print-cutmarks"), m_printCutmarks);
     SetXmlAttrBool(root, wxS("print-coloured"), m_printColoured);
     SetXmlAttrInt(root, wxS("version"), 1);
-    m_content->ToXml(AddXmlChild(root, wxS("content")), resources);
+    content.ToXml(AddXmlChild(root, wxS("content")), resources);
     wxXmlNode* formats = AddXmlChild(root, wxS("formats"));
     std::set<wxString> written;
     for (const tolv::P<CDocument>& document : m_documents) {
@@ -437,6 +465,7 @@ void CProject::TakeOver(CProject& other) {
     m_printCutmarks = other.m_printCutmarks;
     m_printColoured = other.m_printColoured;
     m_changed = other.m_changed;
+    m_typeRefused = other.m_typeRefused;
     m_targetsChanged = other.m_targetsChanged;
     m_path = other.m_path;
 }

@@ -40,8 +40,11 @@ public:
     // Fills every document from the content. The designs whose texts a save could not write
     // once filled (CheckTexts) keep what they held, and a CPackageLimitError then names them,
     // the content and the limit; a design whose fill alone would pass the package's count of
-    // texts is never filled, so that no time or memory goes into it.
-    void FillFromContent();
+    // texts is never filled, so that no time or memory goes into it. When the content's type
+    // changed, the tables of contents show the columns of the new type (UpdateColumnsForContent)
+    // in every design but those refused, which keep their columns as they keep the rest; the
+    // next fill of this project that no design refuses shows them everywhere.
+    void FillFromContent(bool typeChanged = false);
     // Throws CPackageLimitError when a save could not write the used designs' texts as they are
     // now, with the elements a command is about to add when given: one larger than a text may
     // be, or all of them more than a package's texts may be. The texts unchanged since an
@@ -51,6 +54,13 @@ public:
     // Throws CPackageLimitError when the used designs' tables and a table of that many cells
     // more would have more cells than a package holds (counted: nothing is written).
     void CheckCellCount(std::uint64_t added) const;
+
+    // Throws CPackageLimitError when a save could not write the project's XML, with the content
+    // given in place of its own, within what an open reads: its elements and attributes, naming
+    // where they pass the limit, and its bytes (or its tables' cells). Counted as a save counts
+    // them, nothing written; the texts are CheckTexts's. It makes the whole XML: for the commands
+    // that bring a content in, not for every step.
+    void CheckXml(const CContent* content = nullptr);
 
     // The root's attributes, "content", "formats" with each used document's paper format once,
     // then one element per used document.
@@ -108,10 +118,15 @@ private:
     // Moves the other project's documents, content and print flags into this one's own
     // objects.
     void TakeOver(CProject& other);
+    // ToXml with that content.
+    void WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources,
+                  const CContent& content);
 
     std::array<tolv::P<CDocument>, TargetCount> m_documents;
     const tolv::P<CContent> m_content;
     bool m_changed = false;
+    // A change of the content's type whose columns designs refused with their fill.
+    bool m_typeRefused = false;
     // The file at the path as this project read or last wrote it; none before either, or when
     // the system did not tell.
     std::optional<FileIdentity> m_fileIdentity;

@@ -78,12 +78,12 @@ void CReader::onStart(void* self, const XML_Char* name, const XML_Char** attribu
                        std::to_string(reader->m_limits.maxAttributes) + " attributes");
         return;
     }
-    if (1 + count > reader->m_limits.maxNodes - reader->m_nodes) {
+    if (elementNodes(count) > reader->m_limits.maxNodes - reader->m_nodes) {
         reader->refuse("it has more than " + std::to_string(reader->m_limits.maxNodes) +
                        " elements and attributes");
         return;
     }
-    reader->m_nodes += 1 + count;
+    reader->m_nodes += elementNodes(count);
     ++reader->m_depth;
     reader->startElement(name, attributes);
 }

@@ -28,6 +28,12 @@ struct Limits {
     std::size_t maxNodes = 2000000;
 };
 
+// What one element with that many attributes counts towards maxNodes: itself and each
+// attribute. A writer that must stay within a reader's limits counts with it.
+constexpr std::size_t elementNodes(std::size_t attributes) {
+    return 1 + attributes;
+}
+
 // The reason given for a document or stream longer than `limit` bytes.
 std::string tooLargeReason(std::size_t limit);
 

@@ -65,15 +65,31 @@ TEST_F(TableCommandsTest, ASelectionAndACommandGiveTheTable) {
              Command(d, 116);
          },
          [](Table& t) { t.DeleteRows(1, 2); }, {}, {2, 1}},
-        {"delete rows, cells of rows 1 and 4: rows 1 to 4", 0, none,
+        {"delete rows, cells of rows 1 and 4: those rows, none between", 0, none,
          [](Dialog& d) {
              Select(d, {{1, 0}, {4, 3}});
              Command(d, 116);
          },
-         [](Table& t) { t.DeleteRows(4, 1); }, {}, {0, 0}},
+         [](Table& t) {
+             t.DeleteRows(1, 4);
+             t.DeleteRows(1, 1);
+         },
+         {}, {0, 0}},
+        {"delete rows, the current row among those chosen: it goes to the first one's place", 0,
+         none,
+         [](Dialog& d) {
+             Current(d, 4, 2);
+             Select(d, {{2, 0}, {4, 3}});
+             Command(d, 116);
+         },
+         [](Table& t) {
+             t.DeleteRows(1, 4);
+             t.DeleteRows(1, 2);
+         },
+         {}, {2, 2}},
         {"delete rows, every row", 0, none,
          [](Dialog& d) {
-             Select(d, {{0, 1}, {5, 1}});
+             Select(d, {{0, 1}, {1, 2}, {2, 1}, {3, 0}, {4, 1}, {5, 1}});
              Command(d, 116);
          },
          none, {noRowLeft}, {0, 0}},
@@ -83,20 +99,21 @@ TEST_F(TableCommandsTest, ASelectionAndACommandGiveTheTable) {
              Command(d, 116);
          },
          [](Table& t) { t.DeleteRows(1, 5); }, {}, {4, 3}},
-        {"delete columns, a scattered selection deletes its block", 0, none,
+        {"delete columns, cells of columns 0 and 2: those columns, none between", 0, none,
          [](Dialog& d) {
-             Select(d, {{0, 1}, {3, 2}});
+             Select(d, {{0, 0}, {3, 2}});
              Command(d, 115);
          },
          [](Table& t) {
              const CDoublePoint topLeft = t.GetTopLeft();
-             t.DeleteCols(2, 1);
+             t.DeleteCols(1, 2);
+             t.DeleteCols(1, 0);
              t.SetTopLeft(topLeft);
          },
          {}, {0, 0}},
         {"delete columns, every column", 0, none,
          [](Dialog& d) {
-             Select(d, {{2, 0}, {2, 3}});
+             Select(d, {{2, 0}, {0, 1}, {5, 2}, {2, 3}});
              Command(d, 115);
          },
          none, {noColumnLeft}, {0, 0}},
@@ -258,27 +275,27 @@ TEST_F(TableCommandsTest, MoveUpAndDownAreDisabledAtTheEnds) {
     });
 }
 
-TEST_F(TableCommandsTest, ContentIdsGoToTheBlockAndACancelledPromptKeepsThem) {
+TEST_F(TableCommandsTest, ContentIdsGoToWhatIsChosenAndACancelledPromptKeepsThem) {
     struct Case {
         const char* name;
         int command;
         std::optional<wxString> answer;
         std::function<void(CGraphicTable&)> expected;
     };
-    // The block of (1, 1) and (2, 2): rows 1 and 2, columns 1 and 2.
+    // Cells (1, 1) and (3, 3) chosen: those cells, rows 1 and 3, columns 1 and 3, and nothing
+    // between them.
     const Case cases[] = {
         {"cells", 121, wxString(wxS("$title")),
          [](CGraphicTable& t) {
-             for (int r : {1, 2})
-                 for (int c : {1, 2}) t.GetCell(r, c)->SetContentId(wxS("$title"));
+             for (int i : {1, 3}) t.GetCell(i, i)->SetContentId(wxS("$title"));
          }},
         {"columns", 120, wxString(wxS("$size")),
          [](CGraphicTable& t) {
-             for (int c : {1, 2}) t.GetCol(c)->SetContentId(wxS("$size"));
+             for (int c : {1, 3}) t.GetCol(c)->SetContentId(wxS("$size"));
          }},
         {"rows", 119, wxString(wxS("$items")),
          [](CGraphicTable& t) {
-             for (int r : {1, 2}) t.GetRow(r)->SetContentId(wxS("$items"));
+             for (int r : {1, 3}) t.GetRow(r)->SetContentId(wxS("$items"));
          }},
         {"rows, an empty answer clears", 119, wxString(),
          [](CGraphicTable& t) { t.GetRow(1)->SetContentId(wxString()); }},
@@ -293,7 +310,7 @@ TEST_F(TableCommandsTest, ContentIdsGoToTheBlockAndACancelledPromptKeepsThem) {
         c.expected(*expected);
         prompts.values = {c.answer};
         ASSERT_TRUE(Run(1, *table, [&](CTestEditTableDialog& d) {
-            Select(d, {{1, 1}, {2, 2}});
+            Select(d, {{1, 1}, {3, 3}});
             Command(d, c.command);
             for (int r = 0; r < 6; ++r) d.GetTableCtrl()->SelectRow(r, false);
             d.EndModal(5100);

@@ -143,6 +143,45 @@ TEST(GraphicTable, GridOperationsKeepEveryIndex) {
     ExpectIndexed(*table);
 }
 
+// Rows chosen apart from each other go or move by one without the rows between them; each row
+// and cell knows its new place.
+TEST(GraphicTable, ChosenRowsGoOrMoveWithoutTheRowsBetween) {
+    using Marks2 = std::vector<std::vector<double>>;
+    const auto rows = [](std::initializer_list<int> order) {
+        Marks2 marks;
+        for (const int r : order) marks.push_back({r * 10.0, r * 10.0 + 1});
+        return marks;
+    };
+    const struct {
+        const char* name;
+        std::vector<int> chosen;
+        int step;  // 0 deletes
+        Marks2 expected;
+    } cases[] = {
+        {"delete 1 and 4", {1, 4}, 0, rows({0, 2, 3, 5})},
+        {"delete 0, 1 and 5", {0, 1, 5}, 0, rows({2, 3, 4})},
+        {"delete every row", {0, 1, 2, 3, 4, 5}, 0, {}},
+        {"up 1 and 4", {1, 4}, -1, rows({1, 0, 2, 4, 3, 5})},
+        {"up 2, 3 and 5: a block and a row", {2, 3, 5}, -1, rows({0, 2, 3, 1, 5, 4})},
+        {"down 0, 1 and 4", {0, 1, 4}, 1, rows({2, 0, 1, 3, 5, 4})},
+        {"down the rows 1 to 4", {1, 2, 3, 4}, 1, rows({0, 5, 1, 2, 3, 4})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table = CGraphicTable::NewInstance();
+        table->Init(2, 6);
+        MarkCells(*table);
+        if (c.step == 0) {
+            table->DeleteRows(c.chosen);
+        } else {
+            table->MoveRows(c.chosen, c.step);
+        }
+        EXPECT_EQ(Marks(*table), c.expected);
+        EXPECT_TRUE(table->IsLayoutDirty());
+        ExpectIndexed(*table);
+    }
+}
+
 TEST(GraphicTable, SettersMarkTheLayoutOfTheirOwnTableOnly) {
     Table table = CGraphicTable::NewInstance();
     table->Init(1, 1);

@@ -36,7 +36,9 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
     wxRichTextBuffer text;
     text.AddParagraph(wxS("Liner notes of the second disc, which run on and on"));
     const auto texts = [&](std::uint64_t bytes) {
-        return [&, bytes](CPackageBudget& budget) { budget.AddText(bytes, text); };
+        return [&, bytes](CPackageBudget& budget) {
+            budget.AddText(bytes, text, CountRichText(text));
+        };
     };
     const auto pictures = [](std::uint64_t count, std::uint64_t bytes) {
         return [count, bytes](CPackageBudget& budget) {
@@ -44,8 +46,12 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
         };
     };
     const auto xml = [](std::uint64_t bytes) {
-        return [bytes](CPackageBudget& budget) { budget.AddXml(bytes, wxS("project.xml")); };
+        return [bytes](CPackageBudget& budget) { budget.AddXml(bytes, wxS("project.xml"), 1); };
     };
+    const auto xmlNodes = [](std::uint64_t nodes) {
+        return [nodes](CPackageBudget& budget) { budget.AddXml(64, wxS("project.xml"), nodes); };
+    };
+    constexpr std::uint64_t XmlNodes = CZipCatalogue::MaxXmlNodes;
     const auto nothing = [](CPackageBudget&) {};
     // Texts of the limit of one text, and one of what is left, that come to the bytes.
     constexpr std::uint64_t TextLimit = CZipCatalogue::MaxRichTextBytes;
@@ -53,7 +59,7 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
     const auto textsOf = [&](std::uint64_t bytes) {
         return [&, bytes](CPackageBudget& budget) {
             for (std::uint64_t left = bytes; left > 0; left -= std::min(left, TextLimit))
-                budget.AddText(std::min(left, TextLimit), text);
+                budget.AddText(std::min(left, TextLimit), text, CountRichText(text));
         };
     };
     const std::string textsLimit = std::to_string(TextsLimit >> 20) + " MiB";
@@ -84,6 +90,11 @@ TEST(PackageBudgetTest, EachLimitAcceptsEntriesUpToItAndRefusesTheOnePast) {
         {"a text as the entry one more", pictures(entries, 0), texts(1), {std::to_string(entries)}},
         {"the XML at its limit", nothing, xml(64 * MiB), {}},
         {"the XML one byte past it", nothing, xml(64 * MiB + 1), {"64 MiB", "project.xml"}},
+        {"the XML's elements and attributes at their limit", nothing, xmlNodes(XmlNodes), {}},
+        {"one more",
+         nothing,
+         xmlNodes(XmlNodes + 1),
+         {std::to_string(XmlNodes) + " elements and attributes", "project.xml"}},
         {"a package at the limit of what an open unpacks", pictures(4, 256 * MiB - 1), xml(4), {}},
         {"a package one byte past it", pictures(4, 256 * MiB - 1), xml(5), {"1024 MiB"}},
         {"a picture taking a package past it",
@@ -161,7 +172,8 @@ TEST(PackageBudgetTest, ParagraphsRunsAndCellsAreCountedAsAnOpenCountsThem) {
         const auto add = [&] {
             for (std::uint64_t left = c.paragraphs; left > 0;) {
                 const std::uint64_t now = std::min<std::uint64_t>(left, 1000);
-                budget.AddText(64, *TextOf(now, c.runs));
+                const std::unique_ptr<wxRichTextBuffer> text = TextOf(now, c.runs);
+                budget.AddText(64, *text, CountRichText(*text));
                 left -= now;
             }
             for (std::uint64_t left = c.cells; left > 0;) {
@@ -217,7 +229,7 @@ TEST(PackageBudgetTest, ATextIsNamedByItsFirstFortyCharacters) {
         wxRichTextBuffer text;
         for (const wxString& paragraph : c.paragraphs) text.AddParagraph(paragraph);
         try {
-            CPackageBudget().AddText(CZipCatalogue::MaxRichTextBytes + 1, text);
+            CPackageBudget().AddText(CZipCatalogue::MaxRichTextBytes + 1, text, CountRichText(text));
             ADD_FAILURE() << "accepted";
         } catch (const CPackageLimitError& error) {
             const std::string message = error.GetWxMessage().utf8_string();

@@ -8,6 +8,7 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -187,6 +188,41 @@ TEST(XmlLoad, LimitsHoldAtTheirBoundsAndSayWhich) {
     EXPECT_EQ(reason, wxS("an element has more than 4096 attributes"));
     EXPECT_FALSE(LoadXmlFile(document, wxS("/nonexistent/formats.xml"), reason));
     EXPECT_EQ(reason, wxS("it cannot be opened"));
+}
+
+// What a writer counts of a tree (CountXmlNodes) is what the reader counts of the document: the
+// document reads with exactly that many elements and attributes allowed, and is refused with one
+// fewer.
+TEST(XmlLoad, AWritersCountOfItsTreeIsTheReadersCount) {
+    const std::string documents[] = {
+        "<a/>",
+        "<a b='1' c='2'/>",
+        "<?xml version='1.0'?><!-- before --><a x='1'>text<b y='2' z='3'>more<![CDATA[c]]></b>"
+        "<?pi data?><!-- c --><c/><d><e f='4'/></d>tail</a>",
+        "<project creator='x' version='1'><content title='' type='data'><items><data "
+        "title='1' size='2'/><data/></items></content><formats/><jewel-case format='f'>"
+        "<jewel-case-front><graphic-document><bounding-box x='0' y='0'/></graphic-document>"
+        "</jewel-case-front></jewel-case></project>",
+    };
+    for (const std::string& text : documents) {
+        SCOPED_TRACE(text);
+        wxXmlDocument document;
+        wxString reason;
+        ASSERT_TRUE(LoadXml(document, text.data(), text.size(), reason)) << Utf8(reason);
+        const std::uint64_t nodes = CountXmlNodes(*document.GetRoot());
+        std::uint64_t walked = 0;
+        for (const wxXmlNode* node = document.GetRoot(); node; node = NextXmlNode(*node))
+            walked += XmlElementNodes(*node);
+        EXPECT_EQ(walked, nodes) << "in document order, node by node";
+        wxXmlDocument again;
+        EXPECT_TRUE(LoadXml(again, text.data(), text.size(), reason,
+                            XmlLoadLimits{.maxNodes = std::size_t(nodes)}))
+            << Utf8(reason);
+        EXPECT_FALSE(LoadXml(again, text.data(), text.size(), reason,
+                             XmlLoadLimits{.maxNodes = std::size_t(nodes - 1)}));
+        EXPECT_EQ(Utf8(reason),
+                  "it has more than " + std::to_string(nodes - 1) + " elements and attributes");
+    }
 }
 
 // A clipboard payload with the document as its entry.

@@ -1,7 +1,8 @@
 // The row a user sees chosen is the row the row commands act on: on the content page's grid, rows
 // chosen by their numbers (one or several) are the rows Remove, Move Up and Move Down (and their
 // keys) act on, and the highlight moves with them; in the table editor, a row chosen by its
-// number becomes the current row, so its frame, its highlight and the row commands agree. Each
+// number becomes the current row, so its frame, its highlight and the row commands agree, and
+// rows chosen apart (Ctrl) or as a range (Shift) are the rows Remove and the moves take. Each
 // step of a case is a click on a row number or a cell, a key or a command, after which the
 // highlighted rows, the cursor's row, the rows' contents and the enabled moves are checked.
 #include <gtest/gtest.h>
@@ -291,9 +292,10 @@ TEST_F(ChosenRowFollowsRowCommandsGuiTest, TheTableEditorsCommandsActOnTheRowSho
            {{0, 1}, 1, {"1,0", "2,0", "0,0", "3,0", "4,0", "5,0"}, false, true},
            0},
           {"Move Down", click(Dialog::IdMoveRowDown), {{1, 2}, 2, start, true, true}, 0},
+          // The frame goes to the row that took the place of the first row removed.
           {"Remove",
            click(Dialog::IdDeleteRows),
-           {{}, 2, {"0,0", "3,0", "4,0", "5,0"}, true, true},
+           {{}, 1, {"0,0", "3,0", "4,0", "5,0"}, true, true},
            0}}},
         {"a row unchosen again by Ctrl: the frame goes to the row still chosen",
          4,
@@ -324,6 +326,85 @@ TEST_F(ChosenRowFollowsRowCommandsGuiTest, TheTableEditorsCommandsActOnTheRowSho
                 step.act(d);
                 EXPECT_EQ(SeenInTheEditor(d), step.expected) << step.what;
                 EXPECT_EQ(d.GetTableCtrl()->GetCurrentColumn(), step.column) << step.what;
+            }
+            d.EndModal(5101);
+        });
+    }
+}
+
+// Rows chosen apart from each other (Ctrl) or as a range (Shift) in the table editor: the row
+// commands take exactly those rows, as the data page does, and no row between them.
+TEST_F(ChosenRowFollowsRowCommandsGuiTest, TheTableEditorsCommandsActOnExactlyTheRowsShownChosen) {
+    using Dialog = CEditTableDialog;
+    const Texts start = {"0,0", "1,0", "2,0", "3,0", "4,0", "5,0"};
+    const auto number = [](int row, int modifiers = wxMOD_NONE) {
+        return [=](Dialog& d) { ClickRowNumber(*d.GetTableCtrl(), row, modifiers); };
+    };
+    const auto click = [](int id) { return [=](Dialog& d) { Click(d, id); }; };
+    struct EditorStep {
+        const char* what;
+        std::function<void(Dialog&)> act;
+        Seen expected;
+    };
+    const struct {
+        const char* name;
+        std::vector<EditorStep> steps;
+    } cases[] = {
+        {"rows 1 and 4 chosen by their numbers with Ctrl",
+         {{"number 1", number(1), {{1}, 1, start, true, true}},
+          {"Ctrl+number 4", number(4, wxMOD_CONTROL), {{1, 4}, 4, start, true, true}},
+          // Each chosen row moves one up past the row above it; rows 2 and 3 stay together.
+          {"Move Up",
+           click(Dialog::IdMoveRowUp),
+           {{0, 3}, 3, {"1,0", "0,0", "2,0", "4,0", "3,0", "5,0"}, false, true}},
+          {"Move Down", click(Dialog::IdMoveRowDown), {{1, 4}, 4, start, true, true}},
+          {"Move Down",
+           click(Dialog::IdMoveRowDown),
+           {{2, 5}, 5, {"0,0", "2,0", "1,0", "3,0", "5,0", "4,0"}, true, false}},
+          {"Move Down at the bottom",
+           click(Dialog::IdMoveRowDown),
+           {{2, 5}, 5, {"0,0", "2,0", "1,0", "3,0", "5,0", "4,0"}, true, false}},
+          {"Move Up", click(Dialog::IdMoveRowUp), {{1, 4}, 4, start, true, true}},
+          // The frame goes to the row that took the place of the first row removed.
+          {"Remove",
+           click(Dialog::IdDeleteRows),
+           {{}, 1, {"0,0", "2,0", "3,0", "5,0"}, true, true}}}},
+        {"rows 1 to 4 chosen by their numbers with Shift",
+         {{"number 1", number(1), {{1}, 1, start, true, true}},
+          {"Shift+number 4", number(4, wxMOD_SHIFT), {{1, 2, 3, 4}, 1, start, true, true}},
+          {"Move Down",
+           click(Dialog::IdMoveRowDown),
+           {{2, 3, 4, 5}, 2, {"0,0", "5,0", "1,0", "2,0", "3,0", "4,0"}, true, false}},
+          {"Remove", click(Dialog::IdDeleteRows), {{}, 1, {"0,0", "5,0"}, true, false}}}},
+        {"a range chosen upwards with Shift, then one more row with Ctrl",
+         {{"number 4", number(4), {{4}, 4, start, true, true}},
+          {"Shift+number 2", number(2, wxMOD_SHIFT), {{2, 3, 4}, 4, start, true, true}},
+          // A Shift+click again takes the range from the same row, not from the last range.
+          {"Shift+number 3", number(3, wxMOD_SHIFT), {{3, 4}, 4, start, true, true}},
+          {"Ctrl+number 0", number(0, wxMOD_CONTROL), {{0, 3, 4}, 0, start, false, true}},
+          {"Move Up at the top", click(Dialog::IdMoveRowUp), {{0, 3, 4}, 0, start, false, true}},
+          {"Move Down",
+           click(Dialog::IdMoveRowDown),
+           {{1, 4, 5}, 1, {"1,0", "0,0", "2,0", "5,0", "3,0", "4,0"}, true, false}},
+          {"Remove", click(Dialog::IdDeleteRows), {{}, 1, {"1,0", "2,0", "5,0"}, true, true}}}},
+        {"a row chosen with Ctrl, a range added to it with Ctrl+Shift",
+         {{"number 0", number(0), {{0}, 0, start, false, true}},
+          {"Ctrl+number 2", number(2, wxMOD_CONTROL), {{0, 2}, 2, start, false, true}},
+          {"Ctrl+Shift+number 3",
+           number(3, wxMOD_CONTROL | wxMOD_SHIFT),
+           {{0, 2, 3}, 2, start, false, true}},
+          {"Remove", click(Dialog::IdDeleteRows), {{}, 0, {"1,0", "4,0", "5,0"}, false, true}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tolv::P<CGraphicTable> table = testing::MakeNamedTable({10, 11, 12, 13}, 6);
+        RunTableEditor(*table, [&](Dialog& d) {
+            d.GetTableCtrl()->SetCurrentCell(1, 5);
+            for (const EditorStep& step : c.steps) {
+                step.act(d);
+                EXPECT_EQ(SeenInTheEditor(d), step.expected) << step.what;
+                // The column of the current cell stays where the user had it.
+                EXPECT_EQ(d.GetTableCtrl()->GetCurrentColumn(), 1) << step.what;
             }
             d.EndModal(5101);
         });

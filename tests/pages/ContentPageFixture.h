@@ -8,9 +8,11 @@
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/ResourceControls.h"
@@ -67,6 +69,37 @@ public:
 
     const wchar_t* name = L"Holiday";
     std::int32_t type = ContentData;
+};
+
+// A content provider of a data project of many items, each titled as `title` makes it.
+class CItemsProvider : public IContentProvider {
+public:
+    std::int32_t GetContentType() override { return ContentData; }
+    const wchar_t* GetProjectName() override { return L"Archive"; }
+    const wchar_t* GetTitle() override { return L"Archive"; }
+    const wchar_t* GetSubTitle() override { return L""; }
+    std::int32_t GetItemCount() override { return count; }
+    void Reserved() override {}
+    const wchar_t* GetItemTitle(std::int32_t index) override { return Keep(title(index)); }
+    const wchar_t* GetItemFileName(std::int32_t) override { return L""; }
+    const wchar_t* GetItemDisplayFileName(std::int32_t index) override {
+        return Keep(L"file" + std::to_wstring(index) + L".dat");
+    }
+    double GetItemDuration(std::int32_t) override { return 0; }
+    std::int64_t GetItemSize(std::int32_t index) override { return 1024 * std::int64_t(index + 1); }
+
+    std::int32_t count = 0;
+    std::function<std::wstring(std::int32_t)> title = [](std::int32_t index) {
+        return L"Item " + std::to_wstring(index + 1);
+    };
+
+private:
+    // The importer reads each text before it asks for the next.
+    const wchar_t* Keep(std::wstring text) {
+        m_text = std::move(text);
+        return m_text.c_str();
+    }
+    std::wstring m_text;
 };
 
 // The test skin with the page's pictures; rich-text buffers are copies of their source, so that

@@ -373,6 +373,59 @@ TEST_F(ContentPanelGuiTest, ColumnsShareThePagesWidthByWeightAndShowTheirLabels)
     EXPECT_EQ(Grid()->GetColLabelSize(), 20);
 }
 
+// Every row number shows whole, however many rows a disc brings: the column of the numbers
+// grows with the rows typed or imported, and the columns beside it keep within the page.
+TEST_F(ContentPanelGuiTest, TheRowNumbersShowWholeUpToTheLastRow) {
+    const wxFont font = Grid()->GetLabelFont();
+    // Whether every label from the first row up to `rows` fits inside the header's border of
+    // 2 pixels each side.
+    const auto fitting = [&](int rows) -> ::testing::AssertionResult {
+        if (Grid()->GetNumberRows() != rows) {
+            return ::testing::AssertionFailure() << Grid()->GetNumberRows() << " rows";
+        }
+        for (int row = 0; row < rows; ++row) {
+            const wxString label = Grid()->GetRowLabelValue(row);
+            int width = 0;
+            Grid()->GetTextExtent(label, &width, nullptr, nullptr, nullptr, &font);
+            if (width + 4 > Grid()->GetRowLabelSize()) {
+                return ::testing::AssertionFailure()
+                       << "\"" << label << "\" takes " << width << " pixels in a column of "
+                       << Grid()->GetRowLabelSize();
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    // The columns end within the grid's window: the numbers took their room from them.
+    const auto within = [&] {
+        int columns = Grid()->GetRowLabelSize();
+        for (int col = 0; col < Grid()->GetNumberCols(); ++col) columns += Grid()->GetColSize(col);
+        return columns <= Grid()->GetClientSize().GetWidth();
+    };
+    page->SetSize(wxSize(1000, 500));
+    std::vector<const char*> titles(99, "T");
+    Fill(titles);
+    page->Enter(host.project.get());
+    EXPECT_TRUE(fitting(99));
+    EXPECT_TRUE(within());
+    Press("NewButton");
+    Grid()->DisableCellEditControl();
+    EXPECT_TRUE(fitting(100));
+    EXPECT_TRUE(within());
+
+    testing::CItemsProvider provider;
+    provider.count = 25000;
+    host.provider = &provider;
+    page->Enter(host.project.get());
+    prompts.answers = {wxID_YES};
+    Press("ImportLastProjectButton");
+    EXPECT_TRUE(fitting(25000));
+    EXPECT_TRUE(within());
+    Press("NewButton");
+    Grid()->DisableCellEditControl();
+    EXPECT_TRUE(fitting(25001));
+    EXPECT_TRUE(within());
+}
+
 TEST_F(ContentPanelGuiTest, TextStillTypedInACellIsKeptByLeaveMovesAndTypeChanges) {
     const struct {
         const char* what;

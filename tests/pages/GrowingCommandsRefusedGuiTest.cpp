@@ -5,10 +5,8 @@
 // refused with the message that names the limit, the designs and the undo history as they were.
 // The editors themselves refuse such an OK before they close: the user's input stays in them.
 #include <gtest/gtest.h>
-#include <wx/evtloop.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/stream.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <cstdint>
@@ -38,8 +36,8 @@
 #include "project/Item.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/pages/DesignPageFixture.h"
+#include "tests/pages/EditorSteps.h"
 #include "tests/project/PackageSupport.h"
-#include "tests/support/Deadline.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
@@ -348,53 +346,6 @@ protected:
     }
 };
 
-// Runs steps on the editor open over the page, one a timer tick, each until it answers true: a
-// step waits for what it needs that way. The steps stop where the editor closes; one still open
-// after a step has waited out the waits' deadline is cancelled.
-class CEditorSteps {
-public:
-    using Step = std::function<bool(CModalFrame& editor)>;
-    explicit CEditorSteps(std::vector<Step> steps) : m_steps(std::move(steps)) {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
-        m_timer.Start(10);
-    }
-    // How many steps ran to their end.
-    std::size_t Done() const { return m_done; }
-    std::size_t Count() const { return m_steps.size(); }
-
-private:
-    static CModalFrame* OpenEditor() {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* frame = dynamic_cast<CModalFrame*>(window);
-            if (frame && frame->IsModalRunning()) return frame;
-        }
-        return nullptr;
-    }
-    void Tick() {
-        // Not inside a wait of the toolkit's (the text control asks the clipboard whether it can
-        // paste that way): a step there would run the idle handlers, whose clipboard questions
-        // would find the clipboard still open.
-        const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        if (loop && loop->IsYielding()) return;
-        CModalFrame* editor = OpenEditor();
-        if (!editor) return;
-        if (m_deadline.Passed()) {
-            m_timer.Stop();
-            editor->EndModal(5101);
-            return;
-        }
-        if (m_done < m_steps.size() && m_steps[m_done](*editor)) {
-            ++m_done;
-            m_deadline = testing::CDeadline();
-        }
-    }
-
-    std::vector<Step> m_steps;
-    std::size_t m_done = 0;
-    testing::CDeadline m_deadline;
-    wxTimer m_timer;
-};
-
 TEST_F(EditorOkRefusedGuiTest, ARefusedOkKeepsTheEditorOpenWithItsInputUntilAShorterOneOrCancel) {
     const wxString longer = wxS("Side one: ") + Longer();
     const wxString shorter = wxS("Side one: short");
@@ -415,7 +366,7 @@ TEST_F(EditorOkRefusedGuiTest, ARefusedOkKeepsTheEditorOpenWithItsInputUntilASho
             const tolv::P<COperation> undo = editor->GetUndoOperation();
             wxWindow* shown = nullptr;
 
-            std::vector<CEditorSteps::Step> steps;
+            std::vector<testing::CEditorSteps::Step> steps;
             steps.push_back([&](CModalFrame& open) {
                 shown = &open;
                 wxWindow* focus = wxWindow::FindFocus();
@@ -467,7 +418,7 @@ TEST_F(EditorOkRefusedGuiTest, ARefusedOkKeepsTheEditorOpenWithItsInputUntilASho
             }
             // Ends only with the editor.
             steps.push_back([](CModalFrame&) { return false; });
-            CEditorSteps run(std::move(steps));
+            testing::CEditorSteps run(std::move(steps));
             EXPECT_NO_THROW(e.open());
 
             EXPECT_EQ(run.Done(), run.Count() - 1) << "the editor closed after the first steps";

@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/richtext/richtextbuffer.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -17,6 +19,8 @@
 #include "model/GraphicImage.h"
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
+#include "model/XmlHelpers.h"
+#include "model/XmlLoad.h"
 #include "model/ZipCatalogue.h"
 #include "project/Content.h"
 #include "project/Project.h"
@@ -96,6 +100,9 @@ protected:
 // cells): suites of their own, so that CTest runs them beside the others.
 class EverySavedProjectEntriesTest : public EverySavedProjectOpensTest {};
 class EverySavedProjectCellsTest : public EverySavedProjectOpensTest {};
+// So do the counts of the texts (hundreds of thousands of runs) and the XML's elements.
+class EverySavedProjectCountsTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectXmlTest : public EverySavedProjectOpensTest {};
 
 // The save stops with a message holding the words; the file is byte for byte as it was and the
 // project still modified.
@@ -135,6 +142,44 @@ struct Case {
     std::vector<std::string> refusal;
 };
 
+// Each case's project, its title changed, is saved: it writes a file that opens again with every
+// design, text and item as it was, or it stops with the case's words, naming the file, and
+// nothing on disk changes.
+void ExpectEachSavesAndOpensOrStops(const testsupport::TemporaryFolder& folder,
+                                    const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.path("project.jekprj");
+        tolv::P<CProject> project = c.make(path);
+        if (!project) continue;
+        project->GetContent()->SetTitle(wxS("A title of its own"));
+        project->SetChanged(true);
+        const std::vector<wxString> texts = PlainTexts(*project);
+        const std::int32_t items = project->GetContent()->GetItemCount();
+        const std::set<std::string> files = testing::FilesIn(folder.path());
+
+        if (!c.refusal.empty()) {
+            std::vector<std::string> words = c.refusal;
+            words.push_back("project.jekprj\"");
+            ExpectSaveStops(*project, path, words);
+            EXPECT_EQ(testing::FilesIn(folder.path()), files);
+            EXPECT_EQ(PlainTexts(*project), texts);
+            continue;
+        }
+        project->Save(wxString::FromUTF8(path));
+        const std::int32_t count = JewelFront(*project)->GetCount();
+        // Let go before the file is opened again: the texts are large.
+        project = nullptr;
+        const tolv::P<CProject> again = Reopened(path);
+        if (!again) continue;
+        EXPECT_EQ(again->GetContent()->GetTitle(), wxS("A title of its own"));
+        EXPECT_EQ(again->GetContent()->GetItemCount(), items);
+        EXPECT_EQ(JewelFront(*again)->GetCount(), count);
+        EXPECT_TRUE(PlainTexts(*again) == texts) << "every text as it was";
+        EXPECT_EQ(testing::FilesIn(folder.path()), files);
+    }
+}
+
 TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheTextAndLimit) {
     const auto opened = [](const std::string& path) {
         const tolv::P<CProject> project = CProject::NewInstance();
@@ -143,7 +188,7 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
     };
     const std::string textLimit = " " + std::to_string(TextLimit >> 20) + " MiB";
     const std::string textsLimit = " " + std::to_string(TextsLimit >> 20) + " MiB";
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"one text of one paragraph at the limit of a text",
          [&](const std::string& path) {
              testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::OneParagraph);
@@ -204,34 +249,132 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
          },
          {textLimit, "\"Liner notes yyy"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = folder.path("project.jekprj");
-        tolv::P<CProject> project = c.make(path);
-        project->GetContent()->SetTitle(wxS("A title of its own"));
-        project->SetChanged(true);
-        const std::vector<wxString> texts = PlainTexts(*project);
-        const std::set<std::string> files = testing::FilesIn(folder.path());
+    ExpectEachSavesAndOpensOrStops(folder, cases);
+}
 
-        if (!c.refusal.empty()) {
-            std::vector<std::string> words = c.refusal;
-            words.push_back("project.jekprj\"");
-            ExpectSaveStops(*project, path, words);
-            EXPECT_EQ(testing::FilesIn(folder.path()), files);
-            EXPECT_EQ(PlainTexts(*project), texts);
-            continue;
-        }
-        project->Save(wxString::FromUTF8(path));
-        const std::int32_t count = JewelFront(*project)->GetCount();
-        // Let go before the file is opened again: the texts are large.
-        project = nullptr;
-        const tolv::P<CProject> again = Reopened(path);
-        if (!again) continue;
-        EXPECT_EQ(again->GetContent()->GetTitle(), wxS("A title of its own"));
-        EXPECT_EQ(JewelFront(*again)->GetCount(), count);
-        EXPECT_TRUE(PlainTexts(*again) == texts) << "every text as it was";
-        EXPECT_EQ(testing::FilesIn(folder.path()), files);
-    }
+// What costs memory however few its bytes, as an open counts it: the texts' paragraphs and runs,
+// a control character a run of its own and the empty piece of text between two such a run too,
+// whether a text was read from a file or made in the program; each up to what an open reads and
+// one past it.
+TEST_F(EverySavedProjectCountsTest, TextsUpToTheParagraphsAndRunsAnOpenReadsSaveAndOneMoreStops) {
+    constexpr std::uint64_t Paragraphs = CZipCatalogue::MaxPackageParagraphs;
+    constexpr std::uint64_t Runs = CZipCatalogue::MaxPackageRuns;
+    const auto opened = [](const std::string& path) {
+        const tolv::P<CProject> project = CProject::NewInstance();
+        project->Load(wxString::FromUTF8(path));
+        return project;
+    };
+    using Make = std::function<tolv::P<CProject>(const std::string&)>;
+    // "Hello" (a paragraph and a run), and beside it texts read from those documents.
+    const auto withDocuments = [&](std::vector<std::string> documents) -> Make {
+        return [&, documents](const std::string& path) {
+            std::vector<wxString> words = {wxS("Hello")};
+            for (std::size_t i = 0; i < documents.size(); ++i)
+                words.push_back(wxString::Format(wxS("D%zu"), i));
+            const std::vector<std::string> entries = testing::SaveProjectWithTexts(path, words);
+            testing::Entries replaced;
+            for (std::size_t i = 0; i < documents.size(); ++i)
+                replaced[entries.at(i + 1)] = documents[i];
+            testing::ReplaceEntries(path, replaced);
+            return opened(path);
+        };
+    };
+    // The case's project with a text of those words added in the program.
+    const auto plus = [](Make make, const wxString& words) -> Make {
+        return [make, words](const std::string& path) {
+            const tolv::P<CProject> project = make(path);
+            wxRichTextBuffer buffer;
+            buffer.AddParagraph(words);
+            const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+            text->SetRichTextBuffer(buffer);
+            JewelFront(*project)->Add(text);
+            return project;
+        };
+    };
+    // "Hello", and a text of that many U+0001 made in the program.
+    const auto controls = [&](std::size_t count) -> Make {
+        return plus(
+            [&](const std::string& path) {
+                testing::SaveProjectWithTexts(path, {wxS("Hello")});
+                return opened(path);
+            },
+            wxString(count, wxUniChar(1)));
+    };
+    const Make paragraphs =
+        withDocuments({testing::CountedDocument(Paragraphs / 2, 0),
+                       testing::CountedDocument(Paragraphs - Paragraphs / 2 - 1, 0)});
+    const Make runs = withDocuments({testing::CountedDocument(1, Runs - 1)});
+    const std::string design =
+        "in the design \"" + ItemTypeToStr(ItemJewelCaseFront).utf8_string() + "\"";
+    const std::string paragraphsLimit = std::to_string(Paragraphs) + " paragraphs";
+    const std::string runsLimit = std::to_string(Runs) + " runs";
+    static_assert(Runs % 2 == 0);
+    const std::vector<Case> cases = {
+        {"paragraphs read from files, at what an open reads", paragraphs, {}},
+        {"one paragraph more", plus(paragraphs, wxS("Coda")), {paragraphsLimit, "\"Coda\""}},
+        {"empty runs read from a file, at what an open reads", runs, {}},
+        {"one run more", plus(runs, wxS("Coda")), {runsLimit, "\"Coda\"", design}},
+        // Each control character a symbol, and an empty piece of text between two.
+        {"control characters at what an open reads", controls(Runs / 2), {}},
+        {"one control character more", controls(Runs / 2 + 1), {runsLimit, design}},
+    };
+    ExpectEachSavesAndOpensOrStops(folder, cases);
+}
+
+// The project's XML as an open counts it, every element and attribute: the content's items each
+// an element with an attribute per field, up to what an open reads, and one past it in the
+// content, which the refusal names.
+TEST_F(EverySavedProjectXmlTest, ContentItemsUpToTheElementsAnOpenReadsSaveAndOneMoreStops) {
+    constexpr std::uint64_t Nodes = CZipCatalogue::MaxXmlNodes;
+    // A data disc's item as an import makes it, but for its path: an element and four
+    // attributes.
+    static constexpr std::uint64_t ItemNodes = 5;
+    // "Hello", and items of as many elements and attributes as the function of the file's XML
+    // without them gives.
+    const auto items = [](std::function<std::uint64_t(const wxXmlNode& root)> itemNodes) {
+        return [itemNodes](const std::string& path) -> tolv::P<CProject> {
+            testing::SaveProjectWithTexts(path, {wxS("Hello")});
+            const tolv::P<CProject> project = CProject::NewInstance();
+            project->Load(wxString::FromUTF8(path));
+            // A new title changes no element or attribute of it.
+            wxXmlDocument xml;
+            wxString error;
+            const std::string bytes = testing::EntriesOf(path).at("project.xml");
+            if (!LoadXml(xml, bytes.data(), bytes.size(), error)) {
+                ADD_FAILURE() << error;
+                return nullptr;
+            }
+            CContent& content = *project->GetContent();
+            content.SetContentType(ContentData);
+            for (std::uint64_t i = 0, left = itemNodes(*xml.GetRoot()); left > 0; ++i) {
+                const tolv::P<CContentItem> item = CContentItem::NewInstance();
+                item->SetItemType(ContentData);
+                // The last item takes what is left: its element, and as many attributes.
+                const std::uint64_t fields = std::min(left, ItemNodes) - 1;
+                const wxString name = wxString::Format(wxS("%llu"), (unsigned long long)i);
+                if (fields > 0) item->SetTitle(name);
+                if (fields > 1) item->SetDisplayFileName(name);
+                if (fields > 2) item->SetSize(std::int64_t(i));
+                if (fields > 3) item->SetDuration(double(i % 600));
+                content.AddItem(item);
+                left -= fields + 1;
+            }
+            return project;
+        };
+    };
+    const std::string limit = std::to_string(Nodes) + " elements and attributes";
+    const std::vector<Case> cases = {
+        {"items at what an open reads",
+         items([](const wxXmlNode& root) { return Nodes - CountXmlNodes(root); }),
+         {}},
+        {"one attribute more, in the content",
+         items([](const wxXmlNode& root) {
+             return Nodes + 1 - XmlElementNodes(root) -
+                    CountXmlNodes(*FindXmlChild(&root, wxS("content")));
+         }),
+         {limit, "the ", " items of the data page"}},
+    };
+    ExpectEachSavesAndOpensOrStops(folder, cases);
 }
 
 // Texts that elements share are written once, and open shared again.

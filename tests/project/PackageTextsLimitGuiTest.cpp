@@ -121,21 +121,6 @@ TEST_F(PackageTextsLimitTest, TextsAtTheLimitOpenWithinTheirMemoryBound) {
 namespace jek {
 namespace {
 
-// A text's document of that many paragraphs, each of that many empty runs.
-std::string CountedDocument(std::uint64_t paragraphs, std::uint64_t runs) {
-    std::string document =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<richtext version=\"1.0.0.0\" "
-        "xmlns=\"http://www.wxwidgets.org\"><paragraphlayout>";
-    std::string paragraph = "<paragraph/>";
-    if (runs > 0) {
-        paragraph = "<paragraph>";
-        for (std::uint64_t r = 0; r < runs; ++r) paragraph += "<text/>";
-        paragraph += "</paragraph>";
-    }
-    for (std::uint64_t p = 0; p < paragraphs; ++p) document += paragraph;
-    return document + "</paragraphlayout></richtext>\n";
-}
-
 // Texts whose paragraphs or runs together pass what an open makes are refused before the text
 // that passes is made, naming the package, what passed which limit, and that text's entry; the
 // project in hand and the files stay as they were.
@@ -161,8 +146,8 @@ TEST_F(PackageTextsLimitTest, TextsPastTheParagraphsOrRunsAnOpenMakesAreRefused)
         const std::vector<std::string> entries =
             testing::SaveProjectWithTexts(counted, {wxS("First"), wxS("Second")});
         testing::ReplaceEntries(
-            counted, {{entries.at(0), CountedDocument(c.firstParagraphs, c.firstRuns)},
-                      {entries.at(1), CountedDocument(c.secondParagraphs, c.secondRuns)}});
+            counted, {{entries.at(0), testing::CountedDocument(c.firstParagraphs, c.firstRuns)},
+                      {entries.at(1), testing::CountedDocument(c.secondParagraphs, c.secondRuns)}});
         const tolv::P<CProject> project = CProject::NewInstance();
         project->Load(wxString::FromUTF8(open));
         const testing::CBeforeRefusedOpen before(*project, counted);

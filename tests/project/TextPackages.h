@@ -7,6 +7,7 @@
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/xml/xml.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -43,6 +44,22 @@ inline std::string TextDocument(std::size_t size, TextForm form = TextForm::Line
     document.insert(document.size() - tail.size() + 17, size - document.size(), 'x');
     EXPECT_EQ(document.size(), size);
     return document;
+}
+
+// A text's document of that many paragraphs, each of that many empty runs: an open counts what
+// costs memory however few its bytes.
+inline std::string CountedDocument(std::uint64_t paragraphs, std::uint64_t runs) {
+    std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<richtext version=\"1.0.0.0\" "
+        "xmlns=\"http://www.wxwidgets.org\"><paragraphlayout>";
+    std::string paragraph = "<paragraph/>";
+    if (runs > 0) {
+        paragraph = "<paragraph>";
+        for (std::uint64_t r = 0; r < runs; ++r) paragraph += "<text/>";
+        paragraph += "</paragraph>";
+    }
+    for (std::uint64_t p = 0; p < paragraphs; ++p) document += paragraph;
+    return document + "</paragraphlayout></richtext>\n";
 }
 
 // The standard formats, loaded once.
