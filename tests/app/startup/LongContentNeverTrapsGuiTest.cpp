@@ -7,11 +7,12 @@
 // 5,000, the save that leaves the page, its own status first and then the fill's. A folder of
 // 25,000 files, more than the tables may take, leaves the window answering: the user is told once
 // which designs did not take it and why, Quit ends the program, and the process's resident size
-// stays under 1 GB; so too with one table of contents alone, on the jewel case's front, whose cells
-// a package could hold but whose texts it could not.
+// stays under 1 GB (LongContentPastTheTablesGuiTest); so too with one table of contents alone, on
+// the jewel case's front, whose cells a package could hold but whose texts it could not
+// (LongContentInOneTableGuiTest). Each is a suite of its own, so that CTest runs them side by side.
 //
-// The case runs this test program again as a process of its own on an X server with openbox, in a
-// world of its own whose disc image list names the three folders.
+// Each case runs this test program again as a process of its own on an X server with openbox, in
+// a world of its own whose disc image list names the folders the case imports.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -55,8 +56,9 @@ using testing::Press;
 using testing::RunningDialog;
 using testing::WaitFor;
 
-// Set in the run of the job: the folder of its world; the second for the job with one table.
+// Set in the run of a job: the folder of its world; one variable per job.
 constexpr const char* WorldVariable = "VELLUMOR_LONG_CONTENT_WORLD";
+constexpr const char* PastTheTablesWorldVariable = "VELLUMOR_LONG_CONTENT_PAST_THE_TABLES_WORLD";
 constexpr const char* OneTableWorldVariable = "VELLUMOR_LONG_CONTENT_ONE_TABLE_WORLD";
 
 // The disc image folders and how many files each holds.
@@ -379,28 +381,40 @@ private:
     testing::CPromptsScope m_scope;
 };
 
-void RunTheJob(const std::string& world) {
+// The program started in the job's world, its saved project open with that many tables of
+// contents, then the job's steps; the steps end the program.
+void RunJob(const std::string& world, std::size_t tables,
+            const std::function<void(CJob&, wxFrame*)>& steps) {
     CStandAloneWizard* wizard = testing::StartProgram();
     ASSERT_NE(wizard, nullptr);
     CJob job(world, *wizard);
     ASSERT_TRUE(WaitFor([&] { return wizard->GetFrame()->IsShownOnScreen(); }));
-    job.OpenSavedProject();
+    job.OpenSavedProject(tables);
     if (::testing::Test::HasFatalFailure()) return;
-    job.LeaveAndSave(1000, true, false);
-    job.LeaveAndSave(5000, true, true);
-    job.QuitAfter(25000, {"Jewel Case (Front)", "Jewel Case (Back)", "cells"});
+    steps(job, wizard->GetFrame());
     CZindarexApp::GetInstance()->ReleaseWindows();
 }
 
+void RunTheJob(const std::string& world) {
+    RunJob(world, 2, [](CJob& job, wxFrame* frame) {
+        job.LeaveAndSave(Sizes[0], true, false);
+        job.LeaveAndSave(Sizes[1], true, true);
+        // Saved: Quit ends the program without a question.
+        EXPECT_TRUE(testing::QuitThroughTheButton(frame))
+            << "the main loop did not end with the frame";
+    });
+}
+
+void RunThePastTheTablesJob(const std::string& world) {
+    RunJob(world, 2, [](CJob& job, wxFrame*) {
+        job.QuitAfter(Sizes[2], {"Jewel Case (Front)", "Jewel Case (Back)", "cells"});
+    });
+}
+
 void RunTheOneTableJob(const std::string& world) {
-    CStandAloneWizard* wizard = testing::StartProgram();
-    ASSERT_NE(wizard, nullptr);
-    CJob job(world, *wizard);
-    ASSERT_TRUE(WaitFor([&] { return wizard->GetFrame()->IsShownOnScreen(); }));
-    job.OpenSavedProject(1);
-    if (::testing::Test::HasFatalFailure()) return;
-    job.QuitAfter(25000, {"Jewel Case (Front)", "MiB of texts"});
-    CZindarexApp::GetInstance()->ReleaseWindows();
+    RunJob(world, 1, [](CJob& job, wxFrame*) {
+        job.QuitAfter(Sizes[2], {"Jewel Case (Front)", "MiB of texts"});
+    });
 }
 
 // The world of the job: a disc image folder of each size, the job run in it under openbox.
@@ -423,15 +437,23 @@ void RunInWorld(const char* variable, const std::vector<int>& sizes) {
         {{"ASAN_OPTIONS", (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=0"}});
 }
 
-TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveSaveAndQuit) {
+TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveAndSave) {
     if (const char* world = std::getenv(WorldVariable)) {
         RunTheJob(world);
         return;
     }
-    RunInWorld(WorldVariable, {Sizes, Sizes + std::size(Sizes)});
+    RunInWorld(WorldVariable, {Sizes[0], Sizes[1]});
 }
 
-TEST(LongContentNeverTrapsGuiTest, TwentyFiveThousandFilesInOneTableLeaveTheWindowAnswering) {
+TEST(LongContentPastTheTablesGuiTest, TwentyFiveThousandFilesLeaveQuit) {
+    if (const char* world = std::getenv(PastTheTablesWorldVariable)) {
+        RunThePastTheTablesJob(world);
+        return;
+    }
+    RunInWorld(PastTheTablesWorldVariable, {Sizes[2]});
+}
+
+TEST(LongContentInOneTableGuiTest, TwentyFiveThousandFilesInOneTableLeaveTheWindowAnswering) {
     if (const char* world = std::getenv(OneTableWorldVariable)) {
         RunTheOneTableJob(world);
         return;
