@@ -6,9 +6,14 @@
 // save and open the 5,000-item project of tests/project/LongContent.h (a table of contents on
 // every cover of every target). There is no peer: no other program writes these packages.
 //
-// Run with --resident fill|save|open [items] instead, it prints the time and the peak memory of
-// that step for the long-content project, each in a fresh process of its own (this program again)
-// so that what came before counts for nothing; with --package <kind> <file> it writes one of the
+// Run with --resident fill|save|open|print|theme [items] instead, it prints the time and the peak
+// memory of that step for the long-content project, each in a fresh process of its own (this
+// program again) so that what came before counts for nothing. "print" and "theme" open the saved
+// project in the main window (1600 x 1000) and time, until the window has painted, entering the
+// print page from the last design page, and applying each shipped theme on the DVD case's design
+// page, three times each (a theme refused for the texts' limit is told to nobody here); the
+// resident size after a theme, beside the size before, shows what the theme keeps. With
+// --package <kind> <file> it writes one of the
 // densest packages the open accepts (kinds: see DensePackage) and --open <file> opens a package in
 // a fresh process and prints its peak.
 #include <benchmark/benchmark.h>
@@ -26,15 +31,22 @@
 #include <optional>
 #include <string>
 
+#include "app/shell/ZindarexApp.h"
+#include "app/wizard/StandAloneWizard.h"
 #include "bench/GuiBenchMain.h"
 #include "formats/FormatsManager.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/ZipCatalogue.h"
+#include "pages/EditorPanelItem.h"
+#include "pages/PrintPanel.h"
 #include "project/Project.h"
+#include "project/Theme.h"
 #include "tests/PeakMemory.h"
 #include "tests/project/LongContent.h"
+#include "wxutil/PendingEvents.h"
+#include "wxutil/Prompts.h"
 #include "wxutil/WXError.h"
 
 namespace {
@@ -202,10 +214,107 @@ void DescribePackage(const wxString& path) {
 
 int InFreshProcess(const std::string& arguments);
 
+// ---- the main window on the long-content project
+
+// Every message is answered OK at once and noted; no file is chosen.
+class CAnsweringPrompts : public IPrompts {
+public:
+    int ShowMessage(wxWindow*, const wxString& text, const wxString&, long) override {
+        std::printf("told: %s\n", text.utf8_string().c_str());
+        return wxID_OK;
+    }
+    bool AskText(wxWindow*, const wxString&, const wxString&, wxString&) override { return false; }
+    bool AskFile(wxWindow*, const wxString&, const wxString&, const wxString&, long,
+                 wxString&) override {
+        return false;
+    }
+};
+
+// Lets the window take every event queued, then paint.
+void Painted(wxFrame& frame) {
+    ProcessPendingEvents();
+    frame.Refresh();
+    frame.Update();
+    ProcessPendingEvents();
+}
+
+// The index of the first page of that kind after `from`; -1 when there is none.
+template <class Page>
+int PageIndex(const CStandAloneWizard& wizard, int from = 0) {
+    for (int i = from; i < wizard.GetPageCount(); ++i) {
+        if (dynamic_cast<Page*>(wizard.GetPageInfo(i)->page)) return i;
+    }
+    return -1;
+}
+
+int RunWindowStep(const std::string& step, std::int32_t items) {
+    CZindarexApp::AddResourceHandlers();
+    if (!CZindarexApp::GetInstance()->LoadXrc()) {
+        std::printf("no resources\n");
+        return 1;
+    }
+    CThemeManager::GetInstance().Load(CZindarexApp::GetInstance()->GetThemesFolder());
+    CAnsweringPrompts prompts;
+    SetPrompts(&prompts);
+    const wxString path = PathIn("windows.jekprj");
+    FilledProject(items)->Save(path);
+    auto* wizard = new CStandAloneWizard();
+    wxFrame& frame = *wizard->GetFrame();
+    if (!wizard->OpenProject(path)) {
+        std::printf("the project did not open\n");
+        return 1;
+    }
+    wizard->ShowWizard();
+    frame.SetSize(0, 0, 1600, 1000);
+    const int firstDesign = PageIndex<CEditorPanelItem>(*wizard);
+    const int print = PageIndex<CPrintPanel>(*wizard);
+    if (firstDesign < 0 || print < 0) {
+        std::printf("no design page or no print page\n");
+        return 1;
+    }
+    if (step == "print") {
+        wizard->SetPage(print - 1, false);
+        Painted(frame);
+        testsupport::ResetPeak();
+        const CStep enter;
+        const bool entered = wizard->SetPage(print, false);
+        Painted(frame);
+        enter.Report(entered ? "entered the print page" : "the print page refused");
+    } else {
+        wizard->SetPage(firstDesign, false);
+        Painted(frame);
+        auto& page = dynamic_cast<CEditorPanelItem&>(*wizard->GetCurrentPage());
+        CThemeManager& themes = CThemeManager::GetInstance();
+        for (std::size_t i = 0; i < themes.GetThemeCount(); ++i) {
+            const tolv::P<CTheme> theme = themes.GetTheme(i);
+            for (int time = 0; time < 3; ++time) {
+                testsupport::ResetPeak();
+                const CStep apply;
+                wxString refused;
+                try {
+                    page.ChangeTheme(theme);
+                } catch (const wxutil::CWXError& error) {
+                    refused = error.GetWxMessage();
+                }
+                Painted(frame);
+                apply.Report(("theme \"" + theme->GetName().utf8_string() + "\" " +
+                              (refused.empty() ? "applied" : "refused"))
+                                 .c_str());
+            }
+        }
+    }
+    frame.Destroy();
+    ProcessPendingEvents();
+    delete wizard;
+    SetPrompts(nullptr);
+    return 0;
+}
+
 int RunStep(const std::string& step, std::int32_t items) {
     LoadFormats();
     const wxString path = PathIn("step.jekprj");
     try {
+        if (step == "print" || step == "theme") return RunWindowStep(step, items);
         if (step == "open") {
             // Saved by this process, opened by a fresh one: what the save held counts for nothing.
             FilledProject(items)->Save(path);
@@ -371,7 +480,8 @@ int main(int argc, char** argv) {
     if (mode != "--resident" && mode != "--step" && mode != "--open" && mode != "--open-here" &&
         mode != "--package")
         return RunGuiBenchmarks(argc, argv);
-    RunOnDisplay(argc, argv);
+    // Room for the main window at 1600 x 1000.
+    RunOnDisplay(argc, argv, "-screen 0 1700x1100x24");
     wxApp::SetInstance(new wxApp());
     int toolkitArgc = 1;
     if (!wxEntryStart(toolkitArgc, argv)) return 1;

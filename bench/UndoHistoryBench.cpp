@@ -2,19 +2,34 @@
 // 100,000 each dropping the oldest entry), then the 100,000 kept undone, beside the toolkit's
 // command processor doing the same moves with the same number of kept entries. The adds report
 // the memory each kept entry holds (operation, element reference, name and list slot).
+//
+// BM_CheckedUndoRedo/B/R: the editing view's undo and redo of a move on the design of a project
+// whose texts take B bytes in its file together (3.5 MB, and 11 MiB of the 12 MiB a file's texts
+// may take), read from a saved file (R = 1) or made in the program (R = 0), the view checking the
+// whole project after each step as the design page does; the time is that of one step. Runs on a
+// display (the view is a window); without one it starts itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <wx/cmdproc.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "bench/GuiBenchMain.h"
+#include "bench/LargeTexts.h"
+#include "editor/Editor.h"
 #include "editor/Operation.h"
 #include "editor/OperationHistory.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicRectangle.h"
+#include "model/GraphicText.h"
+#include "model/PackageLimits.h"
+#include "project/Project.h"
+#include "tests/project/LongContent.h"
 
 namespace {
 
@@ -216,8 +231,70 @@ void BM_ProcessorUndos(benchmark::State& state) {
 BENCHMARK(BM_ProcessorUndos)->Unit(benchmark::kMillisecond);
 BENCH_RATIO(BM_HistoryUndos, BM_ProcessorUndos);
 
+// ---- the package check of each undo and redo
+
+// The jewel case's front holds a rectangle and texts whose entries take about that many bytes
+// together, each under what one text may take; read from a saved file when asked.
+tolv::P<CProject> TextsProject(std::uint64_t bytes, bool read) {
+    const tolv::P<CProject> project = benchtexts::JewelCaseProject();
+    const tolv::P<CGraphicDocument> front = benchtexts::FrontOf(*project);
+    front->Add(
+        tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, 5.0, 5.0, 10.0, 10.0));
+    // Entries a little larger than their characters: about 3.5 MB each at most.
+    const std::uint64_t each = 3400000;
+    std::uint64_t made = 0;
+    for (int i = 0; made < bytes; ++i) {
+        const tolv::P<CGraphicText> text =
+            benchtexts::TextOf(wxString::Format(wxS("Text %d "), i) +
+                                   benchtexts::Words(std::size_t(std::min(bytes - made, each))),
+                               30.0 + 20 * i);
+        made += RichTextEntrySize(text->GetSharedText());
+        front->Add(text);
+    }
+    return read ? benchtexts::ReadAgain(*project) : project;
+}
+
+void BM_CheckedUndoRedo(benchmark::State& state) {
+    const testing::CProgramStyle style;
+    const tolv::P<CProject> project =
+        TextsProject(std::uint64_t(state.range(0)), state.range(1) != 0);
+    const tolv::P<CGraphicDocument> design = benchtexts::FrontOf(*project);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxSize(800, 600));
+    auto* editor = new CEditor(new wxPanel(frame));
+    editor->SetSize(800, 600);
+    frame->Show();
+    wxTheApp->Yield(true);
+    editor->SetReadOnly(false);
+    editor->SetDocument(design);
+    // The design page's check, whatever the commands ask it to count besides.
+    editor->SetPackageCheck([&](const auto&... added) { project->CheckTexts(added...); });
+    const auto move = tolv::newObject<CMoveOperation>(design);
+    move->AddElement(design->GetElement(0));
+    editor->RunOperation(move);
+    for (auto _ : state) {
+        editor->Undo();
+        editor->Redo();
+    }
+    if (editor->GetHistory()->GetCurrentIndex() != 0) state.SkipWithError("a step was refused");
+    // Two steps an iteration.
+    state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["time_per_step"] = benchmark::Counter(
+        double(state.iterations() * 2), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    frame->Destroy();
+    wxTheApp->Yield(true);
+}
+BENCHMARK(BM_CheckedUndoRedo)
+    ->Args({3500000, 1})
+    ->Args({3500000, 0})
+    ->Args({std::int64_t{11} << 20, 1})
+    ->Args({std::int64_t{11} << 20, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunToolkitBenchmarks(argc, argv);
+    const int result = RunGuiBenchmarks(argc, argv);
+    std::filesystem::remove_all(benchtexts::Folder());
+    return result;
 }

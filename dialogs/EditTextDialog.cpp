@@ -527,7 +527,10 @@ void CEditTextDialog::OnOk(wxCommandEvent&) {
 }
 
 void CEditTextDialog::StoreText(int mode, wxRichTextBuffer& buffer) {
-    wxString text = m_text->GetValue();
+    // The plain text only where it may be stored: a text of megabytes is not copied out for
+    // nothing.
+    wxString text;
+    if (mode == SingleStyleMode) text = m_text->GetValue();
     if (mode != SingleStyleMode || text.empty()) {
         m_text->CopyBuffer(buffer);
         return;

@@ -246,11 +246,17 @@ bool CEditor::RunGrowingOperation(const tolv::P<COperation>& operation) {
 }
 
 void CEditor::CheckPackage() const {
+    CheckPackage(CPackageAdditions());
+}
+
+void CEditor::CheckPackage(const CPackageAdditions& added) const {
     if (m_packageCheck) {
-        m_packageCheck();
-    } else if (const tolv::P<CGraphicDocument> document = GetDocument()) {
-        CPackageTexts().Add(*document);
+        m_packageCheck(added);
+        return;
     }
+    CPackageTexts texts;
+    if (const tolv::P<CGraphicDocument> document = GetDocument()) texts.Add(*document);
+    texts.Add(added);
 }
 
 bool CEditor::RunCheckedOperation(const tolv::P<COperation>& operation,

@@ -30,6 +30,8 @@
 
 namespace jek {
 
+struct CPackageAdditions;
+
 // One entry of the arrange submenu: how to arrange and the target rectangle in document units.
 struct ArrangeEntry {
     int type = 0;
@@ -175,11 +177,13 @@ public:
     // the operation made, the operation is undone, nothing is recorded or fired, and the
     // CPackageLimitError passes on.
     bool RunGrowingOperation(const tolv::P<COperation>& operation);
-    // Throws CPackageLimitError when a save could not write the texts as they are now: the
-    // hosting page's check, which measures its whole project or theme, or without one the
-    // editor's document alone.
+    // Throws CPackageLimitError when a save could not write the texts as they are now, with the
+    // elements a command is about to add when given: the hosting page's check, which measures
+    // its whole project or theme, or without one the editor's document alone.
     void CheckPackage() const;
-    void SetPackageCheck(std::function<void()> check) { m_packageCheck = std::move(check); }
+    void CheckPackage(const CPackageAdditions& added) const;
+    using PackageCheck = std::function<void(const CPackageAdditions& added)>;
+    void SetPackageCheck(PackageCheck check) { m_packageCheck = std::move(check); }
     // What the hosting page makes of a new element before it is recorded (a design's fill from
     // the content): an exception refuses the insert, nothing recorded or added.
     void SetNewElementPreparation(std::function<void(CGraphicElement&)> prepare) {
@@ -338,7 +342,7 @@ private:
     static tolv::P<COperationHistory> HistoryOf(const tolv::P<CGraphicDocument>& document);
 
     bool m_readOnly = true;
-    std::function<void()> m_packageCheck;
+    PackageCheck m_packageCheck;
     std::function<void(CGraphicElement&)> m_prepareNewElement;
     tolv::P<CGraphicControls> m_handleOverlay;
     tolv::P<COperationHistory> m_history;

@@ -9,6 +9,7 @@
 #include "model/Clipboard.h"
 #include "model/DataObjectGraphicDocument.h"
 #include "model/Matrix.h"
+#include "model/PackageLimits.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
 
@@ -49,6 +50,12 @@ void CEditor::SelectPasted(const COperation& operation) {
 }
 
 void CEditor::InsertPasted(const tolv::P<CGraphicContainer>& pasted, const wxString& name) {
+    // Counted before they join the document: elements a save could not write are refused
+    // without being added and taken back.
+    CPackageAdditions added;
+    for (std::int32_t i = 0; i < pasted->GetCount(); ++i)
+        added.elements.push_back(pasted->GetElement(i).get());
+    CheckPackage(added);
     const tolv::P<COperationNewElement> operation =
         COperationNewElement::NewInstance(GetDocument(), name);
     for (std::int32_t i = 0; i < pasted->GetCount(); ++i)
@@ -152,6 +159,12 @@ void CEditor::PasteAndResize() {
 
 void CEditor::Duplicate() {
     if (m_selection.empty() || !GetDocument()) return;
+    // The copies would take the entries their originals take: copies a save could not write are
+    // refused before any is made.
+    CPackageAdditions copied{{}, true};
+    for (const tolv::P<CGraphicElement>& element : m_selection)
+        copied.elements.push_back(element.get());
+    CheckPackage(copied);
     const tolv::P<CGraphicDocument> group = SelectionGroup();
     CDataObjectGraphicDocument data;
     data.SetDocument(*group);

@@ -47,7 +47,7 @@ tolv::P<COperation> ChangeText(const tolv::P<CGraphicText>& text, const wxRichTe
     const tolv::P<COperationSetRichTextBuffer> buffer =
         COperationSetRichTextBuffer::NewInstance(nullptr);
     buffer->AddElement(text);
-    buffer->SetNewBuffer(*NewSkinRichTextBuffer(&edited));
+    buffer->SetNewBuffer(edited);
     stack->AddChild(buffer, true);
     return stack;
 }
@@ -91,14 +91,18 @@ tolv::P<COperation> CEditor::EditText(const tolv::P<CGraphicText>& text) {
     if (!dialogs || !text) return nullptr;
     const std::unique_ptr<wxRichTextBuffer> edited =
         NewSkinRichTextBuffer(text->GetRichTextBuffer());
-    const auto check = [this, &text](const wxRichTextBuffer& result) {
-        CheckEdit(ChangeText(text, result), text);
+    // The change the dialog's OK was checked with: what the dialog gives once it closes is what
+    // it gave the check, so that change goes on, its new text made and measured once.
+    tolv::P<COperation> checked;
+    const auto check = [this, &text, &checked](const wxRichTextBuffer& result) {
+        checked = ChangeText(text, result);
+        CheckEdit(checked, text);
     };
     if (!dialogs->EditText(FindTopLevelParent(this), GetDialogMode(), text->GetContentId(), *edited,
                            check)) {
         return nullptr;
     }
-    return ChangeText(text, *edited);
+    return checked ? checked : ChangeText(text, *edited);
 }
 
 tolv::P<COperation> CEditor::EditTable(const tolv::P<CGraphicTable>& table) {

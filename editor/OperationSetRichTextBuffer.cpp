@@ -19,11 +19,12 @@ tolv::P<COperationSetRichTextBuffer> COperationSetRichTextBuffer::NewInstance(
 }
 
 void COperationSetRichTextBuffer::SetNewBuffer(const wxRichTextBuffer& buffer) {
-    m_newBuffer = std::make_unique<wxRichTextBuffer>(buffer);
+    m_new = CSharedRichText(NewSkinRichTextBuffer(&buffer));
+    m_newName = CGraphicText::NameOfBuffer(*m_new.Get());
 }
 
 bool COperationSetRichTextBuffer::Do() {
-    if (!m_newBuffer) return false;
+    if (!m_new) return false;
     // Without elements GetElement refuses index 0; a wrong kind fails the cast. Both before any
     // change.
     CGraphicText* text = objectCast<CGraphicText>(GetElement(0).get());
@@ -33,18 +34,19 @@ bool COperationSetRichTextBuffer::Do() {
         m_savedName = text->GetOwnName();
         m_taken = true;
     }
-    text->SetRichTextBuffer(*m_newBuffer);
+    text->SetSharedText(m_new, m_newName);
     return true;
 }
 
 void COperationSetRichTextBuffer::Undo() {
     CGraphicText* text = objectCast<CGraphicText>(GetElement(0).get());
-    if (m_saved)
-        text->SetSharedText(m_saved);
-    else
-        text->ClearContent();
     // The element's name follows its text, yet a stored one may differ from it: the name goes back
     // as it was too.
+    if (m_saved) {
+        text->SetSharedText(m_saved, m_savedName);
+        return;
+    }
+    text->ClearContent();
     text->SetName(m_savedName);
 }
 

@@ -98,8 +98,7 @@ bool CClipboard::Copy(CGraphicContainer& container) {
     if (const wxBitmap* bitmap = SingleImage(container))
         composite->Add(new wxBitmapDataObject(*bitmap));
     if (const wxRichTextBuffer* buffer = SingleText(container)) {
-        composite->Add(
-            new wxTextDataObject(PlainText(buffer->GetTextForRange(buffer->GetOwnRange()))));
+        composite->Add(new wxTextDataObject(PlainText(CGraphicText::PlainTextOf(*buffer))));
     }
     composite->Add(document.release());
 

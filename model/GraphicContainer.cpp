@@ -11,6 +11,7 @@
 #include "model/GraphicElement.h"
 #include "model/GraphicImage.h"
 #include "model/GraphicShape.h"
+#include "model/GraphicText.h"
 #include "model/MatrixStack.h"
 #include "model/TypedFind.h"
 #include "model/XmlHelpers.h"
@@ -184,6 +185,33 @@ void CGraphicContainer::CopyFrom(const CGraphicContainer& other) {
         copy->CopyFrom(*source);
         Add(tolv::P<CGraphicBase>(copy));
     }
+}
+
+void CGraphicContainer::CopySharingTexts(const CGraphicContainer& other) {
+    CUpdateScope update(*this);
+    for (std::size_t i = 0; i < other.m_entries.size(); ++i)
+        Add(tolv::P<CGraphicBase>(jek::CopySharingTexts(*other.ElementAt(i))));
+}
+
+void AssignSharingTexts(CGraphicElement& element, const CGraphicElement& source) {
+    // A table's copy shares its cells' texts already.
+    const auto* text = dynamic_cast<const CGraphicText*>(&source);
+    auto* textCopy = dynamic_cast<CGraphicText*>(&element);
+    if (text && textCopy) {
+        // What the text's own CopyFrom takes besides its text.
+        element.CGraphicElement::CopyFrom(source);
+        const CSharedRichText& shared = text->GetSharedText();
+        if ((shared || shared.IsUnreadable()) && &element != &source)
+            textCopy->SetSharedText(shared);
+    } else {
+        element.CopyFrom(source);
+    }
+}
+
+tolv::P<CGraphicElement> CopySharingTexts(const CGraphicElement& source) {
+    tolv::P<CGraphicElement> copy = CGraphicElement::NewInstance(source.GetType());
+    AssignSharingTexts(*copy, source);
+    return copy;
 }
 
 bool CGraphicContainer::Remove(const CGraphicBase* graphic) {

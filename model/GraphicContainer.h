@@ -72,6 +72,8 @@ public:
     // Appends a copy of every element of the other container (made by its type number); the
     // entries already held stay below them.
     void CopyFrom(const CGraphicContainer& other);
+    // CopyFrom with copies that share the texts of the other's elements (CopySharingTexts).
+    void CopySharingTexts(const CGraphicContainer& other);
     // Takes the topmost entry holding the graphic out; true when there was one.
     bool Remove(const CGraphicBase* graphic);
     // Takes out every element that carries the tag; true when one was.
@@ -149,5 +151,12 @@ public:
 private:
     CGraphicContainer& m_container;
 };
+
+// What the element's CopyFrom gives it of the source, but sharing the text of a text, until either
+// side changes it, as a table's copy shares its cells' texts: a copy kept or shown for a while
+// costs nothing for its texts, which stay laid out and measured.
+void AssignSharingTexts(CGraphicElement& element, const CGraphicElement& source);
+// A new element of the source's type number given the source's content so.
+tolv::P<CGraphicElement> CopySharingTexts(const CGraphicElement& source);
 
 }  // namespace jek

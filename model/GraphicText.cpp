@@ -64,17 +64,42 @@ wxString CGraphicText::NameOfText(const wxString& text) {
     return name;
 }
 
+wxString CGraphicText::PlainTextOf(const wxRichTextBuffer& buffer) {
+    // The buffer's own GetTextForRange appends paragraph after paragraph to a string that grows
+    // as it goes: for a text of megabytes its copies took seconds.
+    wxString plain;
+    plain.reserve(std::size_t(std::max(0L, buffer.GetOwnRange().GetLength())));
+    const wxRichTextObjectList& paragraphs = buffer.GetChildren();
+    for (auto node = paragraphs.GetFirst(); node; node = node->GetNext()) {
+        const wxRichTextObject* paragraph = node->GetData();
+        plain += paragraph->GetTextForRange(paragraph->GetRange());
+        if (node->GetNext()) plain += wxS('\n');
+    }
+    return plain;
+}
+
+wxString CGraphicText::NameOfBuffer(const wxRichTextBuffer& buffer) {
+    return NameOfText(PlainTextOf(buffer));
+}
+
 void CGraphicText::SetRichTextBuffer(const wxRichTextBuffer& buffer) {
     SetSharedText(CSharedRichText(NewSkinRichTextBuffer(&buffer)));
 }
 
 void CGraphicText::SetSharedText(const CSharedRichText& text) {
+    if (text) {
+        SetSharedText(text, NameOfBuffer(*text.Get()));
+        return;
+    }
+    // A text that could not be read keeps the name the element was stored with.
     m_text = text;
     m_needsLayout = true;
-    // A text that could not be read keeps the name the element was stored with.
-    if (!m_text) return;
-    const wxRichTextBuffer& own = *m_text.Get();
-    SetName(NameOfText(own.GetTextForRange(own.GetOwnRange())));
+}
+
+void CGraphicText::SetSharedText(const CSharedRichText& text, const wxString& name) {
+    m_text = text;
+    m_needsLayout = true;
+    SetName(name);
 }
 
 void CGraphicText::SetSize(const CDoubleSize& size) {

@@ -32,6 +32,9 @@ public:
     // document it was read from and the elements it was shared with included.
     const CSharedRichText& GetSharedText() const { return m_text; }
     void SetSharedText(const CSharedRichText& text);
+    // The text with the name it is known to have (NameOfBuffer's, or the one stored with it):
+    // the text is not read for it.
+    void SetSharedText(const CSharedRichText& text, const wxString& name);
     // Null while the element is empty. Other elements may show the same buffer (those that name
     // one package entry): a change goes through SetRichTextBuffer, never through this one.
     const wxRichTextBuffer* GetRichTextBuffer() const { return m_text.Get(); }
@@ -61,6 +64,11 @@ public:
 
     // The name of a plain text: "\n" and the soft break U+001D each become one blank.
     static wxString NameOfText(const wxString& text);
+    // The name of the buffer's plain text, as SetRichTextBuffer names the element.
+    static wxString NameOfBuffer(const wxRichTextBuffer& buffer);
+    // The buffer's whole plain text, each paragraph followed by "\n" but the last (what the
+    // buffer's GetTextForRange gives for its whole range), made in one piece.
+    static wxString PlainTextOf(const wxRichTextBuffer& buffer);
 
 protected:
     ~CGraphicText() override;

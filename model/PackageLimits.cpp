@@ -4,6 +4,8 @@
 #include <wx/stream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "model/Enumerations.h"
@@ -28,9 +30,18 @@ wxString MiB(std::uint64_t bytes) {
     return wxString::Format(wxS("%llu"), static_cast<unsigned long long>(bytes >> 20));
 }
 
-// The start of the text's plain text, each line break one blank, cut with an ellipsis.
+// The start of the text's plain text, each line break one blank, cut with an ellipsis. Only as
+// much of the text is taken as the name needs: a text of megabytes is named at once.
 wxString TextName(const wxRichTextBuffer& text) {
-    wxString plain = text.GetTextForRange(text.GetOwnRange());
+    // Each position of the text gives at most one character of its plain text, so the plain
+    // text of the first positions starts the whole one.
+    const long end = text.GetOwnRange().GetEnd();
+    wxString plain;
+    for (long upTo = long(NameLength);; upTo *= 2) {
+        plain = text.GetTextForRange(
+            wxRichTextRange(text.GetOwnRange().GetStart(), std::min(upTo, end)));
+        if (plain.length() > NameLength || upTo >= end) break;
+    }
     if (plain.length() > NameLength) plain = plain.Left(NameLength) + wxString(wxUniChar(0x2026));
     return CGraphicText::NameOfText(plain).Strip(wxString::both);
 }
@@ -304,21 +315,29 @@ CSharedRichText::Bytes RichTextEntry(const wxRichTextBuffer& text) {
     return bytes;
 }
 
+std::shared_ptr<const CTextEntry> TextEntryOf(const CSharedRichText& text) {
+    if (const std::shared_ptr<const CTextEntry>& kept = text.GetKeptEntry()) return kept;
+    auto entry = std::make_shared<CTextEntry>();
+    entry->document = text.GetSource();
+    if (!entry->document) entry->document = RichTextEntry(*text.Get());
+    // As an open counts them: a document read as the open that read it counted it.
+    entry->counts = text.GetSource() ? text.GetSourceCounts() : CountRichText(*text.Get());
+    entry->hash = std::hash<std::string_view>()(std::string_view(
+        reinterpret_cast<const char*>(entry->document->data()), entry->document->size()));
+    text.KeepEntry(entry);
+    return entry;
+}
+
 CSharedRichText::Bytes RichTextEntry(const CSharedRichText& text) {
-    if (CSharedRichText::Bytes source = text.GetSource()) return source;
-    return RichTextEntry(*text.Get());
+    return TextEntryOf(text)->document;
 }
 
 CRichTextCounts RichTextEntryCounts(const CSharedRichText& text) {
-    if (text.GetSource()) return text.GetSourceCounts();
-    return text ? CountRichText(*text.Get()) : CRichTextCounts();
+    return text ? TextEntryOf(text)->counts : CRichTextCounts();
 }
 
 std::uint64_t RichTextEntrySize(const CSharedRichText& text) {
-    if (const CSharedRichText::Bytes source = text.GetSource()) return source->size();
-    wxCountingOutputStream counted;
-    SaveRichText(*text.Get(), counted);
-    return static_cast<std::uint64_t>(counted.GetLength());
+    return TextEntryOf(text)->document->size();
 }
 
 void CPackageTexts::Add(const CGraphicElement& element) {
@@ -329,12 +348,11 @@ void CPackageTexts::Add(const CGraphicElement& element) {
     }
     element.ForEachText([this, table](const CSharedRichText& text) {
         if (!text || !m_counted.insert(text.GetIdentity()).second) return;
-        const CSharedRichText::Bytes bytes = RichTextEntry(text);
+        const std::shared_ptr<const CTextEntry> entry = TextEntryOf(text);
         // As a package holds them: a table's new cell text of a document counted before for a
         // cell names that entry.
-        if (table && !text.GetSource() && !m_documents.emplace(bytes->begin(), bytes->end()).second)
-            return;
-        m_budget.AddText(bytes->size(), *text.Get(), RichTextEntryCounts(text));
+        if (table && !text.GetSource() && !m_documents.insert(entry).second) return;
+        m_budget.AddText(entry->document->size(), *text.Get(), entry->counts);
     });
 }
 
@@ -342,6 +360,22 @@ void CPackageTexts::Add(const CGraphicContainer& design, const wxString& name) {
     m_budget.SetPlace(name);
     for (std::int32_t i = 0; i < design.GetCount(); ++i) Add(*design.GetElement(i));
     m_budget.SetPlace(wxString());
+}
+
+void CPackageTexts::Add(const CPackageAdditions& added) {
+    if (!added.copies) {
+        for (const CGraphicElement* element : added.elements) Add(*element);
+        return;
+    }
+    // The copies' texts are new to the count, among themselves as among the originals': the
+    // texts counted so far are set aside while they are added.
+    decltype(m_counted) counted;
+    decltype(m_documents) documents;
+    std::swap(counted, m_counted);
+    std::swap(documents, m_documents);
+    for (const CGraphicElement* element : added.elements) Add(*element);
+    std::swap(counted, m_counted);
+    std::swap(documents, m_documents);
 }
 
 }  // namespace jek

@@ -8,10 +8,11 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <set>
-#include <string>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "model/RichTextCounts.h"
 #include "model/SharedRichText.h"
@@ -106,15 +107,38 @@ private:
     const wxXmlNode* m_xmlCounted = nullptr;
 };
 
+// What a text's entry in a package takes: the document a package holds for the text (the bytes it
+// was read from while it is unchanged, else what the rich-text writer makes of it), its
+// paragraphs and runs as an open counts them, and a hash of the document.
+struct CTextEntry {
+    CSharedRichText::Bytes document;
+    CRichTextCounts counts;
+    std::size_t hash = 0;
+};
+
+// The entry of a text that is not empty, worked out once for each version of the text: kept with
+// the text until a holder changes it (CSharedRichText::KeepEntry), so that the checks of a
+// package's limits and its saves write and count only the texts changed since.
+std::shared_ptr<const CTextEntry> TextEntryOf(const CSharedRichText& text);
+
 // The document a package holds for the text: the bytes it was read from while it is unchanged,
-// else what the rich-text writer makes of it.
+// else what the rich-text writer makes of it (TextEntryOf's).
 CSharedRichText::Bytes RichTextEntry(const CSharedRichText& text);
 CSharedRichText::Bytes RichTextEntry(const wxRichTextBuffer& text);
-// Its size, without holding the document.
+// Its size.
 std::uint64_t RichTextEntrySize(const CSharedRichText& text);
 // Its paragraphs and runs, as an open counts them: the bytes read's as the open that read them
-// counted them, else those of what the writer makes (CountRichText).
+// counted them, else those of what the writer makes (CountRichText) (TextEntryOf's).
 CRichTextCounts RichTextEntryCounts(const CSharedRichText& text);
+
+// Elements a command is about to add to a design, counted on top of a package's texts before
+// anything is made, so that a command a save could not write is refused without being tried:
+// new elements no design holds, or copies to be made of elements of the design (their texts
+// counted again, as a copy made through the clipboard's format takes entries of its own).
+struct CPackageAdditions {
+    std::vector<const CGraphicElement*> elements;
+    bool copies = false;
+};
 
 // The texts of designs as a package holds them: each once however many elements share it, and a
 // table's new cell text of the same document as another cell's counted before not again, at the
@@ -126,12 +150,29 @@ public:
     void Add(const CGraphicElement& element);
     // Every element of the container, in order; the errors name the design when a name is given.
     void Add(const CGraphicContainer& design, const wxString& name = wxString());
+    // The elements, in order; copies count as texts of their own, each once however many of the
+    // copies share it, as their originals did.
+    void Add(const CPackageAdditions& added);
 
 private:
+    // Entries compared by their documents.
+    struct SameDocumentHash {
+        std::size_t operator()(const std::shared_ptr<const CTextEntry>& entry) const {
+            return entry->hash;
+        }
+    };
+    struct SameDocument {
+        bool operator()(const std::shared_ptr<const CTextEntry>& a,
+                        const std::shared_ptr<const CTextEntry>& b) const {
+            return a->hash == b->hash && *a->document == *b->document;
+        }
+    };
+
     CPackageBudget m_budget;
-    std::set<const void*> m_counted;
-    // The documents of the new cell texts counted.
-    std::unordered_set<std::string> m_documents;
+    std::unordered_set<const void*> m_counted;
+    // The entries of the new cell texts counted.
+    std::unordered_set<std::shared_ptr<const CTextEntry>, SameDocumentHash, SameDocument>
+        m_documents;
 };
 
 }  // namespace jek

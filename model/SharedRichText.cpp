@@ -21,6 +21,8 @@ struct CSharedRichText::SShare {
     // Dropped with the first change, together with what an open counted of it.
     Bytes source;
     CRichTextCounts sourceCounts;
+    // What the text takes in a package; dropped with every change.
+    std::shared_ptr<const CTextEntry> entry;
     bool laidOut = false;
     wxRect rect;
     wxSize ppi;
@@ -55,14 +57,25 @@ wxRichTextBuffer* CSharedRichText::Edit() {
         m_share = std::move(own);
     }
     m_share->runs.reset();
-    // The holder changes the buffer from here on: the bytes read no longer describe it.
+    // The holder changes the buffer from here on: the bytes read, and what they were found to
+    // take, no longer describe it.
     m_share->source.reset();
     m_share->sourceCounts = {};
+    m_share->entry.reset();
     return m_share->buffer.get();
 }
 
 CSharedRichText::Bytes CSharedRichText::GetSource() const {
     return m_share ? m_share->source : nullptr;
+}
+
+const std::shared_ptr<const CTextEntry>& CSharedRichText::GetKeptEntry() const {
+    static const std::shared_ptr<const CTextEntry> none;
+    return m_share ? m_share->entry : none;
+}
+
+void CSharedRichText::KeepEntry(std::shared_ptr<const CTextEntry> entry) const {
+    if (m_share) m_share->entry = std::move(entry);
 }
 
 CRichTextCounts CSharedRichText::GetSourceCounts() const {

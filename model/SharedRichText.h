@@ -11,6 +11,10 @@
 // The layout lives in the buffer. The share remembers what it was last laid out for: holders of
 // one size lay it out once, and a holder of another size lays the same buffer out again before it
 // measures or draws, trading that time for the memory of a copy.
+//
+// The share also keeps what a package's entry of the text was found to take (PackageLimits'
+// TextEntryOf) until a holder changes the text: a check of a package's limits after a change, an
+// undo or a redo then measures only the texts changed since, whoever holds them.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -28,6 +32,7 @@ class wxRichTextSelection;
 namespace jek {
 
 class CEffectDC;
+struct CTextEntry;
 struct CUnreadableEntry;
 
 class CSharedRichText {
@@ -73,6 +78,11 @@ public:
     // A holder of a copy of the buffer of its own (in the skin's style), keeping the document it
     // was read from; an empty or unreadable text gives a holder of the same.
     CSharedRichText Copy() const;
+    // What a package's entry of the text takes, as last kept, while no holder has changed the
+    // text since (Edit); null before, and for an empty holder. Keeping it changes nothing of the
+    // text, so a reader may keep it; nothing is kept for an empty holder.
+    const std::shared_ptr<const CTextEntry>& GetKeptEntry() const;
+    void KeepEntry(std::shared_ptr<const CTextEntry> entry) const;
 
     // Lays the buffer out in rect (FitRichText's way) at that resolution unless its last layout
     // was for the same rectangle and resolution; force lays it out in any case. True when it laid

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "controls/ResourceControls.h"
@@ -46,6 +47,9 @@ int ColumnWeight(DataType field) {
 
 // What a column needs beside its label's text: the header's border and some air.
 constexpr int LabelMargin = 12;
+// From this many rows on, leaving the page shows the status of the fill: a thousand items take
+// about a second to fill into a few tables of contents.
+constexpr int LongContentRows = 1000;
 // The row numbers' column: its width, which holds two digits, and what it needs beside the
 // number's text for more (the header's border of 2 pixels each side), as the two digits have.
 constexpr int RowLabelWidth = 20;
@@ -201,6 +205,15 @@ void CContentPanel::Leave(CProject* project) {
     // The grid's editor saves into its cell only when it closes: the text still being typed
     // belongs to the rows stored below.
     CommitCellEdit();
+    // A long content takes seconds to store and fill into the designs: the user is shown why
+    // before the work starts.
+    std::optional<CStatusDisplay> status;
+    if (m_changed && m_grid->GetNumberRows() >= LongContentRows) {
+        status.emplace(nullptr,
+                       TranslateToWx("jek.CContentPanel.FillingDesigns",
+                                     "Filling the designs with the content"),
+                       wxS("24x24_Open.png"), false);
+    }
     CContent& content = *project->GetContent();
     content.SetTitle(m_titleText->GetValue());
     content.SetSubTitle(m_subtitleText->GetValue());

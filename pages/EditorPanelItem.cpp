@@ -19,6 +19,7 @@
 #include "project/Theme.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
+#include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -64,12 +65,15 @@ void CEditorPanelItem::CreateExtraControls() {
 void CEditorPanelItem::SetItem(const tolv::P<CItem>& item) {
     ShowItem(item);
     // A project is one package: every used design's texts count towards its limits.
-    GetEditor()->SetPackageCheck([this] {
+    GetEditor()->SetPackageCheck([this](const CPackageAdditions& added) {
         if (CProject* project = GetProject()) {
-            project->CheckTexts();
-        } else if (const tolv::P<CItemBase> shown = GetCurrentItem()) {
-            CPackageTexts().Add(*shown->GetGraphicDocument());
+            project->CheckTexts(added);
+            return;
         }
+        CPackageTexts texts;
+        if (const tolv::P<CItemBase> shown = GetCurrentItem())
+            texts.Add(*shown->GetGraphicDocument());
+        texts.Add(added);
     });
     GetEditor()->SetNewElementPreparation([this](CGraphicElement& element) { Prepare(element); });
     if (const tolv::P<CTheme> theme = item->GetTheme()) {
@@ -94,7 +98,16 @@ void CEditorPanelItem::ChangeTheme(const tolv::P<CTheme>& theme) {
     operation->SetItem(GetItem());
     operation->SetTheme(theme);
     if (CProject* project = GetProject()) operation->SetContent(project->GetContent());
-    if (!editor.RunGrowingOperation(operation)) return;
+    // The operation shows its status while it applies the theme; the check of the texts after
+    // it, and the taking back of a theme they could not hold, take a while on a long content
+    // too: the same status stays up until they are done.
+    bool ran = false;
+    {
+        const CStatusDisplay status(nullptr, COperationChangeTheme::StatusText(*theme),
+                                    wxS("24x24_Open.png"), false);
+        ran = editor.RunGrowingOperation(operation);
+    }
+    if (!ran) return;
     editor.ClearSelection(true);
     RefreshElementList(false);
     UpdateUI();
@@ -163,7 +176,7 @@ void CEditorPanelItem::Prepare(CGraphicElement& element) {
         project->CheckCellCount(FilledCellCount(element, *content));
         FillElementFromContent(element, *content);
         TranslateMarkedElement(element);
-        project->CheckTexts(&element);
+        project->CheckTexts(CPackageAdditions{{&element}});
     } catch (const CPackageLimitError& refused) {
         if (refused.GetLimit().empty()) throw;
         const wxString where =

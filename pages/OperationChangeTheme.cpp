@@ -30,15 +30,17 @@ tolv::P<COperationChangeTheme> COperationChangeTheme::NewInstance(
     return tolv::newObject<COperationChangeTheme>(design, name);
 }
 
+wxString COperationChangeTheme::StatusText(const CTheme& theme) {
+    return SubstKey(
+        TranslateToWx("jek.COperationChangeTheme.AssignThemeName", "Loading theme %NAME%"),
+        wxS("NAME"), theme.GetDisplayName());
+}
+
 bool COperationChangeTheme::Do() {
     if (!m_theme || !m_item || !m_content) return false;
     tolv::P<CThemeItem> themeItem;
     {
-        CStatusDisplay status(nullptr,
-                              SubstKey(TranslateToWx("jek.COperationChangeTheme.AssignThemeName",
-                                                     "Loading theme %NAME%"),
-                                       wxS("NAME"), m_theme->GetDisplayName()),
-                              wxS("24x24_Open.png"), false);
+        CStatusDisplay status(nullptr, StatusText(*m_theme), wxS("24x24_Open.png"), false);
         if (!m_source) {
             if (m_theme->IsThumbnailOnly()) {
                 // A package that does not read leaves the new theme's designs empty: no design.

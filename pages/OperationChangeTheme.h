@@ -25,6 +25,9 @@ public:
     static tolv::P<COperationChangeTheme> NewInstance(const tolv::P<CGraphicContainer>& design,
                                                       const wxString& name);
 
+    // What the status window says while the theme is applied.
+    static wxString StatusText(const CTheme& theme);
+
     void SetItem(const tolv::P<CItem>& item) { m_item = item; }
     void SetTheme(const tolv::P<CTheme>& theme) { m_theme = theme; }
     void SetContent(const tolv::P<CContent>& content) { m_content = content; }

@@ -16,6 +16,7 @@
 #include "model/GraphicDocumentMask.h"
 #include "model/GraphicHotspot.h"
 #include "model/GraphicRectangle.h"
+#include "model/GraphicTable.h"
 #include "printout/SheetLayout.h"
 #include "project/Project.h"
 #include "wxutil/MenuHelpers.h"
@@ -40,6 +41,9 @@ constexpr double pixelLimit = 30000;
 constexpr long sheetButtonStyle = 0x202;
 // The layers of the preview above the designs.
 constexpr int clickableLayerZ = 100;
+// From this many rows of tables on, the page's entry shows its status: a thousand rows take about
+// a second to lay out.
+constexpr std::int64_t LongPrintoutRows = 1000;
 
 // Ends the hourglass however the rebuild ends.
 class CBusyCursorScope {
@@ -112,6 +116,7 @@ void CPrintPanel::Enter(CProject* project) {
 }
 
 void CPrintPanel::Leave(CProject* project) {
+    m_preparing.reset();
     project->m_printCutmarks = IsCutMarksTicked();
     project->m_printColoured = true;
 }
@@ -147,8 +152,42 @@ void CPrintPanel::CreatePageMenu(wxToolBar* toolBar) {
     m_settingBox = true;
     box->SetValue(m_cutMarks);
     m_settingBox = false;
+    // A long printout takes a while to compose and to lay out for its first paint: the user is
+    // shown why before the work starts, until the page has painted, after which the loop comes
+    // to what is queued next.
+    if (IsLongPrintout()) {
+        m_preparing = std::make_unique<CStatusDisplay>(
+            nullptr,
+            TranslateToWx("jek.CPrintPanel.PreparingPreview", "Preparing the print preview"),
+            wxS("24x24_Open.png"), false);
+    }
     jek::ProcessPendingEvents();
-    RefreshPreview();
+    try {
+        RefreshPreview();
+    } catch (...) {
+        m_preparing.reset();
+        throw;
+    }
+    if (m_preparing) CallAfter([this] { m_preparing.reset(); });
+}
+
+bool CPrintPanel::IsLongPrintout() const {
+    const int sheets = m_printout ? m_printout->GetSheetCount() : 0;
+    std::int64_t rows = 0;
+    for (int i = 0; i < sheets; ++i) {
+        const tolv::P<CPrintoutSheet> sheet = m_printout->GetSheet(i);
+        for (std::int32_t j = 0; j < sheet->GetItemCount(); ++j) {
+            const tolv::P<CItemBase> item = sheet->GetItem(j)->GetContent();
+            if (!item) continue;
+            const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+            for (std::int32_t k = 0; k < design->GetCount(); ++k) {
+                if (const auto* table =
+                        dynamic_cast<const CGraphicTable*>(design->GetElement(k).get()))
+                    rows += table->GetRowCount();
+            }
+        }
+    }
+    return rows >= LongPrintoutRows;
 }
 
 wxWindow* CPrintPanel::GetHintLabel() {
@@ -318,7 +357,9 @@ void CPrintPanel::RefreshPreview() {
         // What prints: each item masked to its shape at its place, with its cut marks.
         for (const CSheetLayoutItem& placed : LayOutSheet(*sheet, cutMarks && !disc)) {
             const tolv::P<CGraphicDocument> designDoc = CGraphicDocument::NewInstance();
-            designDoc->CopyFrom(*placed.item->GetGraphicDocument());
+            // The design's texts are shared, not copied: they are laid out for the sheet as the
+            // design page laid them out, and a table of thousands of rows costs nothing more.
+            designDoc->CopySharingTexts(*placed.item->GetGraphicDocument());
             designDoc->DeselectAll();
             const ttm::CMatrix design = ttm::CMatrix::Multiply(offset, placed.DesignToSheet());
             placed.mask->TransformAll(design);

@@ -19,6 +19,7 @@
 #include "model/GraphicDocument.h"
 #include "printout/PrintoutDocument.h"
 #include "printout/PrintoutPrinter.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 
@@ -93,6 +94,9 @@ protected:
 
 private:
     bool IsCutMarksTicked() const;
+    // Whether the printout's designs hold tables of contents of a long content, which take a
+    // while to compose and to paint the first time.
+    bool IsLongPrintout() const;
     // The label of sheet i's button.
     wxString SheetButtonLabel(int index) const;
 
@@ -106,6 +110,9 @@ private:
     bool m_cutMarks = false;
     std::vector<CCustomButton*> m_sheetButtons;
     std::vector<tolv::P<CGraphicDocument>> m_sheetDocuments;
+    // The status shown while the page is entered with a long printout, until the page has
+    // painted.
+    std::unique_ptr<CStatusDisplay> m_preparing;
 };
 
 }  // namespace jek

@@ -17,6 +17,7 @@
 #include "editor/View.h"
 #include "formats/SheetItemFormat.h"
 #include "model/GraphicImage.h"
+#include "model/PackageLimits.h"
 #include "model/PictureFile.h"
 #include "pages/EditorPanelThemeItem.h"
 #include "project/Item.h"
@@ -192,7 +193,8 @@ void CThemeFrame::RebuildPages() {
             page->Create();
             page->ShowItem(item);
             // A theme is one package: every design's texts count towards its limits.
-            page->GetEditor()->SetPackageCheck([this] { m_theme->CheckTexts(); });
+            page->GetEditor()->SetPackageCheck(
+                [this](const CPackageAdditions& added) { m_theme->CheckTexts(added); });
             page->GetModifiedHub()->AddHandler(HubHandler(&CThemeFrame::OnPageModified), this);
             if (m_firstBuild) {
                 const std::size_t firstMenu = m_menuBar->GetMenuCount();

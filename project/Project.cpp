@@ -248,7 +248,11 @@ void CProject::FillFromContent(bool typeChanged) {
         limit);
 }
 
-void CProject::CheckTexts(const CGraphicElement* added) const {
+void CProject::CheckTexts() const {
+    CheckTexts(CPackageAdditions());
+}
+
+void CProject::CheckTexts(const CPackageAdditions& added) const {
     CPackageTexts texts;
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
@@ -258,7 +262,7 @@ void CProject::CheckTexts(const CGraphicElement* added) const {
                 ItemTypeToStr(item->GetFormat() ? item->GetFormat()->GetType() : ItemDVDCase));
         }
     }
-    if (added) texts.Add(*added);
+    texts.Add(added);
 }
 
 void CProject::CheckXml(const CContent* content) {

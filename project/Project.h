@@ -21,6 +21,7 @@ class wxXmlNode;
 namespace jek {
 
 class CGraphicElement;
+struct CPackageAdditions;
 
 class CProject : public tolv::CObject {
 public:
@@ -45,9 +46,11 @@ public:
     // next fill of this project that no design refuses shows them everywhere.
     void FillFromContent(bool typeChanged = false);
     // Throws CPackageLimitError when a save could not write the used designs' texts as they are
-    // now, with the element added when given: one larger than a text may be, or all of them more
-    // than a package's texts may be.
-    void CheckTexts(const CGraphicElement* added = nullptr) const;
+    // now, with the elements a command is about to add when given: one larger than a text may
+    // be, or all of them more than a package's texts may be. The texts unchanged since an
+    // earlier check are not measured again.
+    void CheckTexts() const;
+    void CheckTexts(const CPackageAdditions& added) const;
     // Throws CPackageLimitError when the used designs' tables and a table of that many cells
     // more would have more cells than a package holds (counted: nothing is written).
     void CheckCellCount(std::uint64_t added) const;

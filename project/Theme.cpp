@@ -260,8 +260,13 @@ std::vector<wxString> CTheme::FindInexactItems() const {
 }
 
 void CTheme::CheckTexts() const {
+    CheckTexts(CPackageAdditions());
+}
+
+void CTheme::CheckTexts(const CPackageAdditions& added) const {
     CPackageTexts texts;
     for (const tolv::P<CThemeItem>& item : m_items) texts.Add(*item->GetGraphicDocument());
+    texts.Add(added);
 }
 
 void CTheme::ToXml(wxXmlNode* root, CZipResources& resources) const {

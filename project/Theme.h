@@ -24,6 +24,7 @@ namespace jek {
 
 class CSheetItemFormat;
 class CThemeItem;
+struct CPackageAdditions;
 
 class CTheme : public tolv::CObject {
 public:
@@ -88,8 +89,10 @@ public:
 
     // The display names of the items whose designs reach more than 0.5 mm out of their area.
     std::vector<wxString> FindInexactItems() const;
-    // Throws CPackageLimitError when a save could not write the designs' texts as they are now.
+    // Throws CPackageLimitError when a save could not write the designs' texts as they are now,
+    // with the elements a command is about to add when given.
     void CheckTexts() const;
+    void CheckTexts(const CPackageAdditions& added) const;
 
     // "attachment-thumbnail" when there is a thumbnail, then one child per item with a design.
     void ToXml(wxXmlNode* root, CZipResources& resources) const;

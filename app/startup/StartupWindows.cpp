@@ -17,6 +17,7 @@
 #include "foundation/platform/LogManager.h"
 #include "foundation/platform/SettingsStore.h"
 #include "wxutil/ErrorReport.h"
+#include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -88,6 +89,11 @@ bool CZindarexApp::Init() {
     // project that does not open. A folder or a name of nothing starts a new project silently.
     if (!file.empty() && wxFileName::Exists(file, wxFILE_EXISTS_ANY) &&
         !wxFileName::DirExists(file)) {
+        // The splash stays above every window, the open's status window too, and a long
+        // project takes seconds to open: the splash says so meanwhile.
+        splash->SetStatus(SubstKey(TranslateToWx("jek.CSplashFrame.OpeningProject",
+                                                 "Opening the project %FILENAME%"),
+                                   wxS("FILENAME"), wxFileName(file).GetFullName()));
         try {
             opened = wizard->OpenProject(file);
         } catch (const tolv::CException& error) {

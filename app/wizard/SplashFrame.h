@@ -1,8 +1,10 @@
 // The picture shown while the program starts: a frame without caption or border, as large as the
-// skin's "Splash.png", which it paints.
+// skin's "Splash.png", which it paints, with a line below saying what the start is doing when
+// that takes long (a long project opening).
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/string.h>
 
 namespace jek {
 
@@ -10,8 +12,14 @@ class CSplashFrame : public wxFrame {
 public:
     CSplashFrame();
 
+    // Shows the line at once (the program's loop need not run); an empty one shows none.
+    void SetStatus(const wxString& status);
+    const wxString& GetStatus() const { return m_status; }
+
 private:
     void OnPaint(wxPaintEvent& event);
+
+    wxString m_status;
 };
 
 }  // namespace jek

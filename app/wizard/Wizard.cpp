@@ -276,8 +276,10 @@ bool CWizard::OpenProject(const wxString& fileName) {
 }
 
 bool CWizard::SaveProjectTo(const wxString& fileName) {
-    if (!CanLeaveCurrentPage()) return false;
+    // Shown before the page is asked and left: leaving the data page fills the designs, which
+    // takes seconds on a long content.
     CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
+    if (!CanLeaveCurrentPage()) return false;
     wxBusyCursor busy;
     LeaveCurrentPage();
     if (!m_project->Save(fileName, ReplaceChangedFileQuestion(DialogParent()))) return false;
@@ -290,9 +292,10 @@ bool CWizard::SaveProjectTo(const wxString& fileName) {
 
 bool CWizard::SaveProject() {
     if (m_project->m_path.empty()) return SaveProjectAsDialog();
+    // Shown before the page is asked and left, as SaveProjectTo shows it.
+    CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
     if (!CanLeaveCurrentPage()) return false;
     LeaveCurrentPage();
-    CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
     if (!m_project->Save(m_project->m_path, ReplaceChangedFileQuestion(DialogParent()))) {
         return false;
     }

@@ -8,7 +8,10 @@
 #include "model/Clipboard.h"
 #include "model/DataObjectGraphicDocument.h"
 #include "model/Enumerations.h"
+#include "model/GraphicTable.h"
+#include "model/PackageLimits.h"
 #include "model/TypedFind.h"
+#include "model/ZipCatalogue.h"
 #include "tests/editor/CommandFixture.h"
 
 namespace jek {
@@ -154,6 +157,52 @@ TEST_F(EditorClipboardCommandsGuiTest, DuplicateStepsOnPastACopyAlreadyThere) {
     Select({original});
     editor->Duplicate();
     ExpectCentres(SelectedCentres(), {{70, 70}});
+}
+
+// Copies take texts of their own, once however many of the copies share one, as their originals
+// do: a duplicate is refused when its copies would take the texts past what a package's texts may
+// take, before any copy is made, and not when copies that share texts stay within it.
+TEST_F(EditorClipboardCommandsGuiTest, ADuplicateIsRefusedExactlyWhenItsCopiesWouldPassTheTexts) {
+    // One document of paragraphs of words, given to three texts of their own: five such texts
+    // fit into a package, six do not.
+    wxString paragraph;
+    for (int i = 0; i < 400; ++i) paragraph += wxS("the band plays on and on ");
+    wxRichTextBuffer words;
+    for (std::size_t made = 0; made < CZipCatalogue::MaxPackageTextBytes / 11 * 2;
+         made += paragraph.length())
+        words.AddParagraph(paragraph);
+    const auto own = Put(Text(20, 20, wxString()));
+    own->SetRichTextBuffer(words);
+    const std::uint64_t entry = RichTextEntrySize(own->GetSharedText());
+    ASSERT_LE(5 * entry, CZipCatalogue::MaxPackageTextBytes);
+    ASSERT_GT(6 * entry, CZipCatalogue::MaxPackageTextBytes);
+    // Two texts of one buffer, as two elements naming one entry of a package hold it, and a table
+    // whose two cells share one text.
+    const auto first = Put(Text(20, 50, wxString()));
+    first->SetRichTextBuffer(words);
+    const auto second = Put(Text(20, 80, wxString()));
+    second->SetSharedText(first->GetSharedText());
+    const auto table = Put(CGraphicTable::NewInstance());
+    table->Init(2, 1);
+    table->SetSize({60, 20});
+    table->SetCenter({80, 100});
+    table->GetCell(0, 0)->SetText(std::make_unique<wxRichTextBuffer>(words));
+    table->GetCell(0, 1)->ShareText(*table->GetCell(0, 0));
+
+    // Three texts more, with the shared ones each once: six.
+    Select({own, first, table});
+    EXPECT_THROW(editor->Duplicate(), CPackageLimitError);
+    EXPECT_EQ(page->GetCount(), 4);
+    EXPECT_EQ(editor->GetHistory()->GetCount(), 0);
+    EXPECT_EQ(editor->GetSelectionCount(), 3);
+
+    // Two texts more: five. (Asked as the duplicate asks: the copies themselves would take long
+    // to make here.)
+    EXPECT_NO_THROW(
+        editor->CheckPackage(CPackageAdditions{{first.get(), second.get(), table.get()}, true}));
+    // Megabytes of text are not laid out for the view's last paint.
+    editor->ClearSelection(false);
+    page->Clear();
 }
 
 TEST_F(EditorClipboardCommandsGuiTest, ABitmapAndATextFromAnotherProgramShareOneFreePoint) {

@@ -105,6 +105,42 @@ TEST(GraphicText, NameEmptinessHintAndClearing) {
     EXPECT_EQ(text->GetOwnName(), wxS(""));
 }
 
+// The element's name is made from the whole plain text at once: it is the plain text the toolkit
+// gives of the buffer's whole range, line breaks and soft breaks made blanks, whatever the text
+// holds (empty paragraphs, a picture, thousands of paragraphs).
+TEST(GraphicText, TheNameIsTheWholePlainTextAsTheToolkitGivesIt) {
+    const auto withPicture = [] {
+        auto buffer = Buffer({wxS("before")});
+        buffer->AddImage(wxImage(4, 4));
+        buffer->AddParagraph(wxS("after"));
+        return buffer;
+    };
+    const auto many = [] {
+        std::vector<wxString> paragraphs;
+        for (int i = 0; i < 3000; ++i) paragraphs.push_back(wxString::Format(wxS("line %d"), i));
+        return Buffer(paragraphs);
+    };
+    const struct {
+        const char* name;
+        std::unique_ptr<wxRichTextBuffer> buffer;
+    } cases[] = {
+        {"one paragraph", Buffer({wxS("one")})},
+        {"empty paragraphs around and between", Buffer({wxS(""), wxS("mid"), wxS(""), wxS("")})},
+        {"a soft break", Buffer({wxS("soft") + wxString(wxUniChar(0x1D)) + wxS("break")})},
+        {"a picture", withPicture()},
+        {"thousands of paragraphs", many()},
+        {"no paragraph", std::make_unique<wxRichTextBuffer>()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString whole = c.buffer->GetTextForRange(c.buffer->GetOwnRange());
+        EXPECT_EQ(CGraphicText::PlainTextOf(*c.buffer), whole);
+        const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+        text->SetRichTextBuffer(*c.buffer);
+        EXPECT_EQ(text->GetOwnName(), CGraphicText::NameOfText(whole));
+    }
+}
+
 TEST(GraphicText, CopyKeepsTheBufferWhenTheSourceHasNone) {
     tolv::P<CGraphicText> source = Text({wxS("kept words")}, 40, 20);
     tolv::P<CGraphicText> target = CGraphicText::NewInstance();

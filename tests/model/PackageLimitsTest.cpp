@@ -1,7 +1,7 @@
 // What a package may hold as an open counts it, counted while one is written: every entry past a
 // limit is refused with an error naming the limit (and a text by its first words), every entry up
 // to it accepted. And the document a text's entry holds: the bytes it was read from while no one
-// has changed it, the writer's otherwise.
+// has changed it, the writer's otherwise, measured once for as long as the text is unchanged.
 #include <gtest/gtest.h>
 #include <wx/richtext/richtextbuffer.h>
 
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "model/GraphicDocument.h"
+#include "model/GraphicTable.h"
 #include "model/PackageLimits.h"
 #include "model/RichTextXMLHandler.h"
 #include "model/ZipCatalogue.h"
@@ -192,6 +194,86 @@ TEST(PackageBudgetTest, ParagraphsRunsAndCellsAreCountedAsAnOpenCountsThem) {
             for (const std::string& words : c.refusal)
                 EXPECT_NE(message.find(words), std::string::npos) << message;
         }
+    }
+}
+
+// A refusal names its text by the first 40 characters of its plain text, each line break a blank,
+// with an ellipsis when there are more; taken from the start of the text alone, however long the
+// text is.
+TEST(PackageBudgetTest, ATextIsNamedByItsFirstFortyCharacters) {
+    const wxString forty(wxS('A'), 40);
+    std::vector<wxString> thousands;
+    for (int i = 0; i < 20000; ++i) thousands.push_back(wxS("lines of liner notes"));
+    const struct {
+        const char* name;
+        std::vector<wxString> paragraphs;
+        std::string quoted;
+    } cases[] = {
+        {"short", {wxS("Short words")}, "\"Short words\""},
+        {"forty characters", {forty}, "\"" + forty.utf8_string() + "\""},
+        {"forty-one", {forty + wxS("B")}, "\"" + forty.utf8_string() + "\u2026\""},
+        {"a paragraph ending at the fortieth",
+         {forty, wxS("B")},
+         "\"" + forty.utf8_string() + "\u2026\""},
+        {"a paragraph ending at the thirty-ninth",
+         {forty.Left(39), wxS("B")},
+         "\"" + forty.Left(39).utf8_string() + " \u2026\""},
+        {"paragraphs across the fortieth",
+         {wxS("0123456789"), wxS("abcdefghij"), wxS("KLMNOPQRST"), wxS("uvwxyz0123"), wxS("tail")},
+         "\"0123456789 abcdefghij KLMNOPQRST uvwxyz0\u2026\""},
+        {"thousands of paragraphs", thousands,
+         "\"lines of liner notes lines of liner note\u2026\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxRichTextBuffer text;
+        for (const wxString& paragraph : c.paragraphs) text.AddParagraph(paragraph);
+        try {
+            CPackageBudget().AddText(CZipCatalogue::MaxRichTextBytes + 1, text, CountRichText(text));
+            ADD_FAILURE() << "accepted";
+        } catch (const CPackageLimitError& error) {
+            const std::string message = error.GetWxMessage().utf8_string();
+            EXPECT_NE(message.find(c.quoted), std::string::npos) << message;
+        }
+    }
+}
+
+// A check measures a text once for as long as no holder changes it: what was measured is kept
+// with the text, shared by its holders, and a change after a check (an undo's, a cell editor's)
+// is measured anew, so a text grown past a limit since is refused.
+TEST(PackageTextsTest, AChangeAfterACheckIsMeasuredAndWhatDidNotChangeIsKept) {
+    const auto design = CGraphicDocument::NewInstance();
+    const auto table = CGraphicTable::NewInstance();
+    table->Init(2, 1);
+    auto small = std::make_unique<wxRichTextBuffer>();
+    small->AddParagraph(wxS("Track one"));
+    table->GetCell(0, 0)->SetText(std::move(small));
+    table->GetCell(0, 1)->ShareText(*table->GetCell(0, 0));
+    design->Add(table);
+    const auto entries = [&] {
+        std::vector<std::shared_ptr<const CTextEntry>> found;
+        table->ForEachText(
+            [&](const CSharedRichText& text) { found.push_back(text.GetKeptEntry()); });
+        return found;
+    };
+    ASSERT_NO_THROW(CPackageTexts().Add(*design));
+    const std::vector<std::shared_ptr<const CTextEntry>> measured = entries();
+    ASSERT_EQ(measured.size(), 2u);
+    ASSERT_TRUE(measured[0]);
+    EXPECT_EQ(measured[1], measured[0]) << "the holders of one text share what was measured";
+    ASSERT_NO_THROW(CPackageTexts().Add(*design));
+    EXPECT_EQ(entries(), measured) << "measured again though unchanged";
+
+    // The first cell's text grows past what one text may take: that cell gets a text of its own.
+    table->GetCell(0, 0)->GetText()->AddParagraph(
+        wxString(wxS('x'), CZipCatalogue::MaxRichTextBytes + 1));
+    EXPECT_FALSE(entries()[0]) << "the change left the old measure with the text";
+    EXPECT_EQ(entries()[1], measured[1]);
+    try {
+        CPackageTexts().Add(*design);
+        ADD_FAILURE() << "the grown text was accepted";
+    } catch (const CPackageLimitError& error) {
+        EXPECT_NE(error.GetWxMessage().find(wxS("4 MiB")), wxString::npos) << error.GetWxMessage();
     }
 }
 

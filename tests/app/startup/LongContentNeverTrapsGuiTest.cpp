@@ -2,13 +2,17 @@
 // case's front and back imports the files of a disc image folder of 1,000 and of 5,000 files, and
 // then Quit (asked, and cancelled), Next, Back and Save each do what they do; the saved file
 // reopens with every item, and its tables show every item and no raw placeholder, with nothing
-// to tell. A folder of 25,000 files, more than the tables may take, leaves the window answering:
-// the user is told once which designs did not take it and why, Quit ends the program, and the
-// process's resident size stays under 1 GB; so too with one table of contents alone, on the
-// jewel case's front, whose cells a package could hold but whose texts it could not.
+// to tell. The work that takes seconds on such a content shows its status window before it
+// starts: leaving the data page (which fills the designs) after the 1,000 files, and, after the
+// 5,000, the save that leaves the page, its own status first and then the fill's. A folder of
+// 25,000 files, more than the tables may take, leaves the window answering: the user is told once
+// which designs did not take it and why, Quit ends the program, and the process's resident size
+// stays under 1 GB (LongContentPastTheTablesGuiTest); so too with one table of contents alone, on
+// the jewel case's front, whose cells a package could hold but whose texts it could not
+// (LongContentInOneTableGuiTest). Each is a suite of its own, so that CTest runs them side by side.
 //
-// The case runs this test program again as a process of its own on an X server with openbox, in a
-// world of its own whose disc image list names the three folders.
+// Each case runs this test program again as a process of its own on an X server with openbox, in
+// a world of its own whose disc image list names the folders the case imports.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -16,13 +20,16 @@
 #include <wx/grid.h>
 #include <wx/richtext/richtextbuffer.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/shell/ZindarexApp.h"
@@ -37,6 +44,7 @@
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/support/EventPump.h"
 #include "tests/wxutil/ScriptedPrompts.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 namespace {
@@ -48,8 +56,9 @@ using testing::Press;
 using testing::RunningDialog;
 using testing::WaitFor;
 
-// Set in the run of the job: the folder of its world; the second for the job with one table.
+// Set in the run of a job: the folder of its world; one variable per job.
 constexpr const char* WorldVariable = "VELLUMOR_LONG_CONTENT_WORLD";
+constexpr const char* PastTheTablesWorldVariable = "VELLUMOR_LONG_CONTENT_PAST_THE_TABLES_WORLD";
 constexpr const char* OneTableWorldVariable = "VELLUMOR_LONG_CONTENT_ONE_TABLE_WORLD";
 
 // The disc image folders and how many files each holds.
@@ -97,6 +106,44 @@ public:
         }
         return false;
     }
+};
+
+// What the work behind the status windows had done when a window was asked for: the items of the
+// project's content, the rows of the jewel case front's table of contents, the saved file's size.
+struct SWorkDone {
+    int items = 0;
+    int rows = 0;
+    std::uintmax_t saved = 0;
+    bool operator==(const SWorkDone&) const = default;
+};
+
+// Notes each status window as the program asks for it, with the work done by then, and shows it
+// as the program does.
+class CStatusWatch : public IStatusDisplayProvider {
+public:
+    explicit CStatusWatch(std::function<SWorkDone()> done)
+        : m_shows(GetStatusDisplayProvider()), m_done(std::move(done)) {
+        SetStatusDisplayProvider(this);
+    }
+    ~CStatusWatch() { SetStatusDisplayProvider(m_shows); }
+    CStatusWatch(const CStatusWatch&) = delete;
+    CStatusWatch& operator=(const CStatusWatch&) = delete;
+
+    std::unique_ptr<IStatusDisplay> ShowStatus(wxWindow* parent, const wxString& label,
+                                               const wxString& bitmapName,
+                                               bool showProgress) override {
+        shown.push_back({label.utf8_string(), m_done()});
+        return m_shows ? m_shows->ShowStatus(parent, label, bitmapName, showProgress) : nullptr;
+    }
+    struct SShown {
+        std::string label;
+        SWorkDone done;
+    };
+    std::vector<SShown> shown;
+
+private:
+    IStatusDisplayProvider* m_shows;
+    std::function<SWorkDone()> m_done;
 };
 
 // Runs the user's step; what it throws is a failure of the step, not the end of the test.
@@ -228,31 +275,71 @@ public:
             << grid->GetNumberRows() << " rows";
     }
 
-    // Quit, Next, Back and Save after an import of that many files, each as the user gives it;
-    // whole: the designs must take every item.
-    void LeaveAndSave(int files, bool whole) {
+    // What the fill and the save had done by now.
+    SWorkDone WorkDone() const {
+        SWorkDone done;
+        CProject& project = *m_wizard.GetProject();
+        done.items = project.GetContent()->GetItemCount();
+        const tolv::P<CDocument> jewel = project.GetDocument(TargetJewelCase);
+        if (!jewel->m_items.empty()) {
+            if (const CGraphicTableContent* table = TableOf(*jewel->m_items[0]))
+                done.rows = table->GetRowCount();
+        }
+        std::error_code error;
+        done.saved = fs::file_size(Saved(), error);
+        return done;
+    }
+
+    // Quit, Next, Back and Save after an import of that many files, each as the user gives it, or
+    // Save first, then Next and Back; whole: the designs must take every item. Leaving the page
+    // (by Quit, or by the save when it comes first) fills the designs: the status windows say so
+    // before the fill and the save start.
+    void LeaveAndSave(int files, bool whole, bool saveFirst) {
         SCOPED_TRACE(std::to_string(files) + " files");
         m_prompts.messages.clear();
         Import(files);
         if (::testing::Test::HasFatalFailure()) return;
-
-        // Quit asks whether to save the changes; Cancel keeps the program.
-        m_prompts.quitAnswer = wxID_CANCEL;
-        Step("Quit", [&] { Press(Named<wxWindow>(m_frame, "QuitButton")); });
-        EXPECT_TRUE(m_prompts.Asked("changes have not been saved")) << "Quit did not ask";
-        EXPECT_EQ(Page(), "ContentPanel");
+        const SWorkDone before = WorkDone();
+        CStatusWatch statuses([this] { return WorkDone(); });
+        const auto save = [&] {
+            // Ctrl+S: the project has its file.
+            Step("Save", [&] {
+                wxCommandEvent command(wxEVT_MENU, CFrameWizard::SaveId);
+                m_frame->GetEventHandler()->ProcessEvent(command);
+            });
+            EXPECT_FALSE(m_wizard.GetProject()->IsChanged()) << "Save did not save";
+        };
+        if (saveFirst) {
+            save();
+        } else {
+            // Quit asks whether to save the changes; Cancel keeps the program.
+            m_prompts.quitAnswer = wxID_CANCEL;
+            Step("Quit", [&] { Press(Named<wxWindow>(m_frame, "QuitButton")); });
+            EXPECT_TRUE(m_prompts.Asked("changes have not been saved")) << "Quit did not ask";
+            EXPECT_EQ(Page(), "ContentPanel");
+        }
 
         Step("Next", [&] { Press(Named<wxWindow>(m_frame, "NextButton")); });
         EXPECT_EQ(Page(), "EditorPanel");
         Step("Back", [&] { Press(Named<wxWindow>(m_frame, "PrevButton")); });
         EXPECT_EQ(Page(), "ContentPanel");
+        if (!saveFirst) save();
 
-        // Ctrl+S: the project has its file.
-        Step("Save", [&] {
-            wxCommandEvent save(wxEVT_MENU, CFrameWizard::SaveId);
-            m_frame->GetEventHandler()->ProcessEvent(save);
-        });
-        EXPECT_FALSE(m_wizard.GetProject()->IsChanged()) << "Save did not save";
+        // The first status window came before any of the work: the fill's first, or the save's
+        // and then the fill's.
+        std::vector<std::string> first;
+        for (const CStatusWatch::SShown& status : statuses.shown) {
+            if (first.size() == (saveFirst ? 2u : 1u)) break;
+            first.push_back(status.label);
+            EXPECT_EQ(status.done, before)
+                << "\"" << status.label << "\" came after " << status.done.items << " items, "
+                << status.done.rows << " rows, a file of " << status.done.saved << " bytes";
+        }
+        const std::vector<std::string> expected =
+            saveFirst
+                ? std::vector<std::string>{"Saving project", "Filling the designs with the content"}
+                : std::vector<std::string>{"Filling the designs with the content"};
+        EXPECT_EQ(first, expected);
         const std::vector<std::string> notices = m_prompts.Notices();
         if (whole) EXPECT_EQ(notices, std::vector<std::string>());
         ExpectSavedWhole(Saved(), files, notices, m_rows);
@@ -294,28 +381,40 @@ private:
     testing::CPromptsScope m_scope;
 };
 
-void RunTheJob(const std::string& world) {
+// The program started in the job's world, its saved project open with that many tables of
+// contents, then the job's steps; the steps end the program.
+void RunJob(const std::string& world, std::size_t tables,
+            const std::function<void(CJob&, wxFrame*)>& steps) {
     CStandAloneWizard* wizard = testing::StartProgram();
     ASSERT_NE(wizard, nullptr);
     CJob job(world, *wizard);
     ASSERT_TRUE(WaitFor([&] { return wizard->GetFrame()->IsShownOnScreen(); }));
-    job.OpenSavedProject();
+    job.OpenSavedProject(tables);
     if (::testing::Test::HasFatalFailure()) return;
-    job.LeaveAndSave(1000, true);
-    job.LeaveAndSave(5000, true);
-    job.QuitAfter(25000, {"Jewel Case (Front)", "Jewel Case (Back)", "cells"});
+    steps(job, wizard->GetFrame());
     CZindarexApp::GetInstance()->ReleaseWindows();
 }
 
+void RunTheJob(const std::string& world) {
+    RunJob(world, 2, [](CJob& job, wxFrame* frame) {
+        job.LeaveAndSave(Sizes[0], true, false);
+        job.LeaveAndSave(Sizes[1], true, true);
+        // Saved: Quit ends the program without a question.
+        EXPECT_TRUE(testing::QuitThroughTheButton(frame))
+            << "the main loop did not end with the frame";
+    });
+}
+
+void RunThePastTheTablesJob(const std::string& world) {
+    RunJob(world, 2, [](CJob& job, wxFrame*) {
+        job.QuitAfter(Sizes[2], {"Jewel Case (Front)", "Jewel Case (Back)", "cells"});
+    });
+}
+
 void RunTheOneTableJob(const std::string& world) {
-    CStandAloneWizard* wizard = testing::StartProgram();
-    ASSERT_NE(wizard, nullptr);
-    CJob job(world, *wizard);
-    ASSERT_TRUE(WaitFor([&] { return wizard->GetFrame()->IsShownOnScreen(); }));
-    job.OpenSavedProject(1);
-    if (::testing::Test::HasFatalFailure()) return;
-    job.QuitAfter(25000, {"Jewel Case (Front)", "MiB of texts"});
-    CZindarexApp::GetInstance()->ReleaseWindows();
+    RunJob(world, 1, [](CJob& job, wxFrame*) {
+        job.QuitAfter(Sizes[2], {"Jewel Case (Front)", "MiB of texts"});
+    });
 }
 
 // The world of the job: a disc image folder of each size, the job run in it under openbox.
@@ -338,16 +437,24 @@ void RunInWorld(const char* variable, const std::vector<int>& sizes) {
         {{"ASAN_OPTIONS", (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=0"}});
 }
 
-TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveSaveAndQuit) {
+TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveAndSave) {
     if (const char* world = std::getenv(WorldVariable)) {
         RunTheJob(world);
         return;
     }
-    RunInWorld(WorldVariable, {Sizes, Sizes + std::size(Sizes)});
+    RunInWorld(WorldVariable, {Sizes[0], Sizes[1]});
 }
 
-// A suite of its own: each job takes minutes on a busy machine, and CTest runs the two side by
+// Suites of their own: each job takes minutes on a busy machine, and CTest runs them side by
 // side.
+TEST(LongContentPastTheTablesGuiTest, TwentyFiveThousandFilesLeaveQuit) {
+    if (const char* world = std::getenv(PastTheTablesWorldVariable)) {
+        RunThePastTheTablesJob(world);
+        return;
+    }
+    RunInWorld(PastTheTablesWorldVariable, {Sizes[2]});
+}
+
 TEST(LongContentInOneTableGuiTest, TwentyFiveThousandFilesInOneTableLeaveTheWindowAnswering) {
     if (const char* world = std::getenv(OneTableWorldVariable)) {
         RunTheOneTableJob(world);

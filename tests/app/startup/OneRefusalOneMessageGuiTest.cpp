@@ -4,15 +4,28 @@
 // program's windows under a window manager to the command, and an error that escapes a command
 // reaches the program's own application object, as in the program: that object once left the key
 // unhandled, so that each window above the canvas ran the command again and showed the error
-// again, six times for one key.
+// again, six times for one key. And the refusal costs little: the toolkit's own box of the next
+// Ctrl+D comes soon after the key, painted with its message as soon as the display shows it (a
+// box that the program left unpainted for seconds, the design showing through it, once came
+// seconds after the key).
 //
 // The case runs this test program again as a process of its own on an X server with openbox,
 // under the program's application object.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +37,14 @@
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/support/EventPump.h"
 #include "tests/wxutil/ScriptedPrompts.h"
+#include "wxutil/WxString.h"
+
+// Last: the window system's headers define names (None, Status, Success) as macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "tests/app/startup/ShownWindowWatch.h"
 
 namespace {
 
@@ -47,6 +68,93 @@ using testing::WaitFor;
 bool HasKeyboard(wxWindow& window) {
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window));
     return top && top->IsActive() && wxWindow::FindFocus() == &window;
+}
+
+// The toolkit's message boxes are shown, and the last one is kept.
+class CRunningMessageBox : public wxModalDialogHook {
+public:
+    CRunningMessageBox() { Register(); }
+    ~CRunningMessageBox() override { Unregister(); }
+    wxMessageDialog* box = nullptr;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) box = message;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == box) box = nullptr;
+    }
+};
+
+// Ctrl+D as a hand presses it, through the X server's test extension, without waiting for the
+// program: the key is handled by the program's main loop, as a user's is.
+void PressCtrlD() {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode d = XKeysymToKeycode(display, XK_d);
+    XTestFakeKeyEvent(display, control, True, CurrentTime);
+    XTestFakeKeyEvent(display, d, True, CurrentTime);
+    XTestFakeKeyEvent(display, d, False, CurrentTime);
+    XTestFakeKeyEvent(display, control, False, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Ctrl+D brings the refusal's box, shown by the toolkit from the program's main loop: on the
+// display (watched from a thread of its own) it shows its message, painted, within a moment of
+// being shown, and a few seconds after the key even on a loaded machine. Then it is answered.
+void ExpectTheBoxPaintedSoonAfterCtrlD() {
+    using Clock = testing::CShownWindowWatch::Clock;
+    CRunningMessageBox running;
+    testing::CShownWindowWatch watch(TranslateToWx("jek.Error.Title", "Error").utf8_string());
+    std::optional<testing::CShownWindowWatch::Picture> painted;
+    const auto answerTheBox = [&] {
+        // Once every event queued before is handled, the box stands as the toolkit paints it.
+        testing::Settle();
+        painted = watch.TakeNow();
+        gtk_dialog_response(GTK_DIALOG(running.box->GetHandle()), GTK_RESPONSE_OK);
+        wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+    };
+    testing::CWhenReady answer([&] { return running.box && running.box->GetHandle(); },
+                               answerTheBox);
+    // A loop that never gets its box ends all the same.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxTheApp->ExitMainLoop(); });
+    guard.StartOnce(2 * testing::WaitDeadlineMilliseconds);
+    const Clock::time_point pressed = Clock::now();
+    PressCtrlD();
+    wxTheApp->OnRun();
+    guard.Stop();
+    ASSERT_TRUE(answer.ran) << "no box";
+    ASSERT_TRUE(painted) << "the box was not on the display";
+    // Its message shows: the box's background with lines of dark letters on it.
+    std::map<std::uint32_t, std::size_t> colours;
+    std::size_t dark = 0;
+    for (const std::uint32_t pixel : painted->pixels) {
+        ++colours[pixel];
+        const int r = int(pixel >> 16 & 0xff);
+        const int g = int(pixel >> 8 & 0xff);
+        const int b = int(pixel & 0xff);
+        if (r + g + b < 240) ++dark;
+    }
+    std::size_t background = 0;
+    for (const auto& [colour, count] : colours) background = std::max(background, count);
+    const double all = double(painted->pixels.size());
+    EXPECT_GT(double(background) / all, 0.5) << "no background";
+    EXPECT_GT(double(dark) / all, 0.002) << "no letters";
+
+    const std::optional<Clock::time_point> shown = watch.Shown();
+    const std::optional<Clock::time_point> first = watch.FirstShowing(*painted, 0.02);
+    ASSERT_TRUE(shown && first);
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    EXPECT_LE(*first - *shown, std::chrono::seconds(3))
+        << "the box stood unpainted for " << ms(*first - *shown) << " ms";
+    EXPECT_LE(*first - pressed, std::chrono::seconds(10))
+        << "the box showed its message " << ms(*first - pressed) << " ms after the key";
 }
 
 void PressTheKeys() {
@@ -89,7 +197,7 @@ void PressTheKeys() {
 
     canvas->SetFocus();
     ASSERT_TRUE(WaitFor([&] { return HasKeyboard(*canvas); }));
-    testing::CShownMessageBoxes errors;
+    std::optional<testing::CShownMessageBoxes> errors(std::in_place);
     wxUIActionSimulator user;
     user.Char('a', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return canvas->GetSelectionCount() == parts; }));
@@ -98,22 +206,27 @@ void PressTheKeys() {
     user.Char('v', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return document->GetCount() == 2 * parts; }));
     ASSERT_TRUE(testing::Settle());
-    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+    EXPECT_TRUE(errors->texts.empty()) << errors->texts.front();
 
     const std::string limit = std::to_string(CZipCatalogue::MaxPackageTextBytes >> 20) + " MiB";
     for (const char key : {'v', 'd'}) {
         SCOPED_TRACE(std::string("Ctrl+") + char(key - 'a' + 'A'));
-        errors.texts.clear();
+        errors->texts.clear();
         ASSERT_TRUE(WaitFor([&] { return HasKeyboard(*canvas); }));
         user.Char(key, wxMOD_CONTROL);
-        ASSERT_TRUE(WaitFor([&] { return !errors.texts.empty(); })) << "no message";
+        ASSERT_TRUE(WaitFor([&] { return !errors->texts.empty(); })) << "no message";
         // Whatever more the key brings has come once every event before the marker is handled.
         ASSERT_TRUE(testing::Settle());
-        EXPECT_EQ(errors.texts.size(), 1u)
-            << "the refusal was shown " << errors.texts.size() << " times";
-        EXPECT_NE(errors.texts.front().find(limit), std::string::npos) << errors.texts.front();
+        EXPECT_EQ(errors->texts.size(), 1u)
+            << "the refusal was shown " << errors->texts.size() << " times";
+        EXPECT_NE(errors->texts.front().find(limit), std::string::npos) << errors->texts.front();
         EXPECT_EQ(document->GetCount(), 2 * parts);
     }
+    errors.reset();
+
+    ASSERT_TRUE(WaitFor([&] { return HasKeyboard(*canvas); }));
+    ExpectTheBoxPaintedSoonAfterCtrlD();
+    EXPECT_EQ(document->GetCount(), 2 * parts);
 
     prompts.answers.push_back(wxID_NO);
     EXPECT_TRUE(testing::QuitThroughTheButton(frame)) << "the main loop did not end with the frame";
