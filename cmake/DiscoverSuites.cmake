@@ -7,6 +7,8 @@
 #   VELLUMOR_LABEL        the tests' label
 #   VELLUMOR_EMULATOR     what the program runs under (empty: nothing)
 #   VELLUMOR_ENVIRONMENT  the tests' environment
+#   VELLUMOR_VOLUME_SUITES       suites that run with VELLUMOR_VOLUME_ENVIRONMENT added
+#   VELLUMOR_VOLUME_ENVIRONMENT  the sanitizer's settings of those suites
 #   VELLUMOR_RESOURCES    the tests' resource groups (empty: none)
 #   VELLUMOR_DIRECTORY    the tests' working folder
 if(NOT EXISTS "${VELLUMOR_PROGRAM}")
@@ -52,9 +54,15 @@ foreach(suite IN LISTS suites)
   if(VELLUMOR_LABEL STREQUAL "gui")
     math(EXPR cost "${cost} * 4")
   endif()
+  set(environment "${VELLUMOR_ENVIRONMENT}")
+  # list(FIND), not IN_LIST: CTest reads this file without the project's policies.
+  list(FIND VELLUMOR_VOLUME_SUITES "${suite}" volume)
+  if(NOT volume EQUAL -1)
+    list(APPEND environment "${VELLUMOR_VOLUME_ENVIRONMENT}")
+  endif()
   add_test("${suite}" ${VELLUMOR_EMULATOR} "${VELLUMOR_PROGRAM}" "--gtest_filter=${suite}.*")
   set_tests_properties("${suite}" PROPERTIES LABELS "${VELLUMOR_LABEL}"
-                       ENVIRONMENT "${VELLUMOR_ENVIRONMENT}"
+                       ENVIRONMENT "${environment}"
                        WORKING_DIRECTORY "${VELLUMOR_DIRECTORY}"
                        COST ${cost})
   if(VELLUMOR_RESOURCES)

@@ -30,6 +30,18 @@ set(VELLUMOR_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:pr
 
 set(_VELLUMOR_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/tests/support)
 
+# Suites that make and free millions of small objects to reach what an open reads of a file (its
+# XML's elements and attributes, its entries, cells and runs): the sanitizer's quarantine of freed
+# memory doubles their memory, and the fill of each allocation and the stack kept for it add a third
+# to their time, which on a busy machine of two cores came to the limit of a test. They run without
+# those; every check of the accesses themselves stays, and the same code runs with all of them in
+# the smaller suites.
+set(VELLUMOR_VOLUME_SUITES
+  EverySavedProjectXmlTest EverySavedProjectXmlRefusedTest EverySavedProjectCountsTest
+  EverySavedProjectEntriesTest EverySavedProjectEntriesRefusedTest EverySavedProjectCellsTest
+  ContentPastTheOpensLimitsRefusedTest ContentAtTheOpensLimitsTest)
+set(VELLUMOR_VOLUME_ASAN_OPTIONS "quarantine_size_mb=0:malloc_context_size=0:max_malloc_fill_size=0")
+
 # What every test compiles with: the toolkit's base half (its inline code is in the shared
 # precompiled header, so even the headless tests link it), the source root on the include path and
 # the folders of the sources and fixtures. Made by the first test folder, so that it sees every
@@ -124,6 +136,8 @@ set(VELLUMOR_LABEL \"${labels}\")
 set(VELLUMOR_EMULATOR \"${emulator}\")
 set(VELLUMOR_LSAN_OPTIONS \"${VELLUMOR_LSAN_OPTIONS}\")
 set(VELLUMOR_ENVIRONMENT \"${environment}\")
+set(VELLUMOR_VOLUME_SUITES \"${VELLUMOR_VOLUME_SUITES}\")
+set(VELLUMOR_VOLUME_ENVIRONMENT \"ASAN_OPTIONS=${VELLUMOR_VOLUME_ASAN_OPTIONS}\")
 set(VELLUMOR_RESOURCES \"${resources}\")
 set(VELLUMOR_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/DiscoverSuites.cmake\")

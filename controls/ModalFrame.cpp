@@ -5,6 +5,7 @@
 
 #include "wxutil/ErrorMessageBox.h"
 #include "wxutil/ErrorReport.h"
+#include "wxutil/ToolBar.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -119,6 +120,10 @@ int CModalFrame::ShowModal() {
     state.Release();
     if (refocus && refocus.get() != self.get()) refocus->SetFocus();
     return state.returnCode;
+}
+
+wxToolBar* CModalFrame::OnCreateToolBar(long style, wxWindowID id, const wxString& name) {
+    return new CToolBar(this, id, wxDefaultPosition, wxDefaultSize, style, name);
 }
 
 bool CModalFrame::Show(bool show) {

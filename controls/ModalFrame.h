@@ -60,6 +60,10 @@ public:
     void EndModalIfAccepted(int code, const std::function<void()>& check);
     bool IsModalRunning() const { return m_state != nullptr; }
 
+    // The frame's tool bar (CreateToolBar) asks for its tools' states one by one by id, so that
+    // a command run from a handler it asks cannot leave it reading freed tools (wxutil/ToolBar).
+    wxToolBar* OnCreateToolBar(long style, wxWindowID id, const wxString& name) override;
+
 private:
     void OnActivate(wxActivateEvent& event);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "wxutil/PendingEvents.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -239,10 +240,11 @@ void CPrettyMenu::OnLeftUp(wxMouseEvent& event) {
     Refresh(false);
     if (!activate) return;
     // The released entry shows before the command runs, which may take long or remove the menu:
-    // the command waits until the events queued meanwhile have run, and is dropped with the menu
-    // when that is destroyed first.
+    // the command waits until the events queued meanwhile have run, and an operation that one of
+    // them started has ended, and is dropped with the menu when that is destroyed first.
     Update();
-    CallAfter([this, item] { OnActivate(item.get()); });
+    CallAfter(
+        [this, item] { CallBetweenCommands(*this, [this, item] { OnActivate(item.get()); }); });
 }
 
 void CPrettyMenu::OnSize(wxSizeEvent& event) {

@@ -29,12 +29,19 @@ struct Table {
         return &entries[static_cast<std::size_t>(index)];
     }
 
-    // The first value whose XML name is exactly the text, or `none`.
+    // The first value whose XML name is exactly the text, or `none`. Compared in place: an
+    // open asks this for every item of a content, hundreds of thousands of them.
     std::int32_t findXml(const wxString& text, std::int32_t none) const {
+        const wxStringCharType* const chars = text.wx_str();
+        const std::size_t length = text.length();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (text == wxString::FromAscii(entries[i].xml)) {
-                return first + static_cast<std::int32_t>(i);
+            const char* xml = entries[i].xml;
+            std::size_t at = 0;
+            while (at < length && xml[at] != '\0' &&
+                   chars[at] == static_cast<wxStringCharType>(static_cast<unsigned char>(xml[at]))) {
+                ++at;
             }
+            if (at == length && xml[at] == '\0') return first + static_cast<std::int32_t>(i);
         }
         return none;
     }

@@ -15,6 +15,7 @@
 #include "model/GraphicElement.h"
 #include "project/Item.h"
 #include "wxutil/MenuHelpers.h"
+#include "wxutil/PendingEvents.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
 
@@ -177,11 +178,14 @@ void CEditorPanel::OnEditorStateChanged(CNotifyEvent&) {
     // showed the states from before the command until the pointer next moved. So they are asked
     // once more when the command is done, with the selection and the history as it left them,
     // all through the window: the tool bar need not be the frame's own.
+    // Not inside an operation's pump or dialog either: the window may be half rebuilt there.
     if (m_windowUpdateQueued) return;
     m_windowUpdateQueued = true;
     CallAfter([this] {
-        m_windowUpdateQueued = false;
-        if (wxWindow* top = wxGetTopLevelParent(this)) top->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        CallBetweenCommands(*this, [this] {
+            m_windowUpdateQueued = false;
+            if (wxWindow* top = wxGetTopLevelParent(this)) top->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        });
     });
 }
 

@@ -26,6 +26,7 @@
 #include "wxutil/ErrorMessageBox.h"
 #include "wxutil/FramePlacement.h"
 #include "wxutil/MenuHelpers.h"
+#include "wxutil/PendingEvents.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
@@ -507,6 +508,13 @@ void CThemeFrame::OnPageModified(CNotifyEvent&) {
 }
 
 void CThemeFrame::OnClose(wxCloseEvent& event) {
+    // The close box answers inside an operation's pumps too (opening or saving a theme, whose
+    // work goes on with this frame): the close is asked again once the operation has ended.
+    if (event.CanVeto() && !IsBetweenCommands()) {
+        event.Veto();
+        CallBetweenCommands(*this, [this] { Close(false); });
+        return;
+    }
     if (event.CanVeto() && !AskSaveChanges()) {
         event.Veto();
         return;

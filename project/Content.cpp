@@ -1,5 +1,6 @@
 #include "project/Content.h"
 
+#include <utility>
 #include <wx/xml/xml.h>
 
 #include "foundation/core/Exception.h"
@@ -267,6 +268,15 @@ void CContent::CopyFrom(const CContent& other) {
         copy->CopyFrom(*item);
         m_items.push_back(copy);
     }
+}
+
+void CContent::TakeOver(CContent& other) {
+    if (&other == this) return;
+    m_title = other.m_title;
+    m_subTitle = other.m_subTitle;
+    m_contentType = other.m_contentType;
+    m_items = std::move(other.m_items);
+    other.m_items.clear();
 }
 
 void CContent::ImportFromDisc(CFerrokDisc& disc, IStatusDisplay* progress) {

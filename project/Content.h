@@ -127,6 +127,8 @@ public:
 
     // Every field and a copy of every item.
     void CopyFrom(const CContent& other);
+    // Every field and the other content's items themselves, which it no longer holds.
+    void TakeOver(CContent& other);
 
 protected:
     ~CContent() override;

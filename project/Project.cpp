@@ -458,7 +458,9 @@ void CProject::Load(const wxString& fileName) {
 }
 
 void CProject::TakeOver(CProject& other) {
-    m_content->CopyFrom(*other.m_content);
+    // The items themselves: an open's scratch project goes after this, and a copy of a data
+    // disc's hundreds of thousands of items cost it a second of a busy machine.
+    m_content->TakeOver(*other.m_content);
     for (std::size_t i = 0; i < m_documents.size(); ++i) {
         m_documents[i]->TakeOver(*other.m_documents[i]);
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the window tests (CTest label "gui") while busy loops keep every core occupied, as on a
 # machine that builds and tests other work at the same time: the tests' waits rest on conditions,
-# not on time, so they must pass there too. The loops are this script's own processes, ended by
-# their process ids when it exits, however it exits. The test tree must be built.
+# not on time, so they must pass there too, and within the same limit per test as in
+# scripts/test.sh, so that a green run here means the test script passes under that load. The
+# loops are this script's own processes, ended by their process ids when it exits, however it
+# exits. The test tree must be built.
 #   VELLUMOR_STRESS_LOOPS  busy loops to run (default: one per core)
 #   VELLUMOR_BUILD_ROOT    where the build trees are (default: <source root>/build)
 # Further arguments go to CTest (e.g. -R Table, --repeat until-fail:3).
@@ -41,7 +43,7 @@ echo "stress-gui.sh: $LOOPS busy loops on $CORES cores (pids ${loop_pids[*]})"
 start=$SECONDS
 status=0
 # In the background, so that a signal to this script is handled at once instead of after the run.
-ctest --test-dir "$BUILD_ROOT/test" -L gui -j "$CORES" --output-on-failure "$@" &
+ctest --test-dir "$BUILD_ROOT/test" -L gui -j "$CORES" --timeout 300 --output-on-failure "$@" &
 ctest_pid=$!
 wait "$ctest_pid" || status=$?
 ctest_pid=

@@ -37,10 +37,16 @@ struct SPlacing {
 };
 
 void Place(wxTopLevelWindow& window, SPlacing& placing) {
+    // Whether the manager had framed it before the step: on a busy machine it may frame the
+    // window while the step runs, and the step's answer, measured on the window without its
+    // frame (where the toolkit believes it stands), was taken for the framed window's, which the
+    // manager may have put elsewhere (the text editor stood in the screen's corner). The frame's
+    // arrival brings the next step, which measures the framed window.
+    const bool framed = IsFramed(window);
     // Whether it stood in place before this call: a move made now shows only later, when the
     // manager has made it.
     const bool inPlace = placing.place();
-    if (!IsFramed(window)) return;
+    if (!framed) return;
     if ((inPlace && ToolkitAgrees(window)) || ++placing.framedTries >= MaxFramedTries)
         placing.done = true;
 }

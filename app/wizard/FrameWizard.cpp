@@ -16,6 +16,7 @@
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/ToolBar.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -117,8 +118,8 @@ void CFrameWizard::BuildWindows() {
     m_notebook->SetImageList(skin->GetImageList());
 
     m_header = new CHeaderWindow(m_frame, wxS("panel"));
-    m_toolBar = new wxToolBar(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, wxS("toolbar"));
+    m_toolBar = new CToolBar(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, wxS("toolbar"));
     m_toolBar->SetToolBitmapSize(wxSize(16, 16));
     m_toolBar->SetBackgroundColour(wxColour(226, 222, 205));
     auto* line = new wxStaticLine(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -170,20 +171,31 @@ CFrameWizard::~CFrameWizard() {
     }
 }
 
+// A button pressed by its key (its mnemonic, Return) clicks from a timer a quarter of a second
+// later, which may fire inside another operation: the click counts once that has ended, and the
+// page it leads to is the one next to the page shown then.
 void CFrameWizard::OnNextButton(wxCommandEvent& /*event*/) {
-    const int next = FindNextPage();
-    if (next < 0 && GetPageCount() >= 2) {
-        Exit();
-        return;
-    }
-    SetPage(next, false);
+    WhenNoCommandRuns([this] {
+        const int next = FindNextPage();
+        if (next < 0 && GetPageCount() >= 2) {
+            Exit();
+            return;
+        }
+        SetPage(next, false);
+    });
 }
 
-void CFrameWizard::OnPrevButton(wxCommandEvent& /*event*/) { SetPage(FindPrevPage(), false); }
+void CFrameWizard::OnPrevButton(wxCommandEvent& /*event*/) {
+    WhenNoCommandRuns([this] { SetPage(FindPrevPage(), false); });
+}
 
-void CFrameWizard::OnQuitButton(wxCommandEvent& /*event*/) { Exit(); }
+void CFrameWizard::OnQuitButton(wxCommandEvent& /*event*/) {
+    WhenNoCommandRuns([this] { Exit(); });
+}
 
-void CFrameWizard::OnHelpButton(wxCommandEvent& /*event*/) { Help(); }
+void CFrameWizard::OnHelpButton(wxCommandEvent& /*event*/) {
+    WhenNoCommandRuns([this] { Help(); });
+}
 
 void CFrameWizard::UpdateButtons() {
     CWizardPageInfo* current = GetPageInfo(m_current);

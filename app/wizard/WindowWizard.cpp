@@ -11,6 +11,7 @@
 #include "project/Document.h"
 #include "project/Item.h"
 #include "wxutil/MenuHelpers.h"
+#include "wxutil/PendingEvents.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WorkArea.h"
 #include "wxutil/WxString.h"
@@ -334,8 +335,17 @@ void CWindowWizard::OnShownWindowPaint(wxPaintEvent& event) {
     m_later.CallAfter([this] { LayOutPageArea(); });
 }
 
+void CWindowWizard::WhenNoCommandRuns(std::function<void()> work) {
+    CallBetweenCommands(m_later, std::move(work));
+}
+
 bool CWindowWizard::SetPage(int index, bool force) {
     if (index == m_current && !force) return true;
+    // The page change under way has half built the page area, the menus and the tool bar, and
+    // holds its entries: one run over it left the area showing two pages, the frame relaying to
+    // a page not shown, and after a rebuild of the list its entries freed.
+    if (m_changing) return false;
+    CBusy changing(m_changing);
     const int oldIndex = m_current;
     const unsigned rebuilds = m_rebuilds;
     if (!CWizard::SetPage(index, false)) return false;
@@ -411,13 +421,12 @@ void CWindowWizard::OnNotebookPageChanging(wxBookCtrlEvent& event) {
     if (moved) return;
     event.Veto();
     // The toolkit may have switched already when it asks: the current entry's tab is selected
-    // again once the switch is over.
-    const CWizardPageInfo* current = GetPageInfo(m_current);
-    const int keep = current && current->notebook == m_notebook ? current->tabIndex : -1;
-    if (keep < 0) return;
-    wxNotebook* notebook = m_notebook;
-    notebook->CallAfter([notebook, keep] {
-        if (notebook->GetSelection() != keep) notebook->ChangeSelection(keep);
+    // again once the switch is over, the entry's that is current then.
+    m_later.CallAfter([this] {
+        const CWizardPageInfo* current = GetPageInfo(m_current);
+        if (!current || current->notebook != m_notebook || current->tabIndex < 0) return;
+        if (m_notebook->GetSelection() != current->tabIndex)
+            m_notebook->ChangeSelection(static_cast<size_t>(current->tabIndex));
     });
 }
 

@@ -9,6 +9,8 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <functional>
+
 #include "app/wizard/Wizard.h"
 
 namespace jek {
@@ -81,6 +83,9 @@ protected:
     void SizeFrameToPages();
     // Called when the page area has been laid out anew: the page has its final size.
     virtual void PageAreaLaidOut() {}
+    // Runs the work now, or once the operation under way (a pump, a modal loop, the toolkit's
+    // wait for the clipboard inside a tool bar's update) has ended; not after the wizard went.
+    void WhenNoCommandRuns(std::function<void()> work);
 
 private:
     // Raises the tool bar's smallest height so that no control on it is squeezed.
@@ -115,6 +120,9 @@ private:
     // Set while the user's tab change runs the page change: the notebook is already moving to
     // that tab.
     bool m_tabChanging = false;
+    // Set while a page change runs: a change asked meanwhile (from a handler inside one of its
+    // pumps) is refused rather than run over it.
+    bool m_changing = false;
     // Carries the second layout of a shown page; what it still holds goes with the wizard.
     wxEvtHandler m_later;
 };

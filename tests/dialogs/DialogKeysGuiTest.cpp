@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/ModalFrame.h"
@@ -35,15 +36,16 @@ wxTopLevelWindow* OpenModalWindow() {
     return found;
 }
 
-// Runs the action on the innermost modal window as soon as one is open, looking every 20 ms for
-// at most five seconds; timers fire in every modal loop.
+// Runs the action on the innermost modal window as soon as one is open, looking every 20 ms
+// until the waits' deadline; timers fire in every modal loop.
 void WhenModal(const std::function<void(wxTopLevelWindow&)>& action) {
     testing::PollingTimers().push_back(std::make_unique<wxTimer>());
     wxTimer* timer = testing::PollingTimers().back().get();
-    auto tries = std::make_shared<int>(250);
-    timer->Bind(wxEVT_TIMER, [timer, tries, action](wxTimerEvent&) {
+    timer->Bind(wxEVT_TIMER, [timer, deadline = testing::CDeadline(), action](wxTimerEvent&) {
+        // A step run from inside a yield could not wait for anything.
+        if (testing::InsideYield() && !deadline.Passed()) return;
         wxTopLevelWindow* window = OpenModalWindow();
-        if (!window && --*tries > 0) return;
+        if (!window && !deadline.Passed()) return;
         timer->Stop();
         if (window) action(*window);
     });
@@ -73,18 +75,21 @@ protected:
     }
 
     // Runs the dialog that open shows and presses the key through the display once it is up;
-    // again while it stays open, at most five times (a wizard's Return goes a page on), each
-    // time from its loop, which ends only after the press has been handled. The answer of open,
+    // again while it stays open (a wizard's Return goes a page on, and a busy machine takes its
+    // time over a key), each time from its loop, which ends only after the press has been
+    // handled, until the waits' deadline has passed since the first press. The answer of open,
     // and where the dialog stood.
     bool Press(const std::function<bool()>& open, int key, int modifiers, wxRect& where) {
         int presses = 0;
         wxTopLevelWindow* dialog = nullptr;
+        std::optional<testing::CDeadline> deadline;
         wxTimer again;
         again.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             // Compared, never used: the dialog may be gone.
             if (OpenModalWindow() != dialog) {
                 again.Stop();
-            } else if (presses < 5) {
+            } else if (!deadline || !deadline->Passed()) {
+                if (!deadline) deadline.emplace();
                 ++presses;
                 wxUIActionSimulator().Char(key, modifiers);
             } else {

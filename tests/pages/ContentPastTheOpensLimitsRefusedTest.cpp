@@ -44,43 +44,54 @@ private:
     std::int32_t m_sizeless;
 };
 
-class ContentPastTheOpensLimitsRefusedTest : public testing::CContentPageTest {};
+// The file's elements and attributes without items, and the items that come to the limit with
+// them, as many of the last without a size (one at least) as make it exact.
+class ContentPastTheOpensLimitsRefusedTest : public testing::CContentPageTest {
+protected:
+    static constexpr std::uint64_t Nodes = CZipCatalogue::MaxXmlNodes;
+    static constexpr std::uint64_t ItemNodes = 6;
+
+    void SetUp() override {
+        testing::CContentPageTest::SetUp();
+        std::uint64_t empty = 0;
+        {
+            wxXmlNode root(wxXML_ELEMENT_NODE, wxS("project"));
+            host.project->ToXml(&root, nullptr, nullptr);
+            empty = CountXmlNodes(root);
+        }
+        sizeless = std::int32_t(ItemNodes - (Nodes - empty) % ItemNodes);
+        count = std::int32_t((Nodes - empty + std::uint64_t(sizeless)) / ItemNodes);
+        page->Enter(host.project.get());
+    }
+
+    const std::string limit = std::to_string(Nodes) + " elements and attributes";
+    std::int32_t sizeless = 0;
+    std::int32_t count = 0;
+};
+
+// Each a suite of its own: hundreds of thousands of items take their time on a busy machine.
+class ContentAtTheOpensLimitsTest : public ContentPastTheOpensLimitsRefusedTest {};
 
 TEST_F(ContentPastTheOpensLimitsRefusedTest, ItemsPastWhatAnOpenReadsAreRefusedWhereTheyComeIn) {
-    constexpr std::uint64_t Nodes = CZipCatalogue::MaxXmlNodes;
-    constexpr std::uint64_t ItemNodes = 6;
-    // The file's elements and attributes without items, and the items that come to the limit
-    // with them, as many of the last without a size (one at least) as make it exact.
-    std::uint64_t empty = 0;
-    {
-        wxXmlNode root(wxXML_ELEMENT_NODE, wxS("project"));
-        host.project->ToXml(&root, nullptr, nullptr);
-        empty = CountXmlNodes(root);
-    }
-    const auto sizeless = std::int32_t(ItemNodes - (Nodes - empty) % ItemNodes);
-    const auto count = std::int32_t((Nodes - empty + std::uint64_t(sizeless)) / ItemNodes);
-    const std::string limit = std::to_string(Nodes) + " elements and attributes";
+    CItemsProvider provider(count + 1, sizeless);
+    host.provider = &provider;
     page->Enter(host.project.get());
+    Press("ImportLastProjectButton");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const std::string& message = prompts.messages.back().text;
+    EXPECT_NE(message.find(limit), std::string::npos) << message;
+    EXPECT_NE(message.find(std::to_string(count + 1) + " items"), std::string::npos) << message;
+    EXPECT_EQ(page->GetGrid()->GetNumberRows(), 0) << "the data page as it was";
+    EXPECT_FALSE(page->IsChanged());
+}
 
-    {
-        SCOPED_TRACE("one item more than the file holds");
-        CItemsProvider provider(count + 1, sizeless);
-        host.provider = &provider;
-        page->Enter(host.project.get());
-        Press("ImportLastProjectButton");
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        const std::string& message = prompts.messages.back().text;
-        EXPECT_NE(message.find(limit), std::string::npos) << message;
-        EXPECT_NE(message.find(std::to_string(count + 1) + " items"), std::string::npos) << message;
-        EXPECT_EQ(page->GetGrid()->GetNumberRows(), 0) << "the data page as it was";
-        EXPECT_FALSE(page->IsChanged());
-    }
-
-    SCOPED_TRACE("as many as it holds");
+// As many as the file holds come in; a value typed past them is not taken.
+TEST_F(ContentAtTheOpensLimitsTest, ItemsUpToWhatAnOpenReadsComeInAndAValuePastThemIsRefused) {
     CItemsProvider provider(count, sizeless);
     host.provider = &provider;
+    page->Enter(host.project.get());
     Press("ImportLastProjectButton");
-    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().text;
     wxGrid* grid = page->GetGrid();
     ASSERT_EQ(grid->GetNumberRows(), count);
 
@@ -99,7 +110,7 @@ TEST_F(ContentPastTheOpensLimitsRefusedTest, ItemsPastWhatAnOpenReadsAreRefusedW
     ASSERT_NE(text, nullptr);
     text->SetValue(wxS("4096"));
     page->CommitCellEdit();
-    ASSERT_EQ(prompts.messages.size(), 2u);
+    ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_NE(prompts.messages.back().text.find(limit), std::string::npos)
         << prompts.messages.back().text;
     EXPECT_EQ(grid->GetCellValue(count - 1, sizes), wxString()) << "the value is not taken";

@@ -546,8 +546,11 @@ TEST_F(RefusedInsertLeavesNoElementTest, TheInsertIsRefusedWholeOrMadeWhole) {
 
 // Undo and redo bring back texts that another design may have taken the room of meanwhile: such a
 // step is refused with the limit's message, the designs and the history as they were; where the
-// texts were past the limit before the step already, it is taken.
-TEST_F(GrowingCommandsRefusedGuiTest, AnUndoOrRedoThatWouldPassTheLimitIsRefused) {
+// texts were past the limit before the step already, it is taken. A suite of its own beside the
+// commands': each takes minutes on a busy machine.
+class UndoPastTheLimitRefusedGuiTest : public GrowingCommandsRefusedGuiTest {};
+
+TEST_F(UndoPastTheLimitRefusedGuiTest, AnUndoOrRedoThatWouldPassTheLimitIsRefused) {
     // Adds a text to the other design that leaves `left` bytes under the limit (past it when
     // negative); the text is removed again by the case.
     tolv::P<CGraphicText> grown;

@@ -97,12 +97,18 @@ protected:
 };
 
 // The limits of entries and of cells take the longest (tens of thousands of elements, a million
-// cells): suites of their own, so that CTest runs them beside the others.
+// cells), and the texts at their limits long too (megabytes each): suites of their own, so that
+// CTest runs them beside each other.
 class EverySavedProjectEntriesTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectEntriesRefusedTest : public EverySavedProjectOpensTest {};
 class EverySavedProjectCellsTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectTextsTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectLinesTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectTwoTextsTest : public EverySavedProjectOpensTest {};
 // So do the counts of the texts (hundreds of thousands of runs) and the XML's elements.
 class EverySavedProjectCountsTest : public EverySavedProjectOpensTest {};
 class EverySavedProjectXmlTest : public EverySavedProjectOpensTest {};
+class EverySavedProjectXmlRefusedTest : public EverySavedProjectOpensTest {};
 
 // The save stops with a message holding the words; the file is byte for byte as it was and the
 // project still modified.
@@ -142,6 +148,13 @@ struct Case {
     std::vector<std::string> refusal;
 };
 
+// The project the file holds.
+tolv::P<CProject> Opened(const std::string& path) {
+    const tolv::P<CProject> project = CProject::NewInstance();
+    project->Load(wxString::FromUTF8(path));
+    return project;
+}
+
 // Each case's project, its title changed, is saved: it writes a file that opens again with every
 // design, text and item as it was, or it stops with the case's words, naming the file, and
 // nothing on disk changes.
@@ -180,47 +193,58 @@ void ExpectEachSavesAndOpensOrStops(const testsupport::TemporaryFolder& folder,
     }
 }
 
-TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheTextAndLimit) {
-    const auto opened = [](const std::string& path) {
-        const tolv::P<CProject> project = CProject::NewInstance();
-        project->Load(wxString::FromUTF8(path));
-        return project;
-    };
+// Texts at the limit of a text and of a package's texts, each in a suite of its own: megabytes of
+// text take their time on a busy machine.
+TEST_F(EverySavedProjectOpensTest, OneTextOfOneParagraphAtTheLimitOfATextSavesAndOpens) {
+    ExpectEachSavesAndOpensOrStops(folder, {{"one text of one paragraph at the limit of a text",
+                                             [&](const std::string& path) {
+                                                 testing::SaveProjectOfTexts(
+                                                     path, {TextLimit},
+                                                     testing::TextForm::OneParagraph);
+                                                 return Opened(path);
+                                             },
+                                             {}}});
+}
+
+TEST_F(EverySavedProjectLinesTest, OneTextOfLinesAtTheLimitOfATextSavesAndOpens) {
+    ExpectEachSavesAndOpensOrStops(folder, {{"one text of lines at the limit of a text",
+                                             [&](const std::string& path) {
+                                                 testing::SaveProjectOfTexts(
+                                                     path, {TextLimit}, testing::TextForm::Lines);
+                                                 return Opened(path);
+                                             },
+                                             {}}});
+}
+
+TEST_F(EverySavedProjectTwoTextsTest, TextsAtTheLimitOfAPackagesTextsSaveAndOpen) {
+    ExpectEachSavesAndOpensOrStops(
+        folder, {{"texts of 2 and 2 MiB beside others, at the limit of a package's texts",
+                  [&](const std::string& path) {
+                      testing::SaveProjectOfTexts(path, FilledUpTo({2 * MiB, 2 * MiB}, 4 * MiB),
+                                                  testing::TextForm::OneParagraph);
+                      return Opened(path);
+                  },
+                  {}}});
+}
+
+// The same for a package's texts: shared, pasted, made in the program.
+TEST_F(EverySavedProjectTextsTest, EachSaveWritesAFileThatOpensOrStopsNamingTheTextsAndLimit) {
     const std::string textLimit = " " + std::to_string(TextLimit >> 20) + " MiB";
     const std::string textsLimit = " " + std::to_string(TextsLimit >> 20) + " MiB";
     const std::vector<Case> cases = {
-        {"one text of one paragraph at the limit of a text",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::OneParagraph);
-             return opened(path);
-         },
-         {}},
-        {"one text of lines at the limit of a text",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, {TextLimit}, testing::TextForm::Lines);
-             return opened(path);
-         },
-         {}},
-        {"texts of 2 and 2 MiB beside others, at the limit of a package's texts",
-         [&](const std::string& path) {
-             testing::SaveProjectOfTexts(path, FilledUpTo({2 * MiB, 2 * MiB}, 4 * MiB),
-                                         testing::TextForm::OneParagraph);
-             return opened(path);
-         },
-         {}},
         {"three elements sharing a text of 4 MiB beside another of 4 MiB",
          [&](const std::string& path) {
              const std::vector<std::string> entries = testing::SaveProjectOfTexts(
                  path, FilledUpTo({4 * MiB, 256, 256}, 4 * MiB), testing::TextForm::OneParagraph);
              ShareFirstText(path, entries, 2);
-             return opened(path);
+             return Opened(path);
          },
          {}},
         {"a text of 3 MiB pasted once",
          [&](const std::string& path) {
              testing::SaveProjectOfTexts(path, FilledUpTo({3 * MiB}, 6 * MiB),
                                          testing::TextForm::OneParagraph);
-             const tolv::P<CProject> project = opened(path);
+             const tolv::P<CProject> project = Opened(path);
              JewelFront(*project)->Add(Pasted(JewelFront(*project)->GetElement(0)));
              return project;
          },
@@ -229,7 +253,7 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
          [&](const std::string& path) {
              testing::SaveProjectOfTexts(path, FilledUpTo({3 * MiB}, 6 * MiB),
                                          testing::TextForm::OneParagraph);
-             const tolv::P<CProject> project = opened(path);
+             const tolv::P<CProject> project = Opened(path);
              const Design design = JewelFront(*project);
              design->Add(Pasted(design->GetElement(0)));
              design->Add(Pasted(design->GetElement(0)));
@@ -239,7 +263,7 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
         {"a text made in the program past the limit of a text",
          [&](const std::string& path) {
              testing::SaveProjectWithTexts(path, {wxS("Hello")});
-             const tolv::P<CProject> project = opened(path);
+             const tolv::P<CProject> project = Opened(path);
              wxRichTextBuffer large;
              large.AddParagraph(wxS("Liner notes ") + wxString(TextLimit, wxS('y')));
              const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
@@ -259,11 +283,6 @@ TEST_F(EverySavedProjectOpensTest, EachSaveWritesAFileThatOpensOrStopsNamingTheT
 TEST_F(EverySavedProjectCountsTest, TextsUpToTheParagraphsAndRunsAnOpenReadsSaveAndOneMoreStops) {
     constexpr std::uint64_t Paragraphs = CZipCatalogue::MaxPackageParagraphs;
     constexpr std::uint64_t Runs = CZipCatalogue::MaxPackageRuns;
-    const auto opened = [](const std::string& path) {
-        const tolv::P<CProject> project = CProject::NewInstance();
-        project->Load(wxString::FromUTF8(path));
-        return project;
-    };
     using Make = std::function<tolv::P<CProject>(const std::string&)>;
     // "Hello" (a paragraph and a run), and beside it texts read from those documents.
     const auto withDocuments = [&](std::vector<std::string> documents) -> Make {
@@ -276,7 +295,7 @@ TEST_F(EverySavedProjectCountsTest, TextsUpToTheParagraphsAndRunsAnOpenReadsSave
             for (std::size_t i = 0; i < documents.size(); ++i)
                 replaced[entries.at(i + 1)] = documents[i];
             testing::ReplaceEntries(path, replaced);
-            return opened(path);
+            return Opened(path);
         };
     };
     // The case's project with a text of those words added in the program.
@@ -296,7 +315,7 @@ TEST_F(EverySavedProjectCountsTest, TextsUpToTheParagraphsAndRunsAnOpenReadsSave
         return plus(
             [&](const std::string& path) {
                 testing::SaveProjectWithTexts(path, {wxS("Hello")});
-                return opened(path);
+                return Opened(path);
             },
             wxString(count, wxUniChar(1)));
     };
@@ -323,58 +342,64 @@ TEST_F(EverySavedProjectCountsTest, TextsUpToTheParagraphsAndRunsAnOpenReadsSave
 
 // The project's XML as an open counts it, every element and attribute: the content's items each
 // an element with an attribute per field, up to what an open reads, and one past it in the
-// content, which the refusal names.
-TEST_F(EverySavedProjectXmlTest, ContentItemsUpToTheElementsAnOpenReadsSaveAndOneMoreStops) {
-    constexpr std::uint64_t Nodes = CZipCatalogue::MaxXmlNodes;
+// content, which the refusal names. Each a suite of its own: hundreds of thousands of elements
+// take their time on a busy machine.
+constexpr std::uint64_t Nodes = CZipCatalogue::MaxXmlNodes;
+
+// "Hello", and data items of as many elements and attributes as the function of the file's XML
+// without them gives.
+std::function<tolv::P<CProject>(const std::string&)> ProjectOfItems(
+    std::function<std::uint64_t(const wxXmlNode& root)> itemNodes) {
     // A data disc's item as an import makes it, but for its path: an element and four
     // attributes.
     static constexpr std::uint64_t ItemNodes = 5;
-    // "Hello", and items of as many elements and attributes as the function of the file's XML
-    // without them gives.
-    const auto items = [](std::function<std::uint64_t(const wxXmlNode& root)> itemNodes) {
-        return [itemNodes](const std::string& path) -> tolv::P<CProject> {
-            testing::SaveProjectWithTexts(path, {wxS("Hello")});
-            const tolv::P<CProject> project = CProject::NewInstance();
-            project->Load(wxString::FromUTF8(path));
-            // A new title changes no element or attribute of it.
-            wxXmlDocument xml;
-            wxString error;
-            const std::string bytes = testing::EntriesOf(path).at("project.xml");
-            if (!LoadXml(xml, bytes.data(), bytes.size(), error)) {
-                ADD_FAILURE() << error;
-                return nullptr;
-            }
-            CContent& content = *project->GetContent();
-            content.SetContentType(ContentData);
-            for (std::uint64_t i = 0, left = itemNodes(*xml.GetRoot()); left > 0; ++i) {
-                const tolv::P<CContentItem> item = CContentItem::NewInstance();
-                item->SetItemType(ContentData);
-                // The last item takes what is left: its element, and as many attributes.
-                const std::uint64_t fields = std::min(left, ItemNodes) - 1;
-                const wxString name = wxString::Format(wxS("%llu"), (unsigned long long)i);
-                if (fields > 0) item->SetTitle(name);
-                if (fields > 1) item->SetDisplayFileName(name);
-                if (fields > 2) item->SetSize(std::int64_t(i));
-                if (fields > 3) item->SetDuration(double(i % 600));
-                content.AddItem(item);
-                left -= fields + 1;
-            }
-            return project;
-        };
+    return [itemNodes](const std::string& path) -> tolv::P<CProject> {
+        testing::SaveProjectWithTexts(path, {wxS("Hello")});
+        const tolv::P<CProject> project = CProject::NewInstance();
+        project->Load(wxString::FromUTF8(path));
+        // A new title changes no element or attribute of it.
+        wxXmlDocument xml;
+        wxString error;
+        const std::string bytes = testing::EntriesOf(path).at("project.xml");
+        if (!LoadXml(xml, bytes.data(), bytes.size(), error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        CContent& content = *project->GetContent();
+        content.SetContentType(ContentData);
+        for (std::uint64_t i = 0, left = itemNodes(*xml.GetRoot()); left > 0; ++i) {
+            const tolv::P<CContentItem> item = CContentItem::NewInstance();
+            item->SetItemType(ContentData);
+            // The last item takes what is left: its element, and as many attributes.
+            const std::uint64_t fields = std::min(left, ItemNodes) - 1;
+            const wxString name = wxString::Format(wxS("%llu"), (unsigned long long)i);
+            if (fields > 0) item->SetTitle(name);
+            if (fields > 1) item->SetDisplayFileName(name);
+            if (fields > 2) item->SetSize(std::int64_t(i));
+            if (fields > 3) item->SetDuration(double(i % 600));
+            content.AddItem(item);
+            left -= fields + 1;
+        }
+        return project;
     };
+}
+
+TEST_F(EverySavedProjectXmlTest, ContentItemsUpToTheElementsAnOpenReadsSaveAndOpen) {
+    ExpectEachSavesAndOpensOrStops(
+        folder, {{"items at what an open reads",
+                  ProjectOfItems([](const wxXmlNode& root) { return Nodes - CountXmlNodes(root); }),
+                  {}}});
+}
+
+TEST_F(EverySavedProjectXmlRefusedTest, OneAttributeMoreInTheContentStopsTheSaveNamingTheItems) {
     const std::string limit = std::to_string(Nodes) + " elements and attributes";
-    const std::vector<Case> cases = {
-        {"items at what an open reads",
-         items([](const wxXmlNode& root) { return Nodes - CountXmlNodes(root); }),
-         {}},
-        {"one attribute more, in the content",
-         items([](const wxXmlNode& root) {
-             return Nodes + 1 - XmlElementNodes(root) -
-                    CountXmlNodes(*FindXmlChild(&root, wxS("content")));
-         }),
-         {limit, "the ", " items of the data page"}},
-    };
-    ExpectEachSavesAndOpensOrStops(folder, cases);
+    ExpectEachSavesAndOpensOrStops(folder,
+                                   {{"one attribute more, in the content",
+                                     ProjectOfItems([](const wxXmlNode& root) {
+                                         return Nodes + 1 - XmlElementNodes(root) -
+                                                CountXmlNodes(*FindXmlChild(&root, wxS("content")));
+                                     }),
+                                     {limit, "the ", " items of the data page"}}});
 }
 
 // Texts that elements share are written once, and open shared again.
@@ -399,21 +424,27 @@ TEST_F(EverySavedProjectOpensTest, ASharedTextIsWrittenOnceAndEveryElementNamesI
     EXPECT_EQ(shared[2], shared[0]);
 }
 
-// One picture more than the entries an open reads beside the project's XML.
-TEST_F(EverySavedProjectEntriesTest, PicturesPastTheEntriesAnOpenReadsStopTheSave) {
-    const std::string path = folder.path("pictures.jekprj");
+// A design of that many one-pixel pictures besides the project's XML and a text, in the file at
+// the path.
+tolv::P<CProject> ProjectOfPictures(const std::string& path, std::size_t pictures) {
     testing::SaveProjectWithTexts(path, {wxS("Hello")});
-    const tolv::P<CProject> project = CProject::NewInstance();
-    project->Load(wxString::FromUTF8(path));
+    const tolv::P<CProject> project = Opened(path);
     const auto dot = std::make_shared<const std::vector<std::uint8_t>>(
         testing::Encoded(wxImage(1, 1), wxBITMAP_TYPE_PNG));
     const Design design = JewelFront(*project);
-    for (std::size_t i = 0; i < CZipCatalogue::MaxEntries - 1; ++i) {
+    for (std::size_t i = 0; i < pictures; ++i) {
         const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
-        ASSERT_TRUE(image->SetEncoded(dot));
+        EXPECT_TRUE(image->SetEncoded(dot));
         image->SetSize({1, 1});
         design->Add(image);
     }
+    return project;
+}
+
+// One picture more than the entries an open reads beside the project's XML stops the save.
+TEST_F(EverySavedProjectEntriesRefusedTest, PicturesPastTheEntriesAnOpenReadsStopTheSave) {
+    const std::string path = folder.path("pictures.jekprj");
+    const tolv::P<CProject> project = ProjectOfPictures(path, CZipCatalogue::MaxEntries - 1);
     const std::string onDisk = testsupport::ReadFileBytes(path);
     try {
         project->Save(wxString::FromUTF8(path));
@@ -424,12 +455,16 @@ TEST_F(EverySavedProjectEntriesTest, PicturesPastTheEntriesAnOpenReadsStopTheSav
             << error.GetWxMessage();
     }
     EXPECT_TRUE(testsupport::ReadFileBytes(path) == onDisk);
-    // One fewer fits: the text and the pictures beside the XML.
-    design->Remove(design->GetElement(design->GetCount() - 1).get());
+}
+
+// As many as an open reads save, and open again: the text and the pictures beside the XML. A
+// suite of its own beside the refusal, both long.
+TEST_F(EverySavedProjectEntriesTest, AsManyPicturesAsAnOpenReadsSaveAndOpen) {
+    const std::string path = folder.path("pictures.jekprj");
+    const tolv::P<CProject> project = ProjectOfPictures(path, CZipCatalogue::MaxEntries - 2);
     project->Save(wxString::FromUTF8(path));
-    const tolv::P<CProject> again = CProject::NewInstance();
-    again->Load(wxString::FromUTF8(path));
-    EXPECT_EQ(JewelFront(*again)->GetCount(), design->GetCount());
+    const tolv::P<CProject> again = Opened(path);
+    EXPECT_EQ(JewelFront(*again)->GetCount(), JewelFront(*project)->GetCount());
 }
 
 // Tables of as many cells as an open reads save and open again; one cell more, in one table or in

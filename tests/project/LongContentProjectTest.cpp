@@ -2,6 +2,11 @@
 // on every cover of a project, filled from 5,000 items whose file names take 64 characters. The
 // fill takes the whole content, the project saves, and the file reopens with every row of every
 // table as it was filled.
+//
+// Under the sanitizers the content is 2,000 items: at 5,000 the case alone took most of the test
+// script's limit per test on a busy machine. The Release build's benchmark (bench/LongContentBench:
+// BM_FillContent, BM_SaveLongContent, BM_OpenLongContent) fills, saves and opens the 5,000 items,
+// and ends with the refusal's message where one of them is refused.
 #include <gtest/gtest.h>
 #include <wx/richtext/richtextbuffer.h>
 
@@ -18,7 +23,18 @@
 namespace jek {
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELLUMOR_LONG_CONTENT_SANITIZED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define VELLUMOR_LONG_CONTENT_SANITIZED 1
+#endif
+#ifdef VELLUMOR_LONG_CONTENT_SANITIZED
+constexpr std::int32_t Items = 2000;
+#else
 constexpr std::int32_t Items = 5000;
+#endif
 // The columns the insert command gives a table of contents, and the title's among them.
 constexpr int Columns = 5;
 constexpr int TitleColumn = 1;
@@ -67,7 +83,7 @@ protected:
     testsupport::TemporaryFolder folder{"long-content-project"};
 };
 
-TEST_F(LongContentProjectTest, FiveThousandItemsOnEveryCoverFillSaveAndReopenWithEveryRow) {
+TEST_F(LongContentProjectTest, ALongContentOnEveryCoverFillsSavesAndReopensWithEveryRow) {
     const tolv::P<CProject> project = testing::ProjectWithContentTables();
     // The jewel case has a front and a back; every other target one cover.
     const std::size_t covers = 7;

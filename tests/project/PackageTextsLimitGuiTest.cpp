@@ -123,8 +123,11 @@ namespace {
 
 // Texts whose paragraphs or runs together pass what an open makes are refused before the text
 // that passes is made, naming the package, what passed which limit, and that text's entry; the
-// project in hand and the files stay as they were.
-TEST_F(PackageTextsLimitTest, TextsPastTheParagraphsOrRunsAnOpenMakesAreRefused) {
+// project in hand and the files stay as they were. A suite of its own beside the bytes' limit:
+// each takes minutes on a busy machine.
+class PackageTextsCountsLimitTest : public PackageTextsLimitTest {};
+
+TEST_F(PackageTextsCountsLimitTest, TextsPastTheParagraphsOrRunsAnOpenMakesAreRefused) {
     struct CountCase {
         const char* name;
         // Paragraphs and runs a paragraph of the first text, then of the second.

@@ -445,6 +445,8 @@ TEST(LongContentNeverTrapsGuiTest, ImportsOfThousandsOfFilesLeaveAndSave) {
     RunInWorld(WorldVariable, {Sizes[0], Sizes[1]});
 }
 
+// Suites of their own: each job takes minutes on a busy machine, and CTest runs them side by
+// side.
 TEST(LongContentPastTheTablesGuiTest, TwentyFiveThousandFilesLeaveQuit) {
     if (const char* world = std::getenv(PastTheTablesWorldVariable)) {
         RunThePastTheTablesJob(world);

@@ -102,6 +102,34 @@ void PressCtrlD() {
     XCloseDisplay(display);
 }
 
+// The shares of a picture's pixels in its commonest colour (the box's background) and in dark
+// colours (its letters).
+struct SShares {
+    double background = 0;
+    double dark = 0;
+};
+SShares SharesOf(const testing::CShownWindowWatch::Picture& picture) {
+    std::map<std::uint32_t, std::size_t> colours;
+    std::size_t dark = 0;
+    for (const std::uint32_t pixel : picture.pixels) {
+        ++colours[pixel];
+        const int r = int(pixel >> 16 & 0xff);
+        const int g = int(pixel >> 8 & 0xff);
+        const int b = int(pixel & 0xff);
+        if (r + g + b < 240) ++dark;
+    }
+    std::size_t background = 0;
+    for (const auto& [colour, count] : colours) background = std::max(background, count);
+    const double all = double(std::max<std::size_t>(picture.pixels.size(), 1));
+    return {double(background) / all, double(dark) / all};
+}
+
+// Its message shows: the box's background with lines of dark letters on it.
+bool ShowsItsMessage(const testing::CShownWindowWatch::Picture& picture) {
+    const SShares shares = SharesOf(picture);
+    return shares.background > 0.5 && shares.dark > 0.002;
+}
+
 // Ctrl+D brings the refusal's box, shown by the toolkit from the program's main loop: on the
 // display (watched from a thread of its own) it shows its message, painted, within a moment of
 // being shown, and a few seconds after the key even on a loaded machine. Then it is answered.
@@ -111,9 +139,13 @@ void ExpectTheBoxPaintedSoonAfterCtrlD() {
     testing::CShownWindowWatch watch(TranslateToWx("jek.Error.Title", "Error").utf8_string());
     std::optional<testing::CShownWindowWatch::Picture> painted;
     const auto answerTheBox = [&] {
-        // Once every event queued before is handled, the box stands as the toolkit paints it.
-        testing::Settle();
-        painted = watch.TakeNow();
+        // The toolkit paints the box when the display has exposed it, which on a busy machine
+        // may come after every event queued so far has been handled: the box is looked at until
+        // it shows its message.
+        testing::WaitFor([&] {
+            painted = watch.TakeNow();
+            return painted && ShowsItsMessage(*painted);
+        });
         gtk_dialog_response(GTK_DIALOG(running.box->GetHandle()), GTK_RESPONSE_OK);
         wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
     };
@@ -129,21 +161,9 @@ void ExpectTheBoxPaintedSoonAfterCtrlD() {
     guard.Stop();
     ASSERT_TRUE(answer.ran) << "no box";
     ASSERT_TRUE(painted) << "the box was not on the display";
-    // Its message shows: the box's background with lines of dark letters on it.
-    std::map<std::uint32_t, std::size_t> colours;
-    std::size_t dark = 0;
-    for (const std::uint32_t pixel : painted->pixels) {
-        ++colours[pixel];
-        const int r = int(pixel >> 16 & 0xff);
-        const int g = int(pixel >> 8 & 0xff);
-        const int b = int(pixel & 0xff);
-        if (r + g + b < 240) ++dark;
-    }
-    std::size_t background = 0;
-    for (const auto& [colour, count] : colours) background = std::max(background, count);
-    const double all = double(painted->pixels.size());
-    EXPECT_GT(double(background) / all, 0.5) << "no background";
-    EXPECT_GT(double(dark) / all, 0.002) << "no letters";
+    const SShares shares = SharesOf(*painted);
+    EXPECT_GT(shares.background, 0.5) << "no background";
+    EXPECT_GT(shares.dark, 0.002) << "no letters";
 
     const std::optional<Clock::time_point> shown = watch.Shown();
     const std::optional<Clock::time_point> first = watch.FirstShowing(*painted, 0.02);

@@ -302,16 +302,20 @@ inline std::string FrameTitle(const ProgramWorld& world, const std::string& disp
 }
 
 // Quits through the frame's Exit command: Alt+F4 to the frame. A key that arrives while the
-// frame is still settling (mapped, not yet taking keys) can be lost, so it is sent again, a few
-// times at most, while the program runs. Only the first must reach the frame: a key sent again
-// can find it gone while a slow program is still ending (the caller checks the exit code).
+// frame is still settling (mapped, not yet taking keys) can be lost, so it is sent again each
+// five seconds while the program runs, for two minutes at most (a busy machine ends a program
+// slowly). Only the first must reach the frame: a key sent again can find it gone while a slow
+// program is still ending (the caller checks the exit code).
 inline void Quit(const ProgramWorld& world, const std::string& display, const std::string& window,
                  ChildProcess& program) {
-    for (int attempt = 0; attempt < 5 && program.Running(); ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (bool first = true; program.Running() && std::chrono::steady_clock::now() < deadline;
+         first = false) {
         const int sent = RunTool({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},
                                  world.Environment(display), nullptr, world.Path(""));
-        if (attempt == 0) EXPECT_EQ(sent, 0);
-        for (int i = 0; i < 100 && program.Running(); ++i) {
+        if (first) EXPECT_EQ(sent, 0);
+        const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (program.Running() && std::chrono::steady_clock::now() < again) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }

@@ -111,7 +111,9 @@ TEST(StartupGuiTest, DamagedSettingsAreSetAsideWholeAndLogged) {
     EXPECT_NE(log.find("registry.xml is damaged"), std::string::npos) << log;
 }
 
-TEST(StartupGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGivesExitCode0) {
+// The cases that show the frame: suites of their own beside those without it, so that CTest
+// runs them side by side (each start of the program takes its time on a busy machine).
+TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGivesExitCode0) {
     const std::string project = VELLUMOR_SOURCE_DIR "/tests/fixtures/projects/small.jekprj";
     struct Case {
         const char* what;
@@ -156,7 +158,7 @@ TEST(StartupGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGivesExitC
     }
 }
 
-TEST(StartupGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
+TEST(StartupRunsGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
     ProgramWorld world;
     const std::string project = world.Path("damaged.jekprj");
     { std::ofstream(project, std::ios::binary) << "PK not a package"; }
@@ -172,7 +174,7 @@ TEST(StartupGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
     EXPECT_NE(log.find("Exception during 'opening " + project + "'"), std::string::npos) << log;
 }
 
-TEST(StartupGuiTest, ASecondInstanceStartsAndLogsApart) {
+TEST(StartupRunsGuiTest, ASecondInstanceStartsAndLogsApart) {
     ProgramWorld world;
     testsupport::Xvfb display;
     ChildProcess first(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()),
@@ -208,7 +210,7 @@ TEST(StartupGuiTest, ASecondInstanceStartsAndLogsApart) {
             << name;
 }
 
-TEST(StartupGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
+TEST(StartupRunsGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
     // Opening a damaged project through the File menu's Open: the open fails with an error that
     // no command catches.
     ProgramWorld world;

@@ -133,7 +133,8 @@ inline std::optional<wxPoint> FirstPrinterRow(GtkWindow* dialog) {
 
 // Answers the system print dialog as a user does: a click on the printer it lists (the file
 // printer, the only one), then Return once the dialog's Print button takes it; each again should
-// the dialog still wait a while later. Lives for a print.
+// the dialog still wait two seconds later, until the waits' deadline twice over. Lives for a
+// print.
 class CPrintDialogAnswer {
 public:
     CPrintDialogAnswer() {
@@ -145,11 +146,11 @@ public:
 private:
     void Tick() {
         GtkWindow* dialog = PrintDialog();
-        if (++m_ticks > 3000 || (returns > 0 && !dialog)) {
+        if (m_deadline.Passed() || (returns > 0 && !dialog)) {
             m_timer.Stop();
             return;
         }
-        if (!dialog || m_ticks - m_acted < 100) return;
+        if (!dialog || (m_acted && !m_acted->Passed())) return;
         GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
         wxUIActionSimulator user;
         if (print && gtk_widget_is_sensitive(print)) {
@@ -159,12 +160,13 @@ private:
             user.MouseMove(*row);
             user.MouseClick();
         }
-        m_acted = m_ticks;
+        // The next try once the dialog has had time to take this one in.
+        m_acted.emplace(std::chrono::seconds(2));
     }
 
     wxTimer m_timer;
-    int m_ticks = 0;
-    int m_acted = -1000;
+    CDeadline m_deadline{2 * WaitDeadline};
+    std::optional<CDeadline> m_acted;
 };
 
 // The titles of a content: the disc's title, then each row's.

@@ -8,8 +8,9 @@
 // The main frame keeps its size however often it is maximised and restored, and the windows that
 // the program places itself stand where it put them however late the manager frames them: the
 // table editor centred on the main window, the text editor of a design's text centred on it each
-// of 30 times, the text editor of a table's cell with its text over the cell, the message boxes (a
-// notice, an error, the save question) centred on the window they belong to.
+// of 100 times at a quick hand's pace, the text editor of a table's cell with its text over the
+// cell, the message boxes (a notice, an error, the save question) centred on the window they belong
+// to.
 //
 // Each case runs this test program again as a process of its own on an X server of the screen's
 // size with openbox on it: the toolkit learns the screen's size only when it starts, and the
@@ -19,13 +20,16 @@
 #include <gtk/gtk.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -238,22 +242,34 @@ void LookAt(wxTopLevelWindow& window, wxTopLevelWindow* owner, const std::string
     ExpectToolBarsWhole(&window, outer, area);
 }
 
-// Runs the tour of every way on a screen of that size ("<width>x<height>x<depth>") under openbox.
-void TourOnScreen(const std::string& screen) {
+// Runs that part of the tour of every way on a screen of that size ("<width>x<height>x<depth>")
+// under openbox.
+void TourOnScreen(const std::string& screen, testing::TourPart part) {
     testing::TourOnScreen(
         screen, WorldVariable, testing::Desktop::WindowManager,
-        [] { testing::RunWindowTour(LookAt, testing::TourWays::Every); }, testing::TourWays::Every);
+        [part] { testing::RunWindowTour(LookAt, testing::TourWays::Every, part); },
+        testing::TourWays::Every);
 }
 
-TEST(WindowManagerScreenGuiTest, EveryWindowFitsA1024By600Screen) {
-    TourOnScreen("1024x600x24");
+// Each screen's tour in two halves, each a suite of its own, which CTest runs beside each other:
+// a whole tour took most of the test script's limit per test on a busy machine with two cores.
+TEST(WindowManagerScreenGuiTest, EveryWindowUpToTheDesignsFitsA1024By600Screen) {
+    TourOnScreen("1024x600x24", testing::TourPart::UpToTheDesigns);
 }
 
-TEST(WindowManagerScreenGuiTest, EveryWindowFitsA1600By1000Screen) {
-    TourOnScreen("1600x1000x24");
+TEST(WindowManagerScreenDesignsGuiTest, EveryWindowFromTheDesignsOnFitsA1024By600Screen) {
+    TourOnScreen("1024x600x24", testing::TourPart::FromTheDesigns);
 }
 
-// The cases below look at single windows in the program as a user runs it: a suite of their own,
+TEST(WindowManagerLargeScreenGuiTest, EveryWindowUpToTheDesignsFitsA1600By1000Screen) {
+    TourOnScreen("1600x1000x24", testing::TourPart::UpToTheDesigns);
+}
+
+TEST(WindowManagerLargeScreenDesignsGuiTest, EveryWindowFromTheDesignsOnFitsA1600By1000Screen) {
+    TourOnScreen("1600x1000x24", testing::TourPart::FromTheDesigns);
+}
+
+// The cases below look at single windows in the program as a user runs it: suites of their own,
 // which CTest runs beside the tours of every window above.
 
 // Runs the steps on the program's main frame, the program started in a world of its own on a
@@ -419,9 +435,21 @@ TEST(WindowManagerPlacementGuiTest, TheEditorsStandWhereTheProgramPutsThem) {
     });
 }
 
+// Runs the main loop for that long, as the program's own does while the user takes the time:
+// the pace of a scenario, not a wait for something to happen.
+void LetTheUserTakeTime(std::chrono::milliseconds time) {
+    wxGUIEventLoop loop;
+    wxTimer pace;
+    pace.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    pace.StartOnce(static_cast<int>(time.count()));
+    loop.Run();
+}
+
 // The text editor of a design's text opens centred on the main window every time, however late
-// the manager frames it: it once opened in the screen's corner now and then.
-TEST(WindowManagerPlacementGuiTest, TheTextEditorOfADesignOpensCentredOnTheMainWindowEveryTime) {
+// the manager frames it: opened a hundred times at a quick hand's pace, a tenth of a second
+// between a close and the next open, it once opened in the screen's corner now and then. A suite
+// of its own: a hundred opens take their time on a busy machine.
+TEST(WindowManagerTextEditorGuiTest, TheTextEditorOfADesignOpensCentredOnTheMainWindowEveryTime) {
     InTheProgram("1600x1000x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
         CEditorPanel* design = FirstDesignPage(wizard, frame);
         ASSERT_NE(design, nullptr);
@@ -436,17 +464,24 @@ TEST(WindowManagerPlacementGuiTest, TheTextEditorOfADesignOpensCentredOnTheMainW
         canvas.GetDocument()->Add(text);
         canvas.ClearSelection(false);
         canvas.AddToSelection(text, true);
-        for (int open = 1; open <= 30; ++open) {
+        // The main window stays where it stands meanwhile.
+        ASSERT_TRUE(WaitPlaced(frame));
+        const wxRect on = OuterRect(frame);
+        for (int open = 1; open <= 100; ++open) {
             SCOPED_TRACE("open " + std::to_string(open));
             testing::CWhenReady shown(
                 [] { return testing::RunningFrame<CEditTextDialog>() != nullptr; },
                 [&] {
                     CEditTextDialog* editor = testing::RunningFrame<CEditTextDialog>();
-                    ExpectCentredOn(*editor, frame);
+                    EXPECT_TRUE(WaitPlaced(*editor))
+                        << "never placed: " << Describe(editor->GetScreenRect())
+                        << " in the toolkit, " << Describe(OuterRect(*editor)) << " on the screen";
+                    ExpectCentred(OuterRect(*editor), on, WorkArea(*editor));
                     testing::Press(editor->FindWindow(CEditTextDialog::ID_CANCEL));
                 });
             canvas.EditSelected();
             ASSERT_TRUE(shown.ran);
+            LetTheUserTakeTime(std::chrono::milliseconds(100));
         }
         QuitWithoutSaving(frame);
     });

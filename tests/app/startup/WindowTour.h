@@ -71,6 +71,11 @@ using LookAtWindow = std::function<void(wxTopLevelWindow& window, wxTopLevelWind
 
 enum class TourWays { Usual, Every };
 
+// The whole tour, or one of its two halves, which suites run as processes of their own beside
+// each other: the windows up to the data page and its dialogs, or from the design pages on (the
+// targets ticked and the data page passed on the way).
+enum class TourPart { Whole, UpToTheDesigns, FromTheDesigns };
+
 // The name of the user's own paper format the world of the tour of every way holds.
 inline const char* const UserFormatName = "Tour Jewel Case";
 
@@ -211,8 +216,16 @@ inline void ThemeEditorBy(wxWindow& page, int button, const LookAtWindow& look,
 
 }  // namespace tour
 
+// Quits without saving: the frame goes and the main loop ends.
+inline void QuitTheTour(wxFrame& frame, CScriptedPrompts& prompts, CZindarexApp& app) {
+    prompts.answers.push_back(wxID_NO);
+    EXPECT_TRUE(QuitThroughTheButton(&frame)) << "the main loop did not end with the frame";
+    app.ReleaseWindows();
+}
+
 // The tour itself, in the world the program starts in.
-inline void RunWindowTour(const LookAtWindow& look, TourWays ways) {
+inline void RunWindowTour(const LookAtWindow& look, TourWays ways,
+                          TourPart part = TourPart::Whole) {
     freedb::testing::ScriptedServer server({tour::TwoMatches(), tour::FirstEntry()},
                                            10 * 60 * 1000);
     UseCdDatabaseAt(int(server.port()));
@@ -259,92 +272,102 @@ inline void RunWindowTour(const LookAtWindow& look, TourWays ways) {
         tick.SetInt(1);
         box->GetEventHandler()->ProcessEvent(tick);
     }
-    lookAtFrame("targets page");
-    lookAtSmallestFrame("targets page");
+    if (part == TourPart::FromTheDesigns) {
+        // On through the data page to the first design page.
+        Press(next);
+        ASSERT_EQ(current(), "ContentPanel");
+    } else {
+        lookAtFrame("targets page");
+        lookAtSmallestFrame("targets page");
 
-    // The paper formats and, from them, the format editor.
-    {
-        CWhenReady formats([] { return RunningDialog<CFormatsDialog>() != nullptr; },
-                           [&] {
-                               CFormatsDialog* dialog = RunningDialog<CFormatsDialog>();
-                               look(*dialog, frame, "paper formats", Sized::AsOpened);
-                               tour::FormatEditorEveryWay(*dialog, look, ways);
-                               dialog->EndModal(wxID_CANCEL);
-                           });
-        Press(Named<wxWindow>(frame, "JewelCaseFormatButton"));
-        EXPECT_TRUE(formats.ran);
-    }
-    Press(next);
-    ASSERT_EQ(current(), "ContentPanel");
-    if (ways == TourWays::Every) lookAtFrame("data page without tracks");
-
-    // Five tracks imported from the disc image, through the drive and the disc choices.
-    auto* grid = Named<wxGrid>(frame, "ItemsGrid");
-    ASSERT_NE(grid, nullptr);
-    {
-        CWhenReady drive([] { return RunningDialog<CSelectDriveDialog>() != nullptr; },
-                         [&] {
-                             CSelectDriveDialog* dialog = RunningDialog<CSelectDriveDialog>();
-                             look(*dialog, frame, "drive choice", Sized::AsOpened);
-                             wxComboBox* drives = Named<wxComboBox>(dialog, "DrivesComboBox");
-                             drives->SetSelection(static_cast<int>(drives->GetCount()) - 1);
-                             Press(dialog->FindWindow(wxID_OK));
-                         });
-        CWhenReady match([] { return RunningDialog<CFreeDBSelectDiscDialog>() != nullptr; },
-                         [&] {
-                             CFreeDBSelectDiscDialog* dialog =
-                                 RunningDialog<CFreeDBSelectDiscDialog>();
-                             look(*dialog, frame, "disc choice", Sized::AsOpened);
-                             wxListCtrl* list = Named<wxListCtrl>(dialog, "DiscsListctrl");
-                             list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-                             Press(Named<wxWindow>(dialog, "OkButton"));
-                         });
-        Press(Named<wxWindow>(frame, "ImportButton"));
-        EXPECT_TRUE(drive.ran);
-        EXPECT_TRUE(match.ran);
-    }
-    ASSERT_EQ(grid->GetNumberRows(), 5);
-    lookAtFrame("data page");
-    lookAtSmallestFrame("data page");
-    if (ways == TourWays::Every) {
-        // Maximised and back: the page is laid out for each size the window manager gives.
-        frame->Maximize(true);
-        EXPECT_TRUE(WaitFor([&] { return frame->IsMaximized(); }));
-        lookAtFrame("data page, maximised");
-        frame->Maximize(false);
-        EXPECT_TRUE(WaitFor([&] { return !frame->IsMaximized(); }));
-        lookAtFrame("data page, restored");
-    }
-
-    // The settings' dialogs and the help, over the data page.
-    {
-        CWhenReady language([] { return RunningDialog<CSelectLanguageDialog>() != nullptr; },
-                            [&] {
-                                CSelectLanguageDialog* dialog =
-                                    RunningDialog<CSelectLanguageDialog>();
-                                look(*dialog, frame, "language", Sized::AsOpened);
-                                dialog->EndModal(wxID_CANCEL);
-                            });
-        command(CFrameWizard::LanguageId);
-        EXPECT_TRUE(language.ran);
-        CWhenReady about([] { return RunningDialog<CAboutDialog>() != nullptr; },
-                         [&] {
-                             CAboutDialog* dialog = RunningDialog<CAboutDialog>();
-                             look(*dialog, frame, "about", Sized::AsOpened);
-                             dialog->EndModal(wxID_OK);
-                         });
-        command(CFrameWizard::AboutId);
-        EXPECT_TRUE(about.ran);
-    }
-    if (ways == TourWays::Every) {
-        Press(Named<wxWindow>(frame, "HelpButton"));
-        auto* help = ShownHelpFrame();
-        EXPECT_NE(help, nullptr) << "no help window";
-        if (help) {
-            look(*help, frame, "help", Sized::AsOpened);
-            help->Close(true);
-            EXPECT_TRUE(WaitFor([] { return ShownHelpFrame() == nullptr; }));
+        // The paper formats and, from them, the format editor.
+        {
+            CWhenReady formats([] { return RunningDialog<CFormatsDialog>() != nullptr; },
+                               [&] {
+                                   CFormatsDialog* dialog = RunningDialog<CFormatsDialog>();
+                                   look(*dialog, frame, "paper formats", Sized::AsOpened);
+                                   tour::FormatEditorEveryWay(*dialog, look, ways);
+                                   dialog->EndModal(wxID_CANCEL);
+                               });
+            Press(Named<wxWindow>(frame, "JewelCaseFormatButton"));
+            EXPECT_TRUE(formats.ran);
         }
+        Press(next);
+        ASSERT_EQ(current(), "ContentPanel");
+        if (ways == TourWays::Every) lookAtFrame("data page without tracks");
+
+        // Five tracks imported from the disc image, through the drive and the disc choices.
+        auto* grid = Named<wxGrid>(frame, "ItemsGrid");
+        ASSERT_NE(grid, nullptr);
+        {
+            CWhenReady drive([] { return RunningDialog<CSelectDriveDialog>() != nullptr; },
+                             [&] {
+                                 CSelectDriveDialog* dialog = RunningDialog<CSelectDriveDialog>();
+                                 look(*dialog, frame, "drive choice", Sized::AsOpened);
+                                 wxComboBox* drives = Named<wxComboBox>(dialog, "DrivesComboBox");
+                                 drives->SetSelection(static_cast<int>(drives->GetCount()) - 1);
+                                 Press(dialog->FindWindow(wxID_OK));
+                             });
+            CWhenReady match(
+                [] { return RunningDialog<CFreeDBSelectDiscDialog>() != nullptr; },
+                [&] {
+                    CFreeDBSelectDiscDialog* dialog = RunningDialog<CFreeDBSelectDiscDialog>();
+                    look(*dialog, frame, "disc choice", Sized::AsOpened);
+                    wxListCtrl* list = Named<wxListCtrl>(dialog, "DiscsListctrl");
+                    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                    Press(Named<wxWindow>(dialog, "OkButton"));
+                });
+            Press(Named<wxWindow>(frame, "ImportButton"));
+            EXPECT_TRUE(drive.ran);
+            EXPECT_TRUE(match.ran);
+        }
+        ASSERT_EQ(grid->GetNumberRows(), 5);
+        lookAtFrame("data page");
+        lookAtSmallestFrame("data page");
+        if (ways == TourWays::Every) {
+            // Maximised and back: the page is laid out for each size the window manager gives.
+            frame->Maximize(true);
+            EXPECT_TRUE(WaitFor([&] { return frame->IsMaximized(); }));
+            lookAtFrame("data page, maximised");
+            frame->Maximize(false);
+            EXPECT_TRUE(WaitFor([&] { return !frame->IsMaximized(); }));
+            lookAtFrame("data page, restored");
+        }
+
+        // The settings' dialogs and the help, over the data page.
+        {
+            CWhenReady language([] { return RunningDialog<CSelectLanguageDialog>() != nullptr; },
+                                [&] {
+                                    CSelectLanguageDialog* dialog =
+                                        RunningDialog<CSelectLanguageDialog>();
+                                    look(*dialog, frame, "language", Sized::AsOpened);
+                                    dialog->EndModal(wxID_CANCEL);
+                                });
+            command(CFrameWizard::LanguageId);
+            EXPECT_TRUE(language.ran);
+            CWhenReady about([] { return RunningDialog<CAboutDialog>() != nullptr; },
+                             [&] {
+                                 CAboutDialog* dialog = RunningDialog<CAboutDialog>();
+                                 look(*dialog, frame, "about", Sized::AsOpened);
+                                 dialog->EndModal(wxID_OK);
+                             });
+            command(CFrameWizard::AboutId);
+            EXPECT_TRUE(about.ran);
+        }
+        if (ways == TourWays::Every) {
+            Press(Named<wxWindow>(frame, "HelpButton"));
+            auto* help = ShownHelpFrame();
+            EXPECT_NE(help, nullptr) << "no help window";
+            if (help) {
+                look(*help, frame, "help", Sized::AsOpened);
+                help->Close(true);
+                EXPECT_TRUE(WaitFor([] { return ShownHelpFrame() == nullptr; }));
+            }
+        }
+    }
+    if (part == TourPart::UpToTheDesigns) {
+        QuitTheTour(*frame, prompts, app);
+        return;
     }
     Press(next);
 
@@ -431,10 +454,7 @@ inline void RunWindowTour(const LookAtWindow& look, TourWays ways) {
     lookAtFrame("what next page");
     lookAtSmallestFrame("what next page");
 
-    // Quit without saving: the frame goes and the main loop ends.
-    prompts.answers.push_back(wxID_NO);
-    EXPECT_TRUE(QuitThroughTheButton(frame)) << "the main loop did not end with the frame";
-    app.ReleaseWindows();
+    QuitTheTour(*frame, prompts, app);
 }
 
 // Runs the tour as a process of its own on a screen of that size ("<width>x<height>x<depth>"),

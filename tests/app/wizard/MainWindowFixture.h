@@ -11,6 +11,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,19 +85,23 @@ protected:
 
     CProject& Project() { return *wizard->GetProject(); }
 
-    // Uses the target on the standard A4 format that serves it, every item of it holding a
-    // rectangle, so that the print page has something to print.
-    void UseTarget(int target) {
+    // Uses the target on the standard A4 format that serves it, every item of it holding the
+    // element made for it: by default a rectangle, so that the print page has something to
+    // print.
+    void UseTarget(
+        int target, const std::function<tolv::P<CGraphicBase>()>& element = [] {
+            return tolv::P<CGraphicBase>(
+                new CGraphicRectangle(*wxBLACK_PEN, *wxWHITE_BRUSH, 1.0, 1.0, 10.0, 10.0),
+                tolv::adopt);
+        }) {
         CDocumentFormat* format =
             CFormatsManager::GetInstance()->FindDefaultFormat(target, wxPAPER_A4);
         ASSERT_NE(format, nullptr) << "target " << target;
         const tolv::P<CDocument> document = Project().GetDocument(target);
         document->SetFormat(tolv::P<CDocumentFormat>(format));
         document->m_used = true;
-        for (const tolv::P<CItem>& item : document->m_items) {
-            item->GetGraphicDocument()->Add(tolv::P<CGraphicBase>(new CGraphicRectangle(
-                *wxBLACK_PEN, *wxWHITE_BRUSH, 1.0, 1.0, 10.0, 10.0), tolv::adopt));
-        }
+        for (const tolv::P<CItem>& item : document->m_items)
+            item->GetGraphicDocument()->Add(element());
         Project().m_targetsChanged = true;
     }
 
