@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "foundation/platform/FileReplacement.h"
+#include "model/XmlCost.h"
 #include "model/ZipResources.h"
 #include "model/ZipStore.h"
 
@@ -38,6 +39,10 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
 using CountedWriter = std::function<void(wxXmlNode* root, CZipResources& resources)>;
 void CheckPackageXml(const wxString& rootName, const wxString& xmlEntry,
                      const CountedWriter& writer);
+// What that XML takes: its elements and attributes and its bytes, the declaration and the root
+// included. The writer's parts are checked as CheckPackageXml checks them while they are
+// written; the whole is not.
+CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer);
 
 // Once the package at path is written: each entry a picture was read from that does not read
 // from a copy of the program's own reads the picture written for it there from now on, from such
