@@ -7,8 +7,9 @@
 // data page, which refuses it: a project holding it could not be saved. BM_RefusedTheme applies
 // the shipped theme "neutral" on the jewel case back's design page of the main window, which
 // refuses it: filled with the 25,000 items its texts would pass what a file holds.
-// BM_TypedValue/N types a title into the data page's grid holding N items (25,000 and 200,000),
-// which checks it against what a file holds.
+// BM_TypedValue/N commits a title typed into the data page's grid holding N items (25,000 and
+// 200,000) as the grid commits its cell editor's text, which the page checks against what a file
+// holds.
 //
 // The counters: "peak_MB", how far the process's peak resident size rose above its resident size
 // before the command; "after_MB", its resident size after the command less the size before. Run
@@ -18,7 +19,6 @@
 #include <stdlib.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
-#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include <chrono>
@@ -214,22 +214,19 @@ void BM_TypedValue(benchmark::State& state) {
     const int row = grid->GetNumberRows() / 2;
     std::int64_t typed = 0;
     for (auto _ : state) {
-        grid->SetGridCursor(row, 0);
-        grid->EnableCellEditControl();
-        wxGridCellEditor* editor = grid->GetCellEditor(row, 0);
-        auto* text = wxDynamicCast(editor->GetControl(), wxTextCtrl);
-        editor->DecRef();
-        if (!text) {
-            state.SkipWithError("no text editor");
-            break;
-        }
+        // What the grid does with the text of its cell editor when the editor closes, without the
+        // editor's window: the value is offered, stored unless vetoed, and told as changed.
         const wxString value = wxString::Format(wxS("typed title %lld"), (long long)++typed);
-        text->SetValue(value);
-        shown.page->CommitCellEdit();
-        if (grid->GetCellValue(row, 0) != value) {
-            state.SkipWithError("the value was not taken");
+        wxGridEvent changing(grid->GetId(), wxEVT_GRID_CELL_CHANGING, grid, row, 0);
+        changing.SetString(value);
+        grid->ProcessWindowEvent(changing);
+        if (!changing.IsAllowed()) {
+            state.SkipWithError("the value was refused");
             break;
         }
+        grid->GetTable()->SetValue(row, 0, value);
+        wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, row, 0);
+        grid->ProcessWindowEvent(changed);
     }
 }
 BENCHMARK(BM_TypedValue)->Arg(PageItems)->Arg(200000)->Unit(benchmark::kMillisecond);

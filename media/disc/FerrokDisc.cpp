@@ -94,10 +94,14 @@ void CFerrokDisc::ReadAudioSegments(IStatusDisplay& status) {
     status.SetRange(0);
 }
 
-void CFerrokDisc::AssignEntry(CFerrokDiscItem& item, trux::Handle cursor) const {
+void CFerrokDisc::AssignEntry(CFerrokDiscItem& item, trux::Handle cursor, bool inFolder) const {
     const wxString name = wxString::FromUTF8(m_trux->DataCursorGetName(cursor));
     item.m_metaData[0] = name;
-    item.m_fileName = wxFileName(m_drivePath, name);
+    if (inFolder) {
+        item.m_fileName.SetFullName(name);
+    } else {
+        item.m_fileName = wxFileName(m_drivePath, name);
+    }
     item.m_size = m_trux->DataCursorGetSize(cursor);
     item.m_folder = m_trux->DataCursorIsFolder(cursor) == 1;
 }
@@ -110,7 +114,7 @@ void CFerrokDisc::ReadDataRoot(IStatusDisplay& status) {
              more = m_trux->DataCursorNext(cursor)) {
             tolv::P<CFerrokDiscItem> item =
                 tolv::newObject<CFerrokDiscItem>(*m_trux, m_libraryHandle);
-            AssignEntry(*item, cursor);
+            AssignEntry(*item, cursor, false);
             entries.push_back(item);
         }
         m_trux->Release(cursor);
@@ -139,8 +143,8 @@ bool CFerrokDisc::PeekItems(const ItemPeek& take) {
     // without an object made for each.
     const tolv::P<CFerrokDiscItem> item =
         tolv::newObject<CFerrokDiscItem>(*m_trux, m_libraryHandle);
-    while (taken && m_trux->DataCursorNext(cursor) == 1) {
-        AssignEntry(*item, cursor);
+    for (bool first = true; taken && m_trux->DataCursorNext(cursor) == 1; first = false) {
+        AssignEntry(*item, cursor, !first);
         taken = take(*item);
     }
     m_trux->Release(cursor);

@@ -53,8 +53,10 @@ private:
     void ReadDataRoot(IStatusDisplay& status);
     // The item of the audio segment; titled is set when the segment has a title of its own.
     tolv::P<CFerrokDiscItem> SegmentItem(int segment, bool& titled);
-    // Makes the item the entry the cursor is on.
-    void AssignEntry(CFerrokDiscItem& item, trux::Handle cursor) const;
+    // Makes the item the entry the cursor is on. An item that holds an entry of this disc already
+    // (inFolder) keeps the drive's folder and takes the entry's name: a walk over hundreds of
+    // thousands of entries does not read the folder's path again for each.
+    void AssignEntry(CFerrokDiscItem& item, trux::Handle cursor, bool inFolder) const;
 
     trux::Handle m_discHandle;
     bool m_contentsRead = false;
