@@ -208,34 +208,13 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
     return pictures;
 }
 
-namespace {
-
-// The document the writer fills through a counting store, counted; `counted`, when given, is told
-// what it takes while the store's budget holds what the writer added.
-CXmlCost CountXml(const wxString& rootName, const CountedWriter& writer,
-                  const std::function<void(CPackageBudget&, const CXmlCost&)>& counted = {}) {
+CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer) {
     const std::unique_ptr<wxXmlDocument> document = NewPackageXml(rootName);
     const tolv::P<CZipResources> resources = CZipResources::NewCounting();
     writer(document->GetRoot(), *resources);
     wxCountingOutputStream bytes;
     SavePackageXml(*document, bytes);
-    const CXmlCost cost{CountXmlNodes(*document->GetRoot()),
-                        static_cast<std::uint64_t>(bytes.GetLength())};
-    if (counted) counted(resources->GetBudget(), cost);
-    return cost;
-}
-
-}  // namespace
-
-void CheckPackageXml(const wxString& rootName, const wxString& xmlEntry,
-                     const CountedWriter& writer) {
-    CountXml(rootName, writer, [&](CPackageBudget& budget, const CXmlCost& cost) {
-        budget.AddXml(cost.bytes, xmlEntry, cost.nodes);
-    });
-}
-
-CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer) {
-    return CountXml(rootName, writer);
+    return {CountXmlNodes(*document->GetRoot()), static_cast<std::uint64_t>(bytes.GetLength())};
 }
 
 int OpenRegularFile(const wxString& path, int& error) {

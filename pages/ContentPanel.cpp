@@ -436,16 +436,20 @@ std::optional<CXmlCost> CContentPanel::XmlBesideContent() {
     }
 }
 
-wxString CContentPanel::ImportRefusal(const CContent& content,
-                                      const std::optional<CXmlCost>& beside) {
+bool CContentPanel::RefusesContents(const std::optional<CXmlCost>& beside) {
     IProjectHost* host = ProjectHostOf(*this);
     CProject* project = host ? host->GetProject() : nullptr;
-    if (!project || !beside) return {};
+    // A project that could not be saved with its own content either is not a content's doing:
+    // the save names what to remove.
+    return project && beside &&
+           !CProject::PassesXmlLimits(*beside + project->GetContent()->GetXmlCost());
+}
+
+wxString CContentPanel::ImportRefusal(const CContent& content,
+                                      const std::optional<CXmlCost>& beside) {
+    if (!RefusesContents(beside)) return {};
     const wxString limit = CProject::XmlLimitPassed(*beside + content.GetXmlCost());
     if (limit.empty()) return {};
-    // A project that could not be saved with its own content either is not this content's
-    // doing: the save names what to remove.
-    if (CProject::PassesXmlLimits(*beside + project->GetContent()->GetXmlCost())) return {};
     wxString message = TranslateToWx("jek.CContentPanel.ImportRefused",
                                      "The content (%COUNT% items) was not imported: a project "
                                      "holding it could not be saved, as its file would take more "
@@ -456,10 +460,7 @@ wxString CContentPanel::ImportRefusal(const CContent& content,
 }
 
 wxString CContentPanel::CountedRefusal(CFerrokDisc& disc, const std::optional<CXmlCost>& beside) {
-    IProjectHost* host = ProjectHostOf(*this);
-    CProject* project = host ? host->GetProject() : nullptr;
-    if (!project || !beside) return {};
-    if (CProject::PassesXmlLimits(*beside + project->GetContent()->GetXmlCost())) return {};
+    if (!RefusesContents(beside)) return {};
     // The content the import would make, with its items' elements counted in as they come: its
     // type counted as the shortest name a type has.
     const CXmlCost content =

@@ -118,6 +118,10 @@ private:
     // ImportFromDisc's work behind its status window; the refusal, or nothing when the content
     // was taken.
     wxString ImportDiscContent(CFerrokDisc& disc, IStatusDisplay& status);
+    // Whether a content that a project's file could not hold is refused: with a project whose
+    // XML beside its content is `beside` (XmlBesideContent's) and that could be saved with its
+    // own content.
+    bool RefusesContents(const std::optional<CXmlCost>& beside);
     // Counts the disc's items beside the project's XML before any is read: the refusal when they
     // take it past a limit, else nothing.
     wxString CountedRefusal(CFerrokDisc& disc, const std::optional<CXmlCost>& beside);

@@ -323,10 +323,6 @@ void CProject::CheckTexts(const CPackageAdditions& added) const {
     texts.Add(added);
 }
 
-void CProject::CheckXml(const CContent* content) {
-    CheckXmlCost(GetXmlCostBesideContent() + (content ? *content : *m_content).GetXmlCost());
-}
-
 CXmlCost CProject::GetXmlCostBesideContent() {
     // Written with a content without texts or items, which is then taken away.
     const tolv::P<CContent> none = CContent::NewInstance();

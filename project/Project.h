@@ -63,18 +63,14 @@ public:
     // application could take is refused here.
     void CheckThemeItem(const CItem& item, const CThemeItem& themeItem) const;
 
-    // Throws CPackageLimitError when a save could not write the project's XML, with the content
-    // given in place of its own, within what an open reads: its elements and attributes and its
-    // bytes (or its designs' tables' cells). Counted as a save counts them, nothing written; the
-    // texts are CheckTexts's. It makes the designs' XML, not the content's: the content counts
-    // what its items keep (CContent::GetXmlCost).
-    void CheckXml(const CContent* content = nullptr);
-    // What the project's XML takes beside its content's element, counted as a save writes it:
-    // the root, the formats and the used designs. Throws CPackageLimitError, as CheckXml, when
-    // the designs alone take it past a limit.
+    // What the project's XML takes beside its content's element, counted as a save writes it
+    // (the root, the formats and the used designs), nothing written: with what a content takes
+    // (CContent::GetXmlCost), what a save would write of the project holding that content. It
+    // makes the designs' XML, not the content's. Throws CPackageLimitError when the designs alone
+    // take it past what an open reads (its elements and attributes, or their tables' cells).
     CXmlCost GetXmlCostBesideContent();
     // Whether a project's XML of that cost could not be saved within what an open reads: more
-    // elements and attributes, or bytes, than an open reads.
+    // elements and attributes, or bytes, than an open reads. The texts are CheckTexts's.
     static bool PassesXmlLimits(const CXmlCost& cost);
     // Throws CPackageLimitError, naming that limit, when the XML passes one (PassesXmlLimits).
     static void CheckXmlCost(const CXmlCost& cost);
