@@ -29,6 +29,13 @@ std::deque<SDeferred>& Deferred() {
     return works;
 }
 
+// Whether a loop runs besides the main loop: a dialog's, the text editor's.
+bool InsideModalLoop() {
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    const wxEventLoopBase* main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
+    return main && active && active != main;
+}
+
 // Reads whether a loop was asked to exit: the toolkit keeps it for the loop, and sets it again
 // to false when the loop runs anew.
 struct CLoopExit : wxEventLoopBase {
@@ -77,9 +84,8 @@ void WatchIdleTime() {
 // (a close that asks first waits for the operation). Not inside a modal loop, which keeps every
 // other window from closing.
 gboolean OnDeleteEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
-    if (!g_pumping || count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0])) return TRUE;
-    const wxEventLoopBase* main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
-    if (!main || wxEventLoopBase::GetActive() != main) return TRUE;
+    if (!g_pumping || InsideModalLoop() || count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0]))
+        return TRUE;
     auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
     for (wxWindow* window : wxTopLevelWindows) {
         if (window->GetHandle() == widget) {
@@ -158,8 +164,7 @@ bool IsBetweenCommands() {
         !active->IsEventAllowedInsideYield(wxEVT_CATEGORY_USER_INPUT)) {
         return false;
     }
-    const wxEventLoopBase* main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
-    return !(main && active && active != main);
+    return !InsideModalLoop();
 }
 
 bool IsEndAsked() {
