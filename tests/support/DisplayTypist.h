@@ -10,11 +10,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace jek::testing {
@@ -55,9 +57,35 @@ public:
     // Starts pressing the chords one after the other with the pause between two and returns at
     // once.
     void Press(const std::vector<SChord>& chords, std::chrono::milliseconds pace) {
+        Start(Strokes(chords), pace);
+    }
+
+    // Starts a click of the left button at the point of the screen, the pointer moved there
+    // first, and returns at once.
+    void Click(int x, int y) { Start({ClickStep(x, y)}, std::chrono::milliseconds(0)); }
+
+    // Starts the click, then the chords, with the pause between two, and returns at once.
+    void ClickThenPress(int x, int y, const std::vector<SChord>& chords,
+                        std::chrono::milliseconds pace) {
+        std::vector<Step> steps{ClickStep(x, y)};
+        for (Step& stroke : Strokes(chords)) steps.push_back(std::move(stroke));
+        Start(std::move(steps), pace);
+    }
+
+    // Until everything started has been sent and the display has taken it.
+    void Wait() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    // Whether everything started has been sent and taken, asked without waiting.
+    bool Done() const { return m_done; }
+
+private:
+    using Step = std::function<void(Display*)>;
+
+    // The chords' steps; the key codes are looked up here, so that only the thread sends.
+    std::vector<Step> Strokes(const std::vector<SChord>& chords) const {
         std::vector<Step> steps;
         for (const SChord& chord : chords) {
-            // The key codes are looked up here, so that only the thread sends.
             std::vector<KeyCode> held;
             for (const KeySym modifier : chord.modifiers) held.push_back(Code(modifier));
             const KeyCode key = Code(chord.key);
@@ -69,27 +97,16 @@ public:
                     XTestFakeKeyEvent(display, *modifier, False, CurrentTime);
             });
         }
-        Start(std::move(steps), pace);
+        return steps;
     }
 
-    // Starts a click of the left button at the point of the screen, the pointer moved there
-    // first, and returns at once.
-    void Click(int x, int y) {
-        Start({[x, y](Display* display) {
-                  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-                  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-                  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-              }},
-              std::chrono::milliseconds(0));
+    static Step ClickStep(int x, int y) {
+        return [x, y](Display* display) {
+            XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        };
     }
-
-    // Until everything started has been sent and the display has taken it.
-    void Wait() {
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-private:
-    using Step = std::function<void(Display*)>;
 
     KeyCode Code(KeySym symbol) const {
         const KeyCode code = XKeysymToKeycode(m_display, symbol);
@@ -101,6 +118,7 @@ private:
     // last.
     void Start(std::vector<Step> steps, std::chrono::milliseconds pace) {
         Wait();
+        m_done = false;
         m_thread = std::thread([this, steps = std::move(steps), pace] {
             for (std::size_t i = 0; i < steps.size(); ++i) {
                 steps[i](m_display);
@@ -108,11 +126,13 @@ private:
                 if (i + 1 < steps.size()) std::this_thread::sleep_for(pace);
             }
             XSync(m_display, False);
+            m_done = true;
         });
     }
 
     Display* m_display;
     std::thread m_thread;
+    std::atomic<bool> m_done = true;
 };
 
 }  // namespace jek::testing

@@ -107,8 +107,8 @@ inline void ImportLongContent(wxFrame* frame, const std::string& world, int file
 
 // Makes a disc image folder of each size in a world of its own and runs the current case again
 // there, on an X server of the screen's size under openbox; the variable names the world's folder
-// to the case. The extra variables are set besides the world's.
-inline void RunInLongContentWorld(const char* variable, const std::vector<int>& sizes,
+// to the case. The extra variables are set besides the world's. Answers the run's output.
+inline std::string RunInLongContentWorld(const char* variable, const std::vector<int>& sizes,
                                   const std::string& screen = "1600x1000x24",
                                   const std::map<std::string, std::string>& extra = {}) {
     testsupport::TemporaryFolder folder("long-content");
@@ -122,7 +122,7 @@ inline void RunInLongContentWorld(const char* variable, const std::vector<int>& 
     const JobWorld world{folder.path("home"), folder.path("config"), images};
     std::filesystem::create_directories(world.home);
     std::filesystem::create_directories(world.config);
-    RunCaseInOwnWorld(folder, world, variable, screen, Desktop::WindowManager, extra);
+    return RunCaseInOwnWorld(folder, world, variable, screen, Desktop::WindowManager, extra);
 }
 
 }  // namespace jek::testing
