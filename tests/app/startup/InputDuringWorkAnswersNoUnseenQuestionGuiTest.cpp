@@ -124,24 +124,6 @@ private:
     bool m_stopped = false;
 };
 
-// The program started in the case's world, its saved project open with tables of contents on the
-// DVD case and on both designs of the jewel case, the folder's files imported on the data page;
-// then the case's steps. The windows go with the case.
-void RunJob(const std::string& world, const std::function<void(CStandAloneWizard&)>& steps) {
-    CStandAloneWizard* wizard = testing::StartProgram();
-    ASSERT_NE(wizard, nullptr);
-    wxFrame* frame = wizard->GetFrame();
-    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
-    testing::OpenSavedProjectWithTables(*wizard, world + "/work.jekprj",
-                                        {{"DVDCheckbox", TargetDVDCase, 1},
-                                         {"JewelCaseCheckbox", TargetJewelCase, 2}});
-    if (!::testing::Test::HasFatalFailure()) {
-        testing::ImportLongContent(frame, world, Items);
-        if (!::testing::Test::HasFatalFailure()) steps(*wizard);
-    }
-    CZindarexApp::GetInstance()->ReleaseWindows();
-}
-
 void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     wxFrame* frame = wizard.GetFrame();
     CProject& project = *wizard.GetProject();
@@ -251,7 +233,8 @@ void CloseDuringTheSave(CStandAloneWizard& wizard, const std::string& world) {
 
 TEST(InputDuringWorkAnswersNoUnseenQuestionGuiTest, QuitAndReturnDuringTheFillLeaveTheQuestion) {
     if (const char* world = std::getenv(FillWorldVariable)) {
-        RunJob(world, QuitAndReturnDuringTheFill);
+        testing::RunOnImportedContent(world, std::string(world) + "/work.jekprj", Items,
+                                      QuitAndReturnDuringTheFill);
         return;
     }
     testing::RunInLongContentWorld(FillWorldVariable, {Items});
@@ -261,7 +244,10 @@ TEST(InputDuringWorkAnswersNoUnseenQuestionGuiTest, QuitAndReturnDuringTheFillLe
 TEST(InputDuringWorkCloseDuringSaveGuiTest, TheCloseCountsAfterTheSave) {
     if (const char* world = std::getenv(SaveWorldVariable)) {
         const std::string folder = world;
-        RunJob(folder, [&](CStandAloneWizard& wizard) { CloseDuringTheSave(wizard, folder); });
+        testing::RunOnImportedContent(folder, folder + "/work.jekprj", Items,
+                                      [&](CStandAloneWizard& wizard) {
+                                          CloseDuringTheSave(wizard, folder);
+                                      });
         return;
     }
     testing::RunInLongContentWorld(SaveWorldVariable, {Items});

@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/shell/ZindarexApp.h"
 #include "app/wizard/StandAloneWizard.h"
 #include "dialogs/SelectDriveDialog.h"
 #include "model/GraphicTable.h"
@@ -103,6 +105,25 @@ inline void ImportLongContent(wxFrame* frame, const std::string& world, int file
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(WaitFor([&] { return grid->GetNumberRows() == files; }))
         << grid->GetNumberRows() << " rows";
+}
+
+// The program started in the job's world, its saved project (that file) open with tables of
+// contents on the DVD case and on both designs of the jewel case, the world's folder of that many
+// files imported on the data page; then the job's steps. The windows go with the job.
+inline void RunOnImportedContent(const std::string& world, const std::string& file, int files,
+                                 const std::function<void(CStandAloneWizard&)>& steps) {
+    CStandAloneWizard* wizard = StartProgram();
+    ASSERT_NE(wizard, nullptr);
+    wxFrame* frame = wizard->GetFrame();
+    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+    OpenSavedProjectWithTables(*wizard, file,
+                               {{"DVDCheckbox", TargetDVDCase, 1},
+                                {"JewelCaseCheckbox", TargetJewelCase, 2}});
+    if (!::testing::Test::HasFatalFailure()) {
+        ImportLongContent(frame, world, files);
+        if (!::testing::Test::HasFatalFailure()) steps(*wizard);
+    }
+    CZindarexApp::GetInstance()->ReleaseWindows();
 }
 
 // Makes a disc image folder of each size in a world of its own and runs the current case again

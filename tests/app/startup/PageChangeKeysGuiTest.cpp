@@ -176,23 +176,13 @@ private:
 };
 
 void RunTheRounds(const std::string& world) {
-    CStandAloneWizard* wizard = testing::StartProgram();
-    ASSERT_NE(wizard, nullptr);
-    wxFrame* frame = wizard->GetFrame();
-    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
-    testing::OpenSavedProjectWithTables(*wizard, world + "/keys.jekprj",
-                                        {{"DVDCheckbox", TargetDVDCase, 1},
-                                         {"JewelCaseCheckbox", TargetJewelCase, 2}});
-    if (!::testing::Test::HasFatalFailure()) {
-        testing::ImportLongContent(frame, world, Items);
-        if (!::testing::Test::HasFatalFailure()) {
-            CRounds rounds(*wizard);
-            rounds.Run();
-            EXPECT_GE(rounds.rounds, FewestRounds);
-            std::printf("%d rounds\n", rounds.rounds);
-        }
-    }
-    CZindarexApp::GetInstance()->ReleaseWindows();
+    testing::RunOnImportedContent(world, world + "/keys.jekprj", Items,
+                                  [](CStandAloneWizard& wizard) {
+                                      CRounds rounds(wizard);
+                                      rounds.Run();
+                                      EXPECT_GE(rounds.rounds, FewestRounds);
+                                      std::printf("%d rounds\n", rounds.rounds);
+                                  });
 }
 
 TEST(PageChangeKeysGuiTest, EachAltNAndAltBCountsOnce) {
