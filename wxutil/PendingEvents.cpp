@@ -50,7 +50,8 @@ bool MayRun(wxEvtHandler* owner) {
     if (!window) return true;
     if (window->IsBeingDeleted()) return false;
     wxWindow* top = wxGetTopLevelParent(window);
-    return !(top && (top->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(top))));
+    return !(top &&
+             (top->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(top))));
 }
 
 // Runs the waiting works, one at a time: a work may ask for more, and one that throws leaves the

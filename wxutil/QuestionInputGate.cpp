@@ -67,8 +67,7 @@ void InstallQuestionInputGate() {
     static bool installed = false;
     if (installed || !gdk_display_get_default()) return;
     installed = true;
-    g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMap, nullptr,
-                               nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMap, nullptr, nullptr);
     // Key snoopers are deprecated, yet they are the one place where GTK 3 shows a key together
     // with the window its grabs send it to, before anything there has handled it.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS

@@ -48,8 +48,8 @@ public:
             const KeyCode code = Code(symbol);
             // A capital is the shifted level of its key.
             const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != symbol;
-            chords.push_back({symbol, shifted ? std::vector<KeySym>{XK_Shift_L}
-                                              : std::vector<KeySym>{}});
+            chords.push_back(
+                {symbol, shifted ? std::vector<KeySym>{XK_Shift_L} : std::vector<KeySym>{}});
         }
         Press(chords, pace);
     }

@@ -70,8 +70,8 @@ GtkWidget* ShownQuestion() {
 
 // How the early input reaches the question.
 enum class Held {
-    ByThePump,     // the operation pumped before it asked: the pump kept the input for later
-    WhileBusy,     // the operation never pumped: the display kept the input until the question
+    ByThePump,  // the operation pumped before it asked: the pump kept the input for later
+    WhileBusy,  // the operation never pumped: the display kept the input until the question
 };
 
 // What the question is.
@@ -110,8 +110,7 @@ protected:
     // Shows the question over the frame; its answer.
     int Ask(Question question) {
         if (question == Question::MessageBox) {
-            CPlacedMessageDialog box(frame, wxS("The changes have not been saved!"),
-                                     wxS("Warning"),
+            CPlacedMessageDialog box(frame, wxS("The changes have not been saved!"), wxS("Warning"),
                                      wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
             return box.ShowModal();
         }
@@ -170,15 +169,12 @@ TEST_P(QuestionInputGateGuiTest, TheQuestionStandsUntilAKeyGivenOnceItShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     EarlyInput, QuestionInputGateGuiTest,
-    ::testing::Values(SCase{"ReturnHeldByThePumpMessageBox", Held::ByThePump,
-                            Question::MessageBox, false},
-                      SCase{"ReturnHeldByThePumpDialog", Held::ByThePump, Question::Dialog, false},
-                      SCase{"ReturnTypedWhileBusyMessageBox", Held::WhileBusy,
-                            Question::MessageBox, false},
-                      SCase{"ClickAndReturnHeldByThePumpMessageBox", Held::ByThePump,
-                            Question::MessageBox, true},
-                      SCase{"ClickAndReturnTypedWhileBusyDialog", Held::WhileBusy,
-                            Question::Dialog, true}),
+    ::testing::Values(
+        SCase{"ReturnHeldByThePumpMessageBox", Held::ByThePump, Question::MessageBox, false},
+        SCase{"ReturnHeldByThePumpDialog", Held::ByThePump, Question::Dialog, false},
+        SCase{"ReturnTypedWhileBusyMessageBox", Held::WhileBusy, Question::MessageBox, false},
+        SCase{"ClickAndReturnHeldByThePumpMessageBox", Held::ByThePump, Question::MessageBox, true},
+        SCase{"ClickAndReturnTypedWhileBusyDialog", Held::WhileBusy, Question::Dialog, true}),
     [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -166,7 +166,9 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     look.Start(20);
     // Alt+N leaves the data page, whose content changed: the designs are filled.
     const bool programEnded = loop.Run(
-        [&] { user.Press({{XK_n, {XK_Alt_L}}}, std::chrono::milliseconds(0)); },
+        [&] {
+            user.Press({{XK_n, {XK_Alt_L}}}, std::chrono::milliseconds(0));
+        },
         testing::WaitDeadline * 4);
     look.Stop();
 
@@ -183,7 +185,8 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     const tolv::P<CGraphicDocument> design = dvd->m_items[0]->GetGraphicDocument();
     int rows = 0;
     for (std::int32_t i = 0; i < design->GetCount(); ++i) {
-        if (const auto* table = dynamic_cast<const CGraphicTableContent*>(design->GetElement(i).get()))
+        if (const auto* table =
+                dynamic_cast<const CGraphicTableContent*>(design->GetElement(i).get()))
             rows = table->GetRowCount();
     }
     EXPECT_EQ(rows, Items + 1) << "the designs do not show the import";
@@ -198,8 +201,8 @@ void CloseDuringTheSave(CStandAloneWizard& wizard, const std::string& world) {
     title->SetValue(wxS("Changed before the save"));
     ASSERT_TRUE(testing::WaitFor([&] { return wizard.GetProject()->IsChanged(); }));
     title->SetFocus();
-    ASSERT_TRUE(testing::WaitFor(
-        [&] { return HasKeyboard(*frame) && wxWindow::FindFocus() == title; }));
+    ASSERT_TRUE(
+        testing::WaitFor([&] { return HasKeyboard(*frame) && wxWindow::FindFocus() == title; }));
     testing::CDisplayTypist user;
     // While the project is saved: the window manager's close.
     CDuringStatus duringTheSave("Saving project", [&] {
@@ -218,7 +221,9 @@ void CloseDuringTheSave(CStandAloneWizard& wizard, const std::string& world) {
     look.Start(20);
     CMainLoop loop;
     const bool programEnded = loop.Run(
-        [&] { user.Press({{XK_s, {XK_Control_L}}}, std::chrono::milliseconds(0)); },
+        [&] {
+            user.Press({{XK_s, {XK_Control_L}}}, std::chrono::milliseconds(0));
+        },
         testing::WaitDeadline * 2);
     look.Stop();
 
@@ -244,10 +249,9 @@ TEST(InputDuringWorkAnswersNoUnseenQuestionGuiTest, QuitAndReturnDuringTheFillLe
 TEST(InputDuringWorkCloseDuringSaveGuiTest, TheCloseCountsAfterTheSave) {
     if (const char* world = std::getenv(SaveWorldVariable)) {
         const std::string folder = world;
-        testing::RunOnImportedContent(folder, folder + "/work.jekprj", Items,
-                                      [&](CStandAloneWizard& wizard) {
-                                          CloseDuringTheSave(wizard, folder);
-                                      });
+        testing::RunOnImportedContent(
+            folder, folder + "/work.jekprj", Items,
+            [&](CStandAloneWizard& wizard) { CloseDuringTheSave(wizard, folder); });
         return;
     }
     testing::RunInLongContentWorld(SaveWorldVariable, {Items});

@@ -169,7 +169,8 @@ void ExpectSavedWhole(const std::string& path, int items, const std::vector<std:
     const tolv::P<CContent> content = reopened->GetContent();
     ASSERT_EQ(content->GetItemCount(), items);
     EXPECT_EQ(content->GetItem(0)->GetTitle().utf8_string(), LongContentFileName(0));
-    EXPECT_EQ(content->GetItem(items - 1)->GetTitle().utf8_string(), LongContentFileName(items - 1));
+    EXPECT_EQ(content->GetItem(items - 1)->GetTitle().utf8_string(),
+              LongContentFileName(items - 1));
     const tolv::P<CDocument> jewel = reopened->GetDocument(TargetJewelCase);
     ASSERT_TRUE(jewel->m_used);
     ASSERT_EQ(jewel->m_items.size(), 2u);

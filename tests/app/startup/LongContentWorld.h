@@ -116,9 +116,9 @@ inline void RunOnImportedContent(const std::string& world, const std::string& fi
     ASSERT_NE(wizard, nullptr);
     wxFrame* frame = wizard->GetFrame();
     ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
-    OpenSavedProjectWithTables(*wizard, file,
-                               {{"DVDCheckbox", TargetDVDCase, 1},
-                                {"JewelCaseCheckbox", TargetJewelCase, 2}});
+    OpenSavedProjectWithTables(
+        *wizard, file,
+        {{"DVDCheckbox", TargetDVDCase, 1}, {"JewelCaseCheckbox", TargetJewelCase, 2}});
     if (!::testing::Test::HasFatalFailure()) {
         ImportLongContent(frame, world, files);
         if (!::testing::Test::HasFatalFailure()) steps(*wizard);
@@ -130,8 +130,8 @@ inline void RunOnImportedContent(const std::string& world, const std::string& fi
 // there, on an X server of the screen's size under openbox; the variable names the world's folder
 // to the case. The extra variables are set besides the world's. Answers the run's output.
 inline std::string RunInLongContentWorld(const char* variable, const std::vector<int>& sizes,
-                                  const std::string& screen = "1600x1000x24",
-                                  const std::map<std::string, std::string>& extra = {}) {
+                                         const std::string& screen = "1600x1000x24",
+                                         const std::map<std::string, std::string>& extra = {}) {
     testsupport::TemporaryFolder folder("long-content");
     std::string images;
     for (const int files : sizes) {

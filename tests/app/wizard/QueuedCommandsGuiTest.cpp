@@ -76,7 +76,8 @@ protected:
         message.xclient.window = GDK_WINDOW_XID(window);
         message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
         message.xclient.format = 32;
-        message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        message.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         message.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, message.xclient.window, False, NoEventMask, &message);
         XSync(display, False);
