@@ -7,7 +7,9 @@
 // - A question, dialog, chooser or message box takes no key or click given before it was on
 //   screen. (The toolkit sends every key to the modal window that holds the keyboard, whatever
 //   window it was given to: wxutil/QuestionInputGate drops the keys given before that window
-//   showed. A click given elsewhere reaches no control of a modal window.)
+//   showed. A click given elsewhere reaches no control of a modal window. An editor's modal
+//   frame is no question: the keys typed into its opener before it has the keyboard, the rest of
+//   a word whose first letter opened it, go on to it; see controls/ModalFrame.h.)
 // - Input given while no question showed is acted on once, in order, by the window it was given
 //   to, once the work has ended; or dropped where that window is gone, disabled (the toolkit
 //   drops input to a disabled window) or held by a question that came meanwhile.

@@ -11,8 +11,8 @@ namespace jek {
 
 namespace {
 
-// The display's time at which a top-level window was last asked to show, plus one, kept on the
-// window; none (0) for a window shown before the gate was installed.
+// The display's time at which a modal window was last asked to show, plus one, kept on the
+// window; none (0) for a window shown before the gate was installed, or made modal once shown.
 GQuark ShownAtQuark() {
     static const GQuark quark = g_quark_from_static_string("jek-shown-at");
     return quark;
@@ -20,12 +20,15 @@ GQuark ShownAtQuark() {
 
 // Runs as each widget maps, after its class has asked the display to map its window: the time
 // the display answers is not earlier than the request, so a key given once the window shows is
-// later, and one given before is earlier (the time of one display, compared as it wraps).
+// later, and one given before is earlier (the time of one display, compared as it wraps). Asked
+// of modal windows alone (they are made modal before they show): the question costs a round trip
+// to the display, which no other window needs.
 gboolean OnMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
     if (count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0])) return TRUE;
     auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
     if (!GTK_IS_WINDOW(widget) || !gtk_widget_is_toplevel(widget) ||
-        gtk_window_get_window_type(GTK_WINDOW(widget)) != GTK_WINDOW_TOPLEVEL) {
+        gtk_window_get_window_type(GTK_WINDOW(widget)) != GTK_WINDOW_TOPLEVEL ||
+        !gtk_window_get_modal(GTK_WINDOW(widget))) {
         return TRUE;
     }
 #ifdef GDK_WINDOWING_X11
