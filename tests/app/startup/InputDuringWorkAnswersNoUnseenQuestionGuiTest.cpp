@@ -130,6 +130,12 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     wxWindow* quit = Named<wxWindow>(frame, "QuitButton");
     ASSERT_NE(quit, nullptr);
     ASSERT_TRUE(testing::WaitFor([&] { return HasKeyboard(*frame); }));
+    // Quit counts once, after the fill.
+    int quits = 0;
+    quit->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
+        event.Skip();
+        ++quits;
+    });
     testing::CDisplayTypist user;
     // While the designs are filled: a click on Quit, then Return.
     const wxPoint onQuit = CentreOf(*quit);
@@ -174,6 +180,7 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
 
     EXPECT_TRUE(duringTheFill.ran) << "the designs were not filled behind the status window";
     EXPECT_FALSE(programEnded) << "the program ended: the Return answered the question unseen";
+    EXPECT_EQ(quits, 1);
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(stood) << "the question was answered before it could be seen";
     // Cancel keeps everything: the page Alt+N led to, the import, its fill and the changes.
