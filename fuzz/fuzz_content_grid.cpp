@@ -1,8 +1,9 @@
 // Types texts into every column of the content grid's table for every content type, as a user
 // types them into the cells: each line of the input is one cell's text. The rows are stored into
 // a content and loaded into a new table again. Nothing crashes, the sizes and durations the
-// parsers let through stay within their bounds, the texts arrive as typed, and storing and
-// loading keeps every value the cells show.
+// parsers let through stay within their bounds, the texts arrive as typed, storing and loading
+// keeps every value the cells show, and what the table keeps counted of its rows' XML (told before
+// each value is set) is what the writer makes of the content stored.
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -13,8 +14,10 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/TextFuzzInput.h"
+#include "model/PackageFile.h"
 #include "pages/ContentGridTable.h"
 #include "project/Content.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -62,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const int row = static_cast<int>(i) / cols;
             const int col = static_cast<int>(i) % cols;
+            const CXmlCost told = table.GetItemsXmlCostWith(row, col, texts[i]);
             table.SetValue(row, col, texts[i]);
+            check(table.GetItemsXmlCost() == told, "the count told for a value is the one kept");
             const DataType field = table.GetColumnType(col);
             const CContentItem& item = *table.GetRowItem(row);
             CheckBounds(item);
@@ -76,6 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const tolv::P<CContent> content = CContent::NewInstance();
         table.StoreInto(*content);
         check(content->GetItemCount() == rows, "every row is stored");
+        const tolv::P<CProject> project = CProject::NewInstance();
+        project->GetContent()->CopyFrom(*content);
+        const CXmlCost written =
+            CountPackageXml(wxS("project"), [&](wxXmlNode* root, CZipResources& resources) {
+                project->ToXml(root, nullptr, &resources);
+            });
+        check(project->GetXmlCostBesideContent() +
+                      CContent::XmlCost(wxString(), wxString(), ContentAudio,
+                                        table.GetItemsXmlCost(), rows > 0) ==
+                  written,
+              "the rows' XML counted is the XML written");
         CContentGridTable loaded;
         loaded.LoadFrom(*content);
         loaded.SetColumnsForType(type);

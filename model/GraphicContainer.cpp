@@ -201,8 +201,10 @@ void AssignSharingTexts(CGraphicElement& element, const CGraphicElement& source)
         // What the text's own CopyFrom takes besides its text.
         element.CGraphicElement::CopyFrom(source);
         const CSharedRichText& shared = text->GetSharedText();
+        // With the name the source has, which a file may have stored apart from its text: an
+        // element given its copy back (a refused or undone theme) is named as it was.
         if ((shared || shared.IsUnreadable()) && &element != &source)
-            textCopy->SetSharedText(shared);
+            textCopy->SetSharedText(shared, source.GetOwnName());
     } else {
         element.CopyFrom(source);
     }

@@ -154,7 +154,8 @@ private:
 
 // What the element's CopyFrom gives it of the source, but sharing the text of a text, until either
 // side changes it, as a table's copy shares its cells' texts: a copy kept or shown for a while
-// costs nothing for its texts, which stay laid out and measured.
+// costs nothing for its texts, which stay laid out and measured. A text keeps the source's name,
+// also where a file stored one apart from its text.
 void AssignSharingTexts(CGraphicElement& element, const CGraphicElement& source);
 // A new element of the source's type number given the source's content so.
 tolv::P<CGraphicElement> CopySharingTexts(const CGraphicElement& source);

@@ -208,15 +208,13 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
     return pictures;
 }
 
-void CheckPackageXml(const wxString& rootName, const wxString& xmlEntry,
-                     const CountedWriter& writer) {
+CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer) {
     const std::unique_ptr<wxXmlDocument> document = NewPackageXml(rootName);
     const tolv::P<CZipResources> resources = CZipResources::NewCounting();
     writer(document->GetRoot(), *resources);
     wxCountingOutputStream bytes;
     SavePackageXml(*document, bytes);
-    resources->GetBudget().AddXml(static_cast<std::uint64_t>(bytes.GetLength()), xmlEntry,
-                                  CountXmlNodes(*document->GetRoot()));
+    return {CountXmlNodes(*document->GetRoot()), static_cast<std::uint64_t>(bytes.GetLength())};
 }
 
 int OpenRegularFile(const wxString& path, int& error) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "foundation/platform/FileReplacement.h"
+#include "model/XmlCost.h"
 #include "model/ZipResources.h"
 #include "model/ZipStore.h"
 
@@ -31,13 +32,13 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
                                 const tolv::CFileReplacement::BeforeRename& beforeReplace = {});
 
 // What WritePackageFile writes of the XML, counted without writing anything: the writer fills the
-// root (named rootName) through a store that writes nothing (CZipResources::NewCounting). Throws
-// CPackageLimitError when a save could not write that XML within what an open reads: more
-// elements and attributes (naming where they pass the limit) or bytes than it reads, or more
-// table cells. The texts and pictures are not looked at.
+// root (named rootName) through a store that writes nothing (CZipResources::NewCounting). What
+// it takes: its elements and attributes and its bytes, the declaration and the root included.
+// Throws CPackageLimitError where the writer's parts pass what an open reads while they are
+// written (elements and attributes, naming where, or table cells); the whole is left to the
+// caller (CPackageBudget::AddXml). The texts and pictures are not looked at.
 using CountedWriter = std::function<void(wxXmlNode* root, CZipResources& resources)>;
-void CheckPackageXml(const wxString& rootName, const wxString& xmlEntry,
-                     const CountedWriter& writer);
+CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer);
 
 // Once the package at path is written: each entry a picture was read from that does not read
 // from a copy of the program's own reads the picture written for it there from now on, from such

@@ -56,6 +56,8 @@ public:
     // for none.
     void SetPlace(const wxString& design) { m_place = design; }
     const wxString& GetPlace() const { return m_place; }
+    // The bytes of the texts added so far.
+    std::uint64_t GetTextBytes() const { return m_textBytes; }
 
     // A text entry of that many bytes, whose document has those paragraphs and runs
     // (RichTextEntryCounts); the text names it in the error.
@@ -153,6 +155,8 @@ public:
     // The elements, in order; copies count as texts of their own, each once however many of the
     // copies share it, as their originals did.
     void Add(const CPackageAdditions& added);
+    // The bytes of the texts counted so far.
+    std::uint64_t GetTextBytes() const { return m_budget.GetTextBytes(); }
 
 private:
     // Entries compared by their documents.

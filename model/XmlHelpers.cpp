@@ -52,6 +52,17 @@ bool ReadPlainDouble(const wxString& text, double& value) {
     return error == std::errc() && end == buffer + length;
 }
 
+// Room for a double as SetXmlAttrDouble writes it.
+constexpr std::size_t DoubleTextSize = 32;
+
+// "%g" in the C locale's form, as the foundation writes it, without its string in between: the
+// characters written into text.
+std::size_t DoubleText(double value, char (&text)[DoubleTextSize]) {
+    const auto result =
+        std::to_chars(text, text + DoubleTextSize, value, std::chars_format::general, 6);
+    return static_cast<std::size_t>(result.ptr - text);
+}
+
 bool IsXmlChar(wxUniChar c) {
     const auto code = static_cast<std::uint32_t>(c.GetValue());
     if (code < 0x20) return code == 0x09 || code == 0x0A || code == 0x0D;
@@ -126,11 +137,50 @@ void SetXmlAttrText(wxXmlNode* node, const wxString& name, const wxString& text)
 }
 
 void SetXmlAttrDouble(wxXmlNode* node, const wxString& name, double value) {
-    // "%g" in the C locale's form, as the foundation writes it, without its string in between.
-    char text[32];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    ReplaceAttribute(node, name, wxString::FromAscii(text, static_cast<size_t>(result.ptr - text)));
+    char text[DoubleTextSize];
+    ReplaceAttribute(node, name, wxString::FromAscii(text, DoubleText(value, text)));
+}
+
+std::uint64_t XmlAttrTextBytes(const wxString& text) {
+    std::uint64_t bytes = 0;
+    for (const wxUniChar c : text) {
+        const auto code = static_cast<std::uint32_t>(c.GetValue());
+        // SetXmlAttrText's blank for what XML does not allow.
+        if (!IsXmlChar(c)) {
+            bytes += 1;
+            continue;
+        }
+        // The writer's escapes of an attribute's value: "&lt;", "&gt;", "&amp;", "&quot;",
+        // "&#x9;", "&#xA;", "&#xD;".
+        switch (code) {
+            case '<':
+            case '>':
+                bytes += 4;
+                continue;
+            case '&':
+            case '\t':
+            case '\n':
+            case '\r':
+                bytes += 5;
+                continue;
+            case '"':
+                bytes += 6;
+                continue;
+            default:
+                break;
+        }
+        bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    }
+    return bytes;
+}
+
+std::uint64_t XmlAttrInt64Bytes(std::int64_t value) {
+    return std::to_string(value).size();
+}
+
+std::uint64_t XmlAttrDoubleBytes(double value) {
+    char text[DoubleTextSize];
+    return DoubleText(value, text);
 }
 
 void SetXmlRect(wxXmlNode* node, const CDoubleRect& rect, const wxString& name) {

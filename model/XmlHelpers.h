@@ -43,6 +43,12 @@ void SetXmlAttrBool(wxXmlNode* node, const wxString& name, bool value);
 void SetXmlAttrText(wxXmlNode* node, const wxString& name, const wxString& text);
 // "%g": six significant digits, exponent form below 1e-4 and from 1e6 on, "." as the point.
 void SetXmlAttrDouble(wxXmlNode* node, const wxString& name, double value);
+// The bytes that a value written by SetXmlAttrText, SetXmlAttrInt64 or SetXmlAttrDouble takes in
+// a saved document: in UTF-8, with the writer's escapes ("&quot;", "&lt;", ...), so that what a
+// file would hold is counted without writing it (model/XmlCost.h).
+std::uint64_t XmlAttrTextBytes(const wxString& text);
+std::uint64_t XmlAttrInt64Bytes(std::int64_t value);
+std::uint64_t XmlAttrDoubleBytes(double value);
 // A child of that name with the attributes "x", "y", "width" and "height".
 void SetXmlRect(wxXmlNode* node, const CDoubleRect& rect, const wxString& name);
 

@@ -70,8 +70,11 @@ wxString CContentGridTable::GetValue(int row, int col) {
 }
 
 void CContentGridTable::SetValue(int row, int col, const wxString& value) {
-    CContentItem& item = *GetRowItem(row);
-    const DataType field = GetColumnType(col);
+    SetFieldValue(*GetRowItem(row), GetColumnType(col), value);
+    RowChanged(row);
+}
+
+void CContentGridTable::SetFieldValue(CContentItem& item, DataType field, const wxString& value) {
     switch (field) {
         case DataSize: {
             double bytes = 0;
@@ -112,9 +115,12 @@ wxString CContentGridTable::GetColLabelValue(int col) {
 
 bool CContentGridTable::InsertRows(size_t pos, size_t numRows) {
     pos = std::min(pos, m_rows.size());
-    std::vector<tolv::P<CContentItem>> added;
+    std::vector<SRow> added;
     added.reserve(numRows);
-    for (size_t i = 0; i < numRows; ++i) added.push_back(CContentItem::NewInstance());
+    for (size_t i = 0; i < numRows; ++i) {
+        added.push_back(RowOf(CContentItem::NewInstance()));
+        m_itemsCost += added.back().cost;
+    }
     m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(pos), added.begin(), added.end());
     Notify(*this, wxGRIDTABLE_NOTIFY_ROWS_INSERTED, pos, numRows);
     return true;
@@ -128,7 +134,9 @@ bool CContentGridTable::DeleteRows(size_t pos, size_t numRows) {
     if (pos >= m_rows.size()) return false;
     numRows = std::min(numRows, m_rows.size() - pos);
     const auto first = m_rows.begin() + static_cast<std::ptrdiff_t>(pos);
-    m_rows.erase(first, first + static_cast<std::ptrdiff_t>(numRows));
+    const auto last = first + static_cast<std::ptrdiff_t>(numRows);
+    for (auto row = first; row != last; ++row) m_itemsCost -= row->cost;
+    m_rows.erase(first, last);
     Notify(*this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, pos, numRows);
     return true;
 }
@@ -136,6 +144,7 @@ bool CContentGridTable::DeleteRows(size_t pos, size_t numRows) {
 void CContentGridTable::Clear() {
     const size_t count = m_rows.size();
     m_rows.clear();
+    m_itemsCost = CXmlCost();
     if (count > 0) Notify(*this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, count);
 }
 
@@ -171,16 +180,17 @@ void CContentGridTable::LoadFrom(const CContent& content) {
     for (std::int32_t i = 0; i < count; ++i) {
         tolv::P<CContentItem> copy = CContentItem::NewInstance();
         copy->CopyFrom(*content.GetItem(i));
-        m_rows.push_back(std::move(copy));
+        m_rows.push_back(RowOf(std::move(copy)));
+        m_itemsCost += m_rows.back().cost;
     }
     if (count > 0) Notify(*this, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<size_t>(count), 0);
 }
 
 void CContentGridTable::StoreInto(CContent& content) const {
     content.RemoveAllItems();
-    for (const tolv::P<CContentItem>& row : m_rows) {
+    for (const SRow& row : m_rows) {
         tolv::P<CContentItem> copy = CContentItem::NewInstance();
-        copy->CopyFrom(*row);
+        copy->CopyFrom(*row.item);
         content.AddItem(copy);
     }
 }
@@ -194,7 +204,27 @@ void CContentGridTable::SwapRows(int a, int b) {
 }
 
 tolv::P<CContentItem> CContentGridTable::GetRowItem(int row) const {
-    return m_rows.at(static_cast<size_t>(row));
+    return m_rows.at(static_cast<size_t>(row)).item;
+}
+
+void CContentGridTable::RowChanged(int row) {
+    SRow& changed = m_rows.at(static_cast<size_t>(row));
+    m_itemsCost -= changed.cost;
+    changed.cost = changed.item->GetAddedXmlCost();
+    m_itemsCost += changed.cost;
+}
+
+CXmlCost CContentGridTable::GetItemsXmlCostWith(int row, int col, const wxString& value) const {
+    const SRow& changed = m_rows.at(static_cast<size_t>(row));
+    const tolv::P<CContentItem> tried = CContentItem::NewInstance();
+    tried->CopyFrom(*changed.item);
+    SetFieldValue(*tried, GetColumnType(col), value);
+    return m_itemsCost - changed.cost + tried->GetAddedXmlCost();
+}
+
+CContentGridTable::SRow CContentGridTable::RowOf(tolv::P<CContentItem> item) {
+    const CXmlCost cost = item->GetAddedXmlCost();
+    return {std::move(item), cost};
 }
 
 }  // namespace jek

@@ -19,6 +19,7 @@
 #include "project/Document.h"
 #include "project/Project.h"
 #include "wxutil/ErrorMessageBox.h"
+#include "wxutil/FreeMemory.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
@@ -430,50 +431,109 @@ bool CContentPanel::AskDiscardInputs() {
                wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) == wxID_YES;
 }
 
-bool CContentPanel::TakesImported(const CContent& content) {
+std::optional<CXmlCost> CContentPanel::XmlBesideContent() {
     IProjectHost* host = ProjectHostOf(*this);
     CProject* project = host ? host->GetProject() : nullptr;
-    if (!project) return true;
-    wxString limit;
+    if (!project) return std::nullopt;
     try {
-        wxBusyCursor busy;
-        project->CheckXml(&content);
-        return true;
+        return project->GetXmlCostBesideContent();
     } catch (const CPackageLimitError& refused) {
-        limit = refused.GetLimit();
-        if (limit.empty()) throw;
+        if (refused.GetLimit().empty()) throw;
+        return std::nullopt;
     }
-    // A project that could not be saved with its own content either is not this content's
-    // doing: the save names what to remove.
-    try {
-        project->CheckXml();
-    } catch (const CPackageLimitError&) {
-        return true;
-    }
+}
+
+bool CContentPanel::RefusesContents(const std::optional<CXmlCost>& beside) {
+    IProjectHost* host = ProjectHostOf(*this);
+    CProject* project = host ? host->GetProject() : nullptr;
+    // A project that could not be saved with its own content either is not a content's doing:
+    // the save names what to remove.
+    return project && beside &&
+           !CProject::PassesXmlLimits(*beside + project->GetContent()->GetXmlCost());
+}
+
+wxString CContentPanel::ImportRefusal(const CContent& content,
+                                      const std::optional<CXmlCost>& beside) {
+    if (!RefusesContents(beside)) return {};
+    const wxString limit = CProject::XmlLimitPassed(*beside + content.GetXmlCost());
+    if (limit.empty()) return {};
     wxString message = TranslateToWx("jek.CContentPanel.ImportRefused",
                                      "The content (%COUNT% items) was not imported: a project "
                                      "holding it could not be saved, as its file would take more "
                                      "than %LIMIT%. The data page keeps what it held.");
     ReplaceKeyInt(message, wxS("COUNT"), content.GetItemCount());
     ReplaceKey(message, wxS("LIMIT"), limit);
-    ShowErrorMessageBox(message, FindTopLevelParent(this));
-    return false;
+    return message;
+}
+
+wxString CContentPanel::CountedRefusal(CFerrokDisc& disc, const std::optional<CXmlCost>& beside) {
+    if (!RefusesContents(beside)) return {};
+    // The content the import would make, with its items' elements counted in as they come: its
+    // type counted as the shortest name a type has.
+    const CXmlCost content =
+        *beside + CContent::XmlCost(disc.GetTitle(), wxString(), ContentData, CXmlCost(), true);
+    std::int32_t counted = 0;
+    CXmlCost passed;
+    const bool within =
+        CContent::CountDiscItems(disc, [&](std::int32_t items, const CXmlCost& cost) {
+            if (!CProject::PassesXmlLimits(content + cost)) return true;
+            counted = items;
+            passed = content + cost;
+            return false;
+        });
+    if (within) return {};
+    wxString message = TranslateToWx("jek.CContentPanel.ImportStopped",
+                                     "The content of the disc was not imported: a project "
+                                     "holding it could not be saved, as its file would take more "
+                                     "than %LIMIT% with its first %COUNT% items alone. The data "
+                                     "page keeps what it held.");
+    ReplaceKeyInt(message, wxS("COUNT"), counted);
+    ReplaceKey(message, wxS("LIMIT"), CProject::XmlLimitPassed(passed));
+    return message;
 }
 
 void CContentPanel::ImportFromDisc(CFerrokDisc& disc) {
-    tolv::P<CContent> content;
+    wxString refusal;
     {
-        CStatusDisplay status(
-            nullptr, TranslateToWx("jek.CContent.ImportDiscContent", "Importing Disc Content"),
-            wxS("24x24_Open.png"), true);
-        wxBusyCursor busy;
-        content = CContent::NewFromDisc(disc, &status);
+        // The first of the import's work, the count of the disc's items, may take seconds on a
+        // disc of hundreds of thousands of files: the user is shown why before it starts, and
+        // the same window stays until the page shows the content.
+        CStatusDisplay status(nullptr,
+                              TranslateToWx("jek.CContentPanel.ReadingDisc", "Reading Disc"),
+                              wxS("24x24_Open.png"), true);
+        refusal = ImportDiscContent(disc, status);
     }
-    if (!TakesImported(*content)) return;
+    if (!refusal.empty()) ShowErrorMessageBox(refusal, FindTopLevelParent(this));
+}
+
+wxString CContentPanel::ImportDiscContent(CFerrokDisc& disc, IStatusDisplay& status) {
+    std::optional<wxBusyCursor> busy(std::in_place);
+    const std::optional<CXmlCost> beside = XmlBesideContent();
+    if (!disc.IsContentsRead()) {
+        if (wxString refusal = CountedRefusal(disc, beside); !refusal.empty()) return refusal;
+        disc.ReadContents(&status);
+    }
+    if (disc.HasAudio() && !disc.HasTitles()) {
+        // The lookup asks the user and shows its own status: this one steps aside meanwhile.
+        busy.reset();
+        const CStatusWindowsAside aside;
+        try {
+            IProjectHost* owner = ProjectHostOf(*this);
+            CFreeDB lookup(owner, FindTopLevelParent(this));
+            lookup.Lookup(disc);
+        } catch (const tolv::CException&) {
+            // The lookup only adds titles: the import goes on with the disc's own.
+        }
+    }
+    if (!busy) busy.emplace();
+    status.SetLabel(TranslateToWx("jek.CContent.ImportDiscContent", "Importing Disc Content"));
+    const tolv::P<CContent> content = CContent::NewFromDisc(disc, &status);
+    if (wxString refusal = ImportRefusal(*content, beside); !refusal.empty()) return refusal;
     // A content of another type counts as a change of type, so that the designs follow it.
     if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
     LoadContent(*content);
     SetChanged(true);
+    return {};
 }
 
 void CContentPanel::OnTypeChanged(wxCommandEvent&) {
@@ -493,28 +553,24 @@ void CContentPanel::OnEdited(wxCommandEvent& event) {
 void CContentPanel::OnCellChanging(wxGridEvent& event) {
     event.Skip();
     if (m_loading || !m_table) return;
-    // The value is tried on the row's item and taken back: the grid stores it only once no
-    // handler vetoes it.
-    const tolv::P<CContentItem> item = m_table->GetRowItem(event.GetRow());
-    const tolv::P<CContentItem> before = CContentItem::NewInstance();
-    before->CopyFrom(*item);
-    m_table->SetValue(event.GetRow(), event.GetCol(), event.GetString());
-    const tolv::P<CContent> content = CContent::NewInstance();
-    m_table->StoreInto(*content);
-    item->CopyFrom(*before);
-    // A typed or pasted value that no project could be saved with, whatever its designs.
-    try {
-        CProject::NewInstance()->CheckXml(content.get());
-    } catch (const CPackageLimitError& refused) {
-        if (refused.GetLimit().empty()) throw;
-        event.Veto();
-        ShowErrorMessageBox(
-            SubstKey(TranslateToWx("jek.CContentPanel.ValueRefused",
-                                   "The value was not taken: a project holding it could not be "
-                                   "saved, as its file would take more than %LIMIT%."),
-                     wxS("LIMIT"), refused.GetLimit()),
-            FindTopLevelParent(this));
-    }
+    // A typed or pasted value that no project could be saved with, whatever its designs: the
+    // content the rows make, the value in its cell, beside a new project's XML. The rows' part
+    // is what the table keeps counted, so that the check takes as long beside 200,000 rows as
+    // beside one; the grid stores the value only once no handler vetoes it.
+    const CXmlCost items =
+        m_table->GetItemsXmlCostWith(event.GetRow(), event.GetCol(), event.GetString());
+    const wxString limit =
+        CProject::XmlLimitPassed(CProject::NewInstance()->GetXmlCostBesideContent() +
+                                 CContent::XmlCost(wxString(), wxString(), ContentAudio, items,
+                                                   m_table->GetNumberRows() > 0));
+    if (limit.empty()) return;
+    event.Veto();
+    ShowErrorMessageBox(
+        SubstKey(TranslateToWx("jek.CContentPanel.ValueRefused",
+                               "The value was not taken: a project holding it could not be "
+                               "saved, as its file would take more than %LIMIT%."),
+                 wxS("LIMIT"), limit),
+        FindTopLevelParent(this));
 }
 
 void CContentPanel::OnCellChanged(wxGridEvent& event) {
@@ -610,6 +666,7 @@ void CContentPanel::OnNewRow(wxCommandEvent&) {
     item->SetPresent(DataTitle, true);
     item->SetPresent(DataDuration, true);
     item->SetPresent(DataSize, true);
+    m_table->RowChanged(row);
     if (m_grid->GetNumberCols() > 0) {
         // The new row is the one the user works on: a highlight left on another row would make
         // Remove and Move act there instead.
@@ -661,39 +718,41 @@ void CContentPanel::OnImportDisc(wxCommandEvent&) {
     tolv::P<CFerrok>& drives = CFerrok::GetInstance();
     if (!drives) return;
     drives->ReleaseDrives();
-    const tolv::P<CFerrokDisc> disc = owner->PromptInsertDisc(*drives);
-    if (!disc) return;
-    try {
-        disc->ReadContents();
-        if (disc->HasAudio() && !disc->HasTitles()) {
-            try {
-                CFreeDB lookup(owner, FindTopLevelParent(this));
-                lookup.Lookup(*disc);
-            } catch (const tolv::CException&) {
-                // The lookup only adds titles: the import goes on with the disc's own.
-            }
+    if (const tolv::P<CFerrokDisc> disc = owner->PromptInsertDisc(*drives)) {
+        try {
+            ImportFromDisc(*disc);
+        } catch (const tolv::CException& error) {
+            ReportImportError(error);
         }
-        ImportFromDisc(*disc);
-    } catch (const tolv::CException& error) {
-        ReportImportError(error);
     }
+    // The disc is of no use once its content is taken or refused: the drive lets it go, with
+    // what reading it took (its listing, its items: hundreds of megabytes for a disc of hundreds
+    // of thousands of files), and the memory freed goes back to the system.
+    drives->ReleaseDrives();
+    GiveBackFreeMemory();
 }
 
 void CContentPanel::OnImportLastProject(wxCommandEvent&) {
     IProjectHost* host = ProjectHostOf(*this);
     IContentProvider* provider = host ? host->GetContentProvider() : nullptr;
     if (!provider || !AskDiscardInputs()) return;
-    tolv::P<CContent> content;
+    wxString refusal;
     {
+        // Until the page shows the content.
         CStatusDisplay status(
             nullptr, TranslateToWx("jek.CContent.ImportContentProvider", "Importing Content"),
             wxS("24x24_Open.png"), true);
-        content = CContent::NewFromProvider(*provider, &status);
+        const tolv::P<CContent> content = CContent::NewFromProvider(*provider, &status);
+        refusal = ImportRefusal(*content, XmlBesideContent());
+        if (refusal.empty()) {
+            if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
+            LoadContent(*content);
+            SetChanged(true);
+        }
     }
-    if (!TakesImported(*content)) return;
-    if (content->GetContentType() != GetSelectedType()) m_typeChanged = true;
-    LoadContent(*content);
-    SetChanged(true);
+    if (refusal.empty()) return;
+    ShowErrorMessageBox(refusal, FindTopLevelParent(this));
+    GiveBackFreeMemory();
 }
 
 void CContentPanel::OnClear(wxCommandEvent&) {

@@ -11,15 +11,18 @@
 #include <wx/textctrl.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "controls/WizardPage.h"
+#include "model/XmlCost.h"
 #include "pages/ContentGridTable.h"
 
 namespace jek {
 
 class CContent;
 class CFerrokDisc;
+class IStatusDisplay;
 
 class CContentPanel : public CWizardPage {
 public:
@@ -67,13 +70,20 @@ public:
     void CommitCellEdit();
     // Whether the rows may be replaced: at once without rows, else the user's Yes.
     bool AskDiscardInputs();
-    // A new content from the disc is shown and the page marked changed, unless TakesImported
-    // refuses it.
+    // Reads the disc (looking an audio disc without titles up in the CD database) into a new
+    // content, which the page shows, marked changed, unless it is refused (ImportRefusal): then
+    // the user is told the limit and the page keeps what it held. Its items are counted before
+    // they are read, and an import counted past the limit of the project's XML is refused where
+    // it passes it, none of its items made. All of it behind one status window, shown first.
     void ImportFromDisc(CFerrokDisc& disc);
-    // Whether an imported content may replace the page's: unless the project (its designs as
-    // they are) could not be saved holding it, while it could with its own content. Refused,
-    // the user is told the limit and the page keeps what it held.
-    bool TakesImported(const CContent& content);
+    // Why an imported content may not replace the page's, or nothing when it may: it is refused
+    // when the project (its designs as they are) could not be saved holding it, while it could
+    // with its own content. `beside` is XmlBesideContent's.
+    wxString ImportRefusal(const CContent& content, const std::optional<CXmlCost>& beside);
+    // What the project's XML takes beside its content (CProject::GetXmlCostBesideContent); none
+    // without a project, or when its designs alone take it past a limit: a content is then not
+    // refused for them, the save names what to remove.
+    std::optional<CXmlCost> XmlBesideContent();
 
     bool IsChanged() const { return m_changed; }
     bool IsTypeChanged() const { return m_typeChanged; }
@@ -107,6 +117,16 @@ private:
     wxWindow* GridNeighbour(bool backward);
     // Gives the grid the table (or none), keeping the page the owner.
     void AttachTable(bool attach);
+    // ImportFromDisc's work behind its status window; the refusal, or nothing when the content
+    // was taken.
+    wxString ImportDiscContent(CFerrokDisc& disc, IStatusDisplay& status);
+    // Whether a content that a project's file could not hold is refused: with a project whose
+    // XML beside its content is `beside` (XmlBesideContent's) and that could be saved with its
+    // own content.
+    bool RefusesContents(const std::optional<CXmlCost>& beside);
+    // Counts the disc's items beside the project's XML before any is read: the refusal when they
+    // take it past a limit, else nothing.
+    wxString CountedRefusal(CFerrokDisc& disc, const std::optional<CXmlCost>& beside);
 
     wxTextCtrl* m_titleText = nullptr;
     wxTextCtrl* m_subtitleText = nullptr;

@@ -17,6 +17,7 @@
 #include "project/Item.h"
 #include "project/Project.h"
 #include "project/Theme.h"
+#include "wxutil/FreeMemory.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/StatusDisplay.h"
@@ -93,19 +94,48 @@ void CEditorPanelItem::ChangeTheme(const tolv::P<CTheme>& theme) {
     const wxString name =
         SubstKey(TranslateToWx("jek.CEditorPanel.ChangeTheme", "Change theme to \"%THEMENAME%\""),
                  wxS("THEMENAME"), theme->GetName());
-    const tolv::P<COperationChangeTheme> operation =
+    tolv::P<COperationChangeTheme> operation =
         COperationChangeTheme::NewInstance(editor.GetDocument(), name);
-    operation->SetItem(GetItem());
+    const tolv::P<CItem> item = GetItem();
+    operation->SetItem(item);
     operation->SetTheme(theme);
-    if (CProject* project = GetProject()) operation->SetContent(project->GetContent());
+    CProject* project = GetProject();
+    if (project) {
+        operation->SetContent(project->GetContent());
+        // Counted before the theme's design is made: on a long content it would be tables of
+        // thousands of rows and hundreds of megabytes, only to be taken back.
+        operation->SetFitCheck(
+            [project, item](const CThemeItem& design) { project->CheckThemeItem(*item, design); });
+    }
     // The operation shows its status while it applies the theme; the check of the texts after
     // it, and the taking back of a theme they could not hold, take a while on a long content
     // too: the same status stays up until they are done.
     bool ran = false;
-    {
+    try {
         const CStatusDisplay status(nullptr, COperationChangeTheme::StatusText(*theme),
                                     wxS("24x24_Open.png"), false);
         ran = editor.RunGrowingOperation(operation);
+    } catch (const CPackageLimitError& refused) {
+        if (refused.GetLimit().empty()) throw;
+        // What the refused theme made (its design read from the package, and a design made
+        // only to be taken back) goes back to the system.
+        operation = nullptr;
+        GiveBackFreeMemory();
+        // Told what the user sees: the theme, the design and the limit, never a text of the
+        // theme's design that no page shows.
+        wxString message = TranslateToWx(
+            "jek.CEditorPanel.ThemeRefused",
+            "The theme \"%THEME%\" was not applied to the design \"%DESIGN%\": filled with the "
+            "content of the data page (%COUNT% items), the project's file would take more than "
+            "%LIMIT%. The design keeps what it showed.");
+        ReplaceKey(
+            message, wxS("DESIGN"),
+            item && item->GetFormat() ? ItemTypeToStr(item->GetFormat()->GetType()) : wxString());
+        ReplaceKeyInt(message, wxS("COUNT"), project ? project->GetContent()->GetItemCount() : 0);
+        ReplaceKey(message, wxS("LIMIT"), refused.GetLimit());
+        // The theme's name last, so that nothing in it is taken for a key.
+        ReplaceKey(message, wxS("THEME"), theme->GetDisplayName());
+        throw CPackageLimitError(message, refused.GetLimit());
     }
     if (!ran) return;
     editor.ClearSelection(true);

@@ -53,6 +53,7 @@ bool COperationChangeTheme::Do() {
         }
         themeItem = m_source->FindItem(*m_item->GetFormat());
         if (themeItem && themeItem->GetGraphicDocument()->GetCount() > 0) {
+            if (m_fitCheck) m_fitCheck(*themeItem);
             m_copies.Take(m_savedElements);
             m_previousTheme = m_item->GetTheme();
             ApplyThemeToItem(*m_content, *themeItem, *m_item, m_source);

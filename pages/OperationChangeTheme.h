@@ -7,6 +7,9 @@
 
 #include <wx/string.h>
 
+#include <functional>
+#include <utility>
+
 #include "editor/Operation.h"
 #include "editor/OperationElementCopies.h"
 #include "model/GraphicDocument.h"
@@ -16,6 +19,7 @@ namespace jek {
 class CContent;
 class CItem;
 class CTheme;
+class CThemeItem;
 
 class COperationChangeTheme : public COperation {
 public:
@@ -31,6 +35,10 @@ public:
     void SetItem(const tolv::P<CItem>& item) { m_item = item; }
     void SetTheme(const tolv::P<CTheme>& theme) { m_theme = theme; }
     void SetContent(const tolv::P<CContent>& content) { m_content = content; }
+    // Asked with the theme's design for the item before it is applied: what it throws refuses
+    // the theme with nothing changed, before the design is made.
+    using FitCheck = std::function<void(const CThemeItem& design)>;
+    void SetFitCheck(FitCheck check) { m_fitCheck = std::move(check); }
 
     // Applies the theme's design for the item's kind; false, with a notice naming the theme and
     // nothing changed, when the theme has none.
@@ -45,6 +53,7 @@ private:
     tolv::P<CTheme> m_theme;
     tolv::P<CItem> m_item;
     tolv::P<CContent> m_content;
+    FitCheck m_fitCheck;
     const tolv::P<CGraphicDocument> m_saved;
     std::vector<tolv::P<CGraphicElement>> m_savedElements;
     CElementCopies m_copies;

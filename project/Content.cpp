@@ -1,7 +1,8 @@
 #include "project/Content.h"
 
-#include <utility>
 #include <wx/xml/xml.h>
+
+#include <utility>
 
 #include "foundation/core/Exception.h"
 #include "foundation/platform/LogManager.h"
@@ -9,6 +10,7 @@
 #include "media/disc/FerrokDisc.h"
 #include "media/id3tag/MP3FileTag.h"
 #include "media/mpeg/MpegDecoder.h"
+#include "model/XmlCost.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
@@ -22,6 +24,8 @@ namespace jek {
 namespace {
 
 const wxString ThumbChild = wxS("attachment-thumb");
+// Where an item's element stands in a project's XML: project, content, items, the item.
+constexpr int ItemLevel = 3;
 
 wxString TextOf(const wchar_t* text) {
     return text ? wxString(text) : wxString();
@@ -53,32 +57,43 @@ tolv::P<CContentItem> CContentItem::NewInstance() {
 void CContentItem::SetTitle(const wxString& title) {
     m_title = title;
     m_present[DataTitle] = true;
+    m_xmlCost.reset();
 }
 
 void CContentItem::SetDisplayFileName(const wxString& name) {
     m_displayFileName = name;
     m_present[DataDisplayFilename] = true;
+    m_xmlCost.reset();
 }
 
 void CContentItem::SetFileName(const wxFileName& fileName) {
     m_fileName = fileName;
     m_present[DataFilename] = true;
+    m_xmlCost.reset();
 }
 
 void CContentItem::SetDuration(double seconds) {
     m_duration = seconds;
     m_present[DataDuration] = true;
+    m_xmlCost.reset();
 }
 
 void CContentItem::SetSize(std::int64_t bytes) {
     m_size = bytes;
     m_present[DataSize] = true;
+    m_xmlCost.reset();
+}
+
+void CContentItem::SetItemType(ContentType type) {
+    m_itemType = type;
+    m_xmlCost.reset();
 }
 
 void CContentItem::SetThumbnail(const wxBitmap* bitmap) {
     m_thumbnail.reset(bitmap && bitmap->IsOk() ? new wxBitmap(*bitmap) : nullptr);
     m_thumbnailEncoded.clear();
     m_present[PresentThumbnail] = m_thumbnail != nullptr;
+    m_xmlCost.reset();
 }
 
 void CContentItem::SetThumbnail(const wxBitmap& bitmap, std::vector<std::uint8_t> encoded) {
@@ -91,7 +106,9 @@ bool CContentItem::IsPresent(int field) const {
 }
 
 void CContentItem::SetPresent(int field, bool present) {
-    if (field >= 0 && field < static_cast<int>(m_present.size())) m_present[field] = present;
+    if (field < 0 || field >= static_cast<int>(m_present.size())) return;
+    m_present[field] = present;
+    m_xmlCost.reset();
 }
 
 void CContentItem::CopyFrom(const CContentItem& other) {
@@ -105,6 +122,25 @@ void CContentItem::CopyFrom(const CContentItem& other) {
     m_thumbnail.reset(other.m_thumbnail ? new wxBitmap(*other.m_thumbnail) : nullptr);
     m_thumbnailEncoded = other.m_thumbnailEncoded;
     m_present = other.m_present;
+    m_xmlCost = other.m_xmlCost;
+}
+
+bool CContentItem::IsImportedFromDisc(const CFerrokDiscItem& item) {
+    const wxString name = item.GetTitle();
+    return name != wxS("AUDIO_TS") && name != wxS("VIDEO_TS");
+}
+
+void CContentItem::AssignFromDisc(const CFerrokDiscItem& item, ContentType type) {
+    m_present = {};
+    m_thumbnail.reset();
+    m_thumbnailEncoded.clear();
+    m_xmlCost.reset();
+    SetFileName(item.GetFileName());
+    SetDisplayFileName(m_fileName.GetFullName());
+    SetTitle(item.GetTitle());
+    SetItemType(type);
+    if (item.GetSize() >= 0) SetSize(item.GetSize());
+    if (item.GetLength() >= 0) SetDuration(item.GetLength());
 }
 
 bool CContentItem::IsMP3() const {
@@ -129,6 +165,7 @@ void CContentItem::WriteXml(wxXmlNode* node, CZipResources* resources) const {
 }
 
 void CContentItem::ReadXml(const wxXmlNode* node, CZipCatalogue* catalogue) {
+    m_xmlCost.reset();
     m_itemType = ContentTypeFromXml(node->GetName());
     wxString text;
     m_present[DataTitle] = node->GetAttribute(wxS("title"), &text);
@@ -151,6 +188,37 @@ void CContentItem::ReadXml(const wxXmlNode* node, CZipCatalogue* catalogue) {
             m_present[PresentThumbnail] = true;
         }
     }
+}
+
+CXmlCost CContentItem::GetXmlCost() const {
+    if (!m_xmlCost) m_xmlCost = XmlCostWithTitle(m_present[DataTitle] ? &m_title : nullptr);
+    return *m_xmlCost;
+}
+
+CXmlCost CContentItem::GetAddedXmlCost() const {
+    if (m_title.empty() && !m_displayFileName.empty()) return XmlCostWithTitle(&m_displayFileName);
+    return GetXmlCost();
+}
+
+CXmlCost CContentItem::XmlCostWithTitle(const wxString* title) const {
+    // As WriteXml writes it, attribute by attribute.
+    CXmlElementCost element(ContentTypeToXml(m_itemType), ItemLevel);
+    if (title) element.AddAttribute("title", XmlAttrTextBytes(*title));
+    if (m_present[DataDisplayFilename]) {
+        element.AddAttribute("display-filename", XmlAttrTextBytes(m_displayFileName));
+    }
+    if (m_present[DataDuration]) element.AddAttribute("duration", XmlAttrDoubleBytes(m_duration));
+    if (m_present[DataFilename]) {
+        element.AddAttribute("filename", XmlAttrTextBytes(m_fileName.GetFullPath()));
+    }
+    if (m_present[DataSize]) element.AddAttribute("size", XmlAttrInt64Bytes(m_size));
+    if (m_present[PresentThumbnail] && m_thumbnail) {
+        // A check names no entry: the child's "name" is empty there.
+        CXmlElementCost thumbnail(ThumbChild, ItemLevel + 1);
+        thumbnail.AddAttribute("name", 0);
+        element.AddChild(thumbnail.Get());
+    }
+    return element.Get();
 }
 
 void CContentItem::ReadMP3Title() {
@@ -237,6 +305,25 @@ void CContent::ToXml(wxXmlNode* node, CZipResources* resources) const {
     }
 }
 
+CXmlCost CContent::GetXmlCost() const {
+    CXmlCost items;
+    for (const tolv::P<CContentItem>& item : m_items) items += item->GetXmlCost();
+    return XmlCost(m_title, m_subTitle, m_contentType, items, !m_items.empty());
+}
+
+CXmlCost CContent::XmlCost(const wxString& title, const wxString& subTitle, ContentType type,
+                           const CXmlCost& items, bool hasItems) {
+    // As ToXml writes it: the content below the project's root, its items below it.
+    CXmlElementCost element(wxS("content"), ItemLevel - 2);
+    element.AddAttribute("title", XmlAttrTextBytes(title));
+    element.AddAttribute("sub-title", XmlAttrTextBytes(subTitle));
+    element.AddAttribute("type", XmlAttrTextBytes(ContentTypeToXml(type)));
+    CXmlElementCost list(wxS("items"), ItemLevel - 1);
+    if (hasItems) list.AddChild(items);
+    element.AddChild(list.Get());
+    return element.Get();
+}
+
 void CContent::FromXml(const wxXmlNode* node, CZipCatalogue* catalogue) {
     wxString text;
     if (node->GetAttribute(wxS("title"), &text)) m_title = text;
@@ -300,16 +387,9 @@ void CContent::ImportFromDisc(CFerrokDisc& disc, IStatusDisplay* progress) {
     for (int row = 0; row < count; ++row) {
         ReportStep(progress, row);
         const tolv::P<CFerrokDiscItem> discItem = disc.GetItem(row);
-        if (!discItem) continue;
+        if (!discItem || !CContentItem::IsImportedFromDisc(*discItem)) continue;
         tolv::P<CContentItem> item = CContentItem::NewInstance();
-        item->SetFileName(discItem->GetFileName());
-        item->SetDisplayFileName(discItem->GetFileName().GetFullName());
-        const wxString name = discItem->GetTitle();
-        if (name == wxS("AUDIO_TS") || name == wxS("VIDEO_TS")) continue;
-        item->SetTitle(name);
-        item->SetItemType(type);
-        if (discItem->GetSize() >= 0) item->SetSize(discItem->GetSize());
-        if (discItem->GetLength() >= 0) item->SetDuration(discItem->GetLength());
+        item->AssignFromDisc(*discItem, type);
         if (item->IsMP3()) {
             item->ReadMP3Title();
             item->ReadMP3Duration();
@@ -318,6 +398,27 @@ void CContent::ImportFromDisc(CFerrokDisc& disc, IStatusDisplay* progress) {
     }
     ReportRange(progress, 0);
     ReportStep(progress, 0);
+}
+
+bool CContent::CountDiscItems(CFerrokDisc& disc, const CountedItems& more) {
+    // "data" is the shortest name of an item's element: a data disc whose files all are MP3
+    // files gives audio items.
+    const ContentType type = disc.HasVideo()   ? ContentVideo
+                             : disc.HasAudio() ? ContentAudio
+                                               : ContentData;
+    // The least that tags can make of an MP3 file's title; its play length only adds.
+    static const wxString shortestTitle(wxS("x"));
+    // One item, made anew from each of the disc's: nothing is kept.
+    const tolv::P<CContentItem> item = CContentItem::NewInstance();
+    std::int32_t items = 0;
+    CXmlCost cost;
+    return disc.PeekItems([&](const CFerrokDiscItem& discItem) {
+        if (!CContentItem::IsImportedFromDisc(discItem)) return true;
+        item->AssignFromDisc(discItem, type);
+        if (item->IsMP3()) item->SetTitle(shortestTitle);
+        cost += item->GetAddedXmlCost();
+        return more(++items, cost);
+    });
 }
 
 void CContent::ImportFromProvider(IContentProvider& provider, IStatusDisplay* progress) {

@@ -9,11 +9,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/core/Object.h"
 #include "model/Enumerations.h"
+#include "model/XmlCost.h"
 #include "model/ZipStore.h"
 
 class wxXmlNode;
@@ -21,6 +24,7 @@ class wxXmlNode;
 namespace jek {
 
 class CFerrokDisc;
+class CFerrokDiscItem;
 class IContentProvider;
 class IStatusDisplay;
 
@@ -43,7 +47,7 @@ public:
     std::int64_t GetSize() const { return m_size; }
     void SetSize(std::int64_t bytes);
     ContentType GetItemType() const { return m_itemType; }
-    void SetItemType(ContentType type) { m_itemType = type; }
+    void SetItemType(ContentType type);
     // Null without a thumbnail; the item keeps it.
     const wxBitmap* GetThumbnail() const { return m_thumbnail.get(); }
     // Keeps a copy; null drops the thumbnail. The flag tells whether one is held.
@@ -57,6 +61,12 @@ public:
 
     // Every field, a copy of the thumbnail and the six flags.
     void CopyFrom(const CContentItem& other);
+    // The fields an import takes from an item of a disc (its tags not read yet), of that type;
+    // every other field absent.
+    void AssignFromDisc(const CFerrokDiscItem& item, ContentType type);
+    // Whether an import makes an item of the disc's item: the folders "AUDIO_TS" and "VIDEO_TS"
+    // it leaves out.
+    static bool IsImportedFromDisc(const CFerrokDiscItem& item);
     // The file name is set and its extension is exactly "mp3".
     bool IsMP3() const;
 
@@ -66,6 +76,13 @@ public:
     // A missing attribute keeps its field and clears its flag; the item type is the element's
     // name.
     void ReadXml(const wxXmlNode* node, CZipCatalogue* catalogue);
+    // What WriteXml makes of the item in a project's XML, counted without writing it (the
+    // thumbnail's entry named as a check of the XML names it: not at all). Worked out once for
+    // each version of the item and kept until a field changes, as the texts keep their entries.
+    CXmlCost GetXmlCost() const;
+    // The same for the item as CContent::AddItem keeps it: titled by its display file name when
+    // it has no title.
+    CXmlCost GetAddedXmlCost() const;
 
     // The ID3 title of the file when it has one. A file whose tags do not read keeps its title
     // and leaves one log line.
@@ -77,6 +94,9 @@ protected:
     ~CContentItem() override;
 
 private:
+    // GetXmlCost with that title, none for an item without one.
+    CXmlCost XmlCostWithTitle(const wxString* title) const;
+
     wxString m_title;
     wxString m_displayFileName;
     ContentType m_itemType = ContentAudio;
@@ -86,6 +106,8 @@ private:
     std::int64_t m_size = 0;
     std::array<bool, 6> m_present{};
     wxFileName m_fileName;
+    // GetXmlCost's, until a field changes.
+    mutable std::optional<CXmlCost> m_xmlCost;
 };
 
 class CContent : public tolv::CObject {
@@ -116,6 +138,13 @@ public:
 
     // "title", "sub-title", "type" and the child "items" with one element per item.
     void ToXml(wxXmlNode* node, CZipResources* resources) const;
+    // What ToXml makes of the content in a project's XML, counted from what its items keep
+    // (CContentItem::GetXmlCost) without writing anything.
+    CXmlCost GetXmlCost() const;
+    // The same for a content of those texts and type whose items take `items` together, or that
+    // has none: a content that is yet to be made of rows or of a disc's items.
+    static CXmlCost XmlCost(const wxString& title, const wxString& subTitle, ContentType type,
+                            const CXmlCost& items, bool hasItems);
     // Present attributes replace their fields; the items are those of the first child "items"
     // whose names are content types.
     void FromXml(const wxXmlNode* node, CZipCatalogue* catalogue);
@@ -123,6 +152,16 @@ public:
     // Replace the items (and title and type) by those of an opened disc or of a provider,
     // telling progress, when there is one, how many items there are and which one is read.
     void ImportFromDisc(CFerrokDisc& disc, IStatusDisplay* progress = nullptr);
+
+    // Counts what the items of an import of the disc would take in a project's XML, one item after
+    // another, without making them: after each, `more` is given the items counted and what they
+    // take together (CContentItem::GetAddedXmlCost), and the count stops when it answers false.
+    // Nothing is read beyond what the disc layer gives: an MP3 file counts as the least that
+    // its tags could make of it (a title of one character), and the items of a data disc as
+    // data items, so that an import counted past a limit is past it whatever the tags hold.
+    // False when the count was stopped.
+    using CountedItems = std::function<bool(std::int32_t items, const CXmlCost& cost)>;
+    static bool CountDiscItems(CFerrokDisc& disc, const CountedItems& more);
     void ImportFromProvider(IContentProvider& provider, IStatusDisplay* progress = nullptr);
 
     // Every field and a copy of every item.

@@ -29,6 +29,7 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "project/ContentFill.h"
+#include "project/ThemeApplication.h"
 #include "wxutil/ApplicationSettings.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
@@ -132,6 +133,63 @@ void CProject::CheckCellCount(std::uint64_t added) const {
                      wxS("LIMIT"), PackageCellsLimit()),
             PackageCellsLimit());
     }
+}
+
+void CProject::CheckThemeItem(const CItem& item, const CThemeItem& themeItem) const {
+    const CContent& content = *m_content;
+    std::uint64_t cells = 0;
+    std::uint64_t largest = 0;
+    CPackageTexts texts;
+    CFilledTexts filled;
+    // An element of the item's design once the theme is applied: a filled one with its new
+    // cells and texts, any other as it is.
+    const auto count = [&](const CGraphicElement& element, bool themes) {
+        if (IsFilledElement(element)) {
+            const std::uint64_t filledCells = FilledCellCount(element, content);
+            cells += filledCells;
+            largest = std::max(largest, filledCells);
+            filled.Count(element, content);
+            return;
+        }
+        cells += CellsOf(element);
+        // The theme's texts are translated as they are applied: not counted before.
+        if (!themes) texts.Add(element);
+    };
+    for (const tolv::P<CDocument>& document : m_documents) {
+        if (!document->m_used) continue;
+        for (const tolv::P<CItem>& used : document->m_items) {
+            const tolv::P<CGraphicDocument> design = used->GetGraphicDocument();
+            if (used.get() != &item) {
+                for (std::int32_t i = 0; i < design->GetCount(); ++i)
+                    cells += CellsOf(*design->GetElement(i));
+                texts.Add(*design, ItemTypeToStr(used->GetFormat() ? used->GetFormat()->GetType()
+                                                                   : ItemDVDCase));
+                continue;
+            }
+            for (std::int32_t i = 0; i < design->GetCount(); ++i) {
+                const CGraphicElement& element = *design->GetElement(i);
+                if (StaysUnderNewTheme(element)) count(element, false);
+            }
+            const tolv::P<CGraphicDocument> theme = themeItem.GetGraphicDocument();
+            for (std::int32_t i = 0; i < theme->GetCount(); ++i) count(*theme->GetElement(i), true);
+        }
+    }
+    wxString limit;
+    if (largest > CZipCatalogue::MaxTableCells) {
+        limit = PackageTableCellsLimit();
+    } else if (cells > CZipCatalogue::MaxPackageCells) {
+        limit = PackageCellsLimit();
+    } else if (texts.GetTextBytes() + filled.CountedBytes() > CZipCatalogue::MaxPackageTextBytes) {
+        limit = PackageTextsLimit();
+    } else {
+        return;
+    }
+    throw CPackageLimitError(
+        SubstKey(TranslateToWx("jek.CProject.ThemeItemTooLarge",
+                               "The design would take more than %LIMIT% with the theme's design "
+                               "filled in."),
+                 wxS("LIMIT"), limit),
+        limit);
 }
 
 void CProject::FillFromContent(bool typeChanged) {
@@ -265,10 +323,31 @@ void CProject::CheckTexts(const CPackageAdditions& added) const {
     texts.Add(added);
 }
 
-void CProject::CheckXml(const CContent* content) {
-    CheckPackageXml(wxS("project"), ProjectEntry, [&](wxXmlNode* root, CZipResources& resources) {
-        WriteXml(root, nullptr, &resources, content ? *content : *m_content);
-    });
+CXmlCost CProject::GetXmlCostBesideContent() {
+    // Written with a content without texts or items, which is then taken away.
+    const tolv::P<CContent> none = CContent::NewInstance();
+    const CXmlCost whole =
+        CountPackageXml(wxS("project"), [&](wxXmlNode* root, CZipResources& resources) {
+            WriteXml(root, nullptr, &resources, *none);
+        });
+    return whole - none->GetXmlCost();
+}
+
+bool CProject::PassesXmlLimits(const CXmlCost& cost) {
+    return cost.nodes > CZipCatalogue::MaxXmlNodes || cost.bytes > CZipCatalogue::MaxXmlBytes;
+}
+
+void CProject::CheckXmlCost(const CXmlCost& cost) {
+    CPackageBudget().AddXml(cost.bytes, ProjectEntry, cost.nodes);
+}
+
+wxString CProject::XmlLimitPassed(const CXmlCost& cost) {
+    try {
+        CheckXmlCost(cost);
+    } catch (const CPackageLimitError& refused) {
+        return refused.GetLimit();
+    }
+    return {};
 }
 
 void CProject::ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources) {

@@ -54,13 +54,28 @@ public:
     // Throws CPackageLimitError when the used designs' tables and a table of that many cells
     // more would have more cells than a package holds (counted: nothing is written).
     void CheckCellCount(std::uint64_t added) const;
+    // Throws CPackageLimitError, naming the limit, when the theme item applied to the item
+    // (ApplyThemeItem) and filled from the content would take the project past what a package
+    // holds, counted before anything is made: its tables' cells, and the texts of the other
+    // designs, of what stays of the item's design and of the fill of its tables of contents
+    // (each value in each style once, at the least its entry takes). The theme's own texts are
+    // left to the check of the texts once it is applied (CheckTexts), so that nothing the
+    // application could take is refused here.
+    void CheckThemeItem(const CItem& item, const CThemeItem& themeItem) const;
 
-    // Throws CPackageLimitError when a save could not write the project's XML, with the content
-    // given in place of its own, within what an open reads: its elements and attributes, naming
-    // where they pass the limit, and its bytes (or its tables' cells). Counted as a save counts
-    // them, nothing written; the texts are CheckTexts's. It makes the whole XML: for the commands
-    // that bring a content in, not for every step.
-    void CheckXml(const CContent* content = nullptr);
+    // What the project's XML takes beside its content's element, counted as a save writes it
+    // (the root, the formats and the used designs), nothing written: with what a content takes
+    // (CContent::GetXmlCost), what a save would write of the project holding that content. It
+    // makes the designs' XML, not the content's. Throws CPackageLimitError when the designs alone
+    // take it past what an open reads (its elements and attributes, or their tables' cells).
+    CXmlCost GetXmlCostBesideContent();
+    // Whether a project's XML of that cost could not be saved within what an open reads: more
+    // elements and attributes, or bytes, than an open reads. The texts are CheckTexts's.
+    static bool PassesXmlLimits(const CXmlCost& cost);
+    // Throws CPackageLimitError, naming that limit, when the XML passes one (PassesXmlLimits).
+    static void CheckXmlCost(const CXmlCost& cost);
+    // The limit it passes in the words of CPackageLimitError::GetLimit; empty within them.
+    static wxString XmlLimitPassed(const CXmlCost& cost);
 
     // The root's attributes, "content", "formats" with each used document's paper format once,
     // then one element per used document.

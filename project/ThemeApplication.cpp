@@ -52,7 +52,18 @@ std::map<wxString, ttm::CMatrix> PairHotspots(const CSheetItemFormat& theme,
     return pairs;
 }
 
+// A theme element the user moved or restyled: it stays, no longer the theme's.
+bool IsChangedThemeElement(const CGraphicElement& element) {
+    return element.HasTag(ThemeTag) && element.IsModified() && !element.IsEmpty() &&
+           !element.GetContentId().StartsWith(wxS("$"));
+}
+
 }  // namespace
+
+bool StaysUnderNewTheme(const CGraphicElement& element) {
+    return IsChangedThemeElement(element) ||
+           (!element.HasTag(ThemeTag) && !element.HasTag(BackgroundTag));
+}
 
 bool ApplyThemeItem(CItem& projectItem, const CThemeItem& themeItem, const CContent& content) {
     projectItem.SetTheme(nullptr);
@@ -63,10 +74,7 @@ bool ApplyThemeItem(CItem& projectItem, const CThemeItem& themeItem, const CCont
         std::vector<tolv::P<CGraphicElement>> changed;
         for (std::int32_t i = 0; i < design->GetCount(); ++i) {
             const tolv::P<CGraphicElement> element = design->GetElement(i);
-            if (element->HasTag(ThemeTag) && element->IsModified() && !element->IsEmpty() &&
-                !element->GetContentId().StartsWith(wxS("$"))) {
-                changed.push_back(element);
-            }
+            if (IsChangedThemeElement(*element)) changed.push_back(element);
         }
         design->RemoveTagged(ThemeTag);
         design->RemoveTagged(BackgroundTag);

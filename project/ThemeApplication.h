@@ -10,9 +10,15 @@
 namespace jek {
 
 class CContent;
+class CGraphicElement;
 class CItem;
 class CTheme;
 class CThemeItem;
+
+// Whether the element of a project item's design stays when a theme item is applied to it: the
+// user's own elements (tagged neither "theme" nor "background") and the theme's elements that the
+// user changed (ApplyThemeItem keeps these without their content id).
+bool StaysUnderNewTheme(const CGraphicElement& element);
 
 // The theme item should be of the project item's type and folded flag: hot spots pair by
 // position, as far as both lists go. The project item forgets its theme. Always true.

@@ -7,12 +7,16 @@
 # exits. The test tree must be built.
 #   VELLUMOR_STRESS_LOOPS  busy loops to run (default: one per core)
 #   VELLUMOR_BUILD_ROOT    where the build trees are (default: <source root>/build)
+#   VELLUMOR_TEST_TIMEOUT  the limit of one test in seconds (default: scripts/test-limit.sh)
+# At its end it names the slowest tests and the share of the limit the slowest took.
 # Further arguments go to CTest (e.g. -R Table, --repeat until-fail:3).
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_ROOT=${VELLUMOR_BUILD_ROOT:-$ROOT/build}
 CORES=$(nproc)
 LOOPS=${VELLUMOR_STRESS_LOOPS:-$CORES}
+# shellcheck source=scripts/test-limit.sh
+source "$ROOT/scripts/test-limit.sh"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 
 if [[ ! -d $BUILD_ROOT/test ]]; then
@@ -43,9 +47,12 @@ echo "stress-gui.sh: $LOOPS busy loops on $CORES cores (pids ${loop_pids[*]})"
 start=$SECONDS
 status=0
 # In the background, so that a signal to this script is handled at once instead of after the run.
-ctest --test-dir "$BUILD_ROOT/test" -L gui -j "$CORES" --timeout 300 --output-on-failure "$@" &
+ctest_log=$BUILD_ROOT/test/stress-gui.log
+ctest --test-dir "$BUILD_ROOT/test" -L gui -j "$CORES" --timeout "$VELLUMOR_TEST_TIMEOUT" \
+  --output-on-failure --output-log "$ctest_log" "$@" &
 ctest_pid=$!
 wait "$ctest_pid" || status=$?
 ctest_pid=
+bash "$ROOT/scripts/slowest-suites.sh" "$ctest_log" 10 "$VELLUMOR_TEST_TIMEOUT"
 echo "stress-gui.sh: window tests $( ((status == 0)) && echo passed || echo FAILED) in $((SECONDS - start)) s under $LOOPS busy loops"
 exit "$status"

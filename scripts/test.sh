@@ -5,12 +5,17 @@
 #   VELLUMOR_FUZZ_SECONDS  time per fuzz target (default: 20, less when the targets would keep
 #                          every core busy for more than two minutes, but at least 5)
 #   VELLUMOR_BUILD_ROOT    where the build trees go (default: <source root>/build)
+#   VELLUMOR_TEST_TIMEOUT  the limit of one test in seconds (default: scripts/test-limit.sh)
+# At its end it names the ten slowest tests, so that a suite creeping towards the limit shows
+# before it fails.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_ROOT=${VELLUMOR_BUILD_ROOT:-$ROOT/build}
 JOBS=$(nproc)
 FUZZ_SECONDS=${VELLUMOR_FUZZ_SECONDS:-}
+# shellcheck source=scripts/test-limit.sh
+source "$ROOT/scripts/test-limit.sh"
 
 # The toolkit's libraries keep allocations until exit (tests/lsan.supp names them); the
 # CTest tests carry the same setting, this covers test discovery and the fuzzers.
@@ -149,14 +154,17 @@ else
   echo "test.sh: no Xvfb server started here; each GUI test starts its own" >&2
 fi
 
-# --no-label-summary keeps CTest's pass/fail summary at the end of its output; when CTest lists
-# skipped or failed tests after it, the summary is repeated so that it stays the last test line.
+# --no-label-summary keeps CTest's pass/fail summary in its last lines; the slowest tests and the
+# summary again follow, so that the summary stays the last line of the test output.
 ctest_log=$BUILD_ROOT/test/ctest.log
 ctest_status=0
-ctest --test-dir "$BUILD_ROOT/test" -j "$JOBS" --timeout 300 --output-on-failure \
+ctest --test-dir "$BUILD_ROOT/test" -j "$JOBS" --timeout "$VELLUMOR_TEST_TIMEOUT" --output-on-failure \
   --no-tests=error --no-label-summary "${resource_options[@]}" 2>&1 | tee "$ctest_log" || ctest_status=$?
+phase_done "tests run"
+echo
+bash "$ROOT/scripts/slowest-suites.sh" "$ctest_log" 10 "$VELLUMOR_TEST_TIMEOUT"
 summary=$(grep -E '^[0-9]+% tests passed' "$ctest_log" | tail -n 1 || true)
-if [[ -n $summary ]] && ! tail -n 2 "$ctest_log" | grep -q '^Total Test time'; then
+if [[ -n $summary ]]; then
   echo
   echo "$summary"
 fi

@@ -21,6 +21,10 @@ CStatusFrame::CStatusFrame(wxWindow* parent, bool showProgress) {
     ProgressBar = FindControl<wxGauge>(this, "ProgressBar");
     ProgressBar->Show(showProgress);
     Layout();
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        m_painted = true;
+        event.Skip();
+    });
 }
 
 void CStatusFrame::FitContent() {

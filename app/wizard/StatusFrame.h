@@ -20,10 +20,15 @@ public:
     // Lays the frame out after its label or bar changed, wider or taller where its controls need
     // it (never smaller than the resource makes it), inside the screen's work area.
     void FitContent();
+    // Whether the display has had the frame painted since it was made.
+    bool IsPainted() const { return m_painted; }
 
     wxStaticText* StatusLabel = nullptr;
     wxStaticBitmap* StatusBitmap = nullptr;
     wxGauge* ProgressBar = nullptr;
+
+private:
+    bool m_painted = false;
 };
 
 }  // namespace jek

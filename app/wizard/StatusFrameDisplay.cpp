@@ -2,6 +2,8 @@
 
 #include <wx/utils.h>
 
+#include <chrono>
+
 #include "app/skin/SkinManager.h"
 #include "app/wizard/StatusFrame.h"
 #include "app/wizard/WindowFocuses.h"
@@ -73,6 +75,14 @@ std::unique_ptr<IStatusDisplay> CStatusFrameProvider::ShowStatus(wxWindow* paren
     auto display = std::make_unique<CStatusFrameDisplay>(frame);
     frame->Show();
     ProcessPendingEvents();
+    // Under a window manager the frame is mapped and exposed a while after it is shown, longer
+    // right after a dialog went: the work behind it would start first, the windows below greyed
+    // without a word. It is given that while, a second at most should the display never paint it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!frame->IsPainted() && std::chrono::steady_clock::now() < deadline) {
+        wxMilliSleep(2);
+        ProcessPendingEvents();
+    }
     return display;
 }
 

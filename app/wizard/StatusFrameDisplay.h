@@ -8,8 +8,8 @@ namespace jek {
 class CStatusFrameProvider : public IStatusDisplayProvider {
 public:
     // Shows a status frame: the skin picture and the label, laid out and centred, then lets
-    // pending events run so that it paints. Every other window is disabled until the frame has
-    // gone. Without the frame's resource nothing shows.
+    // pending events run until the display has painted it (a second at most). Every other window
+    // is disabled until the frame has gone. Without the frame's resource nothing shows.
     std::unique_ptr<IStatusDisplay> ShowStatus(wxWindow* parent, const wxString& label,
                                                const wxString& bitmapName,
                                                bool showProgress) override;

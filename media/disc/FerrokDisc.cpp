@@ -1,5 +1,7 @@
 #include "media/disc/FerrokDisc.h"
 
+#include <optional>
+
 #include "wxutil/Placeholders.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
@@ -37,51 +39,74 @@ CFerrokDisc::~CFerrokDisc() {
     if (m_discHandle != 0) m_trux->Release(m_discHandle);
 }
 
-void CFerrokDisc::ReadContents() {
+void CFerrokDisc::ReadContents(IStatusDisplay* status) {
     m_contentsRead = true;
     m_items.clear();
-    CStatusDisplay status(nullptr, TranslateToWx("jek.CContentPanel.ReadingDisc", "Reading Disc"),
-                          wxS("24x24_Open.png"), true);
+    const wxString label = TranslateToWx("jek.CContentPanel.ReadingDisc", "Reading Disc");
+    std::optional<CStatusDisplay> own;
+    if (status) {
+        status->SetLabel(label);
+    } else {
+        status = &own.emplace(nullptr, label, wxS("24x24_Open.png"), true);
+    }
     if (m_audio) {
-        ReadAudioSegments(status);
+        ReadAudioSegments(*status);
     } else if (m_data) {
-        ReadDataRoot(status);
+        ReadDataRoot(*status);
     }
 }
 
-void CFerrokDisc::ReadAudioSegments(CStatusDisplay& status) {
+tolv::P<CFerrokDiscItem> CFerrokDisc::SegmentItem(int segment, bool& titled) {
+    tolv::P<CFerrokDiscItem> item = tolv::newObject<CFerrokDiscItem>(*m_trux, m_libraryHandle);
+    if (const trux::Handle stream =
+            m_trux->DiscAudioCreatePCMAudioStreamFromSegment(m_discHandle, segment, 0)) {
+        item->m_length = m_trux->PCMAudioStreamGetApproximateLengthSeconds(stream);
+        m_trux->Release(stream);
+    }
+    wxString title =
+        wxString::FromUTF8(m_trux->DiscAudioGetSegmentMetaDataString(m_discHandle, segment, 0));
+    title.Trim(true).Trim(false);
+    if (!title.empty()) {
+        item->m_metaData[0] = title;
+        titled = true;
+    } else {
+        // Numbered from 0, as the segments are.
+        title = TranslateToWx("jek.CFerrokDisc.TrackX", "Track %NUM%");
+        ReplaceKeyInt(title, wxS("NUM"), segment);
+        item->m_metaData[0] = title;
+    }
+    for (int k = 1; k < trux::MetaDataTextCount; ++k) {
+        item->m_metaData[static_cast<std::size_t>(k)] =
+            wxString::FromUTF8(m_trux->DiscAudioGetSegmentMetaDataString(m_discHandle, segment, k));
+    }
+    return item;
+}
+
+void CFerrokDisc::ReadAudioSegments(IStatusDisplay& status) {
     const int count = m_trux->DiscAudioGetSegmentCount(m_discHandle);
     status.SetRange(count);
     for (int i = 0; i < count; ++i) {
         status.SetValue(i);
-        tolv::P<CFerrokDiscItem> item = tolv::newObject<CFerrokDiscItem>(*m_trux, m_libraryHandle);
-        if (const trux::Handle stream =
-                m_trux->DiscAudioCreatePCMAudioStreamFromSegment(m_discHandle, i, 0)) {
-            item->m_length = m_trux->PCMAudioStreamGetApproximateLengthSeconds(stream);
-            m_trux->Release(stream);
-        }
-        wxString title =
-            wxString::FromUTF8(m_trux->DiscAudioGetSegmentMetaDataString(m_discHandle, i, 0));
-        title.Trim(true).Trim(false);
-        if (!title.empty()) {
-            item->m_metaData[0] = title;
-            m_hasTitles = true;
-        } else {
-            // Numbered from 0, as the segments are.
-            title = TranslateToWx("jek.CFerrokDisc.TrackX", "Track %NUM%");
-            ReplaceKeyInt(title, wxS("NUM"), i);
-            item->m_metaData[0] = title;
-        }
-        for (int k = 1; k < trux::MetaDataTextCount; ++k) {
-            item->m_metaData[static_cast<std::size_t>(k)] =
-                wxString::FromUTF8(m_trux->DiscAudioGetSegmentMetaDataString(m_discHandle, i, k));
-        }
-        AddItem(item);
+        bool titled = false;
+        AddItem(SegmentItem(i, titled));
+        if (titled) m_hasTitles = true;
     }
     status.SetRange(0);
 }
 
-void CFerrokDisc::ReadDataRoot(CStatusDisplay& status) {
+void CFerrokDisc::AssignEntry(CFerrokDiscItem& item, trux::Handle cursor, bool inFolder) const {
+    const wxString name = wxString::FromUTF8(m_trux->DataCursorGetName(cursor));
+    item.m_metaData[0] = name;
+    if (inFolder) {
+        item.m_fileName.SetFullName(name);
+    } else {
+        item.m_fileName = wxFileName(m_drivePath, name);
+    }
+    item.m_size = m_trux->DataCursorGetSize(cursor);
+    item.m_folder = m_trux->DataCursorIsFolder(cursor) == 1;
+}
+
+void CFerrokDisc::ReadDataRoot(IStatusDisplay& status) {
     std::vector<tolv::P<CFerrokDiscItem>> entries;
     const trux::Handle cursor = m_trux->DiscDataCreateCursor(m_discHandle, nullptr);
     if (cursor != 0) {
@@ -89,11 +114,7 @@ void CFerrokDisc::ReadDataRoot(CStatusDisplay& status) {
              more = m_trux->DataCursorNext(cursor)) {
             tolv::P<CFerrokDiscItem> item =
                 tolv::newObject<CFerrokDiscItem>(*m_trux, m_libraryHandle);
-            const wxString name = wxString::FromUTF8(m_trux->DataCursorGetName(cursor));
-            item->m_metaData[0] = name;
-            item->m_fileName = wxFileName(m_drivePath, name);
-            item->m_size = m_trux->DataCursorGetSize(cursor);
-            item->m_folder = m_trux->DataCursorIsFolder(cursor) == 1;
+            AssignEntry(*item, cursor, false);
             entries.push_back(item);
         }
         m_trux->Release(cursor);
@@ -105,6 +126,29 @@ void CFerrokDisc::ReadDataRoot(CStatusDisplay& status) {
         AddItem(entries[i]);
     }
     status.SetRange(0);
+}
+
+bool CFerrokDisc::PeekItems(const ItemPeek& take) {
+    bool taken = true;
+    if (m_audio) {
+        const int count = m_trux->DiscAudioGetSegmentCount(m_discHandle);
+        bool titled = false;
+        for (int i = 0; i < count && taken; ++i) taken = take(*SegmentItem(i, titled));
+        return taken;
+    }
+    if (!m_data) return true;
+    const trux::Handle cursor = m_trux->DiscDataCreateCursor(m_discHandle, nullptr);
+    if (cursor == 0) return true;
+    // One item given each entry in turn: a root of hundreds of thousands of entries is walked
+    // without an object made for each.
+    const tolv::P<CFerrokDiscItem> item =
+        tolv::newObject<CFerrokDiscItem>(*m_trux, m_libraryHandle);
+    for (bool first = true; taken && m_trux->DataCursorNext(cursor) == 1; first = false) {
+        AssignEntry(*item, cursor, !first);
+        taken = take(*item);
+    }
+    m_trux->Release(cursor);
+    return taken;
 }
 
 tolv::P<CFerrokDiscItem> CFerrokDisc::GetItem(int index) {

@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 #include "media/disc/FerrokDiscBase.h"
@@ -13,7 +14,7 @@
 
 namespace jek {
 
-class CStatusDisplay;
+class IStatusDisplay;
 
 class CFerrokDisc : public CFerrokDiscBase {
 public:
@@ -23,9 +24,14 @@ public:
                 const wxString& drivePath);
     ~CFerrokDisc() override;
 
-    // Reads the items, showing a status window while it runs. The contents-read flag is set for
-    // good, even when nothing could be read.
-    void ReadContents();
+    // Reads the items, showing a status window while it runs, or, when the caller gives its own,
+    // in that one. The contents-read flag is set for good, even when nothing could be read.
+    void ReadContents(IStatusDisplay* status = nullptr);
+    // Hands what each item of the contents would be to `take`, in order, without keeping any,
+    // until take answers false: the item given is for the call only (the next call may be given
+    // the same object, refilled). The contents are not read for it. False when take stopped it.
+    using ItemPeek = std::function<bool(const CFerrokDiscItem& item)>;
+    bool PeekItems(const ItemPeek& take);
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
     // The item at that index, reading the contents first when they are not read; empty for an
     // index outside the list.
@@ -43,8 +49,14 @@ public:
     wxString GetDrivePath() const { return m_drivePath; }
 
 private:
-    void ReadAudioSegments(CStatusDisplay& status);
-    void ReadDataRoot(CStatusDisplay& status);
+    void ReadAudioSegments(IStatusDisplay& status);
+    void ReadDataRoot(IStatusDisplay& status);
+    // The item of the audio segment; titled is set when the segment has a title of its own.
+    tolv::P<CFerrokDiscItem> SegmentItem(int segment, bool& titled);
+    // Makes the item the entry the cursor is on. An item that holds an entry of this disc already
+    // (inFolder) keeps the drive's folder and takes the entry's name: a walk over hundreds of
+    // thousands of entries does not read the folder's path again for each.
+    void AssignEntry(CFerrokDiscItem& item, trux::Handle cursor, bool inFolder) const;
 
     trux::Handle m_discHandle;
     bool m_contentsRead = false;

@@ -28,6 +28,8 @@ public:
     tolv::P<CFerrokDisc> OpenDisc();
     // Closes the drive handle and drops the disc.
     void Close();
+    // Whether the drive holds a disc it opened, until it is closed.
+    bool IsDiscOpen() const { return m_disc != nullptr; }
 
 private:
     friend class CFerrok;

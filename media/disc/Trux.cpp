@@ -46,7 +46,9 @@ struct AudioStream : Object {
 };
 
 struct Cursor : Object {
-    std::vector<DataEntry> entries;
+    // The disc's own entries, which it keeps while the cursor lives: a root of hundreds of
+    // thousands of entries is not copied for each walk over it.
+    std::shared_ptr<const Disc> disc;
     // Before the first entry until the first Next.
     std::size_t next = 0;
     const DataEntry* current = nullptr;
@@ -266,18 +268,19 @@ Handle DiscDataCreateCursor(Handle disc, const char* path) {
         return 0;
     }
     auto cursor = std::make_shared<Cursor>();
-    cursor->entries = object->contents.root;
+    cursor->disc = object;
     return Handles().Add(std::move(cursor));
 }
 
 int DataCursorNext(Handle cursor) {
     auto object = Get<Cursor>(cursor);
     if (!object) return 0;
-    if (object->next >= object->entries.size()) {
+    const std::vector<DataEntry>& entries = object->disc->contents.root;
+    if (object->next >= entries.size()) {
         object->current = nullptr;
         return 0;
     }
-    object->current = &object->entries[object->next++];
+    object->current = &entries[object->next++];
     return 1;
 }
 

@@ -34,6 +34,7 @@
 #include "pages/EditorPanelItem.h"
 #include "project/Content.h"
 #include "project/Item.h"
+#include "project/Theme.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/pages/DesignPageFixture.h"
 #include "tests/pages/EditorSteps.h"
@@ -541,6 +542,114 @@ TEST_F(RefusedInsertLeavesNoElementTest, TheInsertIsRefusedWholeOrMadeWhole) {
         EXPECT_EQ(StateOf(*design), before);
         EXPECT_EQ(editor->GetUndoOperation(), undo);
         EXPECT_NO_THROW(host.project->Save(saved));
+    }
+}
+
+// Themes that a project with too little room could not save once applied: one whose table of
+// contents the content's items fill, and one whose own text is longer than the room. With room
+// each is applied. With too little, each is refused with the message that names the theme, the
+// design, the content and the limit and no text, and the design (its texts' names included), the
+// other design's texts and the history stay as they were; the first is refused before its design
+// is made, no text of its fill made, the second once it is applied and its texts are measured.
+class ThemeCountedBeforeItIsMadeGuiTest : public GrowingCommandsRefusedGuiTest {
+protected:
+    // The test skin, counting the texts made.
+    class CCountingSkin : public testing::CDesignSkin {
+    public:
+        std::unique_ptr<wxRichTextBuffer> NewRichTextBuffer(
+            const wxRichTextBuffer* source) override {
+            ++made;
+            return CDesignSkin::NewRichTextBuffer(source);
+        }
+        int made = 0;
+    };
+
+    void SetUp() override {
+        GrowingCommandsRefusedGuiTest::SetUp();
+        testing::AddDesignPictures(countingSkin);
+        SetSkinServices(&countingSkin);
+    }
+
+    // A theme of that name whose unfolded booklet holds the element, read as the theme manager
+    // reads it: its designs are read from its package when it is applied.
+    tolv::P<CTheme> ThemeWith(const wxString& name, const tolv::P<CGraphicElement>& element) {
+        const tolv::P<CTheme> made = CTheme::NewInstance(name);
+        made->GetItem(1)->GetGraphicDocument()->Add(element);
+        wxImage thumbnail(CTheme::ThumbnailWidth, CTheme::ThumbnailHeight);
+        made->SetThumbnail(wxBitmap(thumbnail));
+        const wxFileName file(wxString::FromUTF8(folder.path()), name, wxS("jektheme"));
+        CTheme::Save(*made, file);
+        const tolv::P<CTheme> read = CTheme::NewInstance();
+        EXPECT_TRUE(CTheme::Load(file, *read, nullptr, true));
+        return read;
+    }
+
+    testsupport::TemporaryFolder folder{"theme-counted"};
+    CCountingSkin countingSkin;
+};
+
+TEST_F(ThemeCountedBeforeItIsMadeGuiTest, ATooLargeThemeIsRefusedAndChangesNothing) {
+    constexpr int Items = 400;
+    const tolv::P<CGraphicTableContent> contents = CGraphicTableContent::NewInstance();
+    contents->SetSize({100, 150});
+    contents->SetCenter({55, 90});
+    const tolv::P<CGraphicText> notes = TextOf(Longer());
+    notes->SetCenter({55, 90});
+    const struct {
+        const char* name;
+        tolv::P<CTheme> theme;
+        // The content's items, of long titles.
+        int items;
+        // Refused before its design is made.
+        bool counted;
+    } cases[] = {
+        {"a table of contents", ThemeWith(wxS("Contents"), contents), Items, true},
+        {"a long text of its own", ThemeWith(wxS("Notes"), notes), 0, false},
+    };
+    const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool room : {true, false}) {
+            SCOPED_TRACE(room ? "with room" : "with too little room");
+            Prepare(!room);
+            for (int i = 0; i < c.items; ++i) {
+                const tolv::P<CContentItem> track = CContentItem::NewInstance();
+                track->SetTitle(wxString::Format(wxS("%05d "), i) + wxString(100, wxS('t')));
+                host.project->GetContent()->AddItem(track);
+            }
+            const std::string before = StateOf(*design);
+            const std::vector<const wxRichTextBuffer*> otherBefore = OtherTexts();
+            const tolv::P<COperation> undo = editor->GetUndoOperation();
+            countingSkin.made = 0;
+            if (room) {
+                ASSERT_NO_THROW(page->ChangeTheme(c.theme));
+                EXPECT_NE(StateOf(*design), before);
+                EXPECT_GE(countingSkin.made, c.items) << "the fill made a text for each item";
+                continue;
+            }
+            try {
+                page->ChangeTheme(c.theme);
+                ADD_FAILURE() << "not refused";
+            } catch (const wxutil::CWXError& error) {
+                const std::string message = error.GetWxMessage().utf8_string();
+                for (const std::string& named :
+                     {"\"" + c.theme->GetDisplayName().utf8_string() + "\"",
+                      ItemTypeToStr(ItemBooklet).utf8_string(),
+                      std::to_string(TextsLimit >> 20) + " MiB",
+                      std::to_string(c.items) + " items"}) {
+                    EXPECT_NE(message.find(named), std::string::npos) << message;
+                }
+                EXPECT_EQ(message.find("passed with"), std::string::npos) << message;
+                EXPECT_EQ(message.find("00001 "), std::string::npos) << message;
+                EXPECT_EQ(message.find("zzzz"), std::string::npos) << message;
+            }
+            if (c.counted)
+                EXPECT_LT(countingSkin.made, Items / 10) << "texts of the fill were made";
+            EXPECT_EQ(StateOf(*design), before);
+            EXPECT_EQ(OtherTexts(), otherBefore);
+            EXPECT_EQ(editor->GetUndoOperation(), undo);
+            EXPECT_EQ(editor->GetRedoOperation(), nullptr);
+        }
     }
 }
 

@@ -9,13 +9,19 @@
 // which designs did not take it and why, Quit ends the program, and the process's resident size
 // stays under 1 GB (LongContentPastTheTablesGuiTest); so too with one table of contents alone, on
 // the jewel case's front, whose cells a package could hold but whose texts it could not
-// (LongContentInOneTableGuiTest). Each is a suite of its own, so that CTest runs them side by side.
+// (LongContentInOneTableGuiTest). Every import shows its status window before the disc is opened
+// and keeps a status window up until the page shows the content. After the import of the 25,000
+// files, the theme "Neutral" chosen on the jewel case back's design page shows its status before
+// its work and is refused, the design as it was, with one message that names the theme, the
+// design and the limit, not a text (LongContentThemeRefusedGuiTest). Each is a suite of its own,
+// so that CTest runs them side by side.
 //
 // Each case runs this test program again as a process of its own on an X server with openbox, in
 // a world of its own whose disc image list names the folders the case imports.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/richtext/richtextbuffer.h>
 
 #include <cstdint>
@@ -31,15 +37,20 @@
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/FrameWizard.h"
 #include "app/wizard/StandAloneWizard.h"
+#include "media/disc/Ferrok.h"
+#include "media/disc/FerrokDrive.h"
 #include "model/GraphicTable.h"
+#include "pages/EditorPanelItem.h"
 #include "project/ContentFill.h"
 #include "project/Project.h"
+#include "project/Theme.h"
 #include "tests/PeakMemory.h"
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/app/startup/LongContentWorld.h"
 #include "tests/support/EventPump.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/StatusDisplay.h"
+#include "wxutil/WXError.h"
 
 namespace jek {
 namespace {
@@ -53,6 +64,7 @@ using testing::WaitFor;
 constexpr const char* WorldVariable = "VELLUMOR_LONG_CONTENT_WORLD";
 constexpr const char* PastTheTablesWorldVariable = "VELLUMOR_LONG_CONTENT_PAST_THE_TABLES_WORLD";
 constexpr const char* OneTableWorldVariable = "VELLUMOR_LONG_CONTENT_ONE_TABLE_WORLD";
+constexpr const char* ThemeWorldVariable = "VELLUMOR_LONG_CONTENT_THEME_WORLD";
 
 // The disc image folders and how many files each holds.
 constexpr int Sizes[] = {1000, 5000, 25000};
@@ -100,11 +112,12 @@ struct SWorkDone {
     bool operator==(const SWorkDone&) const = default;
 };
 
-// Notes each status window as the program asks for it, with the work done by then, and shows it
-// as the program does.
+// Notes each status window as the program asks for it, and as it goes, with the work done by then,
+// and shows it as the program does.
+template <class Work>
 class CStatusWatch : public IStatusDisplayProvider {
 public:
-    explicit CStatusWatch(std::function<SWorkDone()> done)
+    explicit CStatusWatch(std::function<Work()> done)
         : m_shows(GetStatusDisplayProvider()), m_done(std::move(done)) {
         SetStatusDisplayProvider(this);
     }
@@ -116,18 +129,68 @@ public:
                                                const wxString& bitmapName,
                                                bool showProgress) override {
         shown.push_back({label.utf8_string(), m_done()});
-        return m_shows ? m_shows->ShowStatus(parent, label, bitmapName, showProgress) : nullptr;
+        return std::make_unique<CWatched>(
+            *this, label.utf8_string(),
+            m_shows ? m_shows->ShowStatus(parent, label, bitmapName, showProgress) : nullptr);
     }
     struct SShown {
         std::string label;
-        SWorkDone done;
+        Work done;
     };
     std::vector<SShown> shown;
+    // The windows gone, with the work done when they went.
+    std::vector<SShown> hidden;
 
 private:
+    // The program's window, noted when it goes.
+    class CWatched : public IStatusDisplay {
+    public:
+        CWatched(CStatusWatch& watch, std::string label, std::unique_ptr<IStatusDisplay> shown)
+            : m_watch(watch), m_label(std::move(label)), m_shown(std::move(shown)) {}
+        ~CWatched() override {
+            m_shown.reset();
+            m_watch.hidden.push_back({m_label, m_watch.m_done()});
+        }
+        void SetRange(int range) override {
+            if (m_shown) m_shown->SetRange(range);
+        }
+        void SetValue(int value) override {
+            if (m_shown) m_shown->SetValue(value);
+        }
+        void SetLabel(const wxString& label) override {
+            if (m_shown) m_shown->SetLabel(label);
+        }
+        void Show(bool show) override {
+            if (m_shown) m_shown->Show(show);
+        }
+
+    private:
+        CStatusWatch& m_watch;
+        std::string m_label;
+        std::unique_ptr<IStatusDisplay> m_shown;
+    };
+
     IStatusDisplayProvider* m_shows;
-    std::function<SWorkDone()> m_done;
+    std::function<Work()> m_done;
 };
+
+// What an import had done when a status window was asked for or went: whether a drive held the
+// disc opened, and the rows of the data page.
+struct SImportDone {
+    bool discOpened = false;
+    int rows = 0;
+    bool operator==(const SImportDone&) const = default;
+};
+
+bool AnyDiscOpened() {
+    const tolv::P<CFerrok>& drives = CFerrok::GetInstance();
+    if (!drives) return false;
+    for (int i = 0; i < drives->GetDriveCount(); ++i) {
+        const tolv::P<CFerrokDrive> drive = drives->GetDrive(i);
+        if (drive && drive->IsDiscOpen()) return true;
+    }
+    return false;
+}
 
 // Runs the user's step; what it throws is a failure of the step, not the end of the test.
 void Step(const char* name, const std::function<void()>& step) {
@@ -208,6 +271,8 @@ public:
         : m_world(world), m_wizard(wizard), m_frame(wizard.GetFrame()), m_scope(m_prompts) {}
 
     std::string Page() const { return testing::CurrentPage(m_wizard); }
+    // The answer to the question whether to save the changes before quitting.
+    void SetQuitAnswer(int answer) { m_prompts.quitAnswer = answer; }
 
     // A saved project whose jewel case's front and back (or its front alone) hold a table of
     // contents, opened again, on its data page.
@@ -218,7 +283,23 @@ public:
 
     // The files of the folder imported on the data page: Import, Yes, the folder's drive, OK.
     void Import(int files) {
+        auto* grid = Named<wxGrid>(m_frame, "ItemsGrid");
+        ASSERT_NE(grid, nullptr);
+        const int rowsBefore = grid->GetNumberRows();
+        CStatusWatch<SImportDone> statuses([&] {
+            return SImportDone{AnyDiscOpened(), grid->GetNumberRows()};
+        });
         Step("Import", [&] { testing::ImportLongContent(m_frame, m_world, files); });
+        if (::testing::Test::HasFatalFailure()) return;
+        // A status window before the disc was opened, the first of the import's work; and one
+        // up until the page showed the content, the last of it.
+        ASSERT_FALSE(statuses.shown.empty());
+        EXPECT_EQ(statuses.shown.front().done, (SImportDone{false, rowsBefore}))
+            << "\"" << statuses.shown.front().label << "\" came after the disc was opened or "
+            << statuses.shown.front().done.rows << " rows were shown";
+        ASSERT_FALSE(statuses.hidden.empty());
+        EXPECT_EQ(statuses.hidden.back().done.rows, files)
+            << "the last status window went before the page showed the content";
     }
 
     // What the fill and the save had done by now.
@@ -246,7 +327,7 @@ public:
         Import(files);
         if (::testing::Test::HasFatalFailure()) return;
         const SWorkDone before = WorkDone();
-        CStatusWatch statuses([this] { return WorkDone(); });
+        CStatusWatch<SWorkDone> statuses([this] { return WorkDone(); });
         const auto save = [&] {
             // Ctrl+S: the project has its file.
             Step("Save", [&] {
@@ -274,7 +355,7 @@ public:
         // The first status window came before any of the work: the fill's first, or the save's
         // and then the fill's.
         std::vector<std::string> first;
-        for (const CStatusWatch::SShown& status : statuses.shown) {
+        for (const auto& status : statuses.shown) {
             if (first.size() == (saveFirst ? 2u : 1u)) break;
             first.push_back(status.label);
             EXPECT_EQ(status.done, before)
@@ -315,7 +396,69 @@ public:
         EXPECT_LE(peak, 1024L * 1024) << "peak resident " << peak / 1024 << " MiB";
     }
 
+    // After an import of that many files, Next to the jewel case back's design page, where the
+    // theme "Neutral" is chosen: its status window shows before its work, and it is refused with
+    // one message that names the theme, the design, the content and the limit, never a text; the
+    // design keeps what it showed, and nothing else is told.
+    void ThemeRefusedAfter(int files) {
+        SCOPED_TRACE(std::to_string(files) + " files");
+        Import(files);
+        if (::testing::Test::HasFatalFailure()) return;
+        CEditorPanelItem* back = nullptr;
+        for (int presses = 0; presses < 8 && !back; ++presses) {
+            Step("Next", [&] { Press(Named<wxWindow>(m_frame, "NextButton")); });
+            auto* page = dynamic_cast<CEditorPanelItem*>(m_wizard.GetCurrentPage());
+            if (page && page->GetItem() &&
+                page->GetItem()->GetFormat()->GetType() == ItemJewelCaseBack)
+                back = page;
+        }
+        ASSERT_NE(back, nullptr) << "no design page of the jewel case's back";
+        const tolv::P<CTheme> neutral = CThemeManager::GetInstance().FindTheme(wxS("neutral"));
+        ASSERT_TRUE(neutral) << "no theme \"neutral\"";
+        const tolv::P<CItem> item = back->GetItem();
+        const auto done = [&] {
+            SThemeDone state;
+            const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+            for (std::int32_t i = 0; i < design->GetCount(); ++i)
+                state.elements.push_back(design->GetElement(i).get());
+            const CGraphicTableContent* table = TableOf(*item);
+            state.rows = table ? table->GetRowCount() : -1;
+            return state;
+        };
+        const SThemeDone before = done();
+        const std::size_t told = m_prompts.Notices().size();
+        CStatusWatch<SThemeDone> statuses(done);
+        std::string refused;
+        Step("Neutral", [&] {
+            try {
+                back->ChangeTheme(neutral);
+            } catch (const wxutil::CWXError& error) {
+                refused = error.GetWxMessage().utf8_string();
+            }
+        });
+        ASSERT_FALSE(statuses.shown.empty()) << "no status window";
+        EXPECT_EQ(statuses.shown.front().done, before)
+            << "\"" << statuses.shown.front().label << "\" came after the design changed";
+        ASSERT_FALSE(refused.empty()) << "the theme was applied";
+        for (const std::string& named :
+             {std::string("\"Neutral\""), std::string("\"Jewel Case (Back)\""),
+              std::to_string(files) + " items", std::string("more than")})
+            EXPECT_NE(refused.find(named), std::string::npos) << refused;
+        EXPECT_EQ(refused.find("passed with"), std::string::npos) << refused;
+        EXPECT_EQ(done(), before) << "the design changed";
+        EXPECT_EQ(m_prompts.Notices().size(), told)
+            << ::testing::PrintToString(m_prompts.Notices());
+    }
+
 private:
+    // What a theme had done to the design when a status window was asked for: its elements, as
+    // the objects they are, and the rows of its table of contents.
+    struct SThemeDone {
+        std::vector<const CGraphicElement*> elements;
+        int rows = 0;
+        bool operator==(const SThemeDone&) const = default;
+    };
+
     std::string Saved() const { return m_world + "/long.jekprj"; }
 
     // The rows of the tables of contents: the header and one row for no item.
@@ -357,6 +500,16 @@ void RunThePastTheTablesJob(const std::string& world) {
     });
 }
 
+void RunTheThemeJob(const std::string& world) {
+    RunJob(world, 2, [](CJob& job, wxFrame* frame) {
+        job.ThemeRefusedAfter(Sizes[2]);
+        if (::testing::Test::HasFatalFailure()) return;
+        job.SetQuitAnswer(wxID_NO);
+        EXPECT_TRUE(testing::QuitThroughTheButton(frame))
+            << "the main loop did not end with the frame";
+    });
+}
+
 void RunTheOneTableJob(const std::string& world) {
     RunJob(world, 1, [](CJob& job, wxFrame*) {
         job.QuitAfter(Sizes[2], {"Jewel Case (Front)", "MiB of texts"});
@@ -388,6 +541,14 @@ TEST(LongContentPastTheTablesGuiTest, TwentyFiveThousandFilesLeaveQuit) {
         return;
     }
     RunInWorld(PastTheTablesWorldVariable, {Sizes[2]});
+}
+
+TEST(LongContentThemeRefusedGuiTest, AThemeOnTwentyFiveThousandFilesIsRefusedWithItsStatusFirst) {
+    if (const char* world = std::getenv(ThemeWorldVariable)) {
+        RunTheThemeJob(world);
+        return;
+    }
+    RunInWorld(ThemeWorldVariable, {Sizes[2]});
 }
 
 TEST(LongContentInOneTableGuiTest, TwentyFiveThousandFilesInOneTableLeaveTheWindowAnswering) {

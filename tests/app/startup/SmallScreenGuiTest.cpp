@@ -39,25 +39,36 @@ void ExpectWhole(wxTopLevelWindow* window, const std::string& what) {
     EXPECT_GT(buttons, 0);
 }
 
-// Runs the usual tour on a screen of that size ("<width>x<height>x<depth>").
-void TourOnScreen(const std::string& screen) {
+// Runs that part of the usual tour on a screen of that size ("<width>x<height>x<depth>").
+void TourOnScreen(const std::string& screen, testing::TourPart part) {
     testing::TourOnScreen(
         screen, WorldVariable, testing::Desktop::Bare,
-        [] {
+        [part] {
             testing::RunWindowTour(
                 [](wxTopLevelWindow& window, wxTopLevelWindow*, const std::string& what,
                    testing::Sized) { ExpectWhole(&window, what); },
-                testing::TourWays::Usual);
+                testing::TourWays::Usual, part);
         },
         testing::TourWays::Usual);
 }
 
-TEST(SmallScreenGuiTest, EveryWindowFitsA1024By600Screen) {
-    TourOnScreen("1024x600x24");
+// Each screen's tour in two halves, each a suite of its own, which CTest runs beside each other:
+// the whole tour of both screens in one suite came to the test script's limit per test on a
+// machine busy with a build beside the tests.
+TEST(SmallScreenGuiTest, EveryWindowUpToTheDesignsFitsA1024By600Screen) {
+    TourOnScreen("1024x600x24", testing::TourPart::UpToTheDesigns);
 }
 
-TEST(SmallScreenGuiTest, EveryWindowFitsA1600By1000Screen) {
-    TourOnScreen("1600x1000x24");
+TEST(SmallScreenDesignsGuiTest, EveryWindowFromTheDesignsOnFitsA1024By600Screen) {
+    TourOnScreen("1024x600x24", testing::TourPart::FromTheDesigns);
+}
+
+TEST(LargeScreenGuiTest, EveryWindowUpToTheDesignsFitsA1600By1000Screen) {
+    TourOnScreen("1600x1000x24", testing::TourPart::UpToTheDesigns);
+}
+
+TEST(LargeScreenDesignsGuiTest, EveryWindowFromTheDesignsOnFitsA1600By1000Screen) {
+    TourOnScreen("1600x1000x24", testing::TourPart::FromTheDesigns);
 }
 
 }  // namespace

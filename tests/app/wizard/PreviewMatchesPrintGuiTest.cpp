@@ -76,15 +76,24 @@ CDoubleRect Around(const CDoubleRect& area, double paperWidth, double paperHeigh
     return {left, top, right - left, bottom - top};
 }
 
-using PreviewMatchesPrintGuiTest = PrintFixture;
+// Which of the standard formats a suite looks at: every other one, from the first or from the
+// second. Each half is a suite of its own, which CTest runs beside the other: all of them in one
+// suite came near the test script's limit per test on a machine busy with a build beside the
+// tests (each sheet is painted large, printed and rasterised).
+enum class Formats { Even, Odd };
 
-TEST_F(PreviewMatchesPrintGuiTest, EveryStandardFormatShowsItsCoversWhereTheyPrint) {
+class PreviewMatchesPrint : public PrintFixture {
+protected:
+    void ExpectCoversWhereTheyPrint(Formats which);
+};
+
+void PreviewMatchesPrint::ExpectCoversWhereTheyPrint(Formats which) {
     // A window large enough that a preview pixel is a tenth of a millimetre.
     frame->SetSize(3200, 3300);
     Settle();
     const tolv::P<CFormatsManager> formats = StandardFormats();
-    ASSERT_GT(formats->GetFormatCount(), 0);
-    for (std::int32_t f = 0; f < formats->GetFormatCount(); ++f) {
+    ASSERT_GT(formats->GetFormatCount(), 1);
+    for (std::int32_t f = which == Formats::Even ? 0 : 1; f < formats->GetFormatCount(); f += 2) {
         const tolv::P<CDocumentFormat> format = formats->GetFormat(f);
         for (std::int32_t s = 0; s < format->GetSheetCount(); ++s) {
             SCOPED_TRACE(std::string(format->m_id.utf8_str()) + ", sheet " + std::to_string(s + 1));
@@ -149,6 +158,19 @@ TEST_F(PreviewMatchesPrintGuiTest, EveryStandardFormatShowsItsCoversWhereTheyPri
             }
         }
     }
+}
+
+using PreviewMatchesPrintGuiTest = PreviewMatchesPrint;
+using PreviewMatchesPrintOddFormatsGuiTest = PreviewMatchesPrint;
+
+TEST_F(PreviewMatchesPrintGuiTest,
+       EveryOtherStandardFormatFromTheFirstShowsItsCoversWhereTheyPrint) {
+    ExpectCoversWhereTheyPrint(Formats::Even);
+}
+
+TEST_F(PreviewMatchesPrintOddFormatsGuiTest,
+       EveryOtherStandardFormatFromTheSecondShowsItsCoversWhereTheyPrint) {
+    ExpectCoversWhereTheyPrint(Formats::Odd);
 }
 
 }  // namespace

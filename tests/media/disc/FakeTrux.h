@@ -154,6 +154,7 @@ inline const jek::trux::Functions& Functions() {
             return cursor;
         },
         [](Handle cursor) {
+            ++state().calls["DataCursorNext"];
             const Disc& disc =
                 state().drives[static_cast<std::size_t>(state().driveOf.at(cursor))].disc;
             int& position = state().cursorPosition.at(cursor);

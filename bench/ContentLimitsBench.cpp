@@ -1,0 +1,307 @@
+// What the limits of a project's file cost where a long content meets them, on the long-content
+// project of tests/project/LongContent.h whose data page holds 25,000 items and whose designs
+// (a table of contents on every cover) hold the 1,000 rows of an earlier fill: each figure is what
+// the user waits for and what the process holds meanwhile and after.
+//
+// BM_RefusedImport imports a folder of 400,000 empty files named in VELLUMOR_DISC_IMAGES on the
+// data page, which refuses it: a project holding it could not be saved. BM_RefusedTheme applies
+// the shipped theme "neutral" on the jewel case back's design page of the main window, which
+// refuses it: filled with the 25,000 items its texts would pass what a file holds.
+// BM_TypedValue/N commits a title typed into the data page's grid holding N items (25,000 and
+// 200,000) as the grid commits its cell editor's text, which the page checks against what a file
+// holds.
+//
+// The counters: "peak_MB", how far the process's peak resident size rose above its resident size
+// before the command; "after_MB", its resident size after the command less the size before. Run
+// one case a process (--benchmark_filter) for figures that owe nothing to the cases before.
+// Runs on a display; without one it starts itself again under xvfb-run.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/ZindarexApp.h"
+#include "app/wizard/StandAloneWizard.h"
+#include "bench/BenchWindows.h"
+#include "bench/GuiBenchMain.h"
+#include "formats/FormatsManager.h"
+#include "media/disc/Ferrok.h"
+#include "pages/ContentPanel.h"
+#include "pages/EditorPanelItem.h"
+#include "pages/ProjectHost.h"
+#include "project/Project.h"
+#include "project/Theme.h"
+#include "tests/PeakMemory.h"
+#include "tests/project/LongContent.h"
+#include "wxutil/PendingEvents.h"
+#include "wxutil/Prompts.h"
+#include "wxutil/WXError.h"
+
+namespace {
+
+using namespace jek;
+
+const char* const StandardFormats = VELLUMOR_SOURCE_DIR "/resources/data/formats.xml";
+constexpr std::int32_t PageItems = 25000;
+constexpr std::int32_t FilledItems = 1000;
+constexpr int DiscFiles = 400000;
+const wxSize WindowSize(1000, 700);
+
+// A folder of the process's own in the temporary folder, removed at exit.
+struct SFolder {
+    SFolder() {
+        char pattern[] = "/tmp/content-limits-bench-XXXXXX";
+        if (!mkdtemp(pattern)) std::abort();
+        path = pattern;
+    }
+    ~SFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+SFolder& Folder() {
+    static SFolder folder;
+    return folder;
+}
+
+// The folder of DiscFiles empty files, with names as long as many on a data disc; made once.
+const std::string& DiscFolder() {
+    static const std::string disc = [] {
+        const std::string folder = Folder().path + "/disc";
+        std::filesystem::create_directories(folder);
+        char name[96];
+        for (int i = 0; i < DiscFiles; ++i) {
+            std::snprintf(name, sizeof name,
+                          "/file %06d with a name as long as many on a data disc.txt", i);
+            std::ofstream(folder + name);
+        }
+        return folder;
+    }();
+    return disc;
+}
+
+void LoadFormats() {
+    CFormatsManager* manager = CFormatsManager::GetInstance();
+    if (!manager->FindFormat(wxS("standard.a4.jewel-case")))
+        manager->Load(wxString::FromUTF8(StandardFormats), true);
+}
+
+// The long-content project: its designs filled with the first 1,000 items, its data page holding
+// the 25,000 (or that many) without a fill, as a saved project that refused the longer fill has.
+tolv::P<CProject> LongProject(std::int32_t items) {
+    LoadFormats();
+    const tolv::P<CProject> project = testing::ProjectWithContentTables();
+    testing::SetLongContent(*project, FilledItems);
+    project->FillFromContent();
+    testing::SetLongContent(*project, items);
+    return project;
+}
+
+// Answers every question Yes and every notice OK, keeping the notices.
+class CAnsweringPrompts : public IPrompts {
+public:
+    int ShowMessage(wxWindow*, const wxString& text, const wxString&, long style) override {
+        if (style & wxYES_NO) return wxID_YES;
+        notices.push_back(text.utf8_string());
+        return wxID_OK;
+    }
+    bool AskText(wxWindow*, const wxString&, const wxString&, wxString&) override { return false; }
+    bool AskFile(wxWindow*, const wxString&, const wxString&, const wxString&, long,
+                 wxString&) override {
+        return false;
+    }
+    std::vector<std::string> notices;
+};
+
+// The data page's host: the project, and the disc of the drive named by the folder.
+class CHost : public IProjectHost {
+public:
+    CProject* GetProject() override { return project.get(); }
+    void SetChanged(bool) override {}
+    void ShowHelp(const wxString&) override {}
+    tolv::P<CFerrokDisc> PromptInsertDisc(CFerrok& drives) override {
+        for (int i = 0; i < drives.GetDriveCount(); ++i) {
+            const tolv::P<CFerrokDrive> drive = drives.GetDrive(i);
+            if (drive && drive->GetPath() == discPath) return drive->OpenDisc();
+        }
+        return {};
+    }
+    tolv::P<CProject> project;
+    wxString discPath;
+};
+
+// What the command cost: its time, and the process's memory during and after it.
+class CMeasure {
+public:
+    CMeasure() : m_before(testsupport::ResidentKiB()) { testsupport::ResetPeak(); }
+    void Stop(benchmark::State& state) {
+        const long peak = testsupport::PeakKiB();
+        const long after = testsupport::ResidentKiB();
+        state.counters["peak_MB"] = double(peak - m_before) / 1024;
+        state.counters["after_MB"] = double(after - m_before) / 1024;
+    }
+
+private:
+    long m_before;
+};
+
+// The data page of the project in a frame, entered.
+struct SPage {
+    explicit SPage(const tolv::P<CProject>& project) {
+        LoadBenchResources();
+        SetPrompts(&prompts);
+        host.project = project;
+        page = new CContentPanel(BenchFrame(WindowSize));
+        page->SetOwner(&host);
+        page->SetSize(WindowSize);
+        page->Enter(project.get());
+        ProcessPendingEvents();
+    }
+    ~SPage() {
+        page->Destroy();
+        ProcessPendingEvents();
+        SetPrompts(nullptr);
+    }
+    void Press(const char* name) {
+        wxCommandEvent event(wxEVT_BUTTON, wxXmlResource::GetXRCID(name));
+        event.SetEventObject(page);
+        page->ProcessWindowEvent(event);
+    }
+    CAnsweringPrompts prompts;
+    CHost host;
+    CContentPanel* page = nullptr;
+};
+
+void BM_RefusedImport(benchmark::State& state) {
+    const testing::CProgramStyle style;
+    const std::string disc = DiscFolder();
+    ::setenv("VELLUMOR_DISC_IMAGES", disc.c_str(), 1);
+    SPage shown(LongProject(PageItems));
+    shown.host.discPath = wxString::FromUTF8(disc);
+    for (auto _ : state) {
+        shown.prompts.notices.clear();
+        CMeasure measure;
+        shown.Press("ImportButton");
+        measure.Stop(state);
+        if (shown.prompts.notices.size() != 1 ||
+            shown.page->GetGrid()->GetNumberRows() != PageItems) {
+            state.SkipWithError("the import was not refused once, the page as it was");
+            break;
+        }
+    }
+    if (!shown.prompts.notices.empty())
+        std::printf("told: %s\n", shown.prompts.notices.front().c_str());
+}
+BENCHMARK(BM_RefusedImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_TypedValue(benchmark::State& state) {
+    const testing::CProgramStyle style;
+    SPage shown(LongProject(std::int32_t(state.range(0))));
+    wxGrid* grid = shown.page->GetGrid();
+    const int row = grid->GetNumberRows() / 2;
+    std::int64_t typed = 0;
+    for (auto _ : state) {
+        // What the grid does with the text of its cell editor when the editor closes, without the
+        // editor's window: the value is offered, stored unless vetoed, and told as changed.
+        const wxString value = wxString::Format(wxS("typed title %lld"), (long long)++typed);
+        wxGridEvent changing(grid->GetId(), wxEVT_GRID_CELL_CHANGING, grid, row, 0);
+        changing.SetString(value);
+        grid->ProcessWindowEvent(changing);
+        if (!changing.IsAllowed()) {
+            state.SkipWithError("the value was refused");
+            break;
+        }
+        grid->GetTable()->SetValue(row, 0, value);
+        wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, row, 0);
+        grid->ProcessWindowEvent(changed);
+    }
+}
+BENCHMARK(BM_TypedValue)->Arg(PageItems)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The index of the design page of that kind of item; -1 when there is none.
+int DesignPageIndex(const CStandAloneWizard& wizard, std::int32_t itemType) {
+    for (int i = 0; i < wizard.GetPageCount(); ++i) {
+        const auto* page = dynamic_cast<CEditorPanelItem*>(wizard.GetPageInfo(i)->page);
+        if (page && page->GetItem() && page->GetItem()->GetFormat()->GetType() == itemType)
+            return i;
+    }
+    return -1;
+}
+
+void BM_RefusedTheme(benchmark::State& state) {
+    const testing::CProgramStyle style;
+    CZindarexApp::AddResourceHandlers();
+    if (!CZindarexApp::GetInstance()->LoadXrc()) {
+        state.SkipWithError("no resources");
+        return;
+    }
+    CThemeManager& themes = CThemeManager::GetInstance();
+    if (themes.GetThemeCount() == 0) themes.Load(CZindarexApp::GetInstance()->GetThemesFolder());
+    const tolv::P<CTheme> neutral = themes.FindTheme(wxS("neutral"));
+    if (!neutral) {
+        state.SkipWithError("no theme \"neutral\"");
+        return;
+    }
+    CAnsweringPrompts prompts;
+    SetPrompts(&prompts);
+    const wxString path = wxString::FromUTF8(Folder().path + "/long.jekprj");
+    LongProject(PageItems)->Save(path);
+    auto* wizard = new CStandAloneWizard();
+    wxFrame& frame = *wizard->GetFrame();
+    if (wizard->OpenProject(path)) {
+        wizard->ShowWizard();
+        frame.SetSize(0, 0, 1600, 1000);
+        const int back = DesignPageIndex(*wizard, ItemJewelCaseBack);
+        if (back >= 0) wizard->SetPage(back, false);
+        ProcessPendingEvents();
+        auto* page =
+            back >= 0 ? dynamic_cast<CEditorPanelItem*>(wizard->GetCurrentPage()) : nullptr;
+        for (auto _ : state) {
+            if (!page) {
+                state.SkipWithError("no design page of the jewel case's back");
+                break;
+            }
+            prompts.notices.clear();
+            CMeasure measure;
+            try {
+                page->ChangeTheme(neutral);
+            } catch (const wxutil::CWXError& error) {
+                prompts.notices.push_back(error.GetWxMessage().utf8_string());
+            }
+            ProcessPendingEvents();
+            measure.Stop(state);
+            if (prompts.notices.size() != 1) {
+                state.SkipWithError("the theme was not refused once");
+                break;
+            }
+        }
+        if (!prompts.notices.empty()) std::printf("told: %s\n", prompts.notices.front().c_str());
+    } else {
+        state.SkipWithError("the project did not open");
+    }
+    frame.Destroy();
+    ProcessPendingEvents();
+    delete wizard;
+    SetPrompts(nullptr);
+}
+BENCHMARK(BM_RefusedTheme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Room for the main window at 1600 x 1000.
+    return RunGuiBenchmarks(argc, argv, "-screen 0 1700x1100x24");
+}
