@@ -31,16 +31,17 @@ set(VELLUMOR_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:pr
 set(_VELLUMOR_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/tests/support)
 
 # Suites that make and free millions of small objects to reach what an open reads of a file (its
-# XML's elements and attributes, its entries, cells and runs): the sanitizer's quarantine of freed
-# memory doubles their memory, and the fill of each allocation and the stack kept for it add a third
-# to their time, which on a busy machine of two cores came to the limit of a test. They run without
-# those; every check of the accesses themselves stays, and the same code runs with all of them in
-# the smaller suites.
+# XML's elements and attributes, its entries, cells and runs), or that move megabytes of rich text
+# through the clipboard and its checks: the sanitizer's quarantine of freed memory doubles their
+# memory, and the fill of each allocation and the stack kept for it add a sixth to a third to their
+# time, which on a busy machine of two cores came to the limit of a test. They run without those;
+# every check of the accesses themselves stays, and the same code runs with all of them in the
+# smaller suites.
 set(VELLUMOR_VOLUME_SUITES
   EverySavedProjectXmlTest EverySavedProjectXmlRefusedTest EverySavedProjectCountsTest
   EverySavedProjectEntriesTest EverySavedProjectEntriesRefusedTest EverySavedProjectCellsTest
   ContentPastTheOpensLimitsRefusedTest ContentAtTheOpensLimitsTest ImportStopsAtTheLimitTest
-  ImportStopsAtTheElementsLimitTest)
+  ImportStopsAtTheElementsLimitTest OneRefusalOneMessageGuiTest)
 set(VELLUMOR_VOLUME_ASAN_OPTIONS "quarantine_size_mb=0:malloc_context_size=0:max_malloc_fill_size=0")
 
 # What every test compiles with: the toolkit's base half (its inline code is in the shared
