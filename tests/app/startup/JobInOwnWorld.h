@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
@@ -135,6 +136,18 @@ inline wxHtmlHelpFrame* ShownHelpFrame() {
         if (help && help->IsShownOnScreen()) return help;
     }
     return nullptr;
+}
+
+// The toolkit's message box while one shows, or null.
+inline GtkWidget* ShownMessageBox() {
+    GtkWidget* shown = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* entry = windows; entry; entry = entry->next) {
+        auto* window = GTK_WIDGET(entry->data);
+        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(window)) shown = window;
+    }
+    g_list_free(windows);
+    return shown;
 }
 
 // The program's CD-database setting names the server on the loopback's port.
