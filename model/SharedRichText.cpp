@@ -181,7 +181,7 @@ void JoinRunsOfOneStyle(wxRichTextBuffer& buffer) {
                 ++following;
             }
             if (following == 0) continue;
-            // One text of the whole length: appending run by run would copy it again and again.
+            // The joined text made once and set once: a run's text is only ever replaced whole.
             wxString text;
             text.reserve(length);
             text += run->GetText();

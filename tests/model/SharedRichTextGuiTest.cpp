@@ -346,8 +346,8 @@ std::vector<std::vector<std::pair<wxString, wxRichTextAttr>>> StyledCharacters(
     std::vector<std::vector<std::pair<wxString, wxRichTextAttr>>> paragraphs;
     for (const wxRichTextObject* child : buffer.GetChildren()) {
         auto& characters = paragraphs.emplace_back();
-        for (const wxRichTextObject* run : static_cast<const wxRichTextCompositeObject*>(child)
-                                               ->GetChildren()) {
+        const auto* paragraph = static_cast<const wxRichTextCompositeObject*>(child);
+        for (const wxRichTextObject* run : paragraph->GetChildren()) {
             if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(run)) {
                 for (const wxUniChar c : text->GetText())
                     characters.emplace_back(wxString(c), text->GetAttributes());
