@@ -117,27 +117,31 @@ TEST_F(EditTextLongLineTest, APastedParagraphWithoutLineBreaksWrapsWithinTheCont
         const bool ok = EditWith(buffer, [&] {
             PasteOver(pasted);
             CRichTextCtrl& text = *editor->GetTextCtrl();
-            ASSERT_TRUE(testing::WaitFor([&] {
+            const auto paragraph = [&text]() -> const wxRichTextParagraph* {
+                const wxRichTextBuffer& laid = text.GetBuffer();
+                if (laid.GetChildCount() != 1) return nullptr;
+                return wxDynamicCast(laid.GetChild(0), wxRichTextParagraph);
+            };
+            // Laid out, every line stands inside the control as it is now: the editor may still
+            // take its last size after the paste, and lays the text out again for it.
+            const auto inside = [&] {
                 text.Refresh(false);
-                return !text.GetBuffer().IsDirty();
-            }));
-            testing::Settle();
+                if (text.GetBuffer().IsDirty() || !paragraph()) return false;
+                const int width = text.GetClientSize().x;
+                for (const wxRichTextLine* line : paragraph()->GetLines()) {
+                    const int x = line->GetPosition().x;
+                    if (x < 0 || x + line->GetSize().x > width) return false;
+                }
+                return true;
+            };
+            EXPECT_TRUE(testing::WaitFor(inside));
             EXPECT_EQ(text.GetValue(), pasted);
-            const wxRichTextBuffer& laid = text.GetBuffer();
-            ASSERT_EQ(laid.GetChildCount(), 1u);
-            const auto* paragraph = wxDynamicCast(laid.GetChild(0), wxRichTextParagraph);
-            ASSERT_NE(paragraph, nullptr);
-            // Every line stands inside the control, and together they hold the whole text.
-            const int width = text.GetClientSize().x;
-            const wxRichTextLineVector& lines = paragraph->GetLines();
+            ASSERT_NE(paragraph(), nullptr);
+            // Wrapped into lines that together hold the whole text.
+            const wxRichTextLineVector& lines = paragraph()->GetLines();
             EXPECT_GT(lines.size(), length / 200);
             long characters = 0;
-            for (const wxRichTextLine* line : lines) {
-                ASSERT_GE(line->GetPosition().x, 0);
-                ASSERT_LE(line->GetPosition().x + line->GetSize().x, width)
-                    << "line at " << line->GetAbsoluteRange().GetStart();
-                characters += line->GetRange().GetLength();
-            }
+            for (const wxRichTextLine* line : lines) characters += line->GetRange().GetLength();
             EXPECT_EQ(characters, long(length));
             Ok();
         });
