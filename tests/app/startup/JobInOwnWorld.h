@@ -250,7 +250,9 @@ inline std::string RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder,
         std::filesystem::read_symlink("/proc/self/exe"),
         {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
         environment, output, world.home);
-    const int code = job.Wait(std::chrono::seconds(900));
+    // Within half the limit of a test: a job that hangs is ended with its output shown, where
+    // CTest's limit would end the suite and show nothing of it.
+    const int code = job.Wait(std::chrono::seconds(270));
     const std::string text = testsupport::ReadFile(output);
     EXPECT_EQ(code, 0) << text;
     return text;
