@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "app/shell/ZindarexApp.h"
@@ -39,6 +40,9 @@
 #include "tests/support/EventPump.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/StatusDisplay.h"
+
+// Last: the window system's headers define names (None, Status) as macros.
+#include <gdk/gdkx.h>
 
 namespace jek {
 namespace {
@@ -83,6 +87,35 @@ private:
     const char* m_label;
     std::function<void()> m_step;
 };
+
+// Whether the event is a press of a pointer button; the toolkit takes the pointer's events
+// through the X Input extension (XI_ButtonPress), else as the display's own.
+Bool IsPress(Display*, XEvent* event, XPointer seen) {
+    constexpr int InputButtonPress = 4;
+    if (event->type == ButtonPress ||
+        (event->type == GenericEvent && event->xcookie.evtype == InputButtonPress)) {
+        *reinterpret_cast<bool*>(seen) = true;
+    }
+    return False;  // looked at, left in the queue
+}
+
+// Waits until the display has given the program a press, read and not yet handled. A window
+// manager that focuses a window on a click holds the pointer until it has done so, while the keys
+// given meanwhile go on: on a busy machine a key typed after the click reached the program first.
+// Nothing is dispatched meanwhile: the work the click comes during goes on only afterwards.
+bool PressArrived() {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const auto end = std::chrono::steady_clock::now() + testing::WaitDeadline;
+    for (;;) {
+        XEventsQueued(display, QueuedAfterReading);
+        bool seen = false;
+        XEvent event;
+        XCheckIfEvent(display, &event, IsPress, reinterpret_cast<XPointer>(&seen));
+        if (seen) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 // The centre of the window on the screen.
 wxPoint CentreOf(const wxWindow& window) {
@@ -141,6 +174,9 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     const wxPoint onQuit = CentreOf(*quit);
     CDuringStatus duringTheFill("Filling the designs with the content", [&] {
         user.Click(onQuit.x, onQuit.y);
+        user.Wait();
+        // The Return comes after the click, as the user gave them.
+        ASSERT_TRUE(PressArrived()) << "the click on Quit did not reach the program";
         user.Press({{XK_Return, {}}}, std::chrono::milliseconds(0));
         user.Wait();
     });
