@@ -12,9 +12,9 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
-#include <wx/utils.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -136,8 +136,15 @@ TEST_P(QuestionInputGateGuiTest, TheQuestionStandsUntilAKeyGivenOnceItShows) {
     if (which.held == Held::ByThePump) {
         ProcessPendingEvents();
     } else {
-        // The operation's work: nothing is read from the display meanwhile.
-        wxMilliSleep(50);
+        // The operation's work, during which nothing is read from the display, lasts until the
+        // display's clock has passed the key: the question then shows later than it was given,
+        // as after any work (the clock counts milliseconds). Asking the time dispatches nothing.
+        GdkWindow* window = gtk_widget_get_window(frame->GetHandle());
+        const guint32 given = gdk_x11_get_server_time(window);
+        const testing::CDeadline deadline;
+        while (static_cast<std::int32_t>(gdk_x11_get_server_time(window) - given) <= 0) {
+            ASSERT_FALSE(deadline.Passed()) << "the display's clock stood still";
+        }
     }
 
     // Once the question shows and everything given before has been handled, it still stands:
