@@ -8,17 +8,16 @@
 // in the program (as a paste of text makes them), 1 read from a saved file. Runs on a display;
 // without one it starts itself again under xvfb-run.
 #include <benchmark/benchmark.h>
-#include <wx/filename.h>
-#include <wx/frame.h>
-#include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
-#include "app/skin/SkinManager.h"
+#include "bench/BenchDesignEditor.h"
+#include "bench/BenchSkin.h"
 #include "bench/BenchWindows.h"
 #include "bench/GuiBenchMain.h"
 #include "bench/LargeTexts.h"
@@ -30,7 +29,6 @@
 #include "model/PackageLimits.h"
 #include "project/Project.h"
 #include "wxutil/Prompts.h"
-#include "wxutil/SkinServices.h"
 
 namespace {
 
@@ -70,60 +68,30 @@ public:
     wxString message;
 };
 
-// The program's skin, as in the program: its style for every new text, its pictures for the
-// editor's tools.
-class CSkin {
-public:
-    CSkin()
-        : m_skin(CSkinManager::NewInstance(wxFileName::DirName(
-              wxString::FromUTF8((BenchRunLayout() / "skins" / "vellumor").string())))) {
-        SetSkinServices(m_skin.get());
-    }
-    ~CSkin() { SetSkinServices(nullptr); }
-    CSkin(const CSkin&) = delete;
-    CSkin& operator=(const CSkin&) = delete;
-
-private:
-    tolv::P<CSkinManager> m_skin;
-};
-
 struct Fixture {
     explicit Fixture(bool read) : project(LargeTextsProject(read)) {
         LoadBenchResources();
         SetPrompts(&prompts);
         design = benchtexts::FrontOf(*project);
-        frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxSize(1000, 700));
-        editor = new CEditor(new wxPanel(frame));
-        editor->SetSize(1000, 700);
-        frame->Show();
-        wxTheApp->Yield(true);
-        editor->SetReadOnly(false);
-        editor->SetDocument(design);
-        // The design page's check: the whole project, and what the commands ask it to count
-        // besides.
-        editor->SetPackageCheck([this](const auto&... added) { project->CheckTexts(added...); });
-        Paint();
+        view = std::make_unique<CBenchDesignEditor>(project, design);
+        editor = view->editor;
     }
     ~Fixture() {
         SetPrompts(nullptr);
-        frame->Destroy();
-        wxTheApp->Yield(true);
+        view.reset();
     }
-    void Paint() {
-        editor->Refresh(false);
-        editor->Update();
-    }
+    void Paint() { view->Paint(); }
     void SelectLarge() {
         editor->ClearSelection(false);
         editor->AddToSelection(design->GetElement(0), false);
         editor->AddToSelection(design->GetElement(1), false);
     }
 
-    CSkin skin;
+    CBenchSkin skin;
     CAnsweringPrompts prompts;
     tolv::P<CProject> project;
     tolv::P<CGraphicDocument> design;
-    wxFrame* frame = nullptr;
+    std::unique_ptr<CBenchDesignEditor> view;
     CEditor* editor = nullptr;
 };
 

@@ -3,7 +3,11 @@
 #include <wx/caret.h>
 #include <wx/mstream.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "foundation/platform/LogManager.h"
+#include "model/BytesOutputStream.h"
 #include "model/EffectDC.h"
 #include "model/RichTextXMLHandler.h"
 #include "wxutil/WxString.h"
@@ -49,10 +53,11 @@ std::unique_ptr<wxRichTextFileHandler> CRichTextCtrl::NewCopyHandler() const {
 
 void CRichTextCtrl::CopyBuffer(wxRichTextBuffer& target) {
     const std::unique_ptr<wxRichTextFileHandler> handler = NewCopyHandler();
-    wxMemoryOutputStream out;
+    std::vector<std::uint8_t> bytes;
+    CBytesOutputStream out(bytes);
     bool copied = handler->SaveFile(&GetBuffer(), out);
     if (copied) {
-        wxMemoryInputStream in(out);
+        wxMemoryInputStream in(bytes.data(), bytes.size());
         copied = handler->LoadFile(&target, in);
     }
     if (copied) return;
@@ -63,6 +68,23 @@ void CRichTextCtrl::CopyBuffer(wxRichTextBuffer& target) {
                              "text was copied in memory instead")));
     }
     target.Copy(GetBuffer());
+}
+
+void CRichTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc,
+                                   wxRichTextDrawingContext& context, const wxRect& rect,
+                                   const wxRect& parentRect, int flags) {
+    // The toolkit lays out after each edit with a plain client context, whose widths of a run
+    // overflow once its line passes about two million pixels (a paragraph of a few hundred
+    // thousand characters): the paragraph was never wrapped and stood as one line that every
+    // paint shaped whole. The effect context measures such runs as they are.
+    CEffectClientDC measure(this);
+    PrepareDC(measure);
+    measure.SetFont(dc.GetFont());
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    dc.GetUserScale(&scaleX, &scaleY);
+    measure.SetUserScale(scaleX, scaleY);
+    wxRichTextCtrl::DoLayoutBuffer(buffer, measure, context, rect, parentRect, flags);
 }
 
 void CRichTextCtrl::OnPaint(wxPaintEvent&) {

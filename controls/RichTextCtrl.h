@@ -30,6 +30,10 @@ protected:
     // The handler of CopyBuffer's round trip; a new one for each copy.
     virtual std::unique_ptr<wxRichTextFileHandler> NewCopyHandler() const;
 
+    // Lays the buffer out measuring as the paint draws, whatever context the toolkit passes.
+    void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
+                        const wxRect& rect, const wxRect& parentRect, int flags) override;
+
 private:
     void OnPaint(wxPaintEvent& event);
 };

@@ -12,6 +12,7 @@
 
 #include "controls/ResourceControls.h"
 #include "wxutil/DialogKeys.h"
+#include "wxutil/MnemonicClick.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WorkArea.h"
@@ -120,6 +121,9 @@ void CWizardDialog::CreateControls() {
     m_prevHub = hub(m_prevButton, &CWizardDialog::OnPrevButton);
     m_quitHub = hub(m_quitButton, &CWizardDialog::OnQuitButton);
     m_helpHub = hub(m_helpButton, &CWizardDialog::OnHelpButton);
+    // Each Alt+N and Alt+B counts, however quickly the next one follows.
+    for (wxButton* button : {m_nextButton, m_prevButton, m_quitButton, m_helpButton})
+        ClickAtOnceOnMnemonic(*button);
     // F1 comes as the help button's id from the accelerator table that Run sets.
     Bind(wxEVT_MENU, &CWizardDialog::OnHelpButton, this, m_helpButton->GetId());
     // Return goes a page on, or finishes on the last page, wherever the focus is.

@@ -18,6 +18,7 @@
 #include "wxutil/FramePlacement.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/StatusDisplay.h"
 #include "wxutil/WorkArea.h"
 #include "wxutil/WxString.h"
 
@@ -497,21 +498,38 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
     m_mode = mode;
     const int code = ShowModal();
     m_edited = nullptr;
-    if (code != 5100) return false;
+    if (code != 5100) {
+        m_storing.reset();
+        return false;
+    }
     StoreText(mode, buffer);
     buffer.Invalidate(wxRICHTEXT_ALL);
+    m_storing.reset();
     return true;
 }
 
 void CEditTextDialog::OnOk(wxCommandEvent&) {
-    EndModalIfAccepted(5100, [this] {
-        if (!m_okCheck || !m_edited) return;
-        // Stored as Edit stores it, into a copy: the edited buffer changes only once OK is
-        // accepted.
-        wxRichTextBuffer stored(*m_edited);
-        StoreText(m_mode, stored);
-        m_okCheck(stored);
+    // Storing, checking and showing a text of this many characters may take more than a second
+    // (tens of thousands of control characters, each a piece of the stored document of its
+    // own): a status window says so from the OK until the text is stored.
+    constexpr long statusCharacters = 50000;
+    if (!m_storing && m_text->GetLastPosition() >= statusCharacters) {
+        m_storing = std::make_unique<CStatusDisplay>(this, Text("StoringText", "Storing the text"),
+                                                     wxS("24x24_Save.png"), false);
+    }
+    bool accepted = false;
+    EndModalIfAccepted(5100, [this, &accepted] {
+        if (m_okCheck && m_edited) {
+            // Stored as Edit stores it, into a copy: the edited buffer changes only once OK is
+            // accepted.
+            wxRichTextBuffer stored(*m_edited);
+            StoreText(m_mode, stored);
+            m_okCheck(stored);
+        }
+        accepted = true;
     });
+    // A refused OK leaves the editor open with its text, and nothing to wait for.
+    if (!accepted) m_storing.reset();
 }
 
 void CEditTextDialog::StoreText(int mode, wxRichTextBuffer& buffer) {

@@ -7,6 +7,7 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "controls/EventRelay.h"
@@ -19,6 +20,7 @@ namespace jek {
 
 class CColorComboBox;
 class CRichTextCtrl;
+class CStatusDisplay;
 
 class CEditTextDialog : public CModalFrame {
 public:
@@ -125,6 +127,8 @@ private:
     // The buffer and mode of the running Edit.
     const wxRichTextBuffer* m_edited = nullptr;
     int m_mode = 0;
+    // Shown from an accepted OK on a long text until Edit has stored it.
+    std::unique_ptr<CStatusDisplay> m_storing;
     // Set while the chooser follows the text, so that its selection event changes nothing.
     bool m_colourSync = false;
     bool m_ownKeys = false;

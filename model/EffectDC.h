@@ -115,6 +115,13 @@ struct TEffectTarget<wxGCDC, wxMemoryDC&> {
     wxMemoryDC& m_target;
 };
 
+// A window's client area outside its paint handler: what a layout measures with between paints.
+template <>
+struct TEffectTarget<wxClientDC, wxWindow*> {
+    explicit TEffectTarget(wxWindow* window) : m_target(window) {}
+    wxClientDC m_target;
+};
+
 // An effect context over the DC kind DC made from ARG, starting with every effect off.
 template <class DC, class ARG>
 class TEffectDCBase : private TEffectTarget<DC, ARG>, public CEffectDC {
@@ -152,6 +159,7 @@ public:
 using CEffectBitmapDC = TEffectDC<wxMemoryDC, wxBitmap&>;
 using CEffectGCDC = TEffectDC<wxGCDC, wxMemoryDC&>;
 using CEffectPaintDC = TEffectDCBase<wxPaintDC, wxWindow*>;
+using CEffectClientDC = TEffectDCBase<wxClientDC, wxWindow*>;
 
 // The effect interface of a device context, or null when it is a plain one.
 IEffectDC* AsEffectDC(wxDC& dc);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/BytesOutputStream.h"
 #include "model/Enumerations.h"
 #include "model/GraphicContainer.h"
 #include "model/GraphicElement.h"
@@ -49,24 +50,6 @@ wxString TextName(const wxRichTextBuffer& text) {
 wxString Count(std::uint64_t count) {
     return wxString::Format(wxS("%llu"), static_cast<unsigned long long>(count));
 }
-
-// Appends what is written to the bytes, which grow as a vector does: the rich-text writer hands
-// over many small pieces.
-class CBytesOutputStream : public wxOutputStream {
-public:
-    explicit CBytesOutputStream(std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
-
-protected:
-    size_t OnSysWrite(const void* buffer, size_t size) override {
-        const auto* from = static_cast<const std::uint8_t*>(buffer);
-        m_bytes.insert(m_bytes.end(), from, from + size);
-        return size;
-    }
-    wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(m_bytes.size()); }
-
-private:
-    std::vector<std::uint8_t>& m_bytes;
-};
 
 void SaveRichText(const wxRichTextBuffer& text, wxOutputStream& stream) {
     // The handler's interface takes a mutable buffer; writing never changes it.

@@ -3,6 +3,7 @@
 #include <wx/richtext/richtextbuffer.h>
 
 #include <atomic>
+#include <cstddef>
 #include <utility>
 
 #include "model/KeptTextRuns.h"
@@ -144,6 +145,60 @@ wxRichTextFontTable& ProcessFontTable() {
     return *table;
 }
 
+// A run that may take in the runs after it: plain text, not a kind made from it.
+wxRichTextPlainText* JoinableRun(wxRichTextObject* object) {
+    if (!object || object->GetClassInfo() != wxCLASSINFO(wxRichTextPlainText)) return nullptr;
+    return static_cast<wxRichTextPlainText*>(object);
+}
+
+bool OfOneStyle(const wxRichTextPlainText& a, const wxRichTextPlainText& b) {
+    return wxTextAttrEq(a.GetAttributes(), b.GetAttributes()) &&
+           a.GetProperties() == b.GetProperties();
+}
+
+// Joins the neighbouring plain-text runs of one style in each paragraph into one, as the
+// toolkit's own control does before each of its layouts; the text and its formatting stay as
+// they were. The document keeps each control character of a run as an element of its own, with
+// an empty piece of text between two of them, and reads each back as a run: the toolkit's layout
+// walks a paragraph's runs again for every line, and a text of tens of thousands of control
+// characters took a minute. Each paragraph keeps its first run.
+void JoinRunsOfOneStyle(wxRichTextBuffer& buffer) {
+    bool joined = false;
+    for (wxRichTextObject* child : buffer.GetChildren()) {
+        auto* paragraph = wxDynamicCast(child, wxRichTextParagraph);
+        if (!paragraph) continue;
+        wxRichTextObjectList& runs = paragraph->GetChildren();
+        for (wxRichTextObjectList::compatibility_iterator node = runs.GetFirst(); node;
+             node = node->GetNext()) {
+            wxRichTextPlainText* run = JoinableRun(node->GetData());
+            if (!run) continue;
+            std::size_t length = run->GetText().length();
+            std::size_t following = 0;
+            for (auto next = node->GetNext(); next; next = next->GetNext()) {
+                const wxRichTextPlainText* other = JoinableRun(next->GetData());
+                if (!other || !OfOneStyle(*run, *other)) break;
+                length += other->GetText().length();
+                ++following;
+            }
+            if (following == 0) continue;
+            // The joined text made once and set once: a run's text is only ever replaced whole.
+            wxString text;
+            text.reserve(length);
+            text += run->GetText();
+            for (; following > 0; --following) {
+                const wxRichTextObjectList::compatibility_iterator next = node->GetNext();
+                wxRichTextObject* other = next->GetData();
+                text += static_cast<wxRichTextPlainText*>(other)->GetText();
+                runs.Erase(next);
+                other->Dereference();
+            }
+            run->SetText(text);
+            joined = true;
+        }
+    }
+    if (joined) buffer.UpdateRanges();
+}
+
 }  // namespace
 
 void FitRichText(wxRichTextBuffer& buffer, wxDC& dc, const wxRect& rect) {
@@ -151,6 +206,7 @@ void FitRichText(wxRichTextBuffer& buffer, wxDC& dc, const wxRect& rect) {
     wxRichTextFontTable& fonts = ProcessFontTable();
     if (buffer.GetFontScale() == 1.0 && buffer.GetFontTable().GetRefData() != fonts.GetRefData())
         buffer.SetFontTable(fonts);
+    JoinRunsOfOneStyle(buffer);
     wxRichTextDrawingContext drawing(&buffer);
     buffer.Invalidate(wxRICHTEXT_ALL);
     buffer.SetMargins(0);

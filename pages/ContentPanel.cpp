@@ -111,6 +111,13 @@ CContentPanel::CContentPanel(wxWindow* parent) {
     Bind(wxEVT_GRID_CELL_CHANGING, &CContentPanel::OnCellChanging, this);
     Bind(wxEVT_GRID_CELL_CHANGED, &CContentPanel::OnCellChanged, this);
     m_grid->Bind(wxEVT_KEY_DOWN, &CContentPanel::OnGridKeyDown, this);
+    // The grid decides what a press does (choose a cell, or drag a row's or a column's edge) by
+    // where it last saw the pointer move. Rows scrolled under a pointer that stood on an edge
+    // (Ctrl+End, the wheel) left it deciding by an edge no longer there: the press dragged the
+    // row before the first, which the grid refuses with an assertion. It sees the pointer where
+    // the press comes first.
+    m_grid->GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CContentPanel::OnGridPress, this);
+    m_grid->GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, &CContentPanel::OnGridPress, this);
 
     // Each command's button and menu entry share one id.
     const auto command = [this](void (CContentPanel::*handler)(wxCommandEvent&), int id) {
@@ -601,6 +608,14 @@ void CContentPanel::OnGridKeyDown(wxKeyEvent& event) {
     }
     CommitCellEdit();
     neighbour->SetFocusFromKbd();
+}
+
+void CContentPanel::OnGridPress(wxMouseEvent& event) {
+    wxMouseEvent moved(wxEVT_MOTION);
+    moved.SetPosition(event.GetPosition());
+    moved.SetEventObject(event.GetEventObject());
+    m_grid->GetGridWindow()->GetEventHandler()->ProcessEvent(moved);
+    event.Skip();
 }
 
 wxWindow* CContentPanel::GridNeighbour(bool backward) {

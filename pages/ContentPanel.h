@@ -97,6 +97,8 @@ public:
     void OnCellChanging(wxGridEvent& event);
     void OnCellChanged(wxGridEvent& event);
     void OnGridKeyDown(wxKeyEvent& event);
+    // Shows the grid where the pointer is before a press there: see the constructor.
+    void OnGridPress(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnNewRow(wxCommandEvent& event);

@@ -1,5 +1,6 @@
 #include "pages/ThemeFrame.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
@@ -26,7 +27,6 @@
 #include "wxutil/ErrorMessageBox.h"
 #include "wxutil/FramePlacement.h"
 #include "wxutil/MenuHelpers.h"
-#include "wxutil/PendingEvents.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
@@ -320,7 +320,9 @@ bool CThemeFrame::CloseAll() {
     for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node;
          node = node->GetNext()) {
         auto* frame = dynamic_cast<CThemeFrame*>(node->GetData());
-        if (frame && !frame->IsBeingDeleted()) frames.push_back(frame);
+        // A frame closed already is only waiting for its destruction.
+        if (frame && !frame->IsBeingDeleted() && !wxTheApp->IsScheduledForDestruction(frame))
+            frames.push_back(frame);
     }
     for (CThemeFrame* frame : frames) {
         if (!frame->Close(false)) return false;
@@ -510,14 +512,13 @@ void CThemeFrame::OnPageModified(CNotifyEvent&) {
 void CThemeFrame::OnClose(wxCloseEvent& event) {
     // The close box answers inside an operation's pumps too (opening or saving a theme, whose
     // work goes on with this frame): the close is asked again once the operation has ended.
-    if (event.CanVeto() && !IsBetweenCommands()) {
-        event.Veto();
-        CallBetweenCommands(*this, [this] { Close(false); });
-        return;
-    }
-    if (event.CanVeto() && !AskSaveChanges()) {
-        event.Veto();
-        return;
+    if (event.CanVeto()) {
+        if (!m_closes.Admit(event, *this)) return;
+        const CCloseRequests::CRunning running(m_closes);
+        if (!AskSaveChanges()) {
+            event.Veto();
+            return;
+        }
     }
     Destroy();
 }

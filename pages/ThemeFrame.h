@@ -15,6 +15,7 @@
 #include "controls/EventRelay.h"
 #include "editor/NotifyEvent.h"
 #include "foundation/core/Object.h"
+#include "wxutil/PendingEvents.h"
 
 namespace jek {
 
@@ -118,6 +119,7 @@ private:
     CView* m_thumbnailView = nullptr;
     std::vector<CEditorPanelThemeItem*> m_pages;
     std::set<int> m_pageCommandIds;
+    CCloseRequests m_closes;
     bool m_firstBuild = true;
     CEventRelay m_relay;
 };

@@ -8,9 +8,11 @@ count=${2:-10}
 limit=${3:-}
 [[ -f $log ]] || exit 0
 # CTest's line of a finished test: " 12/371 Test  #45: SomeSuite ........   Passed   12.34 sec"
-# (or "***Failed", "***Timeout", "***Exception: ...").
+# (or "***Failed", "***Timeout", "***Exception: ..."). The first lines are taken by a reader of
+# the whole list: one that stopped after them would end the sort with a broken pipe, now and then,
+# and the script with it.
 lines=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) [. ]*(\*\*\*)?([A-Za-z][^0-9]*[A-Za-z:]) +([0-9]+\.[0-9]+) sec.*$/\4 \1 \3/p' "$log" |
-  sort -k1,1 -g -r | head -n "$count")
+  sort -k1,1 -g -r | awk -v n="$count" 'NR <= n')
 [[ -n $lines ]] || exit 0
 echo "The $count slowest tests:"
 while read -r seconds name result; do

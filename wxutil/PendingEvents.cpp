@@ -1,13 +1,17 @@
 #include "wxutil/PendingEvents.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 #include <deque>
 #include <memory>
 #include <utility>
+
+#include "wxutil/QuestionInputGate.h"
 
 namespace jek {
 
@@ -25,14 +29,40 @@ std::deque<SDeferred>& Deferred() {
     return works;
 }
 
+// Whether a loop runs besides the main loop: a dialog's, the text editor's.
+bool InsideModalLoop() {
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    const wxEventLoopBase* main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
+    return main && active && active != main;
+}
+
+// Reads whether a loop was asked to exit: the toolkit keeps it for the loop, and sets it again
+// to false when the loop runs anew.
+struct CLoopExit : wxEventLoopBase {
+    static bool Asked(const wxEventLoopBase& loop) { return loop.*(&CLoopExit::m_shouldExit); }
+};
+
+// Whether the owner's work may still run: the owner is there, and when it is a window, its
+// top-level window has not been closed; and the program goes on.
+bool MayRun(wxEvtHandler* owner) {
+    if (!owner || IsEndAsked()) return false;
+    auto* window = dynamic_cast<wxWindow*>(owner);
+    if (!window) return true;
+    if (window->IsBeingDeleted()) return false;
+    wxWindow* top = wxGetTopLevelParent(window);
+    return !(top &&
+             (top->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(top))));
+}
+
 // Runs the waiting works, one at a time: a work may ask for more, and one that throws leaves the
-// rest waiting.
+// rest waiting. A work may also close its window or end the program: what waits behind it is
+// asked again whether it may run.
 void RunDeferred() {
     std::deque<SDeferred>& works = Deferred();
     while (!works.empty() && IsBetweenCommands()) {
         SDeferred next = std::move(works.front());
         works.pop_front();
-        if (next.owner) next.work();
+        if (MayRun(next.owner.get())) next.work();
     }
 }
 
@@ -47,6 +77,32 @@ void WatchIdleTime() {
     if (!wxTheApp || watched == wxTheApp) return;
     watched = wxTheApp;
     wxTheApp->Bind(wxEVT_IDLE, &OnIdle);
+}
+
+// The window manager's request to close a top-level window, as a pump dispatches it. The toolkit
+// drops it when the window is disabled, as the operation's status window leaves every other
+// window: the window is asked here instead, as if it were enabled, and its close handler decides
+// (a close that asks first waits for the operation). Not inside a modal loop, which keeps every
+// other window from closing.
+gboolean OnDeleteEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    if (!g_pumping || InsideModalLoop() || count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0]))
+        return TRUE;
+    auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->GetHandle() == widget) {
+            if (window->IsShown() && !window->IsEnabled()) window->Close(false);
+            break;
+        }
+    }
+    return TRUE;
+}
+
+void WatchCloseRequests() {
+    static bool watching = false;
+    if (watching) return;
+    watching = true;
+    g_signal_add_emission_hook(g_signal_lookup("delete-event", GTK_TYPE_WIDGET), 0, OnDeleteEvent,
+                               nullptr, nullptr);
 }
 
 // Restores what a pump changed, also when a handler throws.
@@ -83,6 +139,9 @@ void ProcessPendingEvents() {
         loop = temporary.get();
         if (!loop) return;
     }
+    // The input held here is handed on afterwards: a question opened next must not take it.
+    InstallQuestionInputGate();
+    WatchCloseRequests();
     const CPumpScope scope;
     // The toolkit keeps the input it does not dispatch here and queues it again afterwards.
     loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
@@ -106,20 +165,40 @@ bool IsBetweenCommands() {
         !active->IsEventAllowedInsideYield(wxEVT_CATEGORY_USER_INPUT)) {
         return false;
     }
+    return !InsideModalLoop();
+}
+
+bool IsEndAsked() {
     const wxEventLoopBase* main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
-    return !(main && active && active != main);
+    return main && CLoopExit::Asked(*main);
 }
 
 void CallBetweenCommands(wxEvtHandler& owner, std::function<void()> work) {
+    if (IsEndAsked()) return;
     if (IsBetweenCommands()) {
         // What waited since comes first.
         RunDeferred();
-        work();
+        if (MayRun(&owner)) work();
         return;
     }
     Deferred().push_back({wxWeakRef<wxEvtHandler>(&owner), std::move(work)});
     WatchIdleTime();
     wxWakeUpIdle();
+}
+
+bool CCloseRequests::Admit(wxCloseEvent& event, wxTopLevelWindow& window) {
+    if (m_waiting || m_running) {
+        event.Veto();
+        return false;
+    }
+    if (IsBetweenCommands()) return true;
+    event.Veto();
+    m_waiting = true;
+    CallBetweenCommands(window, [this, &window] {
+        m_waiting = false;
+        window.Close(false);
+    });
+    return false;
 }
 
 }  // namespace jek

@@ -1,6 +1,21 @@
 // The pending-event pump that long operations on the GUI thread call, so that a status window
-// paints before the work begins and after it ends; and the work that must wait until the
-// operation running now has ended.
+// paints before the work begins and after it ends; the work that must wait until the operation
+// running now has ended; and the rule for the user's input that comes meanwhile.
+//
+// Input given while the program works (inside a pump, behind a status window, during a lookup
+// or a save, or while the program reads nothing at all):
+// - A question, dialog, chooser or message box takes no key or click given before it was on
+//   screen. (The toolkit sends every key to the modal window that holds the keyboard, whatever
+//   window it was given to: wxutil/QuestionInputGate drops the keys given before that window
+//   showed. A click given elsewhere reaches no control of a modal window. An editor's modal
+//   frame is no question: the keys typed into its opener before it has the keyboard, the rest of
+//   a word whose first letter opened it, go on to it; see controls/ModalFrame.h.)
+// - Input given while no question showed is acted on once, in order, by the window it was given
+//   to, once the work has ended; or dropped where that window is gone, disabled (the toolkit
+//   drops input to a disabled window) or held by a question that came meanwhile.
+// - A command asked meanwhile (a button's click, a close) runs after the work, once; a close
+//   asked while one waits or runs is that same close (CCloseRequests). Nothing that waits runs
+//   after its window closed or after the program was asked to end.
 //
 // A handler may run in the middle of another: inside a pump, inside a modal loop, and inside the
 // toolkit's own waits (it waits for the clipboard's owner while it asks the tool bars for their
@@ -11,7 +26,9 @@
 
 #include <functional>
 
+class wxCloseEvent;
 class wxEvtHandler;
+class wxTopLevelWindow;
 
 namespace jek {
 
@@ -21,7 +38,9 @@ namespace jek {
 // order: here they would start a command in the middle of this one. The idle pass asks no window
 // for the states of its menus and tools, which the operation may be rebuilding; the main loop asks
 // once it has ended. Before the main loop runs it pumps all the same; a call from inside a pump or
-// a wait of the toolkit does nothing.
+// a wait of the toolkit does nothing. A window manager's request to close a window that the
+// operation disabled (behind its status window) is handed to the window, as if it were enabled:
+// the toolkit would drop it, and the user's close would be lost.
 void ProcessPendingEvents();
 
 // Whether one of the program's pumps runs now.
@@ -32,8 +51,43 @@ bool IsPumping();
 // and no modal loop besides the main loop (a dialog, the text editor).
 bool IsBetweenCommands();
 
-// Runs the work at once when IsBetweenCommands(), else in the first idle time when it is; not
-// at all when the owner has gone first. Works run in the order they were asked for.
+// Whether the main loop has been asked to end: the program ends once the running handler returns.
+bool IsEndAsked();
+
+// Runs the work at once when IsBetweenCommands(), else in the first idle time when it is. Works
+// run in the order they were asked for. Not at all when the owner has gone first, when the owner
+// is a window whose top-level window has been closed (its destruction is only scheduled), or when
+// the program has been asked to end.
 void CallBetweenCommands(wxEvtHandler& owner, std::function<void()> work);
+
+// The requests to close one top-level window whose close asks the user first (whether to save),
+// as its close handler sees them. A close asked inside an operation waits until that has ended;
+// a close asked while one waits so, or while one runs (its question shows, its work pumps), is
+// that same close: one question, and Cancel keeps the window.
+class CCloseRequests {
+public:
+    // Set while the close goes on in the handler.
+    class CRunning {
+    public:
+        explicit CRunning(CCloseRequests& requests) : m_requests(requests) {
+            m_requests.m_running = true;
+        }
+        ~CRunning() { m_requests.m_running = false; }
+        CRunning(const CRunning&) = delete;
+        CRunning& operator=(const CRunning&) = delete;
+
+    private:
+        CCloseRequests& m_requests;
+    };
+
+    // Called first by the window's close handler for a close that may be vetoed: true when the
+    // handler is to ask now (holding a CRunning until it has decided); false when the event was
+    // vetoed here, the close waiting for the operation under way or being one asked already.
+    bool Admit(wxCloseEvent& event, wxTopLevelWindow& window);
+
+private:
+    bool m_waiting = false;
+    bool m_running = false;
+};
 
 }  // namespace jek

@@ -34,6 +34,7 @@
 #include "foundation/platform/win32/Package.h"
 #include "project/Theme.h"
 #include "wxutil/ErrorReport.h"
+#include "wxutil/QuestionInputGate.h"
 #include "wxutil/RegistryConfig.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -146,6 +147,8 @@ void ReportCurrentException(const wxString& activity) {
 
 bool CZindarexApp::InitBasics() {
     m_initialised = true;
+    // Before the first window: a question that start-up puts takes no key typed before it showed.
+    InstallQuestionInputGate();
     // The user's settings, read and written, with the machine's behind them, read only.
     SetConfig(std::make_unique<CRegistryConfig>(
         tolv::settings::KeyStore::forRoot(tolv::settings::KeyStore::Root::CurrentUser),

@@ -4,7 +4,6 @@
 
 #include "app/skin/SkinManager.h"
 #include "app/wizard/Wizard.h"
-#include "wxutil/PendingEvents.h"
 #include "wxutil/WXError.h"
 
 namespace jek {
@@ -60,11 +59,8 @@ void CEditorFrame::OnClose(wxCloseEvent& event) {
     if (!event.CanVeto()) return;
     // The close box answers inside an operation's pumps and dialogs too: Exit would run in the
     // middle of a page change or a save. The close is asked again once that has ended.
-    if (!IsBetweenCommands()) {
-        event.Veto();
-        CallBetweenCommands(*this, [this] { Close(false); });
-        return;
-    }
+    if (!m_closes.Admit(event, *this)) return;
+    const CCloseRequests::CRunning running(m_closes);
     // Closing the window is the program's Exit: the page's edits are committed, the question is
     // asked and the settings are remembered.
     if (wizard && !wizard->Exit()) {

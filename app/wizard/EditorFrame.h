@@ -10,6 +10,7 @@
 
 #include "app/wizard/ClientMinimum.h"
 #include "controls/EventRelay.h"
+#include "wxutil/PendingEvents.h"
 
 namespace jek {
 
@@ -36,7 +37,8 @@ private:
     // Left to the default processing.
     void OnKeyDown(wxKeyEvent& event);
     // A close that may be refused is the wizard's Exit, which may keep the frame; one that may
-    // not is not asked about.
+    // not is not asked about. One asked inside an operation runs after it, and one asked while
+    // another waits or runs is that one.
     void OnClose(wxCloseEvent& event);
 
     wxWindow* target = nullptr;
@@ -47,6 +49,7 @@ private:
     wxEvent* m_offered = nullptr;
     bool m_cameBack = false;
     std::unique_ptr<CClientMinimum> m_minimum;
+    CCloseRequests m_closes;
 };
 
 }  // namespace jek

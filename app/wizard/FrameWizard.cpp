@@ -14,6 +14,7 @@
 #include "app/wizard/HeaderWindow.h"
 #include "controls/ResourceControls.h"
 #include "wxutil/MenuHelpers.h"
+#include "wxutil/MnemonicClick.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/ToolBar.h"
@@ -139,6 +140,9 @@ void CFrameWizard::BuildWindows() {
     hub(m_prevButton, &CFrameWizard::OnPrevButton);
     hub(m_quitButton, &CFrameWizard::OnQuitButton);
     hub(m_helpButton, &CFrameWizard::OnHelpButton);
+    // Each Alt+N and Alt+B counts, however quickly the next one follows.
+    for (wxButton* button : {m_nextButton, m_prevButton, m_quitButton, m_helpButton})
+        ClickAtOnceOnMnemonic(*button);
 
     m_pageArea = new wxBoxSizer(wxHORIZONTAL);
     auto* rows = new wxFlexGridSizer(5, 1, 0, 0);
@@ -171,9 +175,9 @@ CFrameWizard::~CFrameWizard() {
     }
 }
 
-// A button pressed by its key (its mnemonic, Return) clicks from a timer a quarter of a second
-// later, which may fire inside another operation: the click counts once that has ended, and the
-// page it leads to is the one next to the page shown then.
+// A button pressed by Return or Space clicks when the key comes back up, or from a timer a quarter
+// of a second later, which may fire inside another operation: the click counts once that has
+// ended, and the page it leads to is the one next to the page shown then.
 void CFrameWizard::OnNextButton(wxCommandEvent& /*event*/) {
     WhenNoCommandRuns([this] {
         const int next = FindNextPage();

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/CellTextEditor.h"
 #include "controls/ColorComboBox.h"
 #include "controls/RichTextCtrl.h"
 #include "controls/TableCtrl.h"
@@ -161,6 +162,25 @@ CEditTextDialog* RunningCellEditor() {
     return nullptr;
 }
 
+// The installed cell editor, keeping the rectangle of the cell it is opened over.
+class CCellEditorSeen final : public ICellTextEditor {
+public:
+    CCellEditorSeen() : m_editor(GetCellTextEditor()) { SetCellTextEditor(this); }
+    ~CCellEditorSeen() { SetCellTextEditor(m_editor); }
+    CCellEditorSeen(const CCellEditorSeen&) = delete;
+    CCellEditorSeen& operator=(const CCellEditorSeen&) = delete;
+
+    bool EditCellText(wxWindow* parent, int mode, wxRichTextBuffer& buffer,
+                      const wxRect& screenRect, wxKeyEvent* key) override {
+        cell = screenRect;
+        return m_editor->EditCellText(parent, mode, buffer, screenRect, key);
+    }
+    wxRect cell;
+
+private:
+    ICellTextEditor* m_editor;
+};
+
 class EscapeClosesOnlyTheOpenMenuGuiTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(s_manager.Start()) << s_manager.Messages(); }
@@ -276,6 +296,7 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheTableEditorKeepsItsNewRowUntilTheS
 TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheCellsEditorEndsOnlyItsOwnEditing) {
     const tolv::P<CGraphicTable> table = MakeNamedTable({40, 40}, 2);
     const std::string before = Describe(*table);
+    const CCellEditorSeen cellEditor;
     auto* editor = new CEditTableDialog(parent);
     CTableCtrl* ctrl = nullptr;
     wxString cellTextOpened;
@@ -293,6 +314,12 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheCellsEditorEndsOnlyItsOwnEditing) 
         cellSteps = std::make_unique<CLoopSteps>(std::vector<std::function<void()>>{
             [&, cell, text, thing] {
                 WaitForKeyboard(*cell);
+                // The editor is moved over the cell once the window manager has framed it,
+                // which may come after it has the keyboard: a click before that misses.
+                ASSERT_TRUE(WaitFor([&] {
+                    return text->GetScreenPosition() ==
+                           cellEditor.cell.GetTopLeft() - wxPoint(4, 4);
+                })) << "the cell's editor did not come to stand over the cell";
                 ASSERT_TRUE(WaitFor([&] { return text->GetValue().EndsWith(wxS("x")); }));
                 cellTextOpened = text->GetValue();
                 OpenAndEscape(thing, sim);

@@ -1,7 +1,12 @@
 // The CD-database lookup of an audio disc image against scripted servers on the loopback, alone
 // and through the content page's import.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <utility>
 
 #include "controls/ResourceControls.h"
 #include "dialogs/FreeDB.h"
@@ -11,6 +16,9 @@
 #include "tests/media/freedb/FreeDBTestSupport.h"
 #include "tests/pages/ContentPageFixture.h"
 #include "wxutil/StatusDisplay.h"
+
+// The display's own calls last: its headers define names the toolkit's headers use.
+#include "tests/support/DisplayTypist.h"
 
 namespace jek {
 namespace {
@@ -39,13 +47,17 @@ public:
                                                const wxString& bitmapName, bool) override {
         if (bitmapName == wxS("24x24_FreeDB.png")) {
             labels.push_back(label.utf8_string());
-            return std::make_unique<Display>(*this);
+            auto display = std::make_unique<Display>(*this);
+            if (shown) std::exchange(shown, nullptr)();
+            return display;
         }
         return nullptr;
     }
     int alive = 0;
     std::vector<std::string> labels;
     std::vector<bool> shows;
+    // Runs once, when the next window shows.
+    std::function<void()> shown;
 };
 
 // The read reply of an entry with the disc title and that many track titles.
@@ -164,6 +176,62 @@ TEST_F(FreeDBLookupGuiTest, TwoMatchesAreChosenBetweenWithTheFrameHidden) {
     EXPECT_EQ(status.shows, (std::vector<bool>{false, true}));
     ASSERT_EQ(server.bodies().size(), 2u);
     EXPECT_NE(server.bodies()[1].find("cddb+read+blues+22222222"), std::string::npos);
+    EXPECT_EQ(TitlesOf(*disc), (std::vector<std::string>{"Song 1", "Song 2"}));
+}
+
+// Return pressed while the database has not answered yet, the user's window having the keyboard:
+// the choice among the matches that come afterwards shows and waits for the user. The Return,
+// held back by the lookup's pumps, chose the first match before the choice could be seen.
+TEST_F(FreeDBLookupGuiTest, AReturnDuringTheLookupLeavesTheChoiceToTheUser) {
+    frame->Raise();
+    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsActive(); }));
+    const tolv::P<CFerrokDisc> disc = OpenImage(2);
+    ASSERT_TRUE(disc);
+    // The server answers the query only once the Return has been given.
+    std::promise<void> given;
+    std::shared_future<void> late = given.get_future().share();
+    std::mutex served;
+    std::vector<std::string> bodies;
+    const std::string replies[] = {
+        httpReply("210 Found\r\nrock 11111111 Band / Live\r\nblues 22222222 Other / Studio "
+                  "Sessions\r\njazz 33333333 Third / Takes\r\n.\r\n"),
+        EntryReply(2)};
+    tolv::testing::LoopbackServer server(
+        [&](int fd) {
+            const std::string request = tolv::testing::receiveRequest(fd);
+            std::size_t count = 0;
+            {
+                const std::lock_guard lock(served);
+                bodies.push_back(request.substr(request.find("\r\n\r\n") + 4));
+                count = bodies.size();
+            }
+            if (count == 1) late.wait_for(std::chrono::seconds(30));
+            tolv::testing::sendAll(fd, replies[count - 1]);
+        },
+        2);
+    freedb::setServers({{"127.0.0.1", server.port()}});
+    testing::CDisplayTypist user;
+    status.shown = [&] {
+        user.Press({{XK_Return, {}}}, std::chrono::milliseconds(0));
+        user.Wait();
+        given.set_value();
+    };
+    bool stood = false;
+    CWhenModal<CFreeDBSelectDiscDialog> choose([&](CFreeDBSelectDiscDialog& open) {
+        testing::Settle();
+        stood = open.IsModal();
+        if (!stood) return;
+        EXPECT_EQ(open.GetList()->GetItemCount(), 3);
+        open.GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxCommandEvent ok(wxEVT_BUTTON, XRCID("OkButton"));
+        FindControl<wxWindow>(&open, "OkButton")->ProcessWindowEvent(ok);
+    });
+    CFreeDB lookup(&host, frame);
+    EXPECT_TRUE(lookup.Lookup(*disc));
+    EXPECT_TRUE(choose.ran && stood) << "the Return given during the lookup chose";
+    const std::lock_guard lock(served);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_NE(bodies[1].find("cddb+read+blues+22222222"), std::string::npos) << bodies[1];
     EXPECT_EQ(TitlesOf(*disc), (std::vector<std::string>{"Song 1", "Song 2"}));
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/GraphicTable.h"
@@ -335,6 +336,78 @@ TEST(SharedRichText, TheStoreHandsOutOneBufferWhileSomeoneHoldsIt) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again.Get()->GetText(), longText);
     EXPECT_FALSE(catalogue->LoadSharedRichText(&node, wxS("absent")));
+}
+
+// ---- runs of one style
+
+// The characters of each paragraph with the style each is drawn in.
+std::vector<std::vector<std::pair<wxString, wxRichTextAttr>>> StyledCharacters(
+    const wxRichTextBuffer& buffer) {
+    std::vector<std::vector<std::pair<wxString, wxRichTextAttr>>> paragraphs;
+    for (const wxRichTextObject* child : buffer.GetChildren()) {
+        auto& characters = paragraphs.emplace_back();
+        const auto* paragraph = static_cast<const wxRichTextCompositeObject*>(child);
+        for (const wxRichTextObject* run : paragraph->GetChildren()) {
+            if (const auto* text = dynamic_cast<const wxRichTextPlainText*>(run)) {
+                for (const wxUniChar c : text->GetText())
+                    characters.emplace_back(wxString(c), text->GetAttributes());
+            } else {
+                characters.emplace_back(wxS("<picture>"), run->GetAttributes());
+            }
+        }
+    }
+    return paragraphs;
+}
+
+TEST(SharedRichText, ALayoutKeepsTextAndStylesAndJoinsRunsOfOneStyle) {
+    // As a document reads back: a control character is a run of its own, with an empty run
+    // between two of them; runs of other styles, a picture and paragraphs without runs beside.
+    wxRichTextAttr bold;
+    bold.SetFontWeight(wxFONTWEIGHT_BOLD);
+    const wxString control(wxUniChar(1));
+    wxRichTextBuffer buffer;
+    auto add = [&buffer](std::vector<std::pair<wxString, wxRichTextAttr>> runs) {
+        auto* paragraph = new wxRichTextParagraph(&buffer);
+        buffer.AppendChild(paragraph);
+        for (auto& [text, attr] : runs)
+            paragraph->AppendChild(new wxRichTextPlainText(text, paragraph, &attr));
+        return paragraph;
+    };
+    std::vector<std::pair<wxString, wxRichTextAttr>> many = {{wxS("start "), {}}};
+    for (int i = 0; i < 2000; ++i) {
+        many.push_back({control, {}});
+        many.push_back({wxString(), {}});
+    }
+    many.push_back({wxS(" end"), {}});
+    add(many);
+    add({});
+    add({{wxS("a"), bold}, {control, bold}, {wxS("b"), {}}, {wxString(), {}}, {wxS("c"), bold}});
+    wxRichTextParagraph* pictured = add({{wxS("x"), {}}, {control, {}}});
+    wxImage picture(4, 4);
+    pictured->AppendChild(new wxRichTextImage(picture, pictured));
+    pictured->AppendChild(new wxRichTextPlainText(wxS("y"), pictured));
+    add({{wxString(), bold}, {wxString(), bold}});
+    buffer.UpdateRanges();
+    const wxString text = buffer.GetText();
+    const auto styled = StyledCharacters(buffer);
+
+    wxBitmap bitmap(400, 300);
+    wxMemoryDC dc(bitmap);
+    FitRichText(buffer, dc, wxRect(0, 0, 400, 300));
+
+    EXPECT_EQ(buffer.GetText(), text);
+    EXPECT_TRUE(StyledCharacters(buffer) == styled);
+    const std::vector<size_t> runs = {1, 0, 3, 3, 1};
+    ASSERT_EQ(buffer.GetChildCount(), runs.size());
+    for (size_t p = 0; p < runs.size(); ++p) {
+        const wxRichTextObject* paragraph = buffer.GetChild(p);
+        EXPECT_EQ(static_cast<const wxRichTextCompositeObject*>(paragraph)->GetChildCount(),
+                  runs[p])
+            << p;
+        // The ranges follow the joined runs: every position finds its paragraph's run.
+        const wxRichTextRange range = paragraph->GetRange();
+        EXPECT_EQ(range.GetLength(), long(styled[p].size()) + 1) << p;
+    }
 }
 
 // ---- layouts kept across repaints

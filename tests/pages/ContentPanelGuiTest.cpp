@@ -426,6 +426,51 @@ TEST_F(ContentPanelGuiTest, TheRowNumbersShowWholeUpToTheLastRow) {
     EXPECT_TRUE(within());
 }
 
+// A press in the grid after its rows scrolled under a pointer that stood still on a row's edge
+// (as Ctrl+End or the wheel scrolls them) chooses the cell under the pointer. The grid went by
+// the edge where it had last seen the pointer move and dragged the row before the first, which it
+// refused with an assertion (the test main fails the case on any assertion of the toolkit). The
+// pointer's move and press reach the grid's window as the toolkit delivers them.
+TEST_F(ContentPanelGuiTest, APressAfterTheRowsScrolledUnderAStillPointerChoosesTheCellThere) {
+    page->SetSize(wxSize(760, 500));
+    std::vector<const char*> titles(60, "T");
+    Fill(titles);
+    page->Enter(host.project.get());
+    testing::Settle();
+    wxGrid* grid = Grid();
+    wxWindow* cells = grid->GetGridWindow();
+    ASSERT_EQ(grid->GetScrollPos(wxVERTICAL), 0);
+    const auto pointer = [&](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.SetEventObject(cells);
+        cells->GetEventHandler()->ProcessEvent(event);
+    };
+    // The pointer comes to rest on the edge between the third row and the fourth, in the first
+    // column.
+    const wxPoint onEdge(grid->GetColSize(0) / 2, grid->CellToRect(3, 0).GetTop());
+    pointer(wxEVT_MOTION, onEdge - wxPoint(0, 6));
+    pointer(wxEVT_MOTION, onEdge);
+    // The rows move a line up under it, and it is pressed where it stands.
+    grid->Scroll(0, 1);
+    testing::Settle();
+    ASSERT_EQ(grid->GetScrollPos(wxVERTICAL), 1);
+    pointer(wxEVT_LEFT_DOWN, onEdge);
+    pointer(wxEVT_LEFT_UP, onEdge);
+    const int under = grid->YToRow(grid->CalcUnscrolledPosition(onEdge).y);
+    ASSERT_GT(under, 2);
+    EXPECT_EQ(grid->GetGridCursorRow(), under);
+    EXPECT_EQ(grid->GetGridCursorCol(), 0);
+    // On an edge that shows, a press still takes the edge: the cursor stays.
+    grid->Scroll(0, 0);
+    testing::Settle();
+    pointer(wxEVT_MOTION, onEdge);
+    pointer(wxEVT_LEFT_DOWN, onEdge);
+    pointer(wxEVT_LEFT_UP, onEdge);
+    EXPECT_EQ(grid->GetGridCursorRow(), under);
+}
+
 TEST_F(ContentPanelGuiTest, TextStillTypedInACellIsKeptByLeaveMovesAndTypeChanges) {
     const struct {
         const char* what;

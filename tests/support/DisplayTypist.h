@@ -1,8 +1,8 @@
-// A typist on the display: keys pressed through the X server's test extension from a thread of
-// their own, at a steady pace and without waiting for the program in between, as a quick hand
-// types. The toolkit's simulator cannot do that: it lets the program handle every key before it
-// sends the next one and pauses 20 ms after each, and a key that opens a modal window holds it
-// until that window closes. Programs using this link X11 and Xtst.
+// A typist on the display: keys and clicks given through the X server's test extension from a
+// thread of their own, at a steady pace and without waiting for the program in between, as a
+// quick hand gives them. The toolkit's simulator cannot do that: it lets the program handle every
+// key before it sends the next one and pauses 20 ms after each, and a key that opens a modal
+// window holds it until that window closes. Programs using this link X11 and Xtst.
 #pragma once
 
 #include <X11/XKBlib.h>
@@ -10,13 +10,22 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace jek::testing {
+
+// A key pressed with the modifiers held down (none, or XK_Alt_L, XK_Control_L, ...).
+struct SChord {
+    KeySym key;
+    std::vector<KeySym> modifiers;
+};
 
 class CDisplayTypist {
 public:
@@ -33,42 +42,97 @@ public:
     // Starts typing the text (ASCII letters, digits and spaces) with the pause between two keys
     // and returns at once; the keys go wherever the display sends keys.
     void Type(const std::string& text, std::chrono::milliseconds pace) {
-        Wait();
-        // The key codes are looked up here, so that only the thread sends.
-        std::vector<Stroke> strokes;
-        const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+        std::vector<SChord> chords;
         for (const char c : text) {
             const KeySym symbol = c == ' ' ? XK_space : KeySym(static_cast<unsigned char>(c));
-            const KeyCode code = XKeysymToKeycode(m_display, symbol);
-            if (code == 0) throw std::runtime_error(std::string("no key for ") + c);
+            const KeyCode code = Code(symbol);
             // A capital is the shifted level of its key.
             const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != symbol;
-            strokes.push_back({code, shifted ? shift : KeyCode(0)});
+            chords.push_back(
+                {symbol, shifted ? std::vector<KeySym>{XK_Shift_L} : std::vector<KeySym>{}});
         }
-        m_thread = std::thread([this, strokes, pace] {
-            for (const Stroke& stroke : strokes) {
-                if (stroke.modifier) XTestFakeKeyEvent(m_display, stroke.modifier, True, CurrentTime);
-                XTestFakeKeyEvent(m_display, stroke.key, True, CurrentTime);
-                XTestFakeKeyEvent(m_display, stroke.key, False, CurrentTime);
-                if (stroke.modifier) XTestFakeKeyEvent(m_display, stroke.modifier, False, CurrentTime);
-                XFlush(m_display);
-                std::this_thread::sleep_for(pace);
-            }
-            XSync(m_display, False);
-        });
+        Press(chords, pace);
     }
-    // Until every key has been sent.
+
+    // Starts pressing the chords one after the other with the pause between two and returns at
+    // once.
+    void Press(const std::vector<SChord>& chords, std::chrono::milliseconds pace) {
+        Start(Strokes(chords), pace);
+    }
+
+    // Starts a click of the left button at the point of the screen, the pointer moved there
+    // first, and returns at once.
+    void Click(int x, int y) { Start({ClickStep(x, y)}, std::chrono::milliseconds(0)); }
+
+    // Starts the click, then the chords, with the pause between two, and returns at once.
+    void ClickThenPress(int x, int y, const std::vector<SChord>& chords,
+                        std::chrono::milliseconds pace) {
+        std::vector<Step> steps{ClickStep(x, y)};
+        for (Step& stroke : Strokes(chords)) steps.push_back(std::move(stroke));
+        Start(std::move(steps), pace);
+    }
+
+    // Until everything started has been sent and the display has taken it.
     void Wait() {
         if (m_thread.joinable()) m_thread.join();
     }
+    // Whether everything started has been sent and taken, asked without waiting.
+    bool Done() const { return m_done; }
 
 private:
-    struct Stroke {
-        KeyCode key;
-        KeyCode modifier;  // 0 for none
-    };
+    using Step = std::function<void(Display*)>;
+
+    // The chords' steps; the key codes are looked up here, so that only the thread sends.
+    std::vector<Step> Strokes(const std::vector<SChord>& chords) const {
+        std::vector<Step> steps;
+        for (const SChord& chord : chords) {
+            std::vector<KeyCode> held;
+            for (const KeySym modifier : chord.modifiers) held.push_back(Code(modifier));
+            const KeyCode key = Code(chord.key);
+            steps.push_back([held, key](Display* display) {
+                for (const KeyCode modifier : held) XTestFakeKeyEvent(display, modifier, True, 0);
+                XTestFakeKeyEvent(display, key, True, CurrentTime);
+                XTestFakeKeyEvent(display, key, False, CurrentTime);
+                for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+                    XTestFakeKeyEvent(display, *modifier, False, CurrentTime);
+            });
+        }
+        return steps;
+    }
+
+    static Step ClickStep(int x, int y) {
+        return [x, y](Display* display) {
+            XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        };
+    }
+
+    KeyCode Code(KeySym symbol) const {
+        const KeyCode code = XKeysymToKeycode(m_display, symbol);
+        if (code == 0) throw std::runtime_error("no key for " + std::to_string(symbol));
+        return code;
+    }
+
+    // Sends the steps in order after what was started before, with the pause after each but the
+    // last.
+    void Start(std::vector<Step> steps, std::chrono::milliseconds pace) {
+        Wait();
+        m_done = false;
+        m_thread = std::thread([this, steps = std::move(steps), pace] {
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                steps[i](m_display);
+                XFlush(m_display);
+                if (i + 1 < steps.size()) std::this_thread::sleep_for(pace);
+            }
+            XSync(m_display, False);
+            m_done = true;
+        });
+    }
+
     Display* m_display;
     std::thread m_thread;
+    std::atomic<bool> m_done = true;
 };
 
 }  // namespace jek::testing

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
@@ -137,6 +138,18 @@ inline wxHtmlHelpFrame* ShownHelpFrame() {
     return nullptr;
 }
 
+// The toolkit's message box while one shows, or null.
+inline GtkWidget* ShownMessageBox() {
+    GtkWidget* shown = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* entry = windows; entry; entry = entry->next) {
+        auto* window = GTK_WIDGET(entry->data);
+        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(window)) shown = window;
+    }
+    g_list_free(windows);
+    return shown;
+}
+
 // The program's CD-database setting names the server on the loopback's port.
 inline void UseCdDatabaseAt(int port) {
     CRegistryConfig settings(
@@ -237,7 +250,9 @@ inline std::string RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder,
         std::filesystem::read_symlink("/proc/self/exe"),
         {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
         environment, output, world.home);
-    const int code = job.Wait(std::chrono::seconds(900));
+    // Within half the limit of a test: a job that hangs is ended with its output shown, where
+    // CTest's limit would end the suite and show nothing of it.
+    const int code = job.Wait(std::chrono::seconds(270));
     const std::string text = testsupport::ReadFile(output);
     EXPECT_EQ(code, 0) << text;
     return text;

@@ -20,16 +20,13 @@
 // a world of its own whose disc image list names the folders the case imports.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/richtext/richtextbuffer.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -40,7 +37,6 @@
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/FrameWizard.h"
 #include "app/wizard/StandAloneWizard.h"
-#include "dialogs/SelectDriveDialog.h"
 #include "media/disc/Ferrok.h"
 #include "media/disc/FerrokDrive.h"
 #include "model/GraphicTable.h"
@@ -49,8 +45,8 @@
 #include "project/Project.h"
 #include "project/Theme.h"
 #include "tests/PeakMemory.h"
-#include "tests/TemporaryFolder.h"
 #include "tests/app/startup/JobInOwnWorld.h"
+#include "tests/app/startup/LongContentWorld.h"
 #include "tests/support/EventPump.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/StatusDisplay.h"
@@ -60,10 +56,8 @@ namespace jek {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CWhenReady;
 using testing::Named;
 using testing::Press;
-using testing::RunningDialog;
 using testing::WaitFor;
 
 // Set in the run of a job: the folder of its world; one variable per job.
@@ -75,17 +69,7 @@ constexpr const char* ThemeWorldVariable = "VELLUMOR_LONG_CONTENT_THEME_WORLD";
 // The disc image folders and how many files each holds.
 constexpr int Sizes[] = {1000, 5000, 25000};
 
-std::string DiscFolder(const std::string& world, int files) {
-    return world + "/disc" + std::to_string(files);
-}
-
-// A file name of 60 characters, as the files of a real data disc have.
-std::string FileName(int index) {
-    char name[80];
-    std::snprintf(name, sizeof name, "file %05d with a name as long as many on a data disc.txt",
-                  index);
-    return name;
-}
+using testing::LongContentFileName;
 
 // The two questions are answered; every other message box (a notice) with OK.
 class CAnsweringPrompts : public testing::CScriptedPrompts {
@@ -247,8 +231,9 @@ void ExpectSavedWhole(const std::string& path, int items, const std::vector<std:
     ASSERT_NO_THROW(reopened->Load(wxString::FromUTF8(path)));
     const tolv::P<CContent> content = reopened->GetContent();
     ASSERT_EQ(content->GetItemCount(), items);
-    EXPECT_EQ(content->GetItem(0)->GetTitle().utf8_string(), FileName(0));
-    EXPECT_EQ(content->GetItem(items - 1)->GetTitle().utf8_string(), FileName(items - 1));
+    EXPECT_EQ(content->GetItem(0)->GetTitle().utf8_string(), LongContentFileName(0));
+    EXPECT_EQ(content->GetItem(items - 1)->GetTitle().utf8_string(),
+              LongContentFileName(items - 1));
     const tolv::P<CDocument> jewel = reopened->GetDocument(TargetJewelCase);
     ASSERT_TRUE(jewel->m_used);
     ASSERT_EQ(jewel->m_items.size(), 2u);
@@ -260,7 +245,7 @@ void ExpectSavedWhole(const std::string& path, int items, const std::vector<std:
         if (notices.empty()) {
             // The header and one row per item.
             ASSERT_EQ(table->GetRowCount(), items + 1);
-            EXPECT_EQ(CellText(*table, items, 1), FileName(items - 1));
+            EXPECT_EQ(CellText(*table, items, 1), LongContentFileName(items - 1));
         } else {
             ASSERT_EQ(notices.size(), 1u) << ::testing::PrintToString(notices);
             EXPECT_NE(notices[0].find(design), std::string::npos) << notices[0];
@@ -292,55 +277,20 @@ public:
     // A saved project whose jewel case's front and back (or its front alone) hold a table of
     // contents, opened again, on its data page.
     void OpenSavedProject(std::size_t tables = 2) {
-        testing::Tick(m_frame, "JewelCaseCheckbox");
-        if (::testing::Test::HasFatalFailure()) return;
-        Press(Named<wxWindow>(m_frame, "NextButton"));
-        ASSERT_EQ(Page(), "ContentPanel");
-        CProject& project = *m_wizard.GetProject();
-        const tolv::P<CDocument> jewel = project.GetDocument(TargetJewelCase);
-        ASSERT_EQ(jewel->m_items.size(), 2u);
-        for (std::size_t i = 0; i < tables; ++i) {
-            const tolv::P<CItem>& item = jewel->m_items[i];
-            const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
-            table->SetSize({100, 50});
-            table->SetTopLeft({10, 10});
-            item->GetGraphicDocument()->Add(table);
-            // Its header's words in the user's language, as the insert command leaves them.
-            TranslateMarkedItem(*item);
-        }
-        project.FillFromContent();
-        ASSERT_TRUE(m_wizard.SaveProjectTo(wxString::FromUTF8(Saved())));
-        ASSERT_TRUE(m_wizard.OpenProject(wxString::FromUTF8(Saved())));
-        Press(Named<wxWindow>(m_frame, "NextButton"));
-        ASSERT_EQ(Page(), "ContentPanel");
+        testing::OpenSavedProjectWithTables(m_wizard, Saved(),
+                                            {{"JewelCaseCheckbox", TargetJewelCase, tables}});
     }
 
     // The files of the folder imported on the data page: Import, Yes, the folder's drive, OK.
     void Import(int files) {
-        const wxString path = wxString::FromUTF8(DiscFolder(m_world, files));
-        bool chosen = false;
-        CWhenReady drive([] { return RunningDialog<CSelectDriveDialog>() != nullptr; },
-                         [&] {
-                             CSelectDriveDialog* dialog = RunningDialog<CSelectDriveDialog>();
-                             wxComboBox* drives = dialog->GetDrivesComboBox();
-                             for (unsigned i = 0; i < drives->GetCount(); ++i) {
-                                 if (drives->GetString(i).Contains(path)) {
-                                     drives->SetSelection(static_cast<int>(i));
-                                     chosen = true;
-                                 }
-                             }
-                             dialog->EndModal(chosen ? wxID_OK : wxID_CANCEL);
-                         });
         auto* grid = Named<wxGrid>(m_frame, "ItemsGrid");
         ASSERT_NE(grid, nullptr);
         const int rowsBefore = grid->GetNumberRows();
         CStatusWatch<SImportDone> statuses([&] {
             return SImportDone{AnyDiscOpened(), grid->GetNumberRows()};
         });
-        Step("Import", [&] { Press(Named<wxWindow>(m_frame, "ImportButton")); });
-        ASSERT_TRUE(drive.ran && chosen) << "no drive for " << path;
-        ASSERT_TRUE(WaitFor([&] { return grid->GetNumberRows() == files; }))
-            << grid->GetNumberRows() << " rows";
+        Step("Import", [&] { testing::ImportLongContent(m_frame, m_world, files); });
+        if (::testing::Test::HasFatalFailure()) return;
         // A status window before the disc was opened, the first of the import's work; and one
         // up until the page showed the content, the last of it.
         ASSERT_FALSE(statuses.shown.empty());
@@ -568,21 +518,10 @@ void RunTheOneTableJob(const std::string& world) {
 
 // The world of the job: a disc image folder of each size, the job run in it under openbox.
 void RunInWorld(const char* variable, const std::vector<int>& sizes) {
-    testsupport::TemporaryFolder folder("long-content");
-    std::string images;
-    for (const int files : sizes) {
-        const std::string disc = DiscFolder(folder.path(), files);
-        fs::create_directories(disc);
-        for (int i = 0; i < files; ++i) std::ofstream(disc + "/" + FileName(i));
-        images += (images.empty() ? "" : ":") + disc;
-    }
-    const testing::JobWorld world{folder.path("home"), folder.path("config"), images};
-    fs::create_directories(world.home);
-    fs::create_directories(world.config);
     // The sanitizers' quarantine would count freed memory as held, which no release build does.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    testing::RunCaseInOwnWorld(
-        folder, world, variable, "1600x1000x24", testing::Desktop::WindowManager,
+    testing::RunInLongContentWorld(
+        variable, sizes, "1600x1000x24",
         {{"ASAN_OPTIONS", (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=0"}});
 }
 

@@ -48,6 +48,7 @@ namespace jek {
 namespace {
 
 using testing::Describe;
+using testing::ShownMessageBox;
 using testing::WaitFor;
 
 // Set in the run of the tour: the folder of its world.
@@ -485,18 +486,6 @@ TEST(WindowManagerTextEditorGuiTest, TheTextEditorOfADesignOpensCentredOnTheMain
         }
         QuitWithoutSaving(frame);
     });
-}
-
-// The toolkit's message box while one shows, or null.
-GtkWidget* ShownMessageBox() {
-    GtkWidget* shown = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* entry = windows; entry; entry = entry->next) {
-        auto* window = GTK_WIDGET(entry->data);
-        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(window)) shown = window;
-    }
-    g_list_free(windows);
-    return shown;
 }
 
 // The message box, once the manager has framed it, stands centred on the window it belongs to.

@@ -1,0 +1,188 @@
+// A question takes no key or click given before it was on screen. The toolkit sends every key to
+// the modal window that holds the keyboard, whatever window the user gave it to: a Return held back
+// by the program's pump, or typed while the program was busy and read only afterwards, answered
+// the question that the same operation opened next, with the button it preselects. Here the key
+// and the click are given to a frame before the question opens; the question stands until a key
+// given once it shows answers it (Escape: Cancel, which the early Return would not have chosen).
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tests/support/Deadline.h"
+#include "tests/support/EventPump.h"
+#include "wxutil/PendingEvents.h"
+#include "wxutil/PlacedMessageDialog.h"
+#include "wxutil/QuestionInputGate.h"
+
+// The display's own calls last: its headers define names the toolkit's headers use.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+namespace jek {
+namespace {
+
+Display* XDisplay() {
+    return GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+}
+
+// A key pressed and let go on the display, taken by the display before this returns.
+void PressKey(KeySym symbol) {
+    Display* display = XDisplay();
+    const KeyCode key = XKeysymToKeycode(display, symbol);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XSync(display, False);
+}
+
+// A click of the left button at that point of the screen.
+void ClickAt(const wxPoint& point) {
+    Display* display = XDisplay();
+    XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+// The modal window that shows now: the toolkit's message box or a dialog; null while none does.
+GtkWidget* ShownQuestion() {
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* entry = windows; entry; entry = entry->next) {
+        auto* window = GTK_WIDGET(entry->data);
+        if (gtk_window_get_modal(GTK_WINDOW(window)) && gtk_widget_get_mapped(window))
+            found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// How the early input reaches the question.
+enum class Held {
+    ByThePump,  // the operation pumped before it asked: the pump kept the input for later
+    WhileBusy,  // the operation never pumped: the display kept the input until the question
+};
+
+// What the question is.
+enum class Question {
+    MessageBox,  // the program's message box over the toolkit's own (Yes, No, Cancel; No chosen)
+    Dialog,      // a dialog of the toolkit's (OK, Cancel; OK chosen)
+};
+
+struct SCase {
+    const char* name;
+    Held held;
+    Question question;
+    bool click;  // a click on the frame's button too, before the key
+};
+
+// A frame with a button that has the keyboard, gone with the test.
+class QuestionInputGateGuiTest : public ::testing::TestWithParam<SCase> {
+protected:
+    void SetUp() override {
+        InstallQuestionInputGate();
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("work"), wxPoint(0, 0), wxSize(400, 300));
+        button = new wxButton(frame, wxID_ANY, wxS("Go"), wxPoint(20, 20), wxSize(120, 40));
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++clicks; });
+        frame->Show();
+        frame->Raise();
+        ASSERT_TRUE(
+            testing::WaitFor([&] { return frame->IsShownOnScreen() && frame->IsActive(); }));
+        button->SetFocus();
+        ASSERT_TRUE(testing::WaitFor([&] { return wxWindow::FindFocus() == button; }));
+    }
+    void TearDown() override {
+        if (frame) frame->Destroy();
+        testing::Settle();
+    }
+
+    // Shows the question over the frame; its answer.
+    int Ask(Question question) {
+        if (question == Question::MessageBox) {
+            CPlacedMessageDialog box(frame, wxS("The changes have not been saved!"), wxS("Warning"),
+                                     wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION);
+            return box.ShowModal();
+        }
+        wxDialog dialog(frame, wxID_ANY, wxS("Choose"));
+        auto* rows = new wxBoxSizer(wxVERTICAL);
+        rows->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL, 10);
+        dialog.SetSizerAndFit(rows);
+        return dialog.ShowModal();
+    }
+
+    wxFrame* frame = nullptr;
+    wxButton* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_P(QuestionInputGateGuiTest, TheQuestionStandsUntilAKeyGivenOnceItShows) {
+    const SCase& which = GetParam();
+    // The user's input, given to the frame while the operation runs.
+    if (which.click) {
+        ClickAt(button->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    }
+    PressKey(XK_Return);
+    if (which.held == Held::ByThePump) {
+        ProcessPendingEvents();
+    } else {
+        // The operation's work, during which nothing is read from the display, lasts until the
+        // display's clock has passed the key: the question then shows later than it was given,
+        // as after any work (the clock counts milliseconds). Asking the time dispatches nothing.
+        GdkWindow* window = gtk_widget_get_window(frame->GetHandle());
+        const guint32 given = gdk_x11_get_server_time(window);
+        const testing::CDeadline deadline;
+        while (static_cast<std::int32_t>(gdk_x11_get_server_time(window) - given) <= 0) {
+            ASSERT_FALSE(deadline.Passed()) << "the display's clock stood still";
+        }
+    }
+
+    // Once the question shows and everything given before has been handled, it still stands:
+    // then Escape, given to it, answers.
+    bool seen = false;
+    bool stood = false;
+    wxTimer look;
+    testing::CDeadline deadline;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (seen) return;
+        GtkWidget* question = ShownQuestion();
+        if (!question && !deadline.Passed()) return;
+        look.Stop();
+        seen = true;
+        if (!question) return;
+        testing::Settle();
+        stood = ShownQuestion() == question;
+        if (stood) PressKey(XK_Escape);
+    });
+    look.Start(20);
+    const int answer = Ask(which.question);
+    look.Stop();
+    EXPECT_EQ(answer, wxID_CANCEL) << "answered before it could be looked at: " << !seen;
+    EXPECT_TRUE(stood) << "the question did not wait for a key given once it showed";
+    testing::Settle();
+    // The frame never saw them either: the question held the keyboard when they came.
+    EXPECT_EQ(clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EarlyInput, QuestionInputGateGuiTest,
+    ::testing::Values(
+        SCase{"ReturnHeldByThePumpMessageBox", Held::ByThePump, Question::MessageBox, false},
+        SCase{"ReturnHeldByThePumpDialog", Held::ByThePump, Question::Dialog, false},
+        SCase{"ReturnTypedWhileBusyMessageBox", Held::WhileBusy, Question::MessageBox, false},
+        SCase{"ClickAndReturnHeldByThePumpMessageBox", Held::ByThePump, Question::MessageBox, true},
+        SCase{"ClickAndReturnTypedWhileBusyDialog", Held::WhileBusy, Question::Dialog, true}),
+    [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace jek
