@@ -128,11 +128,14 @@ struct SPlacing {
     // reached the screen yet.
     std::function<bool(const wxSize& framed)> agrees;
     bool placed = false;
+    // Whether the window was moved to its place and sized ahead of the map.
+    bool requested = false;
     bool done = false;
     int corrections = 0;
     int waits = 0;
     wxPoint at;
     wxPoint before;
+    wxSize size;
     wxSize framed;
 };
 
@@ -153,6 +156,8 @@ void PlaceBeforeMap(GtkWidget* widget, SPlacing& placing) {
     placing.placed = true;
     if (placing.fit) placing.fit();
     GtkWindow* window = GTK_WINDOW(widget);
+    // The size the toolkit asks for now; it names its default size once it has asked.
+    placing.size = NativeSizeOf(window);
     placing.framed = FramedSize(window, ExpectedFrame(window));
     placing.at = placing.place(placing.framed);
     placing.before = placing.at;
@@ -189,6 +194,25 @@ void KeepInPlace(GtkWidget* widget, SPlacing& placing) {
         return;
     }
     placing.done = true;
+}
+
+// After the toolkit's own handler, still before the map: the toolkit's request for the place and
+// size may not have gone out. It holds its request back when a notice of the window's geometry
+// came in since it last asked (the window realized at a stand-in size notices one), and asks only
+// at its next pass, after the map: the manager then framed the window where it stood, at the
+// screen's origin with its hint to keep that place. So the window is moved there and sized now,
+// ahead of the map; the toolkit's own later request asks for the same.
+void OnCheckResizeDone(GtkContainer* container, gpointer) {
+    GtkWidget* widget = GTK_WIDGET(container);
+    SPlacing* placing = PlacingOf(widget);
+    GdkWindow* native = gtk_widget_get_window(widget);
+    if (!placing || !placing->placed || placing->requested || !native ||
+        !gtk_widget_get_visible(widget) || gtk_widget_get_mapped(widget)) {
+        return;
+    }
+    placing->requested = true;
+    gdk_window_move_resize(native, placing->at.x, placing->at.y, placing->size.x,
+                           placing->size.y);
 }
 
 void OnCheckResize(GtkContainer* container, gpointer) {
@@ -283,6 +307,7 @@ void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place,
     g_object_set_data_full(G_OBJECT(widget), PlacingKey, placing, DeletePlacing);
     // Before the toolkit's own handler, which makes the window's request of the manager.
     g_signal_connect(widget, "check-resize", G_CALLBACK(OnCheckResize), nullptr);
+    g_signal_connect_after(widget, "check-resize", G_CALLBACK(OnCheckResizeDone), nullptr);
     gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK | GDK_STRUCTURE_MASK);
     // Before the toolkit's own handlers, which may end the event's handling.
     for (const char* signal : {"property-notify-event", "configure-event", "map-event"})

@@ -84,6 +84,52 @@ TEST_F(FramePlacementGuiTest, TheWindowAsksForItsPlaceBeforeItShows) {
     EXPECT_EQ(*askedFor, wxSize(width, height));
 }
 
+// A notice of the window's geometry that came in before it shows (here: the window sized once
+// it was made) makes the toolkit hold its own request for the place and size back until after
+// the map: the manager then took the window on where it stood, at the screen's origin, with the
+// hint to keep that place. The window stands at its place and size when it is mapped.
+TEST_F(FramePlacementGuiTest, AGeometryNoticeBeforeTheShowDoesNotKeepTheWindowFromItsPlace) {
+    const wxPoint wanted(150, 120);
+    PlaceOnShow(*window, [&](const wxSize& framed) {
+        askedFor = framed;
+        return wanted;
+    });
+    gtk_widget_realize(window->GetHandle());
+    XResizeWindow(XDisplay(), XWindow(), 50, 30);
+    XSync(XDisplay(), False);
+    ASSERT_TRUE(testing::WaitFor([&] {
+        gint width = 0;
+        gdk_window_get_geometry(Native(), nullptr, nullptr, &width, nullptr);
+        return width == 50;
+    }));
+    ASSERT_TRUE(testing::Settle());
+    // Where the X server has the window as the toolkit maps it, before anything after the map.
+    struct SMapped {
+        Display* display;
+        Window window;
+        std::optional<wxRect> at;
+    } mapped{XDisplay(), XWindow(), std::nullopt};
+    const auto onMap = +[](GtkWidget*, gpointer data) {
+        auto* seen = static_cast<SMapped*>(data);
+        if (seen->at) return;
+        XSync(seen->display, False);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(seen->display, seen->window, &attributes);
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(seen->display, seen->window, attributes.root, 0, 0, &x, &y, &child);
+        seen->at = wxRect(x, y, attributes.width, attributes.height);
+    };
+    g_signal_connect_after(window->GetHandle(), "map", G_CALLBACK(onMap), &mapped);
+    window->Show();
+    ASSERT_TRUE(testing::WaitFor([&] { return gdk_window_is_viewable(Native()); }));
+    ASSERT_TRUE(mapped.at.has_value());
+    ASSERT_TRUE(askedFor.has_value());
+    EXPECT_EQ(mapped.at->GetPosition(), wanted);
+    EXPECT_EQ(mapped.at->GetSize(), *askedFor);
+}
+
 // Once the manager has framed the window with a frame other than reckoned with (here: any, as no
 // manager answered before the map), the window keeps its place for the larger size while it
 // stands where it asked to; where the manager put it elsewhere (the user moves it as soon as it
