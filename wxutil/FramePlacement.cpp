@@ -1,6 +1,7 @@
 #include "wxutil/FramePlacement.h"
 
 #include <gtk/gtk.h>
+#include <wx/frame.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -323,6 +324,15 @@ void PlaceOnShow(GtkWindow* window, FramePlace place) {
 void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
     GtkWidget* widget = window.GetHandle();
     if (!widget) return;
+    // A frame is made now, at the size the toolkit gives it: the toolkit's first window of a kind
+    // is otherwise made at a stand-in size as it shows and held back until the manager named its
+    // frame, and the manager's answer, a notice of that stand-in size, had the window laid out at
+    // it as it showed (a tool bar below nothing). A dialog is left to show as the toolkit shows
+    // it: its wrapped labels measure themselves only then.
+    if (dynamic_cast<wxFrame*>(&window)) {
+        gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK | GDK_STRUCTURE_MASK);
+        gtk_widget_realize(widget);
+    }
     StartPlacing(
         GTK_WINDOW(widget),
         [&window, fit = std::move(fit)] {
