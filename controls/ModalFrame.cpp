@@ -1,5 +1,6 @@
 #include "controls/ModalFrame.h"
 
+#include <gtk/gtk.h>
 #include <wx/eventfilter.h>
 #include <wx/settings.h>
 
@@ -93,6 +94,13 @@ CModalFrame::CModalFrame(wxWindow* parent, const wxString& title, const wxSize& 
     Bind(wxEVT_ACTIVATE, &CModalFrame::OnActivate, this);
 }
 
+void CModalFrame::OnShownLater(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    Unbind(wxEVT_SHOW, &CModalFrame::OnShownLater, this);
+    Raise();
+}
+
 void CModalFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
     if (event.GetActive() && m_state) m_state->TakeKeyboard();
@@ -104,8 +112,14 @@ int CModalFrame::ShowModal() {
     if (opener && (opener == this || !opener->IsShown() || !opener->IsEnabled())) opener = nullptr;
     Show();
     // A frame, unlike a dialog, is not made active when it is shown: the keys typed next went to
-    // the window it blocks (and were lost) until the user clicked into it.
-    Raise();
+    // the window it blocks (and were lost) until the user clicked into it. The toolkit holds
+    // the first window of its kind back until the window manager has named the frame it puts
+    // around it: raised before, it showed at once, sized and placed without the frame.
+    if (gtk_widget_get_visible(GetHandle())) {
+        Raise();
+    } else {
+        Bind(wxEVT_SHOW, &CModalFrame::OnShownLater, this);
+    }
     const wxWeakRef<wxWindow> refocus(m_focus ? m_focus.get() : GetParent());
     // Closing the frame hides it, which ends the loop, and schedules its destruction, which the
     // loop may carry out before it returns: afterwards nothing of the frame is touched unless it

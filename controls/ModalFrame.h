@@ -66,6 +66,8 @@ public:
 
 private:
     void OnActivate(wxActivateEvent& event);
+    // Raises the frame once the toolkit shows it, where it held the show back.
+    void OnShownLater(wxShowEvent& event);
 
     ModalState* m_state = nullptr;
     // Weak, so a window destroyed meanwhile is not refocused.

@@ -59,10 +59,10 @@ CAboutDialog::CAboutDialog(wxWindow* parent, const AboutContents& contents) {
     // Return closes the box: with the focus on the first link it opened the browser instead.
     FindControl<wxWindow>(this, "OKButton")->SetFocus();
     FitHeight();
-    // Centred again as the box grows for its labels and once the window manager has framed it.
-    CentreUntilFramed(*this);
-    // The wrapped lines are measured again once the labels are realised on the screen, and can
-    // then need more height than they did here (the OK button was squeezed to a sliver).
+    // Centred on the main window as it shows, and again as it grows: the wrapped lines are
+    // measured again once the labels are realised on the screen, and can then need more height
+    // than they did here (the OK button was squeezed to a sliver).
+    CentreOnShow(*this);
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
         if (event.IsShown()) FitHeight();

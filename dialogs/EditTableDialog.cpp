@@ -107,9 +107,8 @@ bool CEditTableDialog::Edit(int mode, CGraphicTable& table) {
                                          m_tableCtrl->GetSize().x);
     const int width = int(std::clamp(wanted, double(minimumWidth), double(maximumWidth)));
     SetSize(width, GetSize().y);
-
-    // Centred again as the frame takes its last size and once the window manager has framed it.
-    CentreUntilFramed(*this);
+    // Centred on the main window as it shows.
+    CentreOnShow(*this);
     m_tableCtrl->UpdateLayout();
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
     m_moveUpButton->UpdateWindowUI();

@@ -446,53 +446,41 @@ void CEditTextDialog::WidenForTools() {
     if (const wxToolBar* tools = GetToolBar()) WidenForToolBar(*this, *tools);
 }
 
-bool CEditTextDialog::PlaceOver(const wxRect& screenRect) {
-    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
-    if (IsFramed(*this)) {
-        // Framed, the text control is where the screen shows it: the frame moves by what the
-        // control lacks of its place, as far as the work area allows.
-        const wxRect framed = FramedRect(*this);
-        const wxPoint wanted = screenRect.GetTopLeft() - wxPoint(4, 4);
-        wxPoint at = framed.GetPosition() + (wanted - m_text->GetScreenPosition());
-        at.x = std::min(at.x, area.GetRight() + 1 - framed.width);
-        at.y = std::min(at.y, area.GetBottom() + 1 - framed.height);
-        if (at == framed.GetPosition()) return true;
-        MoveFrameTo(*this, at);
-        return false;
-    }
+void CEditTextDialog::SizeOver(const wxRect& screenRect) {
+    // The text control at least 450 x 50; the frame adds its bars and borders around it.
     const wxSize size(std::max(screenRect.width, 450), std::max(screenRect.height, 50));
-    // What the frame adds around the text control, and where the control lies in it: the
-    // borders are alike on both sides and below, and the bars lie above the client area. Nothing
-    // here asks the screen, which knows no place for a frame not shown yet.
-    const wxSize extra = GetSize() - m_text->GetSize();
-    const wxSize outer = GetSize();
-    const wxSize client = GetClientSize();
-    const int border = (outer.x - client.x) / 2;
-    const wxPoint inside(border + m_text->GetPosition().x,
-                         outer.y - client.y - border + m_text->GetPosition().y);
-    SetSize(screenRect.x - 4 - inside.x, screenRect.y - 4 - inside.y, size.x + extra.x,
-            size.y + extra.y);
+    SetSize(GetSize() - m_text->GetSize() + size);
     WidenForTools();
+    Layout();
+}
+
+wxPoint CEditTextDialog::PlaceOver(const wxRect& screenRect, const wxSize& framed) {
+    // Where the text control lies in the framed window: inside the manager's frame, below the
+    // bars above the client area (the native window's height less the client's).
+    const FrameExtents frame = ExpectedFrame(*this);
+    const wxPoint inside(frame[0] + m_text->GetPosition().x,
+                         frame[2] + NativeSize(*this).y - GetClientSize().y + m_text->GetPosition().y);
+    wxPoint at = screenRect.GetTopLeft() - wxPoint(4, 4) - inside;
     // Over a cell near the screen's right or bottom edge the frame stood partly off the screen,
     // its buttons out of reach: it moves back, leaving the cell. Near the top and left edges only
     // the tool bar's edge or the border goes, and the text stays over the cell.
-    wxPoint at = GetPosition();
-    at.x = std::min(at.x, area.GetRight() + 1 - GetSize().x);
-    at.y = std::min(at.y, area.GetBottom() + 1 - GetSize().y);
-    Move(at);
-    Layout();
-    return false;
+    const int display = wxDisplay::GetFromPoint(screenRect.GetTopLeft());
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0U : unsigned(display)).GetClientArea();
+    at.x = std::min(at.x, area.GetRight() + 1 - framed.x);
+    at.y = std::min(at.y, area.GetBottom() + 1 - framed.y);
+    return at;
 }
 
 bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& screenRect,
                            wxEvent* initialEvent) {
-    // Placed again as the frame takes its last size and once the window manager has framed it.
+    // Sized before it shows, and placed as it shows.
     if (screenRect.width != 0) {
-        PlaceUntilFramed(*this, [this, screenRect] { return PlaceOver(screenRect); });
+        SizeOver(screenRect);
+        PlaceOnShow(*this,
+                    [this, screenRect](const wxSize& framed) { return PlaceOver(screenRect, framed); });
     } else {
         WidenForTools();
-        CentreUntilFramed(*this);
+        CentreOnShow(*this);
     }
     m_text->SetBuffer(buffer);
     if (buffer.GetOwnRange().GetLength() > 0) {

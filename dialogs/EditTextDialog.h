@@ -98,9 +98,11 @@ private:
     void BuildToolBar();
     void BuildLayout();
     void BindCommands();
-    // Places the frame so that the text lies over the rectangle (as far as the work area lets
-    // it); true when the window manager has framed it and it stands there.
-    bool PlaceOver(const wxRect& screenRect);
+    // Sizes the frame so that its text control is as large as the rectangle (at least 450 x 50).
+    void SizeOver(const wxRect& screenRect);
+    // Where the frame, of that size with the manager's frame, stands with its text control over
+    // the rectangle (4 pixels left of and above its corner), as far as the work area lets it.
+    wxPoint PlaceOver(const wxRect& screenRect, const wxSize& framed);
     // Makes the frame as wide as its whole tool bar, as far as the screen's work area allows.
     void WidenForTools();
     void StoreText(int mode, wxRichTextBuffer& buffer);

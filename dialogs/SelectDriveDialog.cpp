@@ -46,7 +46,7 @@ void CSelectDriveDialog::FillDrives() {
 
 bool CSelectDriveDialog::SelectDrive(int& index) {
     index = -1;
-    CentreUntilFramed(*this);
+    CentreOnShow(*this);
     // The toolkit would give the first control the focus, the disc picture beside the list: a
     // button, which takes Return itself, so Return did nothing until Tab reached the list.
     m_drives->SetFocus();

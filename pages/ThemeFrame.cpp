@@ -88,9 +88,9 @@ CThemeFrame::CThemeFrame() {
 
     if (SkinAppIcon().IsOk()) SetIcon(SkinAppIcon());
     // On a screen whose work area is smaller than the frame's usual size the frame takes what
-    // there is: its design canvas shrinks, its tool bar and buttons stay on the screen. Centred,
-    // and again as its tool bar widens it and once the window manager has framed it.
-    CentreUntilFramed(*this);
+    // there is: its design canvas shrinks, its tool bar and buttons stay on the screen. Centred
+    // on the work area as it shows.
+    CentreOnShow(*this);
 #ifdef __WXGTK__
     // The toolkit measures a picture button's label by the screen's settings only once the
     // native window exists: pages built before it would keep narrower element buttons than the

@@ -1,12 +1,21 @@
 #include "wxutil/FramePlacement.h"
 
 #include <gtk/gtk.h>
+#include <wx/frame.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "wxutil/WorkArea.h"
+
+// Last: the window system's headers define names (None, Status) as macros.
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#endif
 
 namespace jek {
 
@@ -17,95 +26,217 @@ GdkWindow* NativeOf(const wxTopLevelWindow& window) {
     return widget ? gtk_widget_get_window(widget) : nullptr;
 }
 
-// Whether the toolkit has the window's size as the screen has it: with the frame, or without it
-// where the toolkit never learnt the frame.
-bool ToolkitAgrees(const wxTopLevelWindow& window) {
-    GdkWindow* native = NativeOf(window);
-    if (!native) return false;
-    const wxSize client(gdk_window_get_width(native), gdk_window_get_height(native));
-    return window.GetSize() == FramedRect(window).GetSize() || window.GetSize() == client;
+// The last frame the manager named on a window it was asked about: the next window's frame
+// while the manager has not answered for it.
+std::optional<FrameExtents>& LastFrame() {
+    static std::optional<FrameExtents> frame;
+    return frame;
 }
 
-// Tries of a framed window that does not come to stand where it is placed.
-constexpr int MaxFramedTries = 40;
+// How long a window waits before its first show for the manager to name its frame: far more
+// than a manager takes on a quiet machine, little against a window that does not show at all.
+constexpr std::chrono::seconds FrameAnswerTime(1);
 
-struct SPlacing {
-    std::function<bool()> place;
-    bool done = false;
-    bool queued = false;
-    int framedTries = 0;
-};
-
-void Place(wxTopLevelWindow& window, SPlacing& placing) {
-    // Whether the manager had framed it before the step: on a busy machine it may frame the
-    // window while the step runs, and the step's answer, measured on the window without its
-    // frame (where the toolkit believes it stands), was taken for the framed window's, which the
-    // manager may have put elsewhere (the text editor stood in the screen's corner). The frame's
-    // arrival brings the next step, which measures the framed window.
-    const bool framed = IsFramed(window);
-    // Whether it stood in place before this call: a move made now shows only later, when the
-    // manager has made it.
-    const bool inPlace = placing.place();
-    if (!framed) return;
-    if ((inPlace && ToolkitAgrees(window)) || ++placing.framedTries >= MaxFramedTries)
-        placing.done = true;
-}
-
-// Places the window once the events in hand are handled (the toolkit takes a new frame or size
-// in first).
-void Queue(wxTopLevelWindow& window, const std::shared_ptr<SPlacing>& placing) {
-    if (placing->done || placing->queued) return;
-    placing->queued = true;
-    window.CallAfter([&window, placing] {
-        placing->queued = false;
-        if (!placing->done) Place(window, *placing);
-    });
-}
-
-struct SNativeHook {
-    wxTopLevelWindow* window;
-    std::shared_ptr<SPlacing> placing;
-};
-
-gboolean OnPropertyNotify(GtkWidget*, GdkEventProperty* event, gpointer data) {
-    if (event->state == GDK_PROPERTY_NEW_VALUE &&
-        event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
-        auto* hook = static_cast<SNativeHook*>(data);
-        Queue(*hook->window, hook->placing);
+#ifdef GDK_WINDOWING_X11
+// Asks the manager to name the frame it will put around the window (on the window, as
+// _NET_FRAME_EXTENTS); false when the manager does not answer such questions.
+bool AskForFrame(GdkWindow* native) {
+    GdkDisplay* display = gdk_window_get_display(native);
+    if (!GDK_IS_X11_DISPLAY(display)) return false;
+    GdkScreen* screen = gdk_window_get_screen(native);
+    if (!gdk_x11_screen_supports_net_wm_hint(
+            screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
+        return false;
     }
-    return FALSE;
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    XClientMessageEvent request{};
+    request.type = ClientMessage;
+    request.window = GDK_WINDOW_XID(native);
+    request.message_type =
+        gdk_x11_get_xatom_by_name_for_display(display, "_NET_REQUEST_FRAME_EXTENTS");
+    request.format = 32;
+    XSendEvent(x, GDK_WINDOW_XID(gdk_screen_get_root_window(screen)), False,
+               SubstructureNotifyMask | SubstructureRedirectMask,
+               reinterpret_cast<XEvent*>(&request));
+    XFlush(x);
+    return true;
 }
 
-gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data) {
-    auto* hook = static_cast<SNativeHook*>(data);
-    Queue(*hook->window, hook->placing);
-    return FALSE;
+// Where the X server shows the window now with the frame the manager names on it: the window
+// mapped (the toolkit counts a window as shown as soon as it asked for the map) and framed.
+std::optional<wxRect> FramedOnScreen(GdkWindow* native) {
+    GdkDisplay* display = gdk_window_get_display(native);
+    const std::optional<FrameExtents> frame = FrameExtentsOf(native);
+    if (!frame || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    XWindowAttributes attributes{};
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    gdk_x11_display_error_trap_push(display);
+    const bool shown =
+        XGetWindowAttributes(x, GDK_WINDOW_XID(native), &attributes) != 0 &&
+        attributes.map_state == IsViewable &&
+        XTranslateCoordinates(x, GDK_WINDOW_XID(native), attributes.root, 0, 0, &left, &top,
+                              &child) != 0;
+    gdk_x11_display_error_trap_pop_ignored(display);
+    if (!shown) return std::nullopt;
+    const FrameExtents& f = *frame;
+    return wxRect(left - f[0], top - f[2], attributes.width + f[0] + f[1],
+                  attributes.height + f[2] + f[3]);
+}
+#else
+bool AskForFrame(GdkWindow*) { return false; }
+std::optional<wxRect> FramedOnScreen(GdkWindow*) { return std::nullopt; }
+#endif
+
+wxSize NativeSizeOf(GtkWindow* window) {
+    gint width = 0;
+    gint height = 0;
+    gtk_window_get_size(window, &width, &height);
+    return wxSize(width, height);
 }
 
-void DeleteHook(gpointer data, GClosure*) {
-    delete static_cast<SNativeHook*>(data);
+// The window's size on the screen with that frame.
+wxSize FramedSize(GtkWindow* window, const FrameExtents& frame) {
+    return NativeSizeOf(window) + wxSize(frame[0] + frame[1], frame[2] + frame[3]);
 }
 
-// True when it stood centred already.
-bool CentreOnParent(wxTopLevelWindow& window) {
-    KeepInsideWorkArea(window);
+// No larger with its frame than the work area: smaller by what it would take beyond, its smallest
+// size too where that is larger.
+void KeepFramedInsideWorkArea(wxTopLevelWindow& window) {
     const wxRect area = WorkAreaOf(&window);
-    const wxRect framed = FramedRect(window);
-    wxRect on = area;
-    wxWindow* parent = window.GetParent();
-    if (parent && parent->IsShownOnScreen()) {
-        auto* top = dynamic_cast<wxTopLevelWindow*>(parent);
-        on = top ? FramedRect(*top) : parent->GetScreenRect();
+    if (area.IsEmpty()) return;
+    const wxSize framed = FramedSize(GTK_WINDOW(window.GetHandle()), ExpectedFrame(window));
+    const wxSize excess(std::max(0, framed.x - area.width), std::max(0, framed.y - area.height));
+    if (excess == wxSize(0, 0)) return;
+    const wxSize size = window.GetSize() - excess;
+    wxSize least = window.GetMinSize();
+    if (least.x > size.x || least.y > size.y) {
+        least.DecTo(size);
+        window.SetMinSize(least);
     }
-    if (on.IsEmpty()) return true;
-    wxPoint at(on.x + (on.width - framed.width) / 2, on.y + (on.height - framed.height) / 2);
-    if (!area.IsEmpty()) {
-        at.x = std::clamp(at.x, area.x, std::max(area.x, area.GetRight() + 1 - framed.width));
-        at.y = std::clamp(at.y, area.y, std::max(area.y, area.GetBottom() + 1 - framed.height));
+    window.SetSize(size);
+}
+
+// What one window's placing knows: where it asked to stand (and where it asked before, whose move
+// may not have reached the screen yet) for which size with its frame.
+struct SPlacing {
+    FrameFit fit;
+    FramePlace place;
+    // Whether the toolkit has the window at the size the screen shows (with the frame, or
+    // without it where the toolkit never learnt the frame): else a size it asked for has not
+    // reached the screen yet.
+    std::function<bool(const wxSize& framed)> agrees;
+    bool placed = false;
+    // Whether the window was moved to its place and sized ahead of the map.
+    bool requested = false;
+    bool done = false;
+    int corrections = 0;
+    int waits = 0;
+    wxPoint at;
+    wxPoint before;
+    wxSize size;
+    wxSize framed;
+};
+
+// A frame that keeps coming out other than expected is left after a few corrections, and a size
+// that never reaches the screen after some dozens of the window's notices.
+constexpr int MaxCorrections = 3;
+constexpr int MaxWaits = 40;
+
+constexpr const char* PlacingKey = "jek-frame-placing";
+
+SPlacing* PlacingOf(GtkWidget* widget) {
+    return static_cast<SPlacing*>(g_object_get_data(G_OBJECT(widget), PlacingKey));
+}
+
+// Just before the map: the place for the size and frame the window will show with, asked of the
+// manager with the map (GTK turns a move before the map into the window's position hint).
+void PlaceBeforeMap(GtkWidget* widget, SPlacing& placing) {
+    placing.placed = true;
+    if (placing.fit) placing.fit();
+    GtkWindow* window = GTK_WINDOW(widget);
+    // The size the toolkit asks for now; it names its default size once it has asked.
+    placing.size = NativeSizeOf(window);
+    placing.framed = FramedSize(window, ExpectedFrame(window));
+    placing.at = placing.place(placing.framed);
+    placing.before = placing.at;
+    gtk_window_move(window, placing.at.x, placing.at.y);
+}
+
+// Once the manager has framed the window: kept in its place for a size or a frame other than it
+// was placed with, while it stands where it was put; left to the user and the manager otherwise.
+void KeepInPlace(GtkWidget* widget, SPlacing& placing) {
+    GdkWindow* native = gtk_widget_get_window(widget);
+    if (placing.done || !placing.placed || !native) return;
+    const std::optional<wxRect> outer = FramedOnScreen(native);
+    if (!outer) return;
+    const wxPoint stands = outer->GetPosition();
+    const wxSize framed = outer->GetSize();
+    if (stands != placing.at && stands != placing.before) {
+        placing.done = true;
+        return;
     }
-    if (at == framed.GetPosition()) return true;
-    MoveFrameTo(window, at);
-    return false;
+    if (framed != placing.framed) {
+        placing.framed = framed;
+        const wxPoint at = placing.place(framed);
+        if (at != placing.at) {
+            placing.before = placing.at;
+            placing.at = at;
+            gtk_window_move(GTK_WINDOW(widget), at.x, at.y);
+        }
+        if (++placing.corrections >= MaxCorrections) placing.done = true;
+        return;
+    }
+    // A move or a size asked for has not reached the screen yet.
+    if (stands != placing.at || (placing.agrees && !placing.agrees(framed))) {
+        if (++placing.waits >= MaxWaits) placing.done = true;
+        return;
+    }
+    placing.done = true;
+}
+
+// After the toolkit's own handler, still before the map: the toolkit's request for the place and
+// size may not have gone out. It holds its request back when a notice of the window's geometry
+// came in since it last asked (the window realized at a stand-in size notices one), and asks only
+// at its next pass, after the map: the manager then framed the window where it stood, at the
+// screen's origin with its hint to keep that place. So the window is moved there and sized now,
+// ahead of the map; the toolkit's own later request asks for the same.
+void OnCheckResizeDone(GtkContainer* container, gpointer) {
+    GtkWidget* widget = GTK_WIDGET(container);
+    SPlacing* placing = PlacingOf(widget);
+    GdkWindow* native = gtk_widget_get_window(widget);
+    if (!placing || !placing->placed || placing->requested || !native ||
+        !gtk_widget_get_visible(widget) || gtk_widget_get_mapped(widget)) {
+        return;
+    }
+    placing->requested = true;
+    gdk_window_move_resize(native, placing->at.x, placing->at.y, placing->size.x,
+                           placing->size.y);
+}
+
+void OnCheckResize(GtkContainer* container, gpointer) {
+    GtkWidget* widget = GTK_WIDGET(container);
+    SPlacing* placing = PlacingOf(widget);
+    if (placing && !placing->placed && gtk_widget_get_visible(widget) &&
+        !gtk_widget_get_mapped(widget)) {
+        PlaceBeforeMap(widget, *placing);
+    }
+}
+
+gboolean OnFramed(GtkWidget* widget, GdkEvent* event, gpointer) {
+    if (event->type == GDK_PROPERTY_NOTIFY &&
+        (event->property.state != GDK_PROPERTY_NEW_VALUE ||
+         event->property.atom != gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"))) {
+        return FALSE;
+    }
+    if (SPlacing* placing = PlacingOf(widget)) KeepInPlace(widget, *placing);
+    return FALSE;
+}
+
+void DeletePlacing(gpointer data) {
+    delete static_cast<SPlacing*>(data);
 }
 
 }  // namespace
@@ -129,60 +260,122 @@ std::optional<FrameExtents> FrameExtentsOf(GdkWindow* native) {
     return extents;
 }
 
-bool IsFramed(const wxTopLevelWindow& window) {
-    GdkWindow* native = NativeOf(window);
-    return native && gdk_window_is_viewable(native) && FrameExtentsOf(native).has_value();
-}
-
 wxRect FramedRect(const wxTopLevelWindow& window) {
-    if (!IsFramed(window)) return window.GetScreenRect();
-    GdkRectangle outer{};
-    gdk_window_get_frame_extents(NativeOf(window), &outer);
-    return wxRect(outer.x, outer.y, outer.width, outer.height);
+    GdkWindow* native = NativeOf(window);
+    const std::optional<wxRect> outer = native ? FramedOnScreen(native) : std::nullopt;
+    return outer ? *outer : window.GetScreenRect();
 }
 
-void MoveFrameTo(wxTopLevelWindow& window, const wxPoint& at) {
-    window.Move(at);
+FrameExtents ExpectedFrame(GtkWindow* window) {
+    GtkWidget* widget = GTK_WIDGET(window);
+    gtk_widget_realize(widget);
+    GdkWindow* native = gtk_widget_get_window(widget);
+    if (!native) return FrameExtents{};
+    std::optional<FrameExtents> frame = FrameExtentsOf(native);
+    if (!frame && AskForFrame(native)) {
+        // Asked of the window's own property: the answer's event reaches the toolkit later.
+        const auto end = std::chrono::steady_clock::now() + FrameAnswerTime;
+        while (!(frame = FrameExtentsOf(native)) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!frame) frame = LastFrame();
+    }
+    if (!frame) return FrameExtents{};
+    LastFrame() = frame;
+    return *frame;
+}
+
+FrameExtents ExpectedFrame(wxTopLevelWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    return widget ? ExpectedFrame(GTK_WINDOW(widget)) : FrameExtents{};
+}
+
+wxSize NativeSize(wxTopLevelWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    return widget ? NativeSizeOf(GTK_WINDOW(widget)) : window.GetSize();
+}
+
+namespace {
+
+// The placing of the window, with the toolkit's own record of the size where there is one.
+void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place,
+                  std::function<bool(const wxSize&)> agrees) {
+    GtkWidget* widget = GTK_WIDGET(window);
+    if (PlacingOf(widget)) return;
+    auto* placing = new SPlacing;
+    placing->fit = std::move(fit);
+    placing->place = std::move(place);
+    placing->agrees = std::move(agrees);
+    g_object_set_data_full(G_OBJECT(widget), PlacingKey, placing, DeletePlacing);
+    // Before the toolkit's own handler, which makes the window's request of the manager.
+    g_signal_connect(widget, "check-resize", G_CALLBACK(OnCheckResize), nullptr);
+    g_signal_connect_after(widget, "check-resize", G_CALLBACK(OnCheckResizeDone), nullptr);
+    gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK | GDK_STRUCTURE_MASK);
+    // Before the toolkit's own handlers, which may end the event's handling.
+    for (const char* signal : {"property-notify-event", "configure-event", "map-event"})
+        g_signal_connect(widget, signal, G_CALLBACK(OnFramed), nullptr);
+}
+
+}  // namespace
+
+void PlaceOnShow(GtkWindow* window, FramePlace place) {
+    StartPlacing(window, nullptr, std::move(place), nullptr);
+}
+
+void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
     GtkWidget* widget = window.GetHandle();
     if (!widget) return;
-    // The window's reference point is its frame's top-left corner (north-west gravity).
-    gtk_window_move(GTK_WINDOW(widget), at.x, at.y);
-    // The toolkit asks the manager again only for a place other than the one it asked for last,
-    // and the manager may have put the window elsewhere meanwhile: a shown window is asked for
-    // directly.
-    if (GdkWindow* native = NativeOf(window); native && gdk_window_is_viewable(native))
-        gdk_window_move(native, at.x, at.y);
-}
-
-void PlaceUntilFramed(wxTopLevelWindow& window, std::function<bool()> place) {
-    auto placing = std::make_shared<SPlacing>();
-    placing->place = std::move(place);
-    placing->place();
-    window.Bind(wxEVT_SIZE, [&window, placing](wxSizeEvent& event) {
-        event.Skip();
-        Queue(window, placing);
-    });
-    window.Bind(wxEVT_SHOW, [&window, placing](wxShowEvent& event) {
-        event.Skip();
-        if (event.IsShown()) Queue(window, placing);
-    });
-    // The manager may have framed the window while it was being placed, and the toolkit take
-    // the frame in without a new size: once all is handled, again.
-    window.Bind(wxEVT_IDLE, [&window, placing](wxIdleEvent& event) {
-        event.Skip();
-        if (!placing->done && !placing->queued && IsFramed(window)) Place(window, *placing);
-    });
-    if (GtkWidget* widget = window.GetHandle()) {
+    // A frame is made now, at the size the toolkit gives it: the toolkit's first window of a kind
+    // is otherwise made at a stand-in size as it shows and held back until the manager named its
+    // frame, and the manager's answer, a notice of that stand-in size, had the window laid out at
+    // it as it showed (a tool bar below nothing). A dialog is left to show as the toolkit shows
+    // it: its wrapped labels measure themselves only then.
+    if (dynamic_cast<wxFrame*>(&window)) {
         gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK | GDK_STRUCTURE_MASK);
-        g_signal_connect_data(widget, "property-notify-event", G_CALLBACK(OnPropertyNotify),
-                              new SNativeHook{&window, placing}, DeleteHook, G_CONNECT_AFTER);
-        g_signal_connect_data(widget, "map-event", G_CALLBACK(OnMapped),
-                              new SNativeHook{&window, placing}, DeleteHook, G_CONNECT_AFTER);
+        gtk_widget_realize(widget);
     }
+    StartPlacing(
+        GTK_WINDOW(widget),
+        [&window, fit = std::move(fit)] {
+            if (fit) fit();
+            KeepFramedInsideWorkArea(window);
+        },
+        [&window, place = std::move(place)](const wxSize& framed) {
+            const wxPoint at = place(framed);
+            // The toolkit's own record of the place, which it asks for again only when it
+            // differs.
+            window.Move(at);
+            return at;
+        },
+        [&window](const wxSize& framed) {
+            return window.GetSize() == framed || window.GetSize() == NativeSize(window);
+        });
 }
 
-void CentreUntilFramed(wxTopLevelWindow& window) {
-    PlaceUntilFramed(window, [&window] { return CentreOnParent(window); });
+wxPoint CentredOn(const wxRect& on, const wxSize& framed, const wxRect& area) {
+    wxPoint at(on.x + (on.width - framed.x) / 2, on.y + (on.height - framed.y) / 2);
+    if (!area.IsEmpty()) {
+        at.x = std::clamp(at.x, area.x, std::max(area.x, area.GetRight() + 1 - framed.x));
+        at.y = std::clamp(at.y, area.y, std::max(area.y, area.GetBottom() + 1 - framed.y));
+    }
+    return at;
+}
+
+void CentreOnShow(wxTopLevelWindow& window, FrameFit fit) {
+    // No larger than the work area, before its size is taken.
+    KeepInsideWorkArea(window);
+    PlaceOnShow(
+        window,
+        [&window](const wxSize& framed) {
+            wxWindow* parent = window.GetParent();
+            const wxRect area = WorkAreaOf(parent ? parent : &window);
+            wxRect on = area;
+            if (parent && parent->IsShownOnScreen()) {
+                auto* top = dynamic_cast<wxTopLevelWindow*>(parent);
+                on = top ? FramedRect(*top) : parent->GetScreenRect();
+            }
+            return CentredOn(on, framed, area);
+        },
+        std::move(fit));
 }
 
 }  // namespace jek

@@ -1,10 +1,15 @@
-// Placing top-level windows where the program means them to stand once the window manager has
-// framed them. The toolkit learns the size of a window's frame (title bar and borders) only after
-// the window shows, and on a busy machine, where the manager answers the toolkit's question about
-// the frame late, not at all; and a window's size may still change after it was placed (labels
-// measured anew once realised, a tool bar widened). Each moved windows off the place the program
-// gave them: the message boxes and editors stood up to 20 pixels below or beside the centre of
-// the window they belong to. Here the place is taken again with the frame as the manager drew it.
+// Placing top-level windows where the program means them to stand, from their first frame on.
+// A window manager puts a new window where the window asks to stand when it asks before it is
+// mapped (its position hint), and by a rule of its own otherwise (openbox: the first free place,
+// the screen's top-left corner over a large main window). A move asked for once the window shows
+// reaches the screen only when the manager has made it, and meanwhile the toolkit's idea of where
+// the window stands comes from the manager's notices while it frames the window, which can name an
+// interim place (the screen's origin): the text editor, moved once more after it showed by that
+// idea, ended in the screen's corner. So the place is given before the map, for the window's size
+// with the frame the manager puts around it (asked of the manager before the map); after the map
+// the window is moved only to keep it in place for a frame that came out other than expected, and
+// only while it stands where the program put it: a move or resize by the user or the manager is
+// never undone.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -16,34 +21,51 @@
 class wxTopLevelWindow;
 class wxWindow;
 typedef struct _GdkWindow GdkWindow;
+typedef struct _GtkWindow GtkWindow;
 
 namespace jek {
 
 // The frame's extents (left, right, top, bottom) the manager names on the native window; none
-// before it has framed it.
+// before it has named them.
 using FrameExtents = std::array<int, 4>;
 std::optional<FrameExtents> FrameExtentsOf(GdkWindow* native);
 
-// Whether the manager has framed the window: it is shown and the manager has named its frame.
-bool IsFramed(const wxTopLevelWindow& window);
-
-// The window on the screen with the manager's frame around it, once the manager has framed it;
-// before, where and how large the toolkit has it.
+// The window on the screen with the manager's frame around it, once the X server shows it and the
+// manager has named its frame; before, where and how large the toolkit has it.
 wxRect FramedRect(const wxTopLevelWindow& window);
 
-// Moves the window's frame's top-left corner there. The toolkit moves a window only where its own
-// record of the window's place differs, and that record can be off by the frame's extents.
-void MoveFrameTo(wxTopLevelWindow& window, const wxPoint& at);
+// The frame the manager will put around the window when it shows (its native window is made for
+// that now): the one it named on the window, else the one it names when asked
+// (_NET_REQUEST_FRAME_EXTENTS, waited for a second at most), else the one it gave the last window
+// asked so (none at first, then no frame is reckoned with). No frame without a manager.
+FrameExtents ExpectedFrame(wxTopLevelWindow& window);
+FrameExtents ExpectedFrame(GtkWindow* window);
 
-// Runs `place` now, and again whenever the window's size changes, when the manager has framed
-// it and after the events a move brings, until it stands framed where `place` wants it (place
-// answers true: nothing left to move) and the toolkit agrees with the screen about its size: from
-// then on it is the user's to move. A manager that never lets it stand there is given up after a
-// few dozen tries. Once per window.
-void PlaceUntilFramed(wxTopLevelWindow& window, std::function<bool()> place);
+// The window's size without the manager's frame as the toolkit asks the manager for it (the
+// native window's own once it shows): its client area and its bars.
+wxSize NativeSize(wxTopLevelWindow& window);
 
-// Centres the window on its parent (a top-level parent with its frame; on the work area without a
-// parent), inside the work area, and keeps it so until framed (PlaceUntilFramed).
-void CentreUntilFramed(wxTopLevelWindow& window);
+// Where a window's frame is to stand (its top-left corner) for the frame's size on the screen.
+using FramePlace = std::function<wxPoint(const wxSize& framed)>;
+// Sizes a window as it shows: only then do its controls measure themselves by the screen's
+// settings (the toolkit takes their styles in as the window shows).
+using FrameFit = std::function<void()>;
+
+// Gives the window its place as it first shows: just before the map, `fit` (when given) sizes
+// it, `place` is asked with the window's size and frame then, and the window asks the manager
+// for that place before the map. Once the manager has framed it, a size or a frame other than
+// the one it was placed with moves it to the place `place` gives for the new size, while it still
+// stands where the program put it; a window the user or the manager has moved or sized is left as
+// it is. Once per window, before it first shows.
+void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit = FrameFit());
+void PlaceOnShow(GtkWindow* window, FramePlace place);
+
+// The place that centres a frame of that size on the rectangle, inside the work area (an empty
+// work area keeps the centre).
+wxPoint CentredOn(const wxRect& on, const wxSize& framed, const wxRect& area);
+
+// Centres the window on its parent as it first shows (the parent's frame; the work area without a
+// shown parent), inside the work area (PlaceOnShow).
+void CentreOnShow(wxTopLevelWindow& window, FrameFit fit = FrameFit());
 
 }  // namespace jek

@@ -5,7 +5,6 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace jek {
 
@@ -33,32 +32,6 @@ void KeepInsideWorkArea(wxTopLevelWindow& window) {
     const wxPoint inside(std::clamp(at.x, area.x, std::max(area.x, area.GetRight() + 1 - size.x)),
                          std::clamp(at.y, area.y, std::max(area.y, area.GetBottom() + 1 - size.y)));
     if (inside != at) window.Move(inside);
-}
-
-void PlaceWhenFramed(wxTopLevelWindow& window, std::function<wxSize()> clientSize) {
-    // The window's size less its client size holds the frame once the toolkit knows it.
-    struct State {
-        bool placed = false;
-        wxSize unframed;
-    };
-    auto state = std::make_shared<State>();
-    state->unframed = window.GetSize() - window.GetClientSize();
-    window.Bind(wxEVT_SIZE, [&window, clientSize, state](wxSizeEvent& event) {
-        event.Skip();
-        if (state->placed || window.GetSize() - window.GetClientSize() == state->unframed) return;
-        state->placed = true;
-        // Once the toolkit has taken the frame in.
-        window.CallAfter([&window, clientSize] {
-            const wxSize client = clientSize ? clientSize() : wxDefaultSize;
-            if (client.IsFullySpecified()) {
-                wxSize size = window.ClientToWindowSize(client);
-                size.IncTo(window.GetMinSize());
-                window.SetSize(size);
-            }
-            KeepInsideWorkArea(window);
-            window.Centre(wxBOTH);
-        });
-    });
 }
 
 namespace {

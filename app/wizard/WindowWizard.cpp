@@ -10,6 +10,7 @@
 #include "pages/EditorPanelItem.h"
 #include "project/Document.h"
 #include "project/Item.h"
+#include "wxutil/FramePlacement.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/SkinServices.h"
@@ -258,12 +259,20 @@ wxSize CWindowWizard::PagesClientSize() {
     return client;
 }
 
-wxSize CWindowWizard::FrameClientSize() {
+wxSize CWindowWizard::FrameClientSize(const FrameExtents* frame) {
     wxSize client = PagesClientSize();
     if (client == wxDefaultSize) return client;
     client.IncTo(m_frame->WindowToClientSize(m_frame->GetMinSize()));
     const wxRect area = wxDisplay(m_frame).GetClientArea();
-    if (!area.IsEmpty()) client.DecTo(m_frame->WindowToClientSize(area.GetSize()));
+    if (area.IsEmpty()) return client;
+    if (!frame) {
+        client.DecTo(m_frame->WindowToClientSize(area.GetSize()));
+        return client;
+    }
+    // The bars around the client area and the manager's frame around the window.
+    const wxSize around = NativeSize(*m_frame) - m_frame->GetClientSize() +
+                          wxSize((*frame)[0] + (*frame)[1], (*frame)[2] + (*frame)[3]);
+    client.DecTo(area.GetSize() - around);
     return client;
 }
 
@@ -272,11 +281,22 @@ void CWindowWizard::SizeFrameToPages() {
     if (client == wxDefaultSize) return;
     // Set as the client size, which the toolkit keeps when it learns the size of the frame the
     // window manager puts around it (it keeps the outer size otherwise, and the pages lose the
-    // title bar's height). Measured and placed again once the frame is known: the pages'
-    // controls measure themselves by the screen's settings only once they are realised.
+    // title bar's height).
     m_frame->SetClientSize(client);
-    m_frame->Centre(wxBOTH);
-    PlaceWhenFramed(*m_frame, [this] { return FrameClientSize(); });
+    // Measured and sized again as it shows, when the pages' controls measure themselves by the
+    // screen's settings, with the frame the window manager puts around it, and centred on the
+    // work area.
+    PlaceOnShow(
+        *m_frame,
+        [this](const wxSize& framed) {
+            const wxRect area = wxDisplay(m_frame).GetClientArea();
+            return CentredOn(area, framed, area);
+        },
+        [this] {
+            const FrameExtents frame = ExpectedFrame(*m_frame);
+            const wxSize pages = FrameClientSize(&frame);
+            if (pages.IsFullySpecified()) m_frame->SetClientSize(pages);
+        });
 }
 
 void CWindowWizard::KeepToolControlsWhole() {

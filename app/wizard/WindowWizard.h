@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/wizard/Wizard.h"
+#include "wxutil/FramePlacement.h"
 
 namespace jek {
 
@@ -79,7 +80,8 @@ protected:
     void KeepPageWhole();
     // Sizes the frame for its pages before it first shows: as large as every page of the list
     // and the design pages' tool bar need to show whole, within the work area and never below
-    // the frame's smallest size, centred on the screen.
+    // the frame's smallest size, centred on the work area as it shows, and again once the window
+    // manager has framed it.
     void SizeFrameToPages();
     // Called when the page area has been laid out anew: the page has its final size.
     virtual void PageAreaLaidOut() {}
@@ -96,8 +98,9 @@ private:
     int DesignToolBarWidth() const;
     // The frame's client size at which every page and the design pages' tool bar show whole.
     wxSize PagesClientSize();
-    // That size within the work area, never below the frame's smallest size.
-    wxSize FrameClientSize();
+    // That size within the work area, never below the frame's smallest size: the window with
+    // its bars and that frame around it, where given (else with the frame the toolkit supposes).
+    wxSize FrameClientSize(const FrameExtents* frame = nullptr);
     // Appends one design page for the item of that target as a tab and its entry.
     void AddDesignEntry(int target, const tolv::P<CItem>& item);
     // Lays the page area out again with the rows around it.

@@ -32,6 +32,7 @@
 #include "tests/controls/TableFixture.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
+#include "wxutil/FramePlacement.h"
 
 // Last: it brings the window system's headers, which define names (None, Status) as macros.
 #include "tests/dialogs/SuiteWindowManager.h"
@@ -319,7 +320,11 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheCellsEditorEndsOnlyItsOwnEditing) 
                 ASSERT_TRUE(WaitFor([&] {
                     return text->GetScreenPosition() ==
                            cellEditor.cell.GetTopLeft() - wxPoint(4, 4);
-                })) << "the cell's editor did not come to stand over the cell";
+                })) << "the cell's editor did not come to stand over the cell: text at "
+                  << text->GetScreenPosition().x << "," << text->GetScreenPosition().y
+                  << " cell " << cellEditor.cell.x << "," << cellEditor.cell.y << " frame "
+                  << FramedRect(*cell).x << "," << FramedRect(*cell).y << " "
+                  << FramedRect(*cell).width << "x" << FramedRect(*cell).height;
                 ASSERT_TRUE(WaitFor([&] { return text->GetValue().EndsWith(wxS("x")); }));
                 cellTextOpened = text->GetValue();
                 OpenAndEscape(thing, sim);

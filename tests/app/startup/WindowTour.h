@@ -273,7 +273,9 @@ inline void RunWindowTour(const LookAtWindow& look, TourWays ways,
         box->GetEventHandler()->ProcessEvent(tick);
     }
     if (part == TourPart::FromTheDesigns) {
-        // On through the data page to the first design page.
+        // The frame as it opened, which the later pages are measured against; then on through
+        // the data page to the first design page.
+        lookAtFrame("targets page");
         Press(next);
         ASSERT_EQ(current(), "ContentPanel");
     } else {
