@@ -1,7 +1,6 @@
 #include "wxutil/FramePlacement.h"
 
 #include <gtk/gtk.h>
-#include <wx/frame.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -129,14 +128,11 @@ struct SPlacing {
     // reached the screen yet.
     std::function<bool(const wxSize& framed)> agrees;
     bool placed = false;
-    // Whether the window was moved to its place and sized ahead of the map.
-    bool requested = false;
     bool done = false;
     int corrections = 0;
     int waits = 0;
     wxPoint at;
     wxPoint before;
-    wxSize size;
     wxSize framed;
 };
 
@@ -157,8 +153,6 @@ void PlaceBeforeMap(GtkWidget* widget, SPlacing& placing) {
     placing.placed = true;
     if (placing.fit) placing.fit();
     GtkWindow* window = GTK_WINDOW(widget);
-    // The size the toolkit asks for now; it names its default size once it has asked.
-    placing.size = NativeSizeOf(window);
     placing.framed = FramedSize(window, ExpectedFrame(window));
     placing.at = placing.place(placing.framed);
     placing.before = placing.at;
@@ -197,25 +191,6 @@ void KeepInPlace(GtkWidget* widget, SPlacing& placing) {
     placing.done = true;
 }
 
-// After the toolkit's own handler, still before the map: the toolkit's request for the place and
-// size may not have gone out. It holds its request back when a notice of the window's geometry
-// came in since it last asked (the window realized at a stand-in size notices one), and asks only
-// at its next pass, after the map: the manager then framed the window where it stood, at the
-// screen's origin with its hint to keep that place. So the window is moved there and sized now,
-// ahead of the map; the toolkit's own later request asks for the same.
-void OnCheckResizeDone(GtkContainer* container, gpointer) {
-    GtkWidget* widget = GTK_WIDGET(container);
-    SPlacing* placing = PlacingOf(widget);
-    GdkWindow* native = gtk_widget_get_window(widget);
-    if (!placing || !placing->placed || placing->requested || !native ||
-        !gtk_widget_get_visible(widget) || gtk_widget_get_mapped(widget)) {
-        return;
-    }
-    placing->requested = true;
-    gdk_window_move_resize(native, placing->at.x, placing->at.y, placing->size.x,
-                           placing->size.y);
-}
-
 void OnCheckResize(GtkContainer* container, gpointer) {
     GtkWidget* widget = GTK_WIDGET(container);
     SPlacing* placing = PlacingOf(widget);
@@ -226,6 +201,17 @@ void OnCheckResize(GtkContainer* container, gpointer) {
 }
 
 gboolean OnFramed(GtkWidget* widget, GdkEvent* event, gpointer) {
+    if (event->type == GDK_CONFIGURE && !gtk_widget_get_mapped(widget)) {
+        // A notice of the geometry of a window not shown yet: the manager's answer to the
+        // question which frame it will put around the window (it takes the window on for a
+        // moment), or a size the window was given before. The toolkit would take it for the
+        // window's size as it shows: it then laid the window out at it (the toolkit makes the
+        // first window of a kind at a stand-in size of 2 x 1, a tool bar came out below nothing)
+        // and held its own request for the place and size back until after the map, so that the
+        // manager took the window on where it stood, at the screen's origin. What the window
+        // asks for as it shows decides.
+        return TRUE;
+    }
     if (event->type == GDK_PROPERTY_NOTIFY &&
         (event->property.state != GDK_PROPERTY_NEW_VALUE ||
          event->property.atom != gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"))) {
@@ -308,7 +294,6 @@ void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place,
     g_object_set_data_full(G_OBJECT(widget), PlacingKey, placing, DeletePlacing);
     // Before the toolkit's own handler, which makes the window's request of the manager.
     g_signal_connect(widget, "check-resize", G_CALLBACK(OnCheckResize), nullptr);
-    g_signal_connect_after(widget, "check-resize", G_CALLBACK(OnCheckResizeDone), nullptr);
     gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK | GDK_STRUCTURE_MASK);
     // Before the toolkit's own handlers, which may end the event's handling.
     for (const char* signal : {"property-notify-event", "configure-event", "map-event"})
@@ -324,15 +309,6 @@ void PlaceOnShow(GtkWindow* window, FramePlace place) {
 void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
     GtkWidget* widget = window.GetHandle();
     if (!widget) return;
-    // A frame is made now, at the size the toolkit gives it: the toolkit's first window of a kind
-    // is otherwise made at a stand-in size as it shows and held back until the manager named its
-    // frame, and the manager's answer, a notice of that stand-in size, had the window laid out at
-    // it as it showed (a tool bar below nothing). A dialog is left to show as the toolkit shows
-    // it: its wrapped labels measure themselves only then.
-    if (dynamic_cast<wxFrame*>(&window)) {
-        gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK | GDK_STRUCTURE_MASK);
-        gtk_widget_realize(widget);
-    }
     StartPlacing(
         GTK_WINDOW(widget),
         [&window, fit = std::move(fit)] {
