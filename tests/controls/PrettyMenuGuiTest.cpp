@@ -218,7 +218,13 @@ TEST_F(PrettyMenuTest, Screenshot) {
     auto print = menu->AddItem(wxS("Print"), wxS("Print the covers"), wxNullBitmap, 3);
     menu->AddItem(wxS("Save"), wxS("Save the project"), wxNullBitmap, 4);
     MoveTo(Inside(*print));
-    const wxImage image = testing::ScreenImage(*menu);
+    // The hovered entry is painted anew once the move is handled, and reaches the screen after.
+    wxImage image;
+    testing::WaitFor([&] {
+        image = testing::ScreenImage(*menu);
+        return Near(image, Inside(*print) + wxPoint(2, -2), HoverFill, 4) &&
+               Near(image, wxPoint(20, 30), wxColour(40, 160, 60), 4);
+    });
     image.SaveFile(wxS("/tmp/controls-prettymenu.png"), wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(Near(image, wxPoint(20, 30), wxColour(40, 160, 60), 4));
     EXPECT_TRUE(Near(image, Inside(*print) + wxPoint(2, -2), HoverFill, 4));
