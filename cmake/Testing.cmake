@@ -57,7 +57,8 @@ function(_vellumor_test_common)
                         vellumor_warnings)
   target_compile_definitions(vellumor_test_flags INTERFACE
     VELLUMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VELLUMOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    VELLUMOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    VELLUMOR_TEST_LIMIT_SECONDS=${VELLUMOR_TEST_LIMIT})
   target_include_directories(vellumor_test_flags INTERFACE ${PROJECT_SOURCE_DIR})
   # The tests' own code compiles without the undefined-behaviour checks: the program's libraries
   # keep them (the tests run through them), while in a test object they made a third of the
@@ -140,6 +141,7 @@ set(VELLUMOR_LSAN_OPTIONS \"${VELLUMOR_LSAN_OPTIONS}\")
 set(VELLUMOR_ENVIRONMENT \"${environment}\")
 set(VELLUMOR_VOLUME_SUITES \"${VELLUMOR_VOLUME_SUITES}\")
 set(VELLUMOR_VOLUME_ENVIRONMENT \"ASAN_OPTIONS=${VELLUMOR_VOLUME_ASAN_OPTIONS}\")
+set(VELLUMOR_TEST_LIMIT \"${VELLUMOR_TEST_LIMIT}\")
 set(VELLUMOR_RESOURCES \"${resources}\")
 set(VELLUMOR_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/DiscoverSuites.cmake\")
