@@ -52,6 +52,24 @@ inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std:
 
 using jek::testing::Guard;
 
+// Waits for the process, a child of this one, to end, until the hang guard ends; its wait status.
+// None when the guard ended first: then the process is killed and reaped, and the test fails (the
+// guard only keeps a hanging process from hanging the suite).
+inline std::optional<int> AwaitEnd(pid_t pid, Guard guard) {
+    const auto deadline = jek::testing::GuardEnd(guard);
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the process did not end";
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 class ChildProcess {
 public:
     // Starts the program with the arguments in the folder, its standard output and error going
@@ -101,18 +119,10 @@ public:
     int Wait(Guard guard = Guard::Process) {
         if (m_pid <= 0) return -1;
         if (m_ended) return m_code;
-        const auto deadline = jek::testing::GuardEnd(guard);
-        for (;;) {
-            if (!Running()) return m_code;
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the process did not end";
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-                m_ended = true;
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const std::optional<int> status = AwaitEnd(m_pid, guard);
+        m_ended = true;
+        m_code = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+        return m_code;
     }
     bool Running() {
         if (m_pid <= 0 || m_ended) return false;
