@@ -257,7 +257,7 @@ inline std::string RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder,
         environment, output, world.home);
     // Before the limit of the test: a job that hangs is ended with its output shown, where
     // CTest's limit would end the suite and show nothing of it. The job keeps the test's time, so
-    // its own guards end first and its output says which wait hung.
+    // its own guards end first: a wait of its own that hung is in its output.
     const int code = job.Wait(Guard::Process);
     const std::string text = testsupport::ReadFile(output);
     EXPECT_EQ(code, 0) << text;

@@ -4,10 +4,10 @@
 // the program's frame is found and closed through xdotool, as a user's keyboard would.
 //
 // Every wait here is a hang guard that derives from the limit of the test (tests/support/
-// TestLimit.h): a process started here gets as its limit the time left until the guard of its
-// process ends, and Wait() waits for it until then; a tool, a display, a window manager and a
-// window are waited for until the guard of a condition ends. A new test names no time: it calls
-// Wait(), SearchWindows, FrameTitle and Quit as they are.
+// TestLimit.h): Wait() waits for a process until the guard of a process ends, and a process
+// started here keeps the test's time, so that its own waits end before that; a tool, a display, a
+// window manager and a window are waited for until the guard of a condition ends. A new test
+// names no time: it calls Wait(), SearchWindows, FrameTitle and Quit as they are.
 #pragma once
 
 #include <fcntl.h>
