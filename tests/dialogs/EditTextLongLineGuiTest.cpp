@@ -38,12 +38,12 @@ protected:
         SetSkinServices(nullptr);
     }
 
-    // Runs Edit with the steps queued; an editor the steps leave open is ended with Cancel at the
-    // waits' deadline.
+    // Runs Edit with the steps queued; an editor the steps leave open is ended with Cancel when the
+    // hang guard of a loop ends.
     bool EditWith(wxRichTextBuffer& buffer, const std::function<void()>& steps) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { editor->EndModal(5101); });
-        watchdog.StartOnce(testing::WaitDeadlineMilliseconds * 4);
+        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         editor->CallAfter([steps] {
             testing::Settle();
             steps();
