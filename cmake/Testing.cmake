@@ -41,7 +41,8 @@ set(VELLUMOR_VOLUME_SUITES
   EverySavedProjectXmlTest EverySavedProjectXmlRefusedTest EverySavedProjectCountsTest
   EverySavedProjectEntriesTest EverySavedProjectEntriesRefusedTest EverySavedProjectCellsTest
   ContentPastTheOpensLimitsRefusedTest ContentAtTheOpensLimitsTest ImportStopsAtTheLimitTest
-  ImportStopsAtTheElementsLimitTest OneRefusalOneMessageGuiTest)
+  ImportStopsAtTheElementsLimitTest OneRefusalOneMessageGuiTest
+  ThemeRefusedOnlyWhereTheSaveWouldBeTest)
 set(VELLUMOR_VOLUME_ASAN_OPTIONS "quarantine_size_mb=0:malloc_context_size=0:max_malloc_fill_size=0")
 
 # What every test compiles with: the toolkit's base half (its inline code is in the shared
