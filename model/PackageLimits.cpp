@@ -350,8 +350,12 @@ void CPackageTexts::Add(const CGraphicElement& element) {
         if (!text || !m_counted.insert(text.GetIdentity()).second) return;
         const std::shared_ptr<const CTextEntry> entry = TextEntryOf(text);
         // As a package holds them: a table's new cell text of a document counted before for a
-        // cell names that entry.
-        if (table && !text.GetSource() && !m_documents.insert(entry).second) return;
+        // cell names that entry; one read from a package has an entry of its own, which a new
+        // one counted after it may name.
+        if (table) {
+            const bool isNew = m_documents.insert(entry).second;
+            if (!isNew && !text.GetSource()) return;
+        }
         m_budget.AddText(entry->document->size(), *text.Get(), entry->counts);
     });
 }

@@ -53,18 +53,22 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
         AddReference(node, childName, CountedName(true));
         return;
     }
-    PutRichText(*RichTextEntry(buffer), buffer, CountRichText(buffer), node, childName, false);
+    PutRichText(*RichTextEntry(buffer), buffer, CountRichText(buffer), node, childName, false,
+                false);
 }
 
 wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
                                     const wxRichTextBuffer& text, const CRichTextCounts& counts,
-                                    wxXmlNode* node, const wxString& childName, bool byDocument) {
+                                    wxXmlNode* node, const wxString& childName, bool byDocument,
+                                    bool nameWritten) {
     if (!byDocument) return PutRichTextEntry(bytes, text, counts, node, childName);
     std::string document(bytes.begin(), bytes.end());
-    const auto written = m_documents.find(document);
-    if (written != m_documents.end()) {
-        AddReference(node, childName, written->second);
-        return written->second;
+    if (nameWritten) {
+        const auto written = m_documents.find(document);
+        if (written != m_documents.end()) {
+            AddReference(node, childName, written->second);
+            return written->second;
+        }
     }
     const wxString name = PutRichTextEntry(bytes, text, counts, node, childName);
     m_documents.emplace(std::move(document), name);
@@ -88,10 +92,16 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
             return;
         }
         wxString name;
-        if (byDocument && !text.GetSource()) {
-            const auto [named, isNew] = m_countedDocuments.emplace(TextEntryOf(text), wxString());
-            if (isNew) named->second = CountedName(true);
-            name = named->second;
+        if (byDocument) {
+            const std::shared_ptr<const CTextEntry> entry = TextEntryOf(text);
+            const auto written =
+                text.GetSource() ? m_countedDocuments.end() : m_countedDocuments.find(entry);
+            if (written != m_countedDocuments.end()) {
+                name = written->second;
+            } else {
+                name = CountedName(true);
+                m_countedDocuments.emplace(entry, name);
+            }
         } else {
             name = CountedName(true);
         }
@@ -118,9 +128,9 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
     }
     const wxString name =
         // A text read from a package keeps an entry of its own, so that a package saved
-        // unchanged is the same.
+        // unchanged is the same; a new one may name it.
         PutRichText(*RichTextEntry(text), *text.Get(), RichTextEntryCounts(text), node, childName,
-                    byDocument && !text.GetSource());
+                    byDocument, byDocument && !text.GetSource());
     m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
 }
 

@@ -67,7 +67,8 @@ public:
     // package throws wxutil::CWXError naming its entry, its file and the reason.
     // With byDocument, a new text whose document is the same byte for byte as one written before
     // by document names that entry: the cells of tables filled from one content hold the same
-    // texts over and over, and an open then makes each of them once.
+    // texts over and over, and an open then makes each of them once. A text read from a package
+    // keeps an entry of its own, which a new text written after it may name.
     void AddRichText(wxXmlNode* node, const wxString& childName, const CSharedRichText& text,
                      bool byDocument = false);
     // Encodes the bitmap: as PNG when every image goes as PNG or the bitmap has an alpha
@@ -107,11 +108,12 @@ protected:
     ~CZipResources() override;
 
 private:
-    // With byDocument, names the entry written before by document with the same document, else
-    // writes the text's entry (remembered by its document when byDocument); its name.
+    // Writes the text's entry, remembered by its document with byDocument; with nameWritten,
+    // names instead the entry written before by document with the same document, when there is
+    // one. Its name.
     wxString PutRichText(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
                          const CRichTextCounts& counts, wxXmlNode* node, const wxString& childName,
-                         bool byDocument);
+                         bool byDocument, bool nameWritten);
     // Writes the text's entry, whose document has those counts; its name.
     wxString PutRichTextEntry(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
                               const CRichTextCounts& counts, wxXmlNode* node,

@@ -6,7 +6,8 @@
 // the theme applied takes the texts one byte under, exactly at or one byte past what a file's
 // texts may take. Under and at the limit the theme is applied, through the project's count before
 // its design is made and its check of the texts after, and the project saves and opens again
-// with the theme's design; one byte past, it is refused.
+// with the theme's design; one byte past, it is refused. The same holds of a project opened from
+// its file, whose tables hold the texts read from it.
 #include <gtest/gtest.h>
 #include <wx/richtext/richtextbuffer.h>
 
@@ -122,6 +123,7 @@ protected:
     static constexpr std::size_t LargeTextCharacters = (TextsLimit - (std::size_t{2} << 20)) / 5;
     std::vector<CSharedRichText> m_large;
 
+public:
     // A theme whose jewel case back holds the elements.
     static tolv::P<CTheme> ThemeWith(const wxString& name,
                                      const std::vector<tolv::P<CGraphicElement>>& elements) {
@@ -131,6 +133,7 @@ protected:
         return theme;
     }
 
+protected:
     // The theme applied to the jewel case's back as a design page applies it: counted before
     // its design is made, applied, and its texts checked; false when refused.
     static bool Apply(CProject& project, const tolv::P<CTheme>& theme) {
@@ -152,16 +155,21 @@ protected:
     testsupport::TemporaryFolder folder{"theme-refused-where-save"};
 };
 
-TEST_F(ThemeRefusedOnlyWhereTheSaveWouldBeTest, AtUnderAndOnePastTheTextsLimit) {
-    const testing::CProgramStyle style;
+// A theme whose jewel case back holds a table of contents and a short text.
+tolv::P<CTheme> ContentsTheme() {
     const tolv::P<CGraphicTableContent> contents = CGraphicTableContent::NewInstance();
     contents->SetSize({100, 40});
+    return ThemeRefusedOnlyWhereTheSaveWouldBeTest::ThemeWith(wxS("Contents"),
+                                                              {contents, TextOf(wxS("Side one"))});
+}
+
+TEST_F(ThemeRefusedOnlyWhereTheSaveWouldBeTest, AtUnderAndOnePastTheTextsLimit) {
+    const testing::CProgramStyle style;
     const struct {
         const char* name;
         tolv::P<CTheme> theme;
     } themes[] = {
-        {"a theme with a table of contents",
-         ThemeWith(wxS("Contents"), {contents, TextOf(wxS("Side one"))})},
+        {"a theme with a table of contents", ContentsTheme()},
         {"a theme without a table of contents",
          ThemeWith(wxS("Notes"), {TextOf(wxS("Liner notes: ") + wxString(300, wxS('n')))})},
     };
@@ -200,6 +208,24 @@ TEST_F(ThemeRefusedOnlyWhereTheSaveWouldBeTest, AtUnderAndOnePastTheTextsLimit) 
             }
         }
     }
+}
+
+// Opened from its file, the project's tables of contents hold the texts read from it: the fill of
+// a theme's table of contents, and the new fill of the design's own, are texts the file holds
+// already, which the save names instead of writing them again, and which the count before the
+// theme is made counts once: the file's texts grow by the theme's own text alone.
+TEST_F(ThemeRefusedOnlyWhereTheSaveWouldBeTest, AnOpenedProjectsTextsServeTheThemesFill) {
+    const testing::CProgramStyle style;
+    const std::string saved = folder.path("saved.jekprj");
+    ASSERT_TRUE(MakeProject(false)->Save(wxString::FromUTF8(saved)));
+    const tolv::P<CProject> opened = CProject::NewInstance();
+    ASSERT_NO_THROW(opened->Load(wxString::FromUTF8(saved)));
+    ASSERT_TRUE(Apply(*opened, ContentsTheme()));
+    const std::string applied = folder.path("applied.jekprj");
+    ASSERT_TRUE(opened->Save(wxString::FromUTF8(applied)));
+    const std::uint64_t added = SavedTextBytes(applied) - SavedTextBytes(saved);
+    // The entry of "Side one", a few hundred bytes; the fill's texts take hundreds of kilobytes.
+    EXPECT_LT(added, 2048u);
 }
 
 }  // namespace
