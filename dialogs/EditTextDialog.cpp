@@ -484,10 +484,20 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
         WidenForTools();
         CentreOnShow(*this);
     }
-    m_text->SetBuffer(buffer);
-    if (buffer.GetOwnRange().GetLength() > 0) {
-        m_text->SelectAll();
-        m_text->MoveEnd();
+    {
+        // Copying and laying out a long text takes seconds: a status window says so until the
+        // editor holds it, before the editor shows (it stays no longer: it would give the windows
+        // under the editor back their input while the editor runs).
+        std::unique_ptr<CStatusDisplay> opening;
+        if (buffer.GetOwnRange().GetEnd() >= CRichTextCtrl::LongTextCharacters) {
+            opening = std::make_unique<CStatusDisplay>(
+                nullptr, Text("OpeningText", "Opening the text"), wxS("24x24_Open.png"), false);
+        }
+        m_text->SetBuffer(buffer);
+        if (buffer.GetOwnRange().GetLength() > 0) {
+            m_text->SelectAll();
+            m_text->MoveEnd();
+        }
     }
     if (initialEvent) m_text->GetEventHandler()->ProcessEvent(*initialEvent);
     m_text->SetFocus();

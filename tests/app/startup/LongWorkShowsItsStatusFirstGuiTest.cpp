@@ -241,10 +241,19 @@ void RunTheTextJob() {
             WaitFor([&] { return !watch.statuses.empty() && watch.statuses.back()->gone; }));
         std::vector<std::string> labels;
         for (const auto& status : watch.statuses) labels.push_back(status->label);
-        ASSERT_EQ(labels, (std::vector<std::string>{"Pasting the text", "Storing the text"}));
-        EXPECT_EQ(watch.statuses[0]->shown, pasted) << "the paste's status came after it";
-        EXPECT_EQ(watch.statuses[1]->shown, confirmed) << "the OK's status came after its work";
-        EXPECT_EQ(watch.statuses[1]->hidden,
+        EXPECT_EQ(labels, (std::vector<std::string>{"Pasting the text", "Storing the text"}));
+        const auto labelled = [&](const std::string& label) {
+            for (const auto& status : watch.statuses) {
+                if (status->label == label) return status;
+            }
+            return std::shared_ptr<CStatusWatch::SStatus>();
+        };
+        if (const auto paste = labelled("Pasting the text"))
+            EXPECT_EQ(paste->shown, pasted) << "the paste's status came after it";
+        const auto ok = labelled("Storing the text");
+        ASSERT_TRUE(ok) << "no status for the OK";
+        EXPECT_EQ(ok->shown, confirmed) << "the OK's status came after its work";
+        EXPECT_EQ(ok->hidden,
                   "1 elements, a text of " + std::to_string(TextCharacters) + " characters")
             << "the OK's status went before the design held the text, or with the editor shown";
     });
