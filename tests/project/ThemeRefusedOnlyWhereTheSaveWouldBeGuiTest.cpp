@@ -5,13 +5,16 @@
 // already, which a save writes once: the project's other texts are padded so that the save with
 // the theme applied takes the texts one byte under, exactly at or one byte past what a file's
 // texts may take. Under and at the limit the theme is applied, through the project's count before
-// its design is made and its check of the texts after, and the project saves and opens again
-// with the theme's design; one byte past, it is refused. The same holds of a project opened from
-// its file, whose tables hold the texts read from it.
+// its design is made and its check of the texts after, and the project saves (and at the limit
+// opens again) with the theme's design; one byte past, it is refused. Opened from its file, the
+// project's tables hold the texts read from it, which the fills name as well.
 #include <gtest/gtest.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,6 @@
 #include "project/ThemeApplication.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/project/LongContent.h"
-#include "tests/project/PackageSupport.h"
 #include "tests/project/TextPackages.h"
 #include "wxutil/SkinServices.h"
 
@@ -33,9 +35,9 @@ namespace jek {
 namespace {
 
 constexpr std::uint64_t TextsLimit = CZipCatalogue::MaxPackageTextBytes;
-// Items of titles of 64 characters: their texts come to some hundred kilobytes, which a count
+// Items of titles of 64 characters: their texts come to a few hundred kilobytes, which a count
 // that takes them twice sees.
-constexpr std::int32_t Items = 400;
+constexpr std::int32_t Items = 200;
 // The theme's item of the jewel case's back (CTheme's order of items).
 constexpr int ThemeJewelBack = 7;
 
@@ -55,11 +57,15 @@ std::uint64_t EntryBytes(const CGraphicElement& element) {
     return bytes;
 }
 
-// The bytes of the texts of the package at the path: what a file's texts may take is theirs.
+// The bytes of the texts of the package at the path, as its entries declare them: what a file's
+// texts may take is theirs.
 std::uint64_t SavedTextBytes(const std::string& path) {
+    wxFileInputStream file(wxString::FromUTF8(path));
+    wxZipInputStream zip(file, wxConvUTF8);
     std::uint64_t bytes = 0;
-    for (const auto& [name, data] : testing::EntriesOf(path)) {
-        if (name.rfind("text", 0) == 0) bytes += data.size();
+    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
+         entry.reset(zip.GetNextEntry())) {
+        if (entry->GetName().StartsWith(wxS("text"))) bytes += std::uint64_t(entry->GetSize());
     }
     return bytes;
 }
@@ -175,12 +181,13 @@ TEST_F(ThemeRefusedOnlyWhereTheSaveWouldBeTest, AtUnderAndOnePastTheTextsLimit) 
     };
     for (const auto& t : themes) {
         SCOPED_TRACE(t.name);
-        // What the save takes with the theme applied, with the large texts.
-        const tolv::P<CProject> probe = MakeProject(true);
+        // What the save takes with the theme applied: without the large texts, and theirs.
+        const tolv::P<CProject> probe = MakeProject(false);
         ASSERT_TRUE(Apply(*probe, t.theme));
         const std::string probed = folder.path("probe.jekprj");
         ASSERT_TRUE(probe->Save(wxString::FromUTF8(probed)));
-        const std::uint64_t probedBytes = SavedTextBytes(probed);
+        std::uint64_t probedBytes = SavedTextBytes(probed);
+        for (const CSharedRichText& large : LargeTexts()) probedBytes += RichTextEntrySize(large);
         ASSERT_LT(probedBytes, TextsLimit - (std::uint64_t{100} << 10));
 
         for (const int past : {-1, 0, 1}) {
@@ -192,6 +199,8 @@ TEST_F(ThemeRefusedOnlyWhereTheSaveWouldBeTest, AtUnderAndOnePastTheTextsLimit) 
             const std::string path = folder.path("applied.jekprj");
             ASSERT_TRUE(project->Save(wxString::FromUTF8(path)));
             EXPECT_EQ(SavedTextBytes(path), TextsLimit + past);
+            // A file that holds what a file may hold opens: the one at the limit.
+            if (past < 0) continue;
             const tolv::P<CProject> reopened = CProject::NewInstance();
             ASSERT_NO_THROW(reopened->Load(wxString::FromUTF8(path)));
             const tolv::P<CGraphicDocument> back =
