@@ -47,7 +47,9 @@ set(VELLUMOR_VOLUME_SUITES
   ImportStopsAtTheLimitTest ImportStopsAtTheElementsLimitTest OneRefusalOneMessageGuiTest
   LongContentNeverTrapsGuiTest LongContentPastTheTablesGuiTest LongContentThemeRefusedGuiTest
   LongContentInOneTableGuiTest LongContentProjectTest TableEditorKeepsSharedTextsTest
-  RefusedFillChangesNothingTest RefusedInsertLeavesNoElementTest PackageTextsLimitTest)
+  RefusedFillChangesNothingTest RefusedInsertLeavesNoElementTest PackageTextsLimitTest
+  ThemeRefusedOnlyWhereTheSaveWouldBeTest TableOfContentsRefusedWithItsStatusFirstGuiTest
+  LongTextOkWithItsStatusFirstGuiTest)
 set(VELLUMOR_VOLUME_ASAN_OPTIONS "quarantine_size_mb=0:malloc_context_size=0:max_malloc_fill_size=0")
 
 # What every test compiles with: the toolkit's base half (its inline code is in the shared
