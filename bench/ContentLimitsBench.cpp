@@ -410,7 +410,9 @@ void RunUntilQuiet() {
 // to, the pointer moved from that tab onto the design as a hand moves it and left there. The
 // pointer leaving the tab redraws the tab's notebook, the list with it. "core_share" is the
 // processor's share the program takes from the moment the pointer leaves the tab to ten seconds
-// after it came to rest (1 for a whole core).
+// after it came to rest (1 for a whole core): the toolkit's simulated hand waits until the program
+// has taken each move, so what the program does for the way is done on it. "rest_share" is the
+// share of those last ten seconds alone.
 void BM_IdleOverLongTexts(benchmark::State& state) {
     const testing::CProgramStyle style;
     CDesignPageOfLongProject shown(state, ItemJewelCaseFront, ProjectOfTwoLongTexts());
@@ -436,6 +438,7 @@ void BM_IdleOverLongTexts(benchmark::State& state) {
     const wxRect design = editor.GetScreenRect();
     const wxPoint rest(design.x + design.width / 2, design.y + design.height / 3);
     double share = 0;
+    double restShare = 0;
     for (auto _ : state) {
         const double before = ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
@@ -444,13 +447,17 @@ void BM_IdleOverLongTexts(benchmark::State& state) {
             hand.MouseMove(tab + (rest - tab) * step / steps);
             RunFor(std::chrono::milliseconds(30));
         }
-        RunFor(std::chrono::seconds(10));
+        const double rested = ProcessorSeconds();
+        constexpr std::chrono::seconds resting(10);
+        RunFor(resting);
         const double used = ProcessorSeconds() - before;
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(used);
         share = used / took.count();
+        restShare = (ProcessorSeconds() - rested) / double(resting.count());
     }
     state.counters["core_share"] = share;
+    state.counters["rest_share"] = restShare;
 }
 BENCHMARK(BM_IdleOverLongTexts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
