@@ -9,7 +9,8 @@
 // refuses it: filled with the 25,000 items its texts would pass what a file holds.
 // BM_RefusedTocInsert inserts a table of contents on the jewel case front's design page, which
 // refuses it for the same reason. BM_IdleOverLongTexts measures the processor's share the program
-// takes while the pointer rests over a design of two texts of 3.7 MB.
+// takes while the pointer, come from the element list's tab, rests over a design of two texts of
+// 3.7 MB.
 // BM_TypedValue/N commits a title typed into the data page's grid holding N items (25,000 and
 // 200,000) as the grid commits its cell editor's text, which the page checks against what a file
 // holds.
@@ -377,39 +378,86 @@ tolv::P<CProject> ProjectOfTwoLongTexts() {
     return project;
 }
 
-// The jewel case front's design page of two texts of 3.7 MB, its element list shown, the pointer
-// moved onto the design as a hand moves it and left there: the processor's share the program
-// takes over the ten seconds after the pointer came to rest ("core_share", 1 for a whole core),
-// once the page had done all it had to after it showed.
-void BM_IdleOverLongTexts(benchmark::State& state) {
-    const testing::CProgramStyle style;
-    CDesignPageOfLongProject shown(state, ItemJewelCaseFront, ProjectOfTwoLongTexts());
-    if (!shown.page) return;
-    shown.page->GetNotebook()->SetSelection(1);
-    // What showing the page left to do (its first paint lays the texts out) is done first.
+// The middle of the notebook's tab of that page on the screen; wxDefaultPosition when none shows.
+wxPoint TabOnScreen(const wxNotebook& notebook, int page) {
+    wxRect tab;
+    const wxSize size = notebook.GetSize();
+    for (int y = 0; y < size.y; y += 2) {
+        for (int x = 0; x < size.x; x += 2) {
+            long where = 0;
+            if (notebook.HitTest(wxPoint(x, y), &where) == page &&
+                (where & (wxBK_HITTEST_ONLABEL | wxBK_HITTEST_ONITEM | wxBK_HITTEST_ONICON))) {
+                tab.Union(wxRect(x, y, 1, 1));
+            }
+        }
+    }
+    if (tab.IsEmpty()) return wxDefaultPosition;
+    return notebook.ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2));
+}
+
+// Runs the loop until a second of it takes the processor for less than a twentieth of it (or two
+// minutes have passed): what the page had to do after the last input is done.
+void RunUntilQuiet() {
     for (int round = 0; round < 120; ++round) {
         const double before = ProcessorSeconds();
         RunFor(std::chrono::milliseconds(1000));
         if (ProcessorSeconds() - before < 0.05) break;
     }
+}
+
+// The jewel case front's design page of two texts of 3.7 MB, as a user comes to rest over it:
+// a click on the tab of the element list, which shows it, and once the page has done all it had
+// to, the pointer moved from that tab onto the design as a hand moves it and left there. The
+// pointer leaving the tab redraws the tab's notebook, the list with it. "core_share" is the
+// processor's share the program takes from the moment the pointer leaves the tab to ten seconds
+// after it came to rest (1 for a whole core): the toolkit's simulated hand waits until the program
+// has taken each move, so what the program does for the way is done on it. "rest_share" is the
+// share of those last ten seconds alone.
+void BM_IdleOverLongTexts(benchmark::State& state) {
+    const testing::CProgramStyle style;
+    CDesignPageOfLongProject shown(state, ItemJewelCaseFront, ProjectOfTwoLongTexts());
+    if (!shown.page) return;
+    // What showing the page left to do (its first paint lays the texts out) is done first.
+    RunUntilQuiet();
+    wxNotebook& notebook = *shown.page->GetNotebook();
+    const wxPoint tab = TabOnScreen(notebook, 1);
+    if (tab == wxDefaultPosition) {
+        state.SkipWithError("the element list's tab does not show");
+        return;
+    }
+    wxUIActionSimulator hand;
+    hand.MouseMove(tab);
+    RunFor(std::chrono::milliseconds(100));
+    hand.MouseClick();
+    RunUntilQuiet();
+    if (notebook.GetSelection() != 1) {
+        state.SkipWithError("the click on the tab did not show the element list");
+        return;
+    }
     CEditor& editor = *shown.page->GetEditor();
     const wxRect design = editor.GetScreenRect();
-    wxUIActionSimulator hand;
+    const wxPoint rest(design.x + design.width / 2, design.y + design.height / 3);
     double share = 0;
+    double restShare = 0;
     for (auto _ : state) {
-        for (int step = 0; step <= 10; ++step) {
-            hand.MouseMove(design.x + design.width / 4 + step * design.width / 20,
-                           design.y + design.height / 3 + step * design.height / 40);
+        const double before = ProcessorSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        constexpr int steps = 10;
+        for (int step = 1; step <= steps; ++step) {
+            hand.MouseMove(tab + (rest - tab) * step / steps);
             RunFor(std::chrono::milliseconds(30));
         }
-        const double before = ProcessorSeconds();
+        const double rested = ProcessorSeconds();
         constexpr std::chrono::seconds resting(10);
         RunFor(resting);
         const double used = ProcessorSeconds() - before;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(used);
-        share = used / double(resting.count());
+        share = used / took.count();
+        restShare = (ProcessorSeconds() - rested) / double(resting.count());
     }
     state.counters["core_share"] = share;
+    state.counters["rest_share"] = restShare;
 }
 BENCHMARK(BM_IdleOverLongTexts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

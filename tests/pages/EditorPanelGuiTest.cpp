@@ -249,6 +249,47 @@ TEST_F(EditorPanelGuiTest, TheListsOneColumnIsLeftAlignedAndFillsTheList) {
     EXPECT_EQ(list->GetColumnWidth(0), list->GetClientSize().x);
 }
 
+// A text's element is named by its whole text: the list shows a name's beginning on one line, so
+// that a text of megabytes costs a row no more to draw than a title does, and each row still
+// selects its element.
+TEST_F(EditorPanelGuiTest, TheListShowsANamesBeginningOnOneLine) {
+    const wxString words = wxS("cover disc sleeve booklet track title printed paper ");
+    wxString longText;
+    while (longText.length() < 100000) longText += words;
+    const wxString ellipsis(wxUniChar(0x2026));
+    const struct {
+        const char* what;
+        wxString name;
+        wxString listed;
+    } cases[] = {
+        {"short", wxS("Title"), wxS("Title")},
+        {"lines and tabs", wxS("Side A\nSide B\tlive"), wxS("Side A Side B live")},
+        {"as long as a row shows", wxString(wxS('x'), 120), wxString(wxS('x'), 120)},
+        {"one character longer", wxString(wxS('x'), 121), wxString(wxS('x'), 120) + ellipsis},
+        {"a long text", longText, longText.Left(120) + ellipsis},
+        {"a long text of lines", wxS("Notes\n") + longText,
+         wxS("Notes ") + longText.Left(114) + ellipsis},
+    };
+    for (const auto& entry : cases) {
+        Design()->Add(CGraphicElement::NewInstance(GraphicTypeText));
+        Design()->GetElement(Design()->GetCount() - 1)->SetName(entry.name);
+    }
+    editor->FireElementsChanged();
+    wxListCtrl* list = page->GetElementList();
+    ASSERT_EQ(list->GetItemCount(), static_cast<int>(std::size(cases)));
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        const auto& entry = cases[static_cast<std::size_t>(row)];
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(list->GetItemText(row), entry.listed);
+    }
+    // The row of the long text selects that element, whose name stays whole.
+    list->SetItemState(4, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    testing::Settle();
+    ASSERT_EQ(editor->GetSelectionCount(), 1);
+    EXPECT_EQ(editor->GetSelected(0).get(), Design()->GetElement(4).get());
+    EXPECT_EQ(editor->GetSelected(0)->GetName(), longText);
+}
+
 TEST_F(EditorPanelGuiTest, SelectionTravelsBothWaysAndAStaleRowIsPassedOver) {
     AddBoxes(4);
     Select({2});
