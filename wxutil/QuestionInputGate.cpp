@@ -1,6 +1,7 @@
 #include "wxutil/QuestionInputGate.h"
 
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/event.h>
 #include <wx/eventfilter.h>
 #include <wx/toplevel.h>
@@ -47,6 +48,15 @@ GQuark CloseWaitsQuark() {
 
 bool CloseWaits(GtkWidget* top) {
     return top && g_object_get_qdata(G_OBJECT(top), CloseWaitsQuark()) != nullptr;
+}
+
+// Drops input given to a window whose close waits. The close runs in the program's idle time,
+// which the toolkit asks for again as it hands input to a window: input dropped here asks for it
+// itself, or a close could wait for the next move of the pointer.
+bool DroppedForWaitingClose(GtkWidget* top) {
+    if (!CloseWaits(top)) return false;
+    wxWakeUpIdle();
+    return true;
 }
 
 #ifdef GDK_WINDOWING_X11
@@ -106,7 +116,7 @@ bool MayReach(GtkWidget* receiver, const GdkEventKey& key) {
     // A key the program made itself carries no time: it was not typed before anything.
     if (key.time == GDK_CURRENT_TIME) return true;
     GtkWidget* top = receiver ? gtk_widget_get_toplevel(receiver) : nullptr;
-    if (CloseWaits(top)) return false;
+    if (DroppedForWaitingClose(top)) return false;
     // Only a modal window takes keys given elsewhere: any other window gets a key only from the
     // display, which sends it to a window that shows.
     if (!top || !GTK_IS_WINDOW(top) || !gtk_window_get_modal(GTK_WINDOW(top))) return true;
@@ -147,7 +157,7 @@ public:
         }
         auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
         wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
-        return top && CloseWaits(top->GetHandle()) ? Event_Processed : Event_Skip;
+        return top && DroppedForWaitingClose(top->GetHandle()) ? Event_Processed : Event_Skip;
     }
 };
 

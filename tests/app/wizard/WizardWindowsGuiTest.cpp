@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -165,6 +167,36 @@ TEST_F(WizardWindowsTest, AnOperationsStatusDisplayIsAStatusFrame) {
         if (window->GetName() == wxS("StatusFrame")) {
             EXPECT_FALSE(window->IsShown());
         }
+    }
+    SetStatusDisplayProvider(nullptr);
+}
+
+// The window manager's close of a status frame (Alt+F4 while it has the keyboard) leaves it to the
+// work it shows: the frame was destroyed under the work, which then used it.
+TEST_F(WizardWindowsTest, AStatusFrameStaysUntilItsWorkEnds) {
+    InstallStatusFrames();
+    {
+        CStatusDisplay status(nullptr, wxS("Reading Disc"), wxS("24x24_Open.png"), true);
+        ASSERT_TRUE(status.IsShown());
+        CStatusFrame* frame = nullptr;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* candidate = dynamic_cast<CStatusFrame*>(window);
+            if (candidate && candidate->IsShown()) frame = candidate;
+        }
+        ASSERT_NE(frame, nullptr);
+        // The close as the toolkit takes it from the window manager, handled inside the work.
+        GdkEvent* close = gdk_event_new(GDK_DELETE);
+        close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(frame->GetHandle())));
+        gdk_event_put(close);
+        gdk_event_free(close);
+        ProcessPendingEvents();
+        ProcessPendingEvents();
+        EXPECT_TRUE(frame->IsShown());
+        EXPECT_FALSE(frame->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(frame));
+        // The work goes on showing its steps there, and hides it at its end.
+        status.SetRange(2);
+        status.SetValue(1);
+        EXPECT_EQ(frame->ProgressBar->GetValue(), 1);
     }
     SetStatusDisplayProvider(nullptr);
 }
