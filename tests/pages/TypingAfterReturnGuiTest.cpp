@@ -27,8 +27,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The content: as long as the sanitizer's build fills the page with in a few seconds.
-constexpr int Items = 25000;
+// The content: as long as the sanitizer's build fills the page with in seconds, as many files as
+// a data disc holds.
+constexpr int Items = 100000;
 // The values typed, into the first rows, and the pause between two keys but a Return and the
 // letter after it.
 constexpr int Values = 40;
