@@ -37,6 +37,17 @@ protected:
     }
 };
 
+// The status frame that shows now, or null: frames of earlier tests may still wait for their
+// deletion, hidden.
+CStatusFrame* ShownStatusFrame() {
+    CStatusFrame* frame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* candidate = dynamic_cast<CStatusFrame*>(window);
+        if (candidate && candidate->IsShown()) frame = candidate;
+    }
+    return frame;
+}
+
 TEST_F(WizardWindowsTest, TheSplashIsAsLargeAsItsPicture) {
     auto* splash = new CSplashFrame();
     EXPECT_EQ(splash->GetClientSize(), Picture(wxS("Splash.png")).GetSize());
@@ -145,12 +156,7 @@ TEST_F(WizardWindowsTest, AnOperationsStatusDisplayIsAStatusFrame) {
     {
         CStatusDisplay status(nullptr, wxS("Reading the disc"), wxS("24x24_Open.png"), false);
         ASSERT_TRUE(status.IsShown());
-        // Frames of earlier tests may still wait for their deletion, hidden.
-        CStatusFrame* frame = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* candidate = dynamic_cast<CStatusFrame*>(window);
-            if (candidate && candidate->IsShown()) frame = candidate;
-        }
+        CStatusFrame* frame = ShownStatusFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->StatusLabel->GetLabel(), wxS("Reading the disc"));
         EXPECT_EQ(frame->StatusBitmap->GetBitmap().GetSize(), wxSize(24, 24));
@@ -178,11 +184,7 @@ TEST_F(WizardWindowsTest, AStatusFrameStaysUntilItsWorkEnds) {
     {
         CStatusDisplay status(nullptr, wxS("Reading Disc"), wxS("24x24_Open.png"), true);
         ASSERT_TRUE(status.IsShown());
-        CStatusFrame* frame = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* candidate = dynamic_cast<CStatusFrame*>(window);
-            if (candidate && candidate->IsShown()) frame = candidate;
-        }
+        CStatusFrame* frame = ShownStatusFrame();
         ASSERT_NE(frame, nullptr);
         // The close as the toolkit takes it from the window manager, handled inside the work.
         GdkEvent* close = gdk_event_new(GDK_DELETE);
@@ -213,11 +215,7 @@ TEST_F(WizardWindowsTest, AStatusFramesLongMessageShowsWhole) {
                               wxS("24x24_Open.png"), false);
         ASSERT_TRUE(status.IsShown());
         if (later) status.SetLabel(longText);
-        CStatusFrame* frame = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* candidate = dynamic_cast<CStatusFrame*>(window);
-            if (candidate && candidate->IsShown()) frame = candidate;
-        }
+        CStatusFrame* frame = ShownStatusFrame();
         ASSERT_NE(frame, nullptr);
         ProcessPendingEvents();
         const wxStaticText* label = frame->StatusLabel;
