@@ -176,9 +176,16 @@ const std::string SecondEntry = freedb::testing::httpReply(
     "210 blues 22222222 CD database entry follows\r\nDTITLE=Other / Studio Sessions\r\n"
     "TTITLE0=Slow Blues\r\nTTITLE1=Night Train\r\n.\r\n");
 
+// How long the CD database waits for the program to come to the lookup: as long as a test may
+// take, on the busiest machine.
+constexpr int DatabaseWaitMs = 600 * 1000;
+
 void HoldReturnThroughTheLookup() {
-    freedb::testing::ScriptedServer server({ThreeMatches, SecondEntry});
+    freedb::testing::ScriptedServer server({ThreeMatches, SecondEntry}, DatabaseWaitMs);
     testing::UseCdDatabaseAt(int(server.port()));
+    // No message box is part of the job: one that came (a failed lookup's) is noted and answered
+    // unseen, where it would wait for an answer until the job's end.
+    testing::CShownMessageBoxes messages;
     CStandAloneWizard* wizard = testing::StartProgram();
     ASSERT_NE(wizard, nullptr);
     wxFrame* frame = wizard->GetFrame();
@@ -221,6 +228,7 @@ void HoldReturnThroughTheLookup() {
     testing::Press(Named<wxWindow>(frame, "ImportButton"));
 
     EXPECT_TRUE(drive.ran);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{});
     EXPECT_TRUE(duringTheLookup.ran) << "the lookup showed no status window";
     EXPECT_EQ(choice.questions, 1) << "Select Disc did not show";
     EXPECT_GE(choice.repeats, RepeatsAtTheQuestion)
