@@ -108,6 +108,7 @@ private:
             m_question = shown;
             ++questions;
             m_seenAt = DisplayTime(shown);
+            m_deadline = testing::CDeadline();
             return;
         }
         repeats = m_presses.CountAfter(m_seenAt);
@@ -126,7 +127,8 @@ private:
     GtkWidget* m_question = nullptr;
     guint32 m_seenAt = 0;
     wxTimer m_look;
-    testing::CDeadline m_deadline{testing::WaitDeadline * 2};
+    // Counted from the question's showing: should no more repeats come, the case goes on then.
+    testing::CDeadline m_deadline;
 };
 
 void HoldReturnThroughTheFill(CStandAloneWizard& wizard) {
