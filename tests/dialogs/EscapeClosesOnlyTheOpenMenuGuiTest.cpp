@@ -194,7 +194,8 @@ protected:
         parent->Centre();
         parent->Show();
         ASSERT_TRUE(WaitFor([&] { return parent->IsActive(); })) << s_manager.Messages();
-        // A loop the test never ended ends after the deadline, with every loop inside it.
+        // A loop the test never ended ends with the hang guard of a loop, with every loop inside
+        // it.
         watchdog.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
             for (wxWindow* window : wxTopLevelWindows) {
                 if (auto* frame = dynamic_cast<CModalFrame*>(window)) frame->EndModal(-1);
@@ -240,7 +241,7 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheTextEditorKeepsItsTextUntilTheSeco
                               CancelWithEscape(sim);
                           }});
         editor->CallAfter([&] { steps.Start(); });
-        watchdog.StartOnce(2 * testing::WaitDeadlineMilliseconds);
+        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         wxRichTextBuffer buffer;
         const bool confirmed = editor->Edit(0, buffer);
         watchdog.Stop();
@@ -279,7 +280,7 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheTableEditorKeepsItsNewRowUntilTheS
                  CancelWithEscape(sim);
              }});
         editor->CallAfter([&] { steps.Start(); });
-        watchdog.StartOnce(2 * testing::WaitDeadlineMilliseconds);
+        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         const bool confirmed = editor->Edit(0, *table);
         watchdog.Stop();
         SCOPED_TRACE(thing.name ? thing.name : "no menu");
@@ -353,7 +354,7 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheCellsEditorEndsOnlyItsOwnEditing) 
                           CancelWithEscape(sim);
                       }});
     editor->CallAfter([&] { steps.Start(); });
-    watchdog.StartOnce(3 * testing::WaitDeadlineMilliseconds);
+    watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
     const bool confirmed = editor->Edit(0, *table);
     watchdog.Stop();
     lookForCellEditor.Stop();

@@ -78,12 +78,10 @@ TEST_F(TypingAfterReturnGuiTest, EveryValueTypedRightAfterReturnIsWhole) {
         gdk_display_sync(gdk_display_get_default());
         wxTheApp->CallAfter([&] { loop.Stop(); });
     });
-    loop.Run(
-        [&] {
-            typist.Press(keys, Pace);
-            done.Start(20);
-        },
-        testing::WaitDeadline * 2);
+    loop.Run([&] {
+        typist.Press(keys, Pace);
+        done.Start(20);
+    });
     typist.Wait();
     EXPECT_FALSE(grid->IsCellEditControlEnabled());
     EXPECT_EQ(grid->GetGridCursorRow(), Values);

@@ -7,24 +7,26 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
-#include <chrono>
 #include <functional>
+
+#include "tests/support/TestLimit.h"
 
 namespace jek::testing {
 
 // Runs the program's main loop, the first step queued into it, until the program ends it (its
-// Exit) or `Stop` does; a deadline ends a loop that neither ended (the test then fails).
+// Exit) or `Stop` does; the hang guard of a loop ends a loop that neither ended (the test then
+// fails).
 class CMainLoop {
 public:
     // Whether the program ended the loop itself.
-    bool Run(std::function<void()> first, std::chrono::milliseconds deadline) {
+    bool Run(std::function<void()> first) {
         wxTimer guard;
         guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ADD_FAILURE() << "the main loop ran past its deadline";
+            ADD_FAILURE() << "the main loop did not end before its hang guard";
             Stop();
         });
         wxTheApp->CallAfter([&] {
-            guard.StartOnce(static_cast<int>(deadline.count()));
+            guard.StartOnce(GuardMilliseconds(Guard::Loop));
             first();
         });
         wxTheApp->OnRun();

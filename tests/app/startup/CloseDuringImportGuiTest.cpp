@@ -119,10 +119,9 @@ void CloseDuringTheImport(CStandAloneWizard& wizard, const std::string& world,
     // (which has the keyboard back from the drive choice first).
     CDuringStatus duringTheImport("Reading Disc", [&] {
         testing::CDisplayUser screen;
-        ASSERT_TRUE(testing::CDisplayUser::Until(
-            [&] { return screen.ActiveWindow() == frameWindow && screen.HasFocus(frameWindow); },
-            testing::WaitDeadline))
-            << "the main window did not get the keyboard back";
+        ASSERT_TRUE(testing::CDisplayUser::Until([&] {
+            return screen.ActiveWindow() == frameWindow && screen.HasFocus(frameWindow);
+        })) << "the main window did not get the keyboard back";
         const int keys = testing::Arrived(Arrival::Key);
         user.Press({{XK_Return, {}}}, 0ms);
         user.Wait();
@@ -174,12 +173,10 @@ void CloseDuringTheImport(CStandAloneWizard& wizard, const std::string& world,
         gtk_dialog_response(GTK_DIALOG(question), save ? answer.response : GTK_RESPONSE_NO);
     });
     look.Start(20);
-    const bool programEnded = loop.Run(
-        [&] {
-            const wxPoint onImport = testing::CentreOf(*import);
-            user.Click(onImport.x, onImport.y);
-        },
-        testing::WaitDeadline * 4);
+    const bool programEnded = loop.Run([&] {
+        const wxPoint onImport = testing::CentreOf(*import);
+        user.Click(onImport.x, onImport.y);
+    });
     look.Stop();
 
     EXPECT_TRUE(drive.ran && chosen) << "no drive for " << folder;

@@ -127,7 +127,8 @@ private:
     GtkWidget* m_question = nullptr;
     guint32 m_seenAt = 0;
     wxTimer m_look;
-    // Counted from the question's showing: should no more repeats come, the case goes on then.
+    // Set as the question shows: should no more repeats come, the case goes on at the hang guard
+    // of a condition, and fails.
     testing::CDeadline m_deadline;
 };
 
@@ -151,11 +152,7 @@ void HoldReturnThroughTheFill(CStandAloneWizard& wizard) {
         if (question.answered && !testing::ShownMessageBox() && IsBetweenCommands()) loop.Stop();
     });
     end.Start(20);
-    const bool programEnded = loop.Run(
-        [&] {
-            user.Press({{XK_F4, {XK_Alt_L}}}, 0ms);
-        },
-        testing::WaitDeadline * 4);
+    const bool programEnded = loop.Run([&] { user.Press({{XK_F4, {XK_Alt_L}}}, 0ms); });
     end.Stop();
 
     EXPECT_TRUE(duringTheFill.ran) << "the designs were not filled behind the status window";
@@ -178,12 +175,10 @@ const std::string SecondEntry = freedb::testing::httpReply(
     "210 blues 22222222 CD database entry follows\r\nDTITLE=Other / Studio Sessions\r\n"
     "TTITLE0=Slow Blues\r\nTTITLE1=Night Train\r\n.\r\n");
 
-// How long the CD database waits for the program to come to the lookup: as long as a test may
-// take, on the busiest machine.
-constexpr int DatabaseWaitMs = 600 * 1000;
-
 void HoldReturnThroughTheLookup() {
-    freedb::testing::ScriptedServer server({ThreeMatches, SecondEntry}, DatabaseWaitMs);
+    // The database waits for the program to come to the lookup until the hang guard of a
+    // condition: on a busy machine the lookup asks it late.
+    freedb::testing::ScriptedServer server({ThreeMatches, SecondEntry});
     testing::UseCdDatabaseAt(int(server.port()));
     // No message box is part of the job: one that came (a failed lookup's) is noted and answered
     // unseen, where it would wait for an answer until the job's end.

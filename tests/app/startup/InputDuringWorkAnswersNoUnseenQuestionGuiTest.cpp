@@ -110,11 +110,9 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     });
     look.Start(20);
     // Alt+N leaves the data page, whose content changed: the designs are filled.
-    const bool programEnded = loop.Run(
-        [&] {
-            user.Press({{XK_n, {XK_Alt_L}}}, std::chrono::milliseconds(0));
-        },
-        testing::WaitDeadline * 4);
+    const bool programEnded = loop.Run([&] {
+        user.Press({{XK_n, {XK_Alt_L}}}, std::chrono::milliseconds(0));
+    });
     look.Stop();
 
     EXPECT_TRUE(duringTheFill.ran) << "the designs were not filled behind the status window";
@@ -166,11 +164,9 @@ void CloseDuringTheSave(CStandAloneWizard& wizard, const std::string& world) {
     });
     look.Start(20);
     CMainLoop loop;
-    const bool programEnded = loop.Run(
-        [&] {
-            user.Press({{XK_s, {XK_Control_L}}}, std::chrono::milliseconds(0));
-        },
-        testing::WaitDeadline * 2);
+    const bool programEnded = loop.Run([&] {
+        user.Press({{XK_s, {XK_Control_L}}}, std::chrono::milliseconds(0));
+    });
     look.Stop();
 
     EXPECT_TRUE(duringTheSave.ran) << "the save showed no status window";

@@ -118,7 +118,7 @@ public:
     void Done() {
         wxTheApp->CallAfter([this] {
             testing::Press(testing::Named<wxWindow>(&m_frame, "QuitButton"));
-            m_guard.StartOnce(60000);
+            m_guard.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         });
     }
 

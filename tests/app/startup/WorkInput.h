@@ -120,7 +120,7 @@ inline int Arrived(Arrival kind) {
 // it has done so, while the keys given meanwhile go on: on a busy machine a key typed after the
 // click reached the program first; a close goes through the window manager too.
 inline bool ArrivedAtLeast(Arrival kind, int count) {
-    const auto end = std::chrono::steady_clock::now() + WaitDeadline;
+    const auto end = GuardEnd(Guard::Condition);
     while (Arrived(kind) < count) {
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
