@@ -186,13 +186,27 @@ TEST_F(WizardWindowsTest, AStatusFrameStaysUntilItsWorkEnds) {
         ASSERT_TRUE(status.IsShown());
         CStatusFrame* frame = ShownStatusFrame();
         ASSERT_NE(frame, nullptr);
-        // The close as the toolkit takes it from the window manager, handled inside the work.
+        // Kept by the handlers too: the frame goes after the test, once its work has ended.
+        const auto asked = std::make_shared<bool>(false);
+        const auto gone = std::make_shared<bool>(false);
+        frame->Bind(wxEVT_CLOSE_WINDOW, [asked](wxCloseEvent& event) {
+            *asked = true;
+            event.Skip();
+        });
+        frame->Bind(wxEVT_DESTROY, [gone, frame](wxWindowDestroyEvent& event) {
+            *gone = *gone || event.GetEventObject() == frame;
+            event.Skip();
+        });
+        // The close as the toolkit takes it from the window manager, handled inside the work; then
+        // whatever its handlers queued.
         GdkEvent* close = gdk_event_new(GDK_DELETE);
         close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(frame->GetHandle())));
         gdk_event_put(close);
         gdk_event_free(close);
-        ProcessPendingEvents();
-        ProcessPendingEvents();
+        ASSERT_TRUE(testing::WaitFor([&] { return *asked; }))
+            << "the close did not reach the frame";
+        ASSERT_TRUE(testing::Settle());
+        ASSERT_FALSE(*gone) << "the close destroyed the frame under its work";
         EXPECT_TRUE(frame->IsShown());
         EXPECT_FALSE(frame->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(frame));
         // The work goes on showing its steps there, and hides it at its end.
