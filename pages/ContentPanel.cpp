@@ -111,6 +111,8 @@ CContentPanel::CContentPanel(wxWindow* parent) {
     Bind(wxEVT_GRID_CELL_CHANGING, &CContentPanel::OnCellChanging, this);
     Bind(wxEVT_GRID_CELL_CHANGED, &CContentPanel::OnCellChanged, this);
     m_grid->Bind(wxEVT_KEY_DOWN, &CContentPanel::OnGridKeyDown, this);
+    Bind(wxEVT_GRID_EDITOR_CREATED, &CContentPanel::OnEditorCreated, this);
+    Bind(wxEVT_GRID_EDITOR_SHOWN, &CContentPanel::OnEditorShown, this);
     // The grid decides what a press does (choose a cell, or drag a row's or a column's edge) by
     // where it last saw the pointer move. Rows scrolled under a pointer that stood on an edge
     // (Ctrl+End, the wheel) left it deciding by an edge no longer there: the press dragged the
@@ -608,6 +610,37 @@ void CContentPanel::OnGridKeyDown(wxKeyEvent& event) {
     }
     CommitCellEdit();
     neighbour->SetFocusFromKbd();
+}
+
+void CContentPanel::OnEditorCreated(wxGridEditorCreatedEvent& event) {
+    event.Skip();
+    wxWindow* control = event.GetControl();
+    // The grid's own handler on the editor, pushed there as the editor was made, ends the edit
+    // whenever the editor loses the keyboard, in a call queued for later. When the grid ends the
+    // edit itself (Return, Tab, a move of the cursor) it hides the editor and takes the keyboard
+    // back, and the call queued then ended whatever edit was open when its turn came: the one the
+    // key typed right after Return had opened, whenever that key reached the program before its
+    // next idle time (a quick hand's letter a few milliseconds after Return, at any length of the
+    // content). The editor closed with that one letter in the cell, and the next key opened it
+    // anew over it: the value lost its first letter. A hidden editor's loss ends only its own
+    // edit, should that still be open.
+    wxEvtHandler* handler = control ? control->GetEventHandler() : nullptr;
+    if (!handler || handler == control) return;
+    handler->Bind(wxEVT_KILL_FOCUS, [this, control](wxFocusEvent& lost) {
+        if (control->IsShown()) {
+            lost.Skip();
+            return;
+        }
+        CallAfter([this, edit = m_edits] {
+            if (edit == m_edits && m_grid->IsCellEditControlEnabled())
+                m_grid->DisableCellEditControl();
+        });
+    });
+}
+
+void CContentPanel::OnEditorShown(wxGridEvent& event) {
+    event.Skip();
+    ++m_edits;
 }
 
 void CContentPanel::OnGridPress(wxMouseEvent& event) {

@@ -97,6 +97,10 @@ public:
     void OnCellChanging(wxGridEvent& event);
     void OnCellChanged(wxGridEvent& event);
     void OnGridKeyDown(wxKeyEvent& event);
+    // Keeps a loss of the keyboard by an editor the grid hid from ending the next edit.
+    void OnEditorCreated(wxGridEditorCreatedEvent& event);
+    // Counts the edits (m_edits).
+    void OnEditorShown(wxGridEvent& event);
     // Shows the grid where the pointer is before a press there: see the constructor.
     void OnGridPress(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -146,6 +150,8 @@ private:
     bool m_changed = false;
     bool m_typeChanged = false;
     bool m_loading = false;
+    // The grid's edits opened so far: a late end of one edit must not end a later one.
+    unsigned m_edits = 0;
 };
 
 }  // namespace jek

@@ -29,11 +29,24 @@ std::deque<SDeferred>& Deferred() {
     return works;
 }
 
-// Whether a loop runs besides the main loop: a dialog's, the text editor's.
+// Whether a modal window shows: the toolkit runs its message boxes in a loop of GTK's own, which
+// the toolkit's loop objects do not count, and a modal window shows only while its loop runs.
+bool QuestionShows() {
+    bool shows = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* entry = windows; entry && !shows; entry = entry->next) {
+        auto* window = GTK_WINDOW(entry->data);
+        shows = gtk_window_get_modal(window) && gtk_widget_get_visible(GTK_WIDGET(window));
+    }
+    g_list_free(windows);
+    return shows;
+}
+
+// Whether a loop runs besides the main loop: a dialog's, the text editor's, a message box's.
 bool InsideModalLoop() {
     const wxEventLoopBase* active = wxEventLoopBase::GetActive();
     const wxEventLoopBase* main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
-    return main && active && active != main;
+    return (main && active && active != main) || QuestionShows();
 }
 
 // Reads whether a loop was asked to exit: the toolkit keeps it for the loop, and sets it again
@@ -193,9 +206,15 @@ bool CCloseRequests::Admit(wxCloseEvent& event, wxTopLevelWindow& window) {
     }
     if (IsBetweenCommands()) return true;
     event.Veto();
+    if (IsEndAsked()) return false;
     m_waiting = true;
+    // The input given to the window meanwhile, or before the close and held back by the work,
+    // would start a command whose question the close's would open over.
+    InstallQuestionInputGate();
+    HoldInputWhileCloseWaits(window, true);
     CallBetweenCommands(window, [this, &window] {
         m_waiting = false;
+        HoldInputWhileCloseWaits(window, false);
         window.Close(false);
     });
     return false;

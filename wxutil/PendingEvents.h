@@ -5,17 +5,24 @@
 // Input given while the program works (inside a pump, behind a status window, during a lookup
 // or a save, or while the program reads nothing at all):
 // - A question, dialog, chooser or message box takes no key or click given before it was on
-//   screen. (The toolkit sends every key to the modal window that holds the keyboard, whatever
-//   window it was given to: wxutil/QuestionInputGate drops the keys given before that window
-//   showed. A click given elsewhere reaches no control of a modal window. An editor's modal
-//   frame is no question: the keys typed into its opener before it has the keyboard, the rest of
-//   a word whose first letter opened it, go on to it; see controls/ModalFrame.h.)
+//   screen, nor a key pressed before it showed and held down since (the display repeats a key
+//   held down, each repeat a press of its own), until that key has been let go. What decides is
+//   whether the key was down when the question showed, not the time of each of its events. (The
+//   toolkit sends every key to the modal window that holds the keyboard, whatever window it was
+//   given to: wxutil/QuestionInputGate drops those keys. A click given elsewhere reaches no
+//   control of a modal window. An editor's modal frame is no question: the keys typed into its
+//   opener before it has the keyboard, the rest of a word whose first letter opened it, go on to
+//   it; see controls/ModalFrame.h.)
 // - Input given while no question showed is acted on once, in order, by the window it was given
 //   to, once the work has ended; or dropped where that window is gone, disabled (the toolkit
 //   drops input to a disabled window) or held by a question that came meanwhile.
 // - A command asked meanwhile (a button's click, a close) runs after the work, once; a close
-//   asked while one waits or runs is that same close (CCloseRequests). Nothing that waits runs
-//   after its window closed or after the program was asked to end.
+//   asked while one waits or runs is that same close (CCloseRequests). While a close of a window
+//   waits, the keys and clicks given to that window (before the close and held back by the work,
+//   or since) start nothing: the close comes first, and once the program has been asked to end
+//   no command starts. Nothing that waits runs after its window closed or after the program was
+//   asked to end, nor inside a question's loop: a close waits until the question that shows has
+//   been answered, so that no question outlives the window it belongs to.
 //
 // A handler may run in the middle of another: inside a pump, inside a modal loop, and inside the
 // toolkit's own waits (it waits for the clipboard's owner while it asks the tool bars for their
@@ -48,7 +55,7 @@ bool IsPumping();
 
 // Whether no operation is under way below the running handler that a command could disturb:
 // no pump of the program's runs, no wait of the toolkit that holds input back (the clipboard's),
-// and no modal loop besides the main loop (a dialog, the text editor).
+// and no modal loop besides the main loop (a dialog, a message box, the text editor).
 bool IsBetweenCommands();
 
 // Whether the main loop has been asked to end: the program ends once the running handler returns.
@@ -61,9 +68,10 @@ bool IsEndAsked();
 void CallBetweenCommands(wxEvtHandler& owner, std::function<void()> work);
 
 // The requests to close one top-level window whose close asks the user first (whether to save),
-// as its close handler sees them. A close asked inside an operation waits until that has ended;
-// a close asked while one waits so, or while one runs (its question shows, its work pumps), is
-// that same close: one question, and Cancel keeps the window.
+// as its close handler sees them. A close asked inside an operation waits until that has ended,
+// the window taking no keys or clicks meanwhile; a close asked while one waits so, or while one
+// runs (its question shows, its work pumps), is that same close: one question, and Cancel keeps
+// the window.
 class CCloseRequests {
 public:
     // Set while the close goes on in the handler.

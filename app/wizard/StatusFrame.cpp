@@ -25,6 +25,12 @@ CStatusFrame::CStatusFrame(wxWindow* parent, bool showProgress) {
         m_painted = true;
         event.Skip();
     });
+    // The work it shows decides when it goes. A close the window manager asked of it (Alt+F4
+    // while it had the keyboard) destroyed it under the work, which went on showing its steps in
+    // it and hid it at the end: the program died.
+    Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+        if (event.CanVeto()) event.Veto();
+    });
 }
 
 void CStatusFrame::FitContent() {

@@ -1,6 +1,7 @@
 // The small frame that long operations show while they run on the GUI thread: a picture, a
 // message and, for operations that report steps, a progress bar. It has no buttons and does not
-// stop the work behind it; the callers set its three controls directly.
+// stop the work behind it, nor does a close asked of it; the callers set its three controls
+// directly and destroy it.
 #pragma once
 
 #include <wx/frame.h>

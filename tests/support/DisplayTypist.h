@@ -21,10 +21,12 @@
 
 namespace jek::testing {
 
-// A key pressed with the modifiers held down (none, or XK_Alt_L, XK_Control_L, ...).
+// A key pressed with the modifiers held down (none, or XK_Alt_L, XK_Control_L, ...), and the
+// pause before the next one when it is not the typist's pace (negative).
 struct SChord {
     KeySym key;
     std::vector<KeySym> modifiers;
+    std::chrono::milliseconds then{-1};
 };
 
 class CDisplayTypist {
@@ -54,22 +56,26 @@ public:
         Press(chords, pace);
     }
 
-    // Starts pressing the chords one after the other with the pause between two and returns at
-    // once.
+    // Starts pressing the chords one after the other with the pause between two (or the chord's
+    // own) and returns at once.
     void Press(const std::vector<SChord>& chords, std::chrono::milliseconds pace) {
-        Start(Strokes(chords), pace);
+        std::vector<std::chrono::milliseconds> pauses;
+        for (const SChord& chord : chords)
+            pauses.push_back(chord.then.count() >= 0 ? chord.then : pace);
+        Start(Strokes(chords), std::move(pauses));
     }
 
     // Starts a click of the left button at the point of the screen, the pointer moved there
     // first, and returns at once.
-    void Click(int x, int y) { Start({ClickStep(x, y)}, std::chrono::milliseconds(0)); }
+    void Click(int x, int y) { Start({ClickStep(x, y)}, {std::chrono::milliseconds(0)}); }
 
     // Starts the click, then the chords, with the pause between two, and returns at once.
     void ClickThenPress(int x, int y, const std::vector<SChord>& chords,
                         std::chrono::milliseconds pace) {
         std::vector<Step> steps{ClickStep(x, y)};
         for (Step& stroke : Strokes(chords)) steps.push_back(std::move(stroke));
-        Start(std::move(steps), pace);
+        std::vector<std::chrono::milliseconds> pauses(steps.size(), pace);
+        Start(std::move(steps), std::move(pauses));
     }
 
     // Until everything started has been sent and the display has taken it.
@@ -114,16 +120,17 @@ private:
         return code;
     }
 
-    // Sends the steps in order after what was started before, with the pause after each but the
-    // last.
-    void Start(std::vector<Step> steps, std::chrono::milliseconds pace) {
+    // Sends the steps in order after what was started before, with each one's pause after it
+    // but the last's.
+    void Start(std::vector<Step> steps, std::vector<std::chrono::milliseconds> pauses) {
         Wait();
         m_done = false;
-        m_thread = std::thread([this, steps = std::move(steps), pace] {
+        m_thread = std::thread([this, steps = std::move(steps), pauses = std::move(pauses)] {
             for (std::size_t i = 0; i < steps.size(); ++i) {
                 steps[i](m_display);
                 XFlush(m_display);
-                if (i + 1 < steps.size()) std::this_thread::sleep_for(pace);
+                if (i + 1 < steps.size() && pauses[i].count() > 0)
+                    std::this_thread::sleep_for(pauses[i]);
             }
             XSync(m_display, False);
             m_done = true;

@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "app/shell/ZindarexApp.h"
@@ -42,11 +41,14 @@
 #include "wxutil/StatusDisplay.h"
 
 // Last: the window system's headers define names (None, Status) as macros.
-#include <gdk/gdkx.h>
+#include "tests/app/startup/WorkInput.h"
 
 namespace jek {
 namespace {
 
+using testing::Arrival;
+using testing::CDuringStatus;
+using testing::CMainLoop;
 using testing::Named;
 using testing::ShownMessageBox;
 
@@ -57,113 +59,12 @@ constexpr const char* SaveWorldVariable = "VELLUMOR_INPUT_DURING_THE_SAVE_WORLD"
 // The content imported: as long as the data page fills the designs behind a status window.
 constexpr int Items = 1000;
 
-// Shows the status windows as the program does; the first of that label, once it shows, runs the
-// step, and the work goes on when the step returns.
-class CDuringStatus : public IStatusDisplayProvider {
-public:
-    CDuringStatus(const char* label, std::function<void()> step)
-        : m_shows(GetStatusDisplayProvider()), m_label(label), m_step(std::move(step)) {
-        SetStatusDisplayProvider(this);
-    }
-    ~CDuringStatus() { SetStatusDisplayProvider(m_shows); }
-    CDuringStatus(const CDuringStatus&) = delete;
-    CDuringStatus& operator=(const CDuringStatus&) = delete;
-
-    std::unique_ptr<IStatusDisplay> ShowStatus(wxWindow* parent, const wxString& label,
-                                               const wxString& bitmapName,
-                                               bool showProgress) override {
-        std::unique_ptr<IStatusDisplay> shown =
-            m_shows ? m_shows->ShowStatus(parent, label, bitmapName, showProgress) : nullptr;
-        if (!ran && label == wxString::FromUTF8(m_label)) {
-            ran = true;
-            m_step();
-        }
-        return shown;
-    }
-    bool ran = false;
-
-private:
-    IStatusDisplayProvider* m_shows;
-    const char* m_label;
-    std::function<void()> m_step;
-};
-
-// Whether the event is a press of a pointer button; the toolkit takes the pointer's events
-// through the X Input extension (XI_ButtonPress), else as the display's own.
-Bool IsPress(Display*, XEvent* event, XPointer seen) {
-    constexpr int InputButtonPress = 4;
-    if (event->type == ButtonPress ||
-        (event->type == GenericEvent && event->xcookie.evtype == InputButtonPress)) {
-        *reinterpret_cast<bool*>(seen) = true;
-    }
-    return False;  // looked at, left in the queue
-}
-
-// Waits until the display has given the program a press, read and not yet handled. A window
-// manager that focuses a window on a click holds the pointer until it has done so, while the keys
-// given meanwhile go on: on a busy machine a key typed after the click reached the program first.
-// Nothing is dispatched meanwhile: the work the click comes during goes on only afterwards.
-bool PressArrived() {
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    const auto end = testing::GuardEnd(testing::Guard::Condition);
-    for (;;) {
-        XEventsQueued(display, QueuedAfterReading);
-        bool seen = false;
-        XEvent event;
-        XCheckIfEvent(display, &event, IsPress, reinterpret_cast<XPointer>(&seen));
-        if (seen) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// The centre of the window on the screen.
-wxPoint CentreOf(const wxWindow& window) {
-    const wxRect rect = window.GetScreenRect();
-    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
-}
-
-// Whether the window's top-level window has the keyboard.
-bool HasKeyboard(wxWindow& window) {
-    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window));
-    return top && top->IsActive();
-}
-
-// Runs the program's main loop, the first step queued into it, until the program ends it (its
-// Exit) or `Stop` does; the hang guard of a loop ends a loop that neither ended (the test then
-// fails).
-class CMainLoop {
-public:
-    // Whether the program ended the loop itself.
-    bool Run(std::function<void()> first) {
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ADD_FAILURE() << "the main loop did not end before its hang guard";
-            Stop();
-        });
-        wxTheApp->CallAfter([&] {
-            guard.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
-            first();
-        });
-        wxTheApp->OnRun();
-        guard.Stop();
-        return !m_stopped;
-    }
-    void Stop() {
-        m_stopped = true;
-        wxTheApp->ExitMainLoop();
-    }
-
-private:
-    bool m_stopped = false;
-};
-
 void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     wxFrame* frame = wizard.GetFrame();
     CProject& project = *wizard.GetProject();
     wxWindow* quit = Named<wxWindow>(frame, "QuitButton");
     ASSERT_NE(quit, nullptr);
-    ASSERT_TRUE(testing::WaitFor([&] { return HasKeyboard(*frame); }));
+    ASSERT_TRUE(testing::WaitFor([&] { return testing::HasKeyboard(*frame); }));
     // Quit counts once, after the fill.
     int quits = 0;
     quit->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
@@ -172,12 +73,13 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     });
     testing::CDisplayTypist user;
     // While the designs are filled: a click on Quit, then Return.
-    const wxPoint onQuit = CentreOf(*quit);
+    const wxPoint onQuit = testing::CentreOf(*quit);
     CDuringStatus duringTheFill("Filling the designs with the content", [&] {
         user.Click(onQuit.x, onQuit.y);
         user.Wait();
         // The Return comes after the click, as the user gave them.
-        ASSERT_TRUE(PressArrived()) << "the click on Quit did not reach the program";
+        ASSERT_TRUE(testing::ArrivedAtLeast(Arrival::Press, 1))
+            << "the click on Quit did not reach the program";
         user.Press({{XK_Return, {}}}, std::chrono::milliseconds(0));
         user.Wait();
     });
@@ -243,8 +145,8 @@ void CloseDuringTheSave(CStandAloneWizard& wizard, const std::string& world) {
     title->SetValue(wxS("Changed before the save"));
     ASSERT_TRUE(testing::WaitFor([&] { return wizard.GetProject()->IsChanged(); }));
     title->SetFocus();
-    ASSERT_TRUE(
-        testing::WaitFor([&] { return HasKeyboard(*frame) && wxWindow::FindFocus() == title; }));
+    ASSERT_TRUE(testing::WaitFor(
+        [&] { return testing::HasKeyboard(*frame) && wxWindow::FindFocus() == title; }));
     testing::CDisplayTypist user;
     // While the project is saved: the window manager's close.
     CDuringStatus duringTheSave("Saving project", [&] {

@@ -82,23 +82,29 @@ inline void OpenSavedProjectWithTables(CStandAloneWizard& wizard, const std::str
     ASSERT_EQ(CurrentPage(wizard), "ContentPanel");
 }
 
+// Chooses the drive of the disc image folder in the drive choice that runs, and ends the choice
+// with OK; with Cancel where no drive is the folder's. Answers whether one was.
+inline bool ChooseDriveOf(const wxString& path) {
+    CSelectDriveDialog* dialog = RunningDialog<CSelectDriveDialog>();
+    wxComboBox* drives = dialog->GetDrivesComboBox();
+    bool chosen = false;
+    for (unsigned i = 0; i < drives->GetCount(); ++i) {
+        if (drives->GetString(i).Contains(path)) {
+            drives->SetSelection(static_cast<int>(i));
+            chosen = true;
+        }
+    }
+    dialog->EndModal(chosen ? wxID_OK : wxID_CANCEL);
+    return chosen;
+}
+
 // The files of the world's folder of that many files imported on the data page: Import, the
 // folder's drive, OK. The page asks nothing else first only while its grid is empty.
 inline void ImportLongContent(wxFrame* frame, const std::string& world, int files) {
     const wxString path = wxString::FromUTF8(LongContentDiscFolder(world, files));
     bool chosen = false;
     CWhenReady drive([] { return RunningDialog<CSelectDriveDialog>() != nullptr; },
-                     [&] {
-                         CSelectDriveDialog* dialog = RunningDialog<CSelectDriveDialog>();
-                         wxComboBox* drives = dialog->GetDrivesComboBox();
-                         for (unsigned i = 0; i < drives->GetCount(); ++i) {
-                             if (drives->GetString(i).Contains(path)) {
-                                 drives->SetSelection(static_cast<int>(i));
-                                 chosen = true;
-                             }
-                         }
-                         dialog->EndModal(chosen ? wxID_OK : wxID_CANCEL);
-                     });
+                     [&] { chosen = ChooseDriveOf(path); });
     Press(Named<wxWindow>(frame, "ImportButton"));
     ASSERT_TRUE(drive.ran && chosen) << "no drive for " << path;
     auto* grid = Named<wxGrid>(frame, "ItemsGrid");

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -34,6 +36,17 @@ protected:
         return picture ? *picture : none;
     }
 };
+
+// The status frame that shows now, or null: frames of earlier tests may still wait for their
+// deletion, hidden.
+CStatusFrame* ShownStatusFrame() {
+    CStatusFrame* frame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* candidate = dynamic_cast<CStatusFrame*>(window);
+        if (candidate && candidate->IsShown()) frame = candidate;
+    }
+    return frame;
+}
 
 TEST_F(WizardWindowsTest, TheSplashIsAsLargeAsItsPicture) {
     auto* splash = new CSplashFrame();
@@ -143,12 +156,7 @@ TEST_F(WizardWindowsTest, AnOperationsStatusDisplayIsAStatusFrame) {
     {
         CStatusDisplay status(nullptr, wxS("Reading the disc"), wxS("24x24_Open.png"), false);
         ASSERT_TRUE(status.IsShown());
-        // Frames of earlier tests may still wait for their deletion, hidden.
-        CStatusFrame* frame = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* candidate = dynamic_cast<CStatusFrame*>(window);
-            if (candidate && candidate->IsShown()) frame = candidate;
-        }
+        CStatusFrame* frame = ShownStatusFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->StatusLabel->GetLabel(), wxS("Reading the disc"));
         EXPECT_EQ(frame->StatusBitmap->GetBitmap().GetSize(), wxSize(24, 24));
@@ -169,6 +177,46 @@ TEST_F(WizardWindowsTest, AnOperationsStatusDisplayIsAStatusFrame) {
     SetStatusDisplayProvider(nullptr);
 }
 
+// The window manager's close of a status frame (Alt+F4 while it has the keyboard) leaves it to the
+// work it shows: the frame was destroyed under the work, which then used it.
+TEST_F(WizardWindowsTest, AStatusFrameStaysUntilItsWorkEnds) {
+    InstallStatusFrames();
+    {
+        CStatusDisplay status(nullptr, wxS("Reading Disc"), wxS("24x24_Open.png"), true);
+        ASSERT_TRUE(status.IsShown());
+        CStatusFrame* frame = ShownStatusFrame();
+        ASSERT_NE(frame, nullptr);
+        // Kept by the handlers too: the frame goes after the test, once its work has ended.
+        const auto asked = std::make_shared<bool>(false);
+        const auto gone = std::make_shared<bool>(false);
+        frame->Bind(wxEVT_CLOSE_WINDOW, [asked](wxCloseEvent& event) {
+            *asked = true;
+            event.Skip();
+        });
+        frame->Bind(wxEVT_DESTROY, [gone, frame](wxWindowDestroyEvent& event) {
+            *gone = *gone || event.GetEventObject() == frame;
+            event.Skip();
+        });
+        // The close as the toolkit takes it from the window manager, handled inside the work; then
+        // whatever its handlers queued.
+        GdkEvent* close = gdk_event_new(GDK_DELETE);
+        close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(frame->GetHandle())));
+        gdk_event_put(close);
+        gdk_event_free(close);
+        ASSERT_TRUE(testing::WaitFor([&] { return *asked; }))
+            << "the close did not reach the frame";
+        ASSERT_TRUE(testing::Settle());
+        ASSERT_FALSE(*gone) << "the close destroyed the frame under its work";
+        EXPECT_TRUE(frame->IsShown());
+        EXPECT_FALSE(frame->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(frame));
+        // The work goes on showing its steps there, and hides it at its end.
+        status.SetRange(2);
+        status.SetValue(1);
+        EXPECT_EQ(frame->ProgressBar->GetValue(), 1);
+    }
+    SetStatusDisplayProvider(nullptr);
+}
+
 // A message longer than the frame's usual width shows whole, whether the operation starts with it
 // or sets it later (the CD database's states, other languages).
 TEST_F(WizardWindowsTest, AStatusFramesLongMessageShowsWhole) {
@@ -181,11 +229,7 @@ TEST_F(WizardWindowsTest, AStatusFramesLongMessageShowsWhole) {
                               wxS("24x24_Open.png"), false);
         ASSERT_TRUE(status.IsShown());
         if (later) status.SetLabel(longText);
-        CStatusFrame* frame = nullptr;
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* candidate = dynamic_cast<CStatusFrame*>(window);
-            if (candidate && candidate->IsShown()) frame = candidate;
-        }
+        CStatusFrame* frame = ShownStatusFrame();
         ASSERT_NE(frame, nullptr);
         ProcessPendingEvents();
         const wxStaticText* label = frame->StatusLabel;

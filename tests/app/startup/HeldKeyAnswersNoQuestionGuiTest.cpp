@@ -1,0 +1,272 @@
+// A key held down since before a question showed answers nothing: the display repeats a key held
+// down, each repeat a press of its own and later than the question, and a repeat answered the
+// question its work opened. Return is held through the display (the test checks that the display
+// repeats it), in the program's own windows under openbox:
+// - from before the fill that a close starts (Alt+F4 on the data page of an imported content)
+//   until after the question whether to save shows: the question stands while the repeats come
+//   and after the key's release, and Escape, pressed once it shows, cancels it; the program goes
+//   on with the import. A repeat answered No: the program ended and the import was lost;
+// - from before an import's CD-database lookup, which the database answers once the key is held
+//   and repeated, until after the choice among its three matches (Select Disc) shows: the choice
+//   stands, and Return, pressed anew after the key's release, takes the match chosen there. A
+//   repeat took the first match before the choice could be seen.
+//
+// Each case runs this test program again as a process of its own on an X server with openbox.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/shell/ZindarexApp.h"
+#include "app/wizard/StandAloneWizard.h"
+#include "dialogs/FreeDBSelectDiscDialog.h"
+#include "dialogs/SelectDriveDialog.h"
+#include "project/Project.h"
+#include "tests/TemporaryFolder.h"
+#include "tests/app/startup/JobInOwnWorld.h"
+#include "tests/app/startup/LongContentWorld.h"
+#include "tests/media/disc/DiscFixtures.h"
+#include "tests/media/freedb/FreeDBTestSupport.h"
+#include "tests/support/Deadline.h"
+#include "tests/support/EventPump.h"
+#include "wxutil/PendingEvents.h"
+
+// Last: the window system's headers define names (None, Status) as macros.
+#include "tests/app/startup/WorkInput.h"
+#include "tests/support/DisplayTypist.h"
+
+namespace jek {
+namespace {
+
+using testing::Arrival;
+using testing::CDuringStatus;
+using testing::CHeldKey;
+using testing::CMainLoop;
+using testing::CPressesAtQuestions;
+using testing::Named;
+using namespace std::chrono_literals;
+
+// Set in the run of a case: the folder of its world; one variable per case.
+constexpr const char* FillWorldVariable = "VELLUMOR_HELD_KEY_FILL_WORLD";
+constexpr const char* LookupWorldVariable = "VELLUMOR_HELD_KEY_LOOKUP_WORLD";
+
+// The content imported: as long as the data page fills the designs behind a status window.
+constexpr int Items = 1000;
+
+// The repeats of the held key that reach the question once it shows, before the key is let go.
+constexpr int RepeatsAtTheQuestion = 3;
+
+// The display's time now.
+guint32 DisplayTime(GtkWidget* window) {
+    return gdk_x11_get_server_time(gtk_widget_get_window(window));
+}
+
+// Presses the key and holds it down until the display has repeated it (read by the program, not
+// yet handled). Run inside the work: nothing is dispatched meanwhile.
+void HoldUntilRepeated(CHeldKey& key) {
+    ASSERT_TRUE(key.Repeats()) << "the display repeats no key held down";
+    const int before = testing::Arrived(Arrival::Key);
+    key.Press();
+    ASSERT_TRUE(testing::ArrivedAtLeast(Arrival::Key, before + 2))
+        << "the display did not repeat the key held down";
+}
+
+// Watches a question from a timer (which fires inside the question's loop): once the question
+// shows, waits until the held key's repeats given after that have reached it, lets the key go,
+// and looks whether the question still stands once everything given before has been handled;
+// then `answer` answers it, given the question.
+class CHeldThroughQuestion {
+public:
+    CHeldThroughQuestion(CHeldKey& key, std::function<GtkWidget*()> shown,
+                         std::function<void(GtkWidget*)> answer)
+        : m_key(key), m_shown(std::move(shown)), m_answer(std::move(answer)) {
+        m_look.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+        m_look.Start(20);
+    }
+
+    int questions = 0;
+    // Repeats that reached the question after it was seen showing.
+    int repeats = 0;
+    // Whether the question stood after the repeats and the key's release.
+    bool stood = false;
+    bool answered = false;
+
+private:
+    void Look() {
+        if (testing::InsideYield() || answered) return;
+        GtkWidget* shown = m_shown();
+        if (!shown) return;
+        if (shown != m_question) {
+            m_question = shown;
+            ++questions;
+            m_seenAt = DisplayTime(shown);
+            m_deadline = testing::CDeadline();
+            return;
+        }
+        repeats = m_presses.CountAfter(m_seenAt);
+        if (repeats < RepeatsAtTheQuestion && !m_deadline.Passed()) return;
+        answered = true;
+        m_key.LetGo();
+        testing::Settle();
+        stood = m_shown() == m_question;
+        if (stood) m_answer(m_question);
+    }
+
+    CHeldKey& m_key;
+    std::function<GtkWidget*()> m_shown;
+    std::function<void(GtkWidget*)> m_answer;
+    CPressesAtQuestions m_presses{GDK_KEY_Return};
+    GtkWidget* m_question = nullptr;
+    guint32 m_seenAt = 0;
+    wxTimer m_look;
+    // Set as the question shows: should no more repeats come, the case goes on at the hang guard
+    // of a condition, and fails.
+    testing::CDeadline m_deadline;
+};
+
+void HoldReturnThroughTheFill(CStandAloneWizard& wizard) {
+    wxFrame* frame = wizard.GetFrame();
+    CProject& project = *wizard.GetProject();
+    ASSERT_TRUE(testing::WaitFor([&] { return testing::HasKeyboard(*frame); }));
+    CHeldKey held(XK_Return);
+    // The close fills the designs with the content behind a status window: Return goes down as
+    // the fill starts, and the fill goes on once the display repeats it.
+    CDuringStatus duringTheFill("Filling the designs with the content",
+                                [&] { HoldUntilRepeated(held); });
+    testing::CDisplayTypist user;
+    CMainLoop loop;
+    CHeldThroughQuestion question(held, testing::ShownMessageBox, [&](GtkWidget*) {
+        user.Press({{XK_Escape, {}}}, 0ms);
+        user.Wait();
+    });
+    wxTimer end;
+    end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (question.answered && !testing::ShownMessageBox() && IsBetweenCommands()) loop.Stop();
+    });
+    end.Start(20);
+    const bool programEnded = loop.Run([&] { user.Press({{XK_F4, {XK_Alt_L}}}, 0ms); });
+    end.Stop();
+
+    EXPECT_TRUE(duringTheFill.ran) << "the designs were not filled behind the status window";
+    EXPECT_FALSE(programEnded) << "the program ended: a repeat of the held Return answered No";
+    EXPECT_EQ(question.questions, 1);
+    EXPECT_GE(question.repeats, RepeatsAtTheQuestion)
+        << "the held Return's repeats did not reach the question";
+    EXPECT_TRUE(question.stood) << "the question was answered by the key held since before it";
+    // Cancel keeps the program, its window and the import.
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(project.GetContent()->GetItemCount(), Items);
+    EXPECT_TRUE(project.IsChanged());
+}
+
+// The CD database's answers: three matches for the disc, then the entry of the second.
+const std::string ThreeMatches = freedb::testing::httpReply(
+    "210 Found\r\nrock 11111111 Band / Live\r\nblues 22222222 Other / Studio Sessions\r\n"
+    "jazz 33333333 Third / Takes\r\n.\r\n");
+const std::string SecondEntry = freedb::testing::httpReply(
+    "210 blues 22222222 CD database entry follows\r\nDTITLE=Other / Studio Sessions\r\n"
+    "TTITLE0=Slow Blues\r\nTTITLE1=Night Train\r\n.\r\n");
+
+void HoldReturnThroughTheLookup() {
+    // The database waits for the program to come to the lookup until the hang guard of a
+    // condition: on a busy machine the lookup asks it late.
+    freedb::testing::ScriptedServer server({ThreeMatches, SecondEntry});
+    testing::UseCdDatabaseAt(int(server.port()));
+    // No message box is part of the job: one that came (a failed lookup's) is noted and answered
+    // unseen, where it would wait for an answer until the job's end.
+    testing::CShownMessageBoxes messages;
+    CStandAloneWizard* wizard = testing::StartProgram();
+    ASSERT_NE(wizard, nullptr);
+    wxFrame* frame = wizard->GetFrame();
+    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
+    testing::Tick(frame, "JewelCaseCheckbox");
+    testing::Press(Named<wxWindow>(frame, "NextButton"));
+    ASSERT_EQ(testing::CurrentPage(*wizard), "ContentPanel");
+    frame->Raise();
+    ASSERT_TRUE(testing::WaitFor([&] { return testing::HasKeyboard(*frame); }));
+
+    CHeldKey held(XK_Return);
+    // The lookup asks the database once Return is down and repeated.
+    CDuringStatus duringTheLookup("Accessing FreeDB", [&] { HoldUntilRepeated(held); });
+    testing::CWhenReady drive(
+        [] { return testing::RunningDialog<CSelectDriveDialog>() != nullptr; },
+        [] {
+            CSelectDriveDialog* dialog = testing::RunningDialog<CSelectDriveDialog>();
+            wxComboBox* drives = dialog->GetDrivesComboBox();
+            // The image is the last drive listed.
+            drives->SetSelection(static_cast<int>(drives->GetCount()) - 1);
+            dialog->EndModal(wxID_OK);
+        });
+    const auto selectDisc = [] {
+        CFreeDBSelectDiscDialog* dialog = testing::RunningDialog<CFreeDBSelectDiscDialog>();
+        return dialog ? dialog->GetHandle() : nullptr;
+    };
+    testing::CDisplayTypist user;
+    int offered = 0;
+    CHeldThroughQuestion choice(held, selectDisc, [&](GtkWidget*) {
+        // The second match chosen, and Return pressed anew.
+        CFreeDBSelectDiscDialog* dialog = testing::RunningDialog<CFreeDBSelectDiscDialog>();
+        wxListCtrl* list = dialog->GetList();
+        offered = list->GetItemCount();
+        list->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+        list->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        user.Press({{XK_Return, {}}}, 0ms);
+        user.Wait();
+    });
+    testing::Press(Named<wxWindow>(frame, "ImportButton"));
+
+    EXPECT_TRUE(drive.ran);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{});
+    EXPECT_TRUE(duringTheLookup.ran) << "the lookup showed no status window";
+    EXPECT_EQ(choice.questions, 1) << "Select Disc did not show";
+    EXPECT_GE(choice.repeats, RepeatsAtTheQuestion)
+        << "the held Return's repeats did not reach Select Disc";
+    EXPECT_TRUE(choice.stood) << "Select Disc was answered by the key held since before it";
+    EXPECT_EQ(offered, 3);
+    const std::vector<std::string> bodies = server.bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_NE(bodies[1].find("cddb+read+blues+22222222"), std::string::npos) << bodies[1];
+    auto* grid = Named<wxGrid>(frame, "ItemsGrid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetNumberRows(), 2);
+    EXPECT_EQ(grid->GetCellValue(0, 0), wxS("Slow Blues"));
+    EXPECT_EQ(grid->GetCellValue(1, 0), wxS("Night Train"));
+    CZindarexApp::GetInstance()->ReleaseWindows();
+}
+
+TEST(HeldKeyAnswersNoQuestionGuiTest, ReturnHeldThroughTheFillLeavesTheSaveQuestion) {
+    if (const char* world = std::getenv(FillWorldVariable)) {
+        testing::RunOnImportedContent(world, std::string(world) + "/work.jekprj", Items,
+                                      HoldReturnThroughTheFill);
+        return;
+    }
+    testing::RunInLongContentWorld(FillWorldVariable, {Items});
+}
+
+TEST(HeldKeyAnswersNoQuestionGuiTest, ReturnHeldThroughALateLookupLeavesSelectDisc) {
+    if (std::getenv(LookupWorldVariable)) {
+        HoldReturnThroughTheLookup();
+        return;
+    }
+    testsupport::TemporaryFolder folder("held-key");
+    const testing::JobWorld world{
+        folder.path("home"), folder.path("config"),
+        discfixtures::WriteAudioCue(folder.path(), "album",
+                                    std::vector<discfixtures::AudioTrack>(2, {150, "", ""}))};
+    std::filesystem::create_directories(world.home);
+    std::filesystem::create_directories(world.config);
+    testing::RunCaseInOwnWorld(folder, world, LookupWorldVariable, "1600x1000x24",
+                               testing::Desktop::WindowManager);
+}
+
+}  // namespace
+}  // namespace jek
