@@ -65,6 +65,7 @@ CStandAloneWizard::CStandAloneWizard() : CFrameWizard(0) {
         throw;
     }
     FinishFrame();
+    PlaceFrameOnShow();
 }
 
 CStandAloneWizard::~CStandAloneWizard() { m_menuHub.reset(); }

@@ -283,6 +283,9 @@ void CWindowWizard::SizeFrameToPages() {
     // window manager puts around it (it keeps the outer size otherwise, and the pages lose the
     // title bar's height).
     m_frame->SetClientSize(client);
+}
+
+void CWindowWizard::PlaceFrameOnShow() {
     // Measured and sized again as it shows, when the pages' controls measure themselves by the
     // screen's settings, with the frame the window manager puts around it, and centred on the
     // work area.
@@ -348,7 +351,7 @@ void CWindowWizard::ShowEntry(CWizardPageInfo& entry) {
 
 void CWindowWizard::OnShownWindowPaint(wxPaintEvent& event) {
     event.Skip();
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) {
         window->Unbind(wxEVT_PAINT, &CWindowWizard::OnShownWindowPaint, this);
     }
     // Not while painting: a layout that grows the frame repaints it.
