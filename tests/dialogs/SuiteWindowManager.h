@@ -50,9 +50,11 @@ public:
         return managing;
     }
     // The manager and what it started end together: they run as a process group of their own.
+    // They are killed: fluxbox, asked to end, was seen to hang in its own signal handler now and
+    // then, and a manager has nothing to keep.
     void Stop() {
         if (m_manager && m_manager->Running()) {
-            kill(-m_manager->Pid(), SIGTERM);
+            kill(-m_manager->Pid(), SIGKILL);
             m_manager->Wait(std::chrono::seconds(30));
         }
         m_manager.reset();

@@ -11,11 +11,14 @@
 //   xfwm4     frame 5,5,29,5; answers; starts only with a session bus, where its settings live
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace testsupport {
@@ -43,6 +46,20 @@ inline const char* ManagerName(ManagerKind kind) {
 inline void PrintTo(ManagerKind kind, std::ostream* out) {
     *out << ManagerName(kind);
 }
+
+// A suite that starts its manager once for all its cases (in SetUpTestSuite) takes it as a type:
+// a typed suite, instantiated for each manager it runs under, each instance a suite of its own
+// ("DialogPlacementGuiTest/fluxbox").
+template <ManagerKind Kind>
+using Manager = std::integral_constant<ManagerKind, Kind>;
+using EveryManager = ::testing::Types<Manager<ManagerKind::Openbox>, Manager<ManagerKind::Fluxbox>,
+                                      Manager<ManagerKind::Metacity>, Manager<ManagerKind::Xfwm4>>;
+struct ManagerNames {
+    template <class Kind>
+    static std::string GetName(int) {
+        return ManagerName(Kind::value);
+    }
+};
 
 // A command that starts a manager: the program, its arguments and its environment's changes.
 struct SManagerCommand {
