@@ -67,21 +67,27 @@ void NoteShownFrame(GtkWindow* window, const FrameExtents& frame) {
 #ifdef GDK_WINDOWING_X11
 // Watches the window asked about until the manager answers (it names the frame on the window) or
 // takes the window on without an answer (it reparents the window into its frame, or maps it).
+// The answer is kept from the toolkit: taken in before the window's first show, it would keep the
+// window's outer size and shrink its inside by the frame (metacity's title bar over the cell's
+// text editor left its text control a negative height). The manager names the frame again as it
+// takes the window on, and the toolkit learns it then.
 GdkFilterReturn WatchForAnswer(GdkXEvent* native, GdkEvent*, gpointer data) {
     const auto* event = static_cast<const XEvent*>(native);
     auto* window = static_cast<GdkWindow*>(data);
     SFrames::Questions& questions = Frames().questions;
+    GdkFilterReturn pass = GDK_FILTER_CONTINUE;
     if (event->type == PropertyNotify && event->xproperty.state == PropertyNewValue &&
         event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(
                                      gdk_window_get_display(window), "_NET_FRAME_EXTENTS")) {
         questions = SFrames::Questions::Answered;
+        pass = GDK_FILTER_REMOVE;
     } else if (event->type == ReparentNotify || event->type == MapNotify) {
         questions = SFrames::Questions::Unanswered;
     } else {
         return GDK_FILTER_CONTINUE;
     }
     gdk_window_remove_filter(window, WatchForAnswer, data);
-    return GDK_FILTER_CONTINUE;
+    return pass;
 }
 
 // Asks the manager to name the frame it will put around the window (on the window, as
