@@ -144,9 +144,28 @@ std::optional<wxRect> FramedOnScreen(GdkWindow* native) {
     return wxRect(left - f[0], top - f[2], attributes.width + f[0] + f[1],
                   attributes.height + f[2] + f[3]);
 }
+
+// The native window's size where the X server shows it: the toolkit's own record of a window's
+// size follows the X server's notices, and right after the map it may still hold the size the
+// window was made at.
+std::optional<wxSize> ShownSize(GdkWindow* native) {
+    GdkDisplay* display = gdk_window_get_display(native);
+    if (!GDK_IS_X11_DISPLAY(display)) return std::nullopt;
+    XWindowAttributes attributes{};
+    gdk_x11_display_error_trap_push(display);
+    const bool shown = XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(native),
+                                            &attributes) != 0 &&
+                       attributes.map_state == IsViewable;
+    gdk_x11_display_error_trap_pop_ignored(display);
+    if (!shown) return std::nullopt;
+    return wxSize(attributes.width, attributes.height);
+}
 #else
 void AskForFrame(GdkWindow*) {}
 std::optional<wxRect> FramedOnScreen(GdkWindow*) { return std::nullopt; }
+std::optional<wxSize> ShownSize(GdkWindow*) {
+    return std::nullopt;
+}
 #endif
 
 // Makes the window's native window before its first show. The toolkit otherwise asks the manager
@@ -193,6 +212,10 @@ void AskForFrameOfNewKind(GtkWindow* window) {
 }
 
 wxSize NativeSizeOf(GtkWindow* window) {
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+    if (native && gdk_window_is_viewable(native)) {
+        if (const std::optional<wxSize> shown = ShownSize(native)) return *shown;
+    }
     gint width = 0;
     gint height = 0;
     gtk_window_get_size(window, &width, &height);
