@@ -168,6 +168,15 @@ std::optional<wxSize> ShownSize(GdkWindow*) {
 }
 #endif
 
+// What the toolkit does as it shows a window it has not made the native window of yet, which a
+// window made before (RealizeUnshown) would miss: its controls measure themselves anew (their
+// styles are taken in as they show) and the window is laid out from the top down before the
+// toolkit sizes its parts from the bottom up.
+void SizeAsFirstShown(wxTopLevelWindow& window) {
+    window.SendSizeEvent();
+    window.GTKSizeRevalidate();
+}
+
 // Makes the window's native window before its first show. The toolkit otherwise asks the manager
 // itself for the frame of the first window of a kind, and holds the window back until the manager
 // answers (a second, under a manager that never answers). A window realised at its stand-in
@@ -393,7 +402,10 @@ FrameExtents ExpectedFrame(wxTopLevelWindow& window) {
 }
 
 void RealizeBeforeShow(wxTopLevelWindow& window) {
-    if (GtkWidget* widget = window.GetHandle()) RealizeUnshown(widget);
+    GtkWidget* widget = window.GetHandle();
+    if (!widget || gtk_widget_get_realized(widget)) return;
+    SizeAsFirstShown(window);
+    RealizeUnshown(widget);
 }
 
 wxSize NativeSize(wxTopLevelWindow& window) {
@@ -436,6 +448,7 @@ void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
     StartPlacing(
         GTK_WINDOW(widget),
         [&window, fit = std::move(fit)] {
+            SizeAsFirstShown(window);
             if (fit) fit();
             KeepFramedInsideWorkArea(window);
         },
