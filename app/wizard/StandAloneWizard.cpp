@@ -65,7 +65,6 @@ CStandAloneWizard::CStandAloneWizard() : CFrameWizard(0) {
         throw;
     }
     FinishFrame();
-    PlaceFrameOnShow();
 }
 
 CStandAloneWizard::~CStandAloneWizard() { m_menuHub.reset(); }

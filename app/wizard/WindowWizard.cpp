@@ -283,9 +283,6 @@ void CWindowWizard::SizeFrameToPages() {
     // window manager puts around it (it keeps the outer size otherwise, and the pages lose the
     // title bar's height).
     m_frame->SetClientSize(client);
-}
-
-void CWindowWizard::PlaceFrameOnShow() {
     // Measured and sized again as it shows, when the pages' controls measure themselves by the
     // screen's settings, with the frame the window manager puts around it, and centred on the
     // work area.

@@ -80,13 +80,9 @@ protected:
     void KeepPageWhole();
     // Sizes the frame for its pages before it first shows: as large as every page of the list
     // and the design pages' tool bar need to show whole, within the work area and never below
-    // the frame's smallest size (PlaceFrameOnShow sizes it again as it shows).
+    // the frame's smallest size, centred on the work area as it shows, and again once the window
+    // manager has framed it.
     void SizeFrameToPages();
-    // Sizes the frame for its pages again as it first shows, with the frame the window manager
-    // puts around it, and centres it on the work area, again once the manager has framed it.
-    // Called as soon as the frame is made: the manager is asked for that frame then, and has the
-    // while the pages take to be made to name it.
-    void PlaceFrameOnShow();
     // Called when the page area has been laid out anew: the page has its final size.
     virtual void PageAreaLaidOut() {}
     // Runs the work now, or once the operation under way (a pump, a modal loop, the toolkit's
