@@ -7,6 +7,9 @@
 // data page, which refuses it: a project holding it could not be saved. BM_RefusedTheme applies
 // the shipped theme "neutral" on the jewel case back's design page of the main window, which
 // refuses it: filled with the 25,000 items its texts would pass what a file holds.
+// BM_RefusedTocInsert inserts a table of contents on the jewel case front's design page, which
+// refuses it for the same reason. BM_IdleOverLongTexts measures the processor's share the program
+// takes while the pointer rests over a design of two texts of 3.7 MB.
 // BM_TypedValue/N commits a title typed into the data page's grid holding N items (25,000 and
 // 200,000) as the grid commits its cell editor's text, which the page checks against what a file
 // holds.
@@ -19,6 +22,9 @@
 #include <stdlib.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <chrono>
@@ -35,8 +41,10 @@
 #include "app/wizard/StandAloneWizard.h"
 #include "bench/BenchWindows.h"
 #include "bench/GuiBenchMain.h"
+#include "editor/Editor.h"
 #include "formats/FormatsManager.h"
 #include "media/disc/Ferrok.h"
+#include "model/GraphicText.h"
 #include "pages/ContentPanel.h"
 #include "pages/EditorPanelItem.h"
 #include "pages/ProjectHost.h"
@@ -241,13 +249,71 @@ int DesignPageIndex(const CStandAloneWizard& wizard, std::int32_t itemType) {
     return -1;
 }
 
+// The project (the long-content project by default) saved and opened again in the main window at
+// 1600 x 1000, on the design page of that kind of item: the page, null when something was
+// missing (the state told).
+class CDesignPageOfLongProject {
+public:
+    CDesignPageOfLongProject(benchmark::State& state, std::int32_t itemType,
+                             tolv::P<CProject> project = nullptr) {
+        CZindarexApp::AddResourceHandlers();
+        if (!CZindarexApp::GetInstance()->LoadXrc()) {
+            state.SkipWithError("no resources");
+            return;
+        }
+        SetPrompts(&prompts);
+        const wxString path = wxString::FromUTF8(Folder().path + "/long.jekprj");
+        (project ? project : LongProject(PageItems))->Save(path);
+        m_wizard = new CStandAloneWizard();
+        if (!m_wizard->OpenProject(path)) {
+            state.SkipWithError("the project did not open");
+            return;
+        }
+        m_wizard->ShowWizard();
+        m_wizard->GetFrame()->SetSize(0, 0, 1600, 1000);
+        const int index = DesignPageIndex(*m_wizard, itemType);
+        if (index >= 0) m_wizard->SetPage(index, false);
+        ProcessPendingEvents();
+        page = index >= 0 ? dynamic_cast<CEditorPanelItem*>(m_wizard->GetCurrentPage()) : nullptr;
+        if (!page) state.SkipWithError("no design page of that item");
+    }
+    ~CDesignPageOfLongProject() {
+        if (m_wizard) {
+            m_wizard->GetFrame()->Destroy();
+            ProcessPendingEvents();
+            delete m_wizard;
+        }
+        SetPrompts(nullptr);
+    }
+    CDesignPageOfLongProject(const CDesignPageOfLongProject&) = delete;
+    CDesignPageOfLongProject& operator=(const CDesignPageOfLongProject&) = delete;
+
+    // Runs the command, which the page refuses: what it told, and the measure of it; false
+    // (the state told) when it was not refused once.
+    bool RunRefused(benchmark::State& state, const std::function<void()>& command) {
+        prompts.notices.clear();
+        CMeasure measure;
+        try {
+            command();
+        } catch (const wxutil::CWXError& error) {
+            prompts.notices.push_back(error.GetWxMessage().utf8_string());
+        }
+        ProcessPendingEvents();
+        measure.Stop(state);
+        if (prompts.notices.size() == 1) return true;
+        state.SkipWithError("the command was not refused once");
+        return false;
+    }
+
+    CAnsweringPrompts prompts;
+    CEditorPanelItem* page = nullptr;
+
+private:
+    CStandAloneWizard* m_wizard = nullptr;
+};
+
 void BM_RefusedTheme(benchmark::State& state) {
     const testing::CProgramStyle style;
-    CZindarexApp::AddResourceHandlers();
-    if (!CZindarexApp::GetInstance()->LoadXrc()) {
-        state.SkipWithError("no resources");
-        return;
-    }
     CThemeManager& themes = CThemeManager::GetInstance();
     if (themes.GetThemeCount() == 0) themes.Load(CZindarexApp::GetInstance()->GetThemesFolder());
     const tolv::P<CTheme> neutral = themes.FindTheme(wxS("neutral"));
@@ -255,49 +321,97 @@ void BM_RefusedTheme(benchmark::State& state) {
         state.SkipWithError("no theme \"neutral\"");
         return;
     }
-    CAnsweringPrompts prompts;
-    SetPrompts(&prompts);
-    const wxString path = wxString::FromUTF8(Folder().path + "/long.jekprj");
-    LongProject(PageItems)->Save(path);
-    auto* wizard = new CStandAloneWizard();
-    wxFrame& frame = *wizard->GetFrame();
-    if (wizard->OpenProject(path)) {
-        wizard->ShowWizard();
-        frame.SetSize(0, 0, 1600, 1000);
-        const int back = DesignPageIndex(*wizard, ItemJewelCaseBack);
-        if (back >= 0) wizard->SetPage(back, false);
-        ProcessPendingEvents();
-        auto* page =
-            back >= 0 ? dynamic_cast<CEditorPanelItem*>(wizard->GetCurrentPage()) : nullptr;
-        for (auto _ : state) {
-            if (!page) {
-                state.SkipWithError("no design page of the jewel case's back");
-                break;
-            }
-            prompts.notices.clear();
-            CMeasure measure;
-            try {
-                page->ChangeTheme(neutral);
-            } catch (const wxutil::CWXError& error) {
-                prompts.notices.push_back(error.GetWxMessage().utf8_string());
-            }
-            ProcessPendingEvents();
-            measure.Stop(state);
-            if (prompts.notices.size() != 1) {
-                state.SkipWithError("the theme was not refused once");
-                break;
-            }
-        }
-        if (!prompts.notices.empty()) std::printf("told: %s\n", prompts.notices.front().c_str());
-    } else {
-        state.SkipWithError("the project did not open");
+    CDesignPageOfLongProject shown(state, ItemJewelCaseBack);
+    if (!shown.page) return;
+    for (auto _ : state) {
+        if (!shown.RunRefused(state, [&] { shown.page->ChangeTheme(neutral); })) break;
     }
-    frame.Destroy();
-    ProcessPendingEvents();
-    delete wizard;
-    SetPrompts(nullptr);
+    if (!shown.prompts.notices.empty())
+        std::printf("told: %s\n", shown.prompts.notices.front().c_str());
 }
 BENCHMARK(BM_RefusedTheme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Insert > Table of Contents on the jewel case front's design page: filled with the 25,000 items
+// its texts would pass what a file holds, and it is refused.
+void BM_RefusedTocInsert(benchmark::State& state) {
+    const testing::CProgramStyle style;
+    CDesignPageOfLongProject shown(state, ItemJewelCaseFront);
+    if (!shown.page) return;
+    CEditor& editor = *shown.page->GetEditor();
+    const std::int32_t before = editor.GetDocument()->GetCount();
+    for (auto _ : state) {
+        if (!shown.RunRefused(state, [&] { editor.AddNewTable(wxS("$items"), true, -1.0, -1.0); }))
+            break;
+        if (editor.GetDocument()->GetCount() != before) {
+            state.SkipWithError("the design changed");
+            break;
+        }
+    }
+    if (!shown.prompts.notices.empty())
+        std::printf("told: %s\n", shown.prompts.notices.front().c_str());
+}
+BENCHMARK(BM_RefusedTocInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A project whose jewel case front holds two texts of 3.7 MB each, one paragraph of words each,
+// as pastes into the text editor make them (each element named by its whole text).
+tolv::P<CProject> ProjectOfTwoLongTexts() {
+    LoadFormats();
+    const tolv::P<CProject> project = CProject::NewInstance();
+    const tolv::P<CDocument> jewel = project->GetDocument(TargetJewelCase);
+    jewel->SetFormat(tolv::P<CDocumentFormat>(
+        CFormatsManager::GetInstance()->FindFormat(wxS("standard.a4.jewel-case"))));
+    jewel->m_used = true;
+    static const wxString words = wxS("cover disc sleeve booklet track title printed paper ");
+    for (int i = 0; i < 2; ++i) {
+        wxString text;
+        text.reserve(3700000);
+        while (text.length() < 3700000) text += words;
+        wxRichTextBuffer buffer;
+        buffer.AddParagraph(text);
+        const tolv::P<CGraphicText> element = CGraphicText::NewInstance();
+        element->SetRichTextBuffer(buffer);
+        element->SetSize({100, 100});
+        element->SetCenter({60, 60 + 5.0 * i});
+        jewel->m_items.at(0)->GetGraphicDocument()->Add(element);
+    }
+    return project;
+}
+
+// The jewel case front's design page of two texts of 3.7 MB, its element list shown, the pointer
+// moved onto the design as a hand moves it and left there: the processor's share the program
+// takes over the ten seconds after the pointer came to rest ("core_share", 1 for a whole core),
+// once the page had done all it had to after it showed.
+void BM_IdleOverLongTexts(benchmark::State& state) {
+    const testing::CProgramStyle style;
+    CDesignPageOfLongProject shown(state, ItemJewelCaseFront, ProjectOfTwoLongTexts());
+    if (!shown.page) return;
+    shown.page->GetNotebook()->SetSelection(1);
+    // What showing the page left to do (its first paint lays the texts out) is done first.
+    for (int round = 0; round < 120; ++round) {
+        const double before = ProcessorSeconds();
+        RunFor(std::chrono::milliseconds(1000));
+        if (ProcessorSeconds() - before < 0.05) break;
+    }
+    CEditor& editor = *shown.page->GetEditor();
+    const wxRect design = editor.GetScreenRect();
+    wxUIActionSimulator hand;
+    double share = 0;
+    for (auto _ : state) {
+        for (int step = 0; step <= 10; ++step) {
+            hand.MouseMove(design.x + design.width / 4 + step * design.width / 20,
+                           design.y + design.height / 3 + step * design.height / 40);
+            RunFor(std::chrono::milliseconds(30));
+        }
+        const double before = ProcessorSeconds();
+        constexpr std::chrono::seconds resting(10);
+        RunFor(resting);
+        const double used = ProcessorSeconds() - before;
+        state.SetIterationTime(used);
+        share = used / double(resting.count());
+    }
+    state.counters["core_share"] = share;
+}
+BENCHMARK(BM_IdleOverLongTexts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

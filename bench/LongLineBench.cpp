@@ -10,7 +10,6 @@
 // the counter sign_after_s says when the status window showed (-1: none). Runs on a display;
 // without one it starts itself again under xvfb-run.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <wx/clipbrd.h>
 #include <wx/timer.h>
 
@@ -47,23 +46,6 @@ wxString OneLine(std::size_t characters) {
     text.reserve(characters);
     while (text.length() + words.length() < characters) text += words;
     return text + wxString(wxS('x'), characters - text.length());
-}
-
-// The processor time the process has taken so far.
-double ProcessorSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs the program's loop for that long.
-void RunFor(std::chrono::milliseconds time) {
-    wxEventLoop loop;
-    wxTimer stop;
-    stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(int(time.count()));
-    loop.Run();
 }
 
 // Answers every message at once.

@@ -1,7 +1,11 @@
 // Typing into the text editor's control: 200 characters typed one by one into a text of 2,000
 // words, each key handled, the text laid out and the control painted through the effect context,
 // beside a plain rich text control doing the same in the same run. Both controls are 600 x 400
-// with the editor's 12-point roman font. The counter time_per_char is the time of one character (key, layout and paint).
+// with the editor's 12-point roman font. The counter time_per_char is the time of one character
+// (key, layout and paint). BM_TypingOneParagraph types 10,000 characters one by one into the text
+// editor's empty control, one paragraph without a line break, each key laid out and painted, and
+// closes the control; the counter kept_MB is how much more the process holds then than before (its
+// freed memory given back to the system both times): what the typing keeps for the program's life.
 // Runs on a display; without one it starts itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -12,6 +16,8 @@
 
 #include "bench/GuiBenchMain.h"
 #include "controls/RichTextCtrl.h"
+#include "tests/PeakMemory.h"
+#include "wxutil/FreeMemory.h"
 
 namespace {
 
@@ -21,9 +27,9 @@ constexpr int Typed = 200;
 
 // A deterministic text of the given number of words, in paragraphs.
 wxString LongText() {
-    static const char* const vocabulary[] = {"cover", "disc", "sleeve", "booklet", "track",
-                                             "title", "printed", "paper", "spine", "label",
-                                             "album", "the", "of", "and", "music", "design"};
+    static const char* const vocabulary[] = {
+        "cover", "disc",  "sleeve", "booklet", "track", "title", "printed", "paper",
+        "spine", "label", "album",  "the",     "of",    "and",   "music",   "design"};
     wxString text;
     for (int i = 0; i < Words; ++i) {
         if (i > 0) text += (i % WordsPerParagraph == 0) ? wxS("\n") : wxS(" ");
@@ -82,14 +88,60 @@ void BM_Typing(benchmark::State& state) {
     Settle();
 }
 
-void BM_EditorControlTyping(benchmark::State& state) { BM_Typing<jek::CRichTextCtrl>(state); }
-void BM_PlainRichTextTyping(benchmark::State& state) { BM_Typing<wxRichTextCtrl>(state); }
+void BM_EditorControlTyping(benchmark::State& state) {
+    BM_Typing<jek::CRichTextCtrl>(state);
+}
+void BM_PlainRichTextTyping(benchmark::State& state) {
+    BM_Typing<wxRichTextCtrl>(state);
+}
 
 BENCHMARK(BM_EditorControlTyping)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Types that many characters one by one into a new control of the text editor, one paragraph,
+// each key laid out and painted, and closes it: its text and undo history go with it.
+void TypeOneParagraph(int characters) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxSize(640, 440));
+    auto* control = NewControl<jek::CRichTextCtrl>(frame);
+    frame->Show();
+    control->SetFocus();
+    Settle();
+    for (int i = 0; i < characters; ++i) {
+        wxKeyEvent key(wxEVT_CHAR);
+        const wxChar typed = (i % 6 == 5) ? wxChar(' ') : wxChar('a' + i % 26);
+        key.m_keyCode = typed;
+        key.m_uniChar = typed;
+        key.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(key);
+        control->Update();
+    }
+    frame->Destroy();
+    Settle();
+}
+
+void BM_TypingOneParagraph(benchmark::State& state) {
+    // What the first control makes once (the fonts and the toolkit's own) is not the typing's.
+    TypeOneParagraph(100);
+    double kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        jek::GiveBackFreeMemory();
+        const long before = testsupport::ResidentKiB();
+        state.ResumeTiming();
+        TypeOneParagraph(10000);
+        state.PauseTiming();
+        jek::GiveBackFreeMemory();
+        kept = double(testsupport::ResidentKiB() - before) / 1024;
+        state.ResumeTiming();
+    }
+    state.counters["kept_MB"] = kept;
+}
+BENCHMARK(BM_TypingOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlainRichTextTyping)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 // The same keys into the same text, font and control size on each side.
 BENCH_RATIO(BM_EditorControlTyping, BM_PlainRichTextTyping);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return RunGuiBenchmarks(argc, argv);
+}

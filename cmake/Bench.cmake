@@ -16,6 +16,10 @@ add_library(vellumor_bench_flags INTERFACE)
 target_link_libraries(vellumor_bench_flags INTERFACE benchmark::benchmark vellumor_wx
                       vellumor_warnings)
 target_compile_options(vellumor_bench_flags INTERFACE -pthread)
+# The tests' loopback server and loop drivers, which some benchmarks share, end their waits by the
+# limit of a test, counted from the benchmark program's start.
+target_compile_definitions(vellumor_bench_flags INTERFACE
+                           VELLUMOR_TEST_LIMIT_SECONDS=${VELLUMOR_TEST_LIMIT})
 vellumor_precompile(vellumor_bench_pch LINK vellumor_bench_flags
                     HEADERS ${VELLUMOR_STD_HEADERS} <benchmark/benchmark.h>
                             ${VELLUMOR_WX_BASE_HEADERS} ${VELLUMOR_WX_DRAW_HEADERS}

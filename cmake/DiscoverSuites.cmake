@@ -9,6 +9,8 @@
 #   VELLUMOR_ENVIRONMENT  the tests' environment
 #   VELLUMOR_VOLUME_SUITES       suites that run with VELLUMOR_VOLUME_ENVIRONMENT added
 #   VELLUMOR_VOLUME_ENVIRONMENT  the sanitizer's settings of those suites
+#   VELLUMOR_TEST_LIMIT   the limit of one test in seconds, unless VELLUMOR_TEST_TIMEOUT in
+#                         CTest's environment names another
 #   VELLUMOR_RESOURCES    the tests' resource groups (empty: none)
 #   VELLUMOR_DIRECTORY    the tests' working folder
 if(NOT EXISTS "${VELLUMOR_PROGRAM}")
@@ -34,6 +36,16 @@ else()
   file(READ "${VELLUMOR_LISTING}" listing)
 endif()
 
+# One limit a test: CTest ends the test past it, and the test's hang guards end before it
+# (tests/support/TestLimit.h), so each test is given it as its own, whatever CTest's --timeout.
+set(limit "${VELLUMOR_TEST_LIMIT}")
+if(DEFINED ENV{VELLUMOR_TEST_TIMEOUT} AND NOT "$ENV{VELLUMOR_TEST_TIMEOUT}" STREQUAL "")
+  set(limit "$ENV{VELLUMOR_TEST_TIMEOUT}")
+endif()
+if(NOT limit MATCHES "^[0-9]+(\\.[0-9]+)?$" OR limit MATCHES "^[0.]+$")
+  message(FATAL_ERROR "VELLUMOR_TEST_TIMEOUT=\"${limit}\" is no limit in seconds")
+endif()
+
 # A suite's line is its name and a dot, perhaps followed by a comment on its type parameter; the
 # cases follow indented. Each test's cost is its number of cases, the window suites' weighing four
 # times a headless case: without the timings of an earlier run (a fresh clone, as CI's), CTest
@@ -54,7 +66,7 @@ foreach(suite IN LISTS suites)
   if(VELLUMOR_LABEL STREQUAL "gui")
     math(EXPR cost "${cost} * 4")
   endif()
-  set(environment "${VELLUMOR_ENVIRONMENT}")
+  set(environment "${VELLUMOR_ENVIRONMENT}" "VELLUMOR_TEST_TIMEOUT=${limit}")
   # list(FIND), not IN_LIST: CTest reads this file without the project's policies.
   list(FIND VELLUMOR_VOLUME_SUITES "${suite}" volume)
   if(NOT volume EQUAL -1)
@@ -64,6 +76,7 @@ foreach(suite IN LISTS suites)
   set_tests_properties("${suite}" PROPERTIES LABELS "${VELLUMOR_LABEL}"
                        ENVIRONMENT "${environment}"
                        WORKING_DIRECTORY "${VELLUMOR_DIRECTORY}"
+                       TIMEOUT ${limit}
                        COST ${cost})
   if(VELLUMOR_RESOURCES)
     set_tests_properties("${suite}" PROPERTIES RESOURCE_GROUPS "${VELLUMOR_RESOURCES}")

@@ -32,16 +32,24 @@ set(_VELLUMOR_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/tests/support)
 
 # Suites that make and free millions of small objects to reach what an open reads of a file (its
 # XML's elements and attributes, its entries, cells and runs), or that move megabytes of rich text
-# through the clipboard and its checks: the sanitizer's quarantine of freed memory doubles their
-# memory, and the fill of each allocation and the stack kept for it add a sixth to a third to their
-# time, which on a busy machine of two cores came to the limit of a test. They run without those;
-# every check of the accesses themselves stays, and the same code runs with all of them in the
-# smaller suites.
+# through the clipboard and its checks, or that import, fill, save and open again contents of
+# thousands of items and packages of texts at their limit (the long contents, in the program's
+# windows and in a job of their own, and the refusals at the texts' limit): the sanitizer's
+# quarantine of freed memory doubles their memory, and the fill of each allocation and the stack
+# kept for it add a sixth to a third to their time, which on a busy machine of two cores came to
+# the limit of a test. They run without those; every check of the accesses themselves stays, and
+# the same code runs with all of them in the smaller suites. A job or measured child of such a
+# suite runs as it does.
 set(VELLUMOR_VOLUME_SUITES
   EverySavedProjectXmlTest EverySavedProjectXmlRefusedTest EverySavedProjectCountsTest
   EverySavedProjectEntriesTest EverySavedProjectEntriesRefusedTest EverySavedProjectCellsTest
-  ContentPastTheOpensLimitsRefusedTest ContentAtTheOpensLimitsTest ImportStopsAtTheLimitTest
-  ImportStopsAtTheElementsLimitTest OneRefusalOneMessageGuiTest)
+  EverySavedProjectTextsTest ContentPastTheOpensLimitsRefusedTest ContentAtTheOpensLimitsTest
+  ImportStopsAtTheLimitTest ImportStopsAtTheElementsLimitTest OneRefusalOneMessageGuiTest
+  LongContentNeverTrapsGuiTest LongContentPastTheTablesGuiTest LongContentThemeRefusedGuiTest
+  LongContentInOneTableGuiTest LongContentProjectTest TableEditorKeepsSharedTextsTest
+  RefusedFillChangesNothingTest RefusedInsertLeavesNoElementTest PackageTextsLimitTest
+  ThemeRefusedOnlyWhereTheSaveWouldBeTest TableOfContentsRefusedWithItsStatusFirstGuiTest
+  LongTextOkWithItsStatusFirstGuiTest)
 set(VELLUMOR_VOLUME_ASAN_OPTIONS "quarantine_size_mb=0:malloc_context_size=0:max_malloc_fill_size=0")
 
 # What every test compiles with: the toolkit's base half (its inline code is in the shared
@@ -57,7 +65,8 @@ function(_vellumor_test_common)
                         vellumor_warnings)
   target_compile_definitions(vellumor_test_flags INTERFACE
     VELLUMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VELLUMOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    VELLUMOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    VELLUMOR_TEST_LIMIT_SECONDS=${VELLUMOR_TEST_LIMIT})
   target_include_directories(vellumor_test_flags INTERFACE ${PROJECT_SOURCE_DIR})
   # The tests' own code compiles without the undefined-behaviour checks: the program's libraries
   # keep them (the tests run through them), while in a test object they made a third of the
@@ -140,6 +149,7 @@ set(VELLUMOR_LSAN_OPTIONS \"${VELLUMOR_LSAN_OPTIONS}\")
 set(VELLUMOR_ENVIRONMENT \"${environment}\")
 set(VELLUMOR_VOLUME_SUITES \"${VELLUMOR_VOLUME_SUITES}\")
 set(VELLUMOR_VOLUME_ENVIRONMENT \"ASAN_OPTIONS=${VELLUMOR_VOLUME_ASAN_OPTIONS}\")
+set(VELLUMOR_TEST_LIMIT \"${VELLUMOR_TEST_LIMIT}\")
 set(VELLUMOR_RESOURCES \"${resources}\")
 set(VELLUMOR_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/DiscoverSuites.cmake\")

@@ -1,6 +1,7 @@
 #include "controls/RichTextCtrl.h"
 
 #include <wx/caret.h>
+#include <wx/clipbrd.h>
 #include <wx/mstream.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "model/BytesOutputStream.h"
 #include "model/EffectDC.h"
 #include "model/RichTextXMLHandler.h"
+#include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -70,6 +72,24 @@ void CRichTextCtrl::CopyBuffer(wxRichTextBuffer& target) {
     target.Copy(GetBuffer());
 }
 
+std::size_t CRichTextCtrl::ClipboardTextLength() {
+    wxClipboardLocker open;
+    if (!open || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) return 0;
+    wxTextDataObject text;
+    return wxTheClipboard->GetData(text) ? text.GetTextLength() : 0;
+}
+
+void CRichTextCtrl::Paste() {
+    std::unique_ptr<CStatusDisplay> status;
+    if (CanPaste() && ClipboardTextLength() >= std::size_t(LongTextCharacters)) {
+        status = std::make_unique<CStatusDisplay>(
+            nullptr, TranslateToWx("jek.CEditTextDialog.PastingText", "Pasting the text"),
+            wxS("24x24_Open.png"), false);
+    }
+    wxRichTextCtrl::Paste();
+    KeepStatusUntilIdle(std::move(status));
+}
+
 void CRichTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc,
                                    wxRichTextDrawingContext& context, const wxRect& rect,
                                    const wxRect& parentRect, int flags) {
@@ -128,7 +148,8 @@ void CRichTextCtrl::OnPaint(wxPaintEvent&) {
         dc.SetClippingRegion(clip);
 
         int flags = 0;
-        if ((GetExtraStyle() & wxRICHTEXT_EX_NO_GUIDELINES) == 0) flags |= wxRICHTEXT_DRAW_GUIDELINES;
+        if ((GetExtraStyle() & wxRICHTEXT_EX_NO_GUIDELINES) == 0)
+            flags |= wxRICHTEXT_DRAW_GUIDELINES;
         dc.SetUserScale(scale, scale);
         buffer.Draw(dc, context, buffer.GetOwnRange(), GetSelection(), drawingArea, 0, flags);
         dc.DestroyClippingRegion();

@@ -6,12 +6,17 @@
 
 #include <wx/richtext/richtextctrl.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace jek {
 
 class CRichTextCtrl : public wxRichTextCtrl {
 public:
+    // From this many characters on, a text takes a second or more to store, lay out or paste:
+    // the editor shows a status window first.
+    static constexpr long LongTextCharacters = 50000;
+
     CRichTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value = wxString(),
                   const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                   long style = wxRE_MULTILINE, const wxValidator& validator = wxDefaultValidator,
@@ -25,6 +30,9 @@ public:
     // When that round trip fails the target gets a plain memory copy and the log says so:
     // failing silently would empty the element's text.
     void CopyBuffer(wxRichTextBuffer& target);
+    // The toolkit's paste, a status window shown first when the clipboard holds a long text,
+    // until the control shows what was pasted.
+    void Paste() override;
 
 protected:
     // The handler of CopyBuffer's round trip; a new one for each copy.
@@ -36,6 +44,8 @@ protected:
 
 private:
     void OnPaint(wxPaintEvent& event);
+    // The characters of the clipboard's text; 0 without one.
+    static std::size_t ClipboardTextLength();
 };
 
 }  // namespace jek

@@ -458,8 +458,9 @@ wxPoint CEditTextDialog::PlaceOver(const wxRect& screenRect, const wxSize& frame
     // Where the text control lies in the framed window: inside the manager's frame, below the
     // bars above the client area (the native window's height less the client's).
     const FrameExtents frame = ExpectedFrame(*this);
-    const wxPoint inside(frame[0] + m_text->GetPosition().x,
-                         frame[2] + NativeSize(*this).y - GetClientSize().y + m_text->GetPosition().y);
+    const wxPoint inside(
+        frame[0] + m_text->GetPosition().x,
+        frame[2] + NativeSize(*this).y - GetClientSize().y + m_text->GetPosition().y);
     wxPoint at = screenRect.GetTopLeft() - wxPoint(4, 4) - inside;
     // Over a cell near the screen's right or bottom edge the frame stood partly off the screen,
     // its buttons out of reach: it moves back, leaving the cell. Near the top and left edges only
@@ -476,16 +477,27 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
     // Sized before it shows, and placed as it shows.
     if (screenRect.width != 0) {
         SizeOver(screenRect);
-        PlaceOnShow(*this,
-                    [this, screenRect](const wxSize& framed) { return PlaceOver(screenRect, framed); });
+        PlaceOnShow(*this, [this, screenRect](const wxSize& framed) {
+            return PlaceOver(screenRect, framed);
+        });
     } else {
         WidenForTools();
         CentreOnShow(*this);
     }
-    m_text->SetBuffer(buffer);
-    if (buffer.GetOwnRange().GetLength() > 0) {
-        m_text->SelectAll();
-        m_text->MoveEnd();
+    {
+        // Copying and laying out a long text takes seconds: a status window says so until the
+        // editor holds it, before the editor shows (it stays no longer: it would give the windows
+        // under the editor back their input while the editor runs).
+        std::unique_ptr<CStatusDisplay> opening;
+        if (buffer.GetOwnRange().GetEnd() >= CRichTextCtrl::LongTextCharacters) {
+            opening = std::make_unique<CStatusDisplay>(
+                nullptr, Text("OpeningText", "Opening the text"), wxS("24x24_Open.png"), false);
+        }
+        m_text->SetBuffer(buffer);
+        if (buffer.GetOwnRange().GetLength() > 0) {
+            m_text->SelectAll();
+            m_text->MoveEnd();
+        }
     }
     if (initialEvent) m_text->GetEventHandler()->ProcessEvent(*initialEvent);
     m_text->SetFocus();
@@ -502,20 +514,25 @@ bool CEditTextDialog::Edit(int mode, wxRichTextBuffer& buffer, const wxRect& scr
         m_storing.reset();
         return false;
     }
+    // A long text goes at once: the editor stood greyed while the text was stored and its
+    // element changed and drawn anew.
+    if (m_storing) Hide();
     StoreText(mode, buffer);
     buffer.Invalidate(wxRICHTEXT_ALL);
-    m_storing.reset();
+    // The element takes the text and the design shows it once this returns: the status stays
+    // until that is done.
+    KeepStatusUntilIdle(std::move(m_storing));
     return true;
 }
 
 void CEditTextDialog::OnOk(wxCommandEvent&) {
     // Storing, checking and showing a text of this many characters may take more than a second
     // (tens of thousands of control characters, each a piece of the stored document of its
-    // own): a status window says so from the OK until the text is stored.
-    constexpr long statusCharacters = 50000;
-    if (!m_storing && m_text->GetLastPosition() >= statusCharacters) {
-        m_storing = std::make_unique<CStatusDisplay>(this, Text("StoringText", "Storing the text"),
-                                                     wxS("24x24_Save.png"), false);
+    // own): a status window says so from the OK until the design shows the text. It belongs to
+    // no window: the editor goes before it.
+    if (!m_storing && m_text->GetLastPosition() >= CRichTextCtrl::LongTextCharacters) {
+        m_storing = std::make_unique<CStatusDisplay>(
+            nullptr, Text("StoringText", "Storing the text"), wxS("24x24_Save.png"), false);
     }
     bool accepted = false;
     EndModalIfAccepted(5100, [this, &accepted] {

@@ -127,7 +127,7 @@ private:
     // The buffer and mode of the running Edit.
     const wxRichTextBuffer* m_edited = nullptr;
     int m_mode = 0;
-    // Shown from an accepted OK on a long text until Edit has stored it.
+    // Shown from an OK on a long text until the design shows it (KeepStatusUntilIdle).
     std::unique_ptr<CStatusDisplay> m_storing;
     // Set while the chooser follows the text, so that its selection event changes nothing.
     bool m_colourSync = false;

@@ -2,8 +2,8 @@
 
 namespace jek {
 
-tolv::P<CIdGenerator> CIdGenerator::NewInstance() {
-    return tolv::newObject<CIdGenerator>();
+tolv::P<CIdGenerator> CIdGenerator::NewInstance(std::int32_t first) {
+    return tolv::newObject<CIdGenerator>(first);
 }
 
 }  // namespace jek

@@ -1,4 +1,4 @@
-// Numbers the entries of one package, from 0 on.
+// Numbers the entries of one package, from 0 on, or from a given number.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,8 @@ namespace jek {
 
 class CIdGenerator : public tolv::CObject {
 public:
-    static tolv::P<CIdGenerator> NewInstance();
+    explicit CIdGenerator(std::int32_t first = 0) : m_next(first) {}
+    static tolv::P<CIdGenerator> NewInstance(std::int32_t first = 0);
 
     // The current number; the next call answers one more.
     std::int32_t TakeId() { return m_next++; }
@@ -18,7 +19,7 @@ protected:
     ~CIdGenerator() override = default;
 
 private:
-    std::int32_t m_next = 0;
+    std::int32_t m_next;
 };
 
 }  // namespace jek

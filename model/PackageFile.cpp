@@ -208,13 +208,15 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
     return pictures;
 }
 
-CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer) {
+CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer,
+                         std::uint64_t firstEntry) {
     const std::unique_ptr<wxXmlDocument> document = NewPackageXml(rootName);
-    const tolv::P<CZipResources> resources = CZipResources::NewCounting();
+    const tolv::P<CZipResources> resources = CZipResources::NewCounting(firstEntry);
     writer(document->GetRoot(), *resources);
     wxCountingOutputStream bytes;
     SavePackageXml(*document, bytes);
-    return {CountXmlNodes(*document->GetRoot()), static_cast<std::uint64_t>(bytes.GetLength())};
+    return {CountXmlNodes(*document->GetRoot()), static_cast<std::uint64_t>(bytes.GetLength()),
+            resources->GetCountedEntries()};
 }
 
 int OpenRegularFile(const wxString& path, int& error) {

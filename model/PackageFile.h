@@ -32,13 +32,15 @@ WrittenEntries WritePackageFile(const wxString& path, const wxString& rootName,
                                 const tolv::CFileReplacement::BeforeRename& beforeReplace = {});
 
 // What WritePackageFile writes of the XML, counted without writing anything: the writer fills the
-// root (named rootName) through a store that writes nothing (CZipResources::NewCounting). What
-// it takes: its elements and attributes and its bytes, the declaration and the root included.
+// root (named rootName) through a store that writes nothing (CZipResources::NewCounting), whose
+// entries are numbered from firstEntry on. What it takes: its elements and attributes, its bytes
+// (the declaration and the root included) and the entries it names.
 // Throws CPackageLimitError where the writer's parts pass what an open reads while they are
 // written (elements and attributes, naming where, or table cells); the whole is left to the
 // caller (CPackageBudget::AddXml). The texts and pictures are not looked at.
 using CountedWriter = std::function<void(wxXmlNode* root, CZipResources& resources)>;
-CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer);
+CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer,
+                         std::uint64_t firstEntry = 0);
 
 // Once the package at path is written: each entry a picture was read from that does not read
 // from a copy of the program's own reads the picture written for it there from now on, from such

@@ -31,8 +31,14 @@ wxString MiB(std::uint64_t bytes) {
     return wxString::Format(wxS("%llu"), static_cast<unsigned long long>(bytes >> 20));
 }
 
-// The start of the text's plain text, each line break one blank, cut with an ellipsis. Only as
-// much of the text is taken as the name needs: a text of megabytes is named at once.
+// The start of the plain text, each line break one blank, cut with an ellipsis.
+wxString TextName(wxString plain) {
+    if (plain.length() > NameLength) plain = plain.Left(NameLength) + wxString(wxUniChar(0x2026));
+    return CGraphicText::NameOfText(plain).Strip(wxString::both);
+}
+
+// The same of the text's plain text. Only as much of the text is taken as the name needs: a text
+// of megabytes is named at once.
 wxString TextName(const wxRichTextBuffer& text) {
     // Each position of the text gives at most one character of its plain text, so the plain
     // text of the first positions starts the whole one.
@@ -43,8 +49,7 @@ wxString TextName(const wxRichTextBuffer& text) {
             wxRichTextRange(text.GetOwnRange().GetStart(), std::min(upTo, end)));
         if (plain.length() > NameLength || upTo >= end) break;
     }
-    if (plain.length() > NameLength) plain = plain.Left(NameLength) + wxString(wxUniChar(0x2026));
-    return CGraphicText::NameOfText(plain).Strip(wxString::both);
+    return TextName(plain);
 }
 
 wxString Count(std::uint64_t count) {
@@ -105,7 +110,7 @@ wxString PackageTextsLimit() {
 }
 
 void CPackageBudget::Refuse(const wxString& message, const wxString& limit, const wxString& passed,
-                            const wxRichTextBuffer* text, const wxString& what) const {
+                            const std::function<wxString()>& text, const wxString& what) const {
     const wxString where =
         m_place.empty()
             ? wxString()
@@ -119,7 +124,7 @@ void CPackageBudget::Refuse(const wxString& message, const wxString& limit, cons
     // The user's text last, so that nothing in it is taken for a key.
     const wxString filled = SubstKey(SubstKeys(message, wxS("LIMIT"), limit, wxS("WHERE"), where),
                                      wxS("PASSEDIN"), passedIn);
-    throw CPackageLimitError(text            ? SubstKey(filled, wxS("TEXT"), TextName(*text))
+    throw CPackageLimitError(text            ? SubstKey(filled, wxS("TEXT"), text())
                              : !what.empty() ? SubstKey(filled, wxS("WHAT"), what)
                                              : filled,
                              SubstKey(passed, wxS("LIMIT"), limit));
@@ -127,13 +132,25 @@ void CPackageBudget::Refuse(const wxString& message, const wxString& limit, cons
 
 void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text,
                              const CRichTextCounts& counts) {
+    AddNamedText(
+        bytes, [&text] { return TextName(text); }, counts);
+}
+
+void CPackageBudget::AddText(std::uint64_t bytes, const wxString& plain,
+                             const CRichTextCounts& counts) {
+    AddNamedText(
+        bytes, [&plain] { return TextName(plain); }, counts);
+}
+
+void CPackageBudget::AddNamedText(std::uint64_t bytes, const std::function<wxString()>& text,
+                                  const CRichTextCounts& counts) {
     if (bytes > CZipCatalogue::MaxRichTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextTooLarge",
                              "The text \"%TEXT%\"%WHERE% would take more than %LIMIT% MiB in "
                              "the file, more than one text may take. Shorten it or divide it "
                              "among several texts."),
                MiB(CZipCatalogue::MaxRichTextBytes),
-               TranslateToWx("jek.PackageLimits.TextLimit", "%LIMIT% MiB in one text"), &text);
+               TranslateToWx("jek.PackageLimits.TextLimit", "%LIMIT% MiB in one text"), text);
     }
     if (m_textBytes + bytes > CZipCatalogue::MaxPackageTextBytes) {
         Refuse(TranslateToWx("jek.PackageLimits.TextsTooLarge",
@@ -141,7 +158,7 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text,
                              "together, more than the texts of one file may take "
                              "(passed with the text \"%TEXT%\"%WHERE%). Shorten or remove "
                              "some of them."),
-               MiB(CZipCatalogue::MaxPackageTextBytes), TextsLimitWords(), &text);
+               MiB(CZipCatalogue::MaxPackageTextBytes), TextsLimitWords(), text);
     }
     if (m_paragraphs + counts.paragraphs > CZipCatalogue::MaxPackageParagraphs) {
         Refuse(TranslateToWx("jek.PackageLimits.TooManyParagraphs",
@@ -151,7 +168,7 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text,
                Count(CZipCatalogue::MaxPackageParagraphs),
                TranslateToWx("jek.PackageLimits.ParagraphsLimit",
                              "%LIMIT% paragraphs of text in one file"),
-               &text);
+               text);
     }
     if (m_runs + counts.runs > CZipCatalogue::MaxPackageRuns) {
         Refuse(TranslateToWx("jek.PackageLimits.TooManyRuns",
@@ -161,7 +178,7 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text,
                              "some of them."),
                Count(CZipCatalogue::MaxPackageRuns),
                TranslateToWx("jek.PackageLimits.RunsLimit", "%LIMIT% runs of text in one file"),
-               &text);
+               text);
     }
     AddEntry(bytes);
     m_textBytes += bytes;
@@ -236,7 +253,7 @@ void CPackageBudget::RefuseXmlNodes(const wxString& what) const {
                          "attributes, more than one file may hold (passed with "
                          "%WHAT%%WHERE%). Remove some items of the data page, rows of "
                          "tables or elements."),
-           Count(CZipCatalogue::MaxXmlNodes), XmlNodesLimitWords(), nullptr, what);
+           Count(CZipCatalogue::MaxXmlNodes), XmlNodesLimitWords(), {}, what);
 }
 
 void CPackageBudget::AddXml(std::uint64_t bytes, const wxString& entry, std::uint64_t nodes) {
@@ -333,10 +350,20 @@ void CPackageTexts::Add(const CGraphicElement& element) {
         if (!text || !m_counted.insert(text.GetIdentity()).second) return;
         const std::shared_ptr<const CTextEntry> entry = TextEntryOf(text);
         // As a package holds them: a table's new cell text of a document counted before for a
-        // cell names that entry.
-        if (table && !text.GetSource() && !m_documents.insert(entry).second) return;
+        // cell names that entry; one read from a package has an entry of its own, which a new
+        // one counted after it may name.
+        if (table) {
+            const bool isNew = m_documents.insert(entry).second;
+            if (!isNew && !text.GetSource()) return;
+        }
         m_budget.AddText(entry->document->size(), *text.Get(), entry->counts);
     });
+}
+
+void CPackageTexts::AddNewCellText(const std::shared_ptr<const CTextEntry>& entry,
+                                   const wxString& plain) {
+    if (!m_documents.insert(entry).second) return;
+    m_budget.AddText(entry->document->size(), plain, entry->counts);
 }
 
 void CPackageTexts::Add(const CGraphicContainer& design, const wxString& name) {

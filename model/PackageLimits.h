@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     // A text entry of that many bytes, whose document has those paragraphs and runs
     // (RichTextEntryCounts); the text names it in the error.
     void AddText(std::uint64_t bytes, const wxRichTextBuffer& text, const CRichTextCounts& counts);
+    // The same for a text not made yet, named by its plain text.
+    void AddText(std::uint64_t bytes, const wxString& plain, const CRichTextCounts& counts);
     // A picture entry of that many bytes.
     void AddPicture(std::uint64_t bytes);
     // A table of that many cells (rows times columns), before its texts are added.
@@ -78,6 +81,9 @@ public:
     void AddXml(std::uint64_t bytes, const wxString& entry, std::uint64_t nodes);
 
 private:
+    // AddText's, the text's name made only for an error.
+    void AddNamedText(std::uint64_t bytes, const std::function<wxString()>& name,
+                      const CRichTextCounts& counts);
     // One more entry besides the XML.
     void AddEntry(std::uint64_t bytes);
     // The elements and attributes from the node after the last counted (the document's first at
@@ -94,7 +100,7 @@ private:
     // "%LIMIT%" (CPackageLimitError::GetLimit).
     // The text's name, when given, goes into "%TEXT%", else what is given into "%WHAT%".
     [[noreturn]] void Refuse(const wxString& message, const wxString& limit, const wxString& passed,
-                             const wxRichTextBuffer* text = nullptr,
+                             const std::function<wxString()>& text = {},
                              const wxString& what = wxString()) const;
 
     wxString m_place;
@@ -117,6 +123,19 @@ struct CTextEntry {
     CRichTextCounts counts;
     std::size_t hash = 0;
 };
+
+// Text entries by their documents: entries of the same document are one.
+struct CSameTextDocument {
+    std::size_t operator()(const std::shared_ptr<const CTextEntry>& entry) const {
+        return entry->hash;
+    }
+    bool operator()(const std::shared_ptr<const CTextEntry>& a,
+                    const std::shared_ptr<const CTextEntry>& b) const {
+        return a->hash == b->hash && *a->document == *b->document;
+    }
+};
+using CTextEntrySet =
+    std::unordered_set<std::shared_ptr<const CTextEntry>, CSameTextDocument, CSameTextDocument>;
 
 // The entry of a text that is not empty, worked out once for each version of the text: kept with
 // the text until a holder changes it (CSharedRichText::KeepEntry), so that the checks of a
@@ -155,28 +174,17 @@ public:
     // The elements, in order; copies count as texts of their own, each once however many of the
     // copies share it, as their originals did.
     void Add(const CPackageAdditions& added);
+    // A table's new cell text not made yet, by the entry a save would write for it (its plain
+    // text names it in the errors): counted as Add counts a new cell text.
+    void AddNewCellText(const std::shared_ptr<const CTextEntry>& entry, const wxString& plain);
     // The bytes of the texts counted so far.
     std::uint64_t GetTextBytes() const { return m_budget.GetTextBytes(); }
 
 private:
-    // Entries compared by their documents.
-    struct SameDocumentHash {
-        std::size_t operator()(const std::shared_ptr<const CTextEntry>& entry) const {
-            return entry->hash;
-        }
-    };
-    struct SameDocument {
-        bool operator()(const std::shared_ptr<const CTextEntry>& a,
-                        const std::shared_ptr<const CTextEntry>& b) const {
-            return a->hash == b->hash && *a->document == *b->document;
-        }
-    };
-
     CPackageBudget m_budget;
     std::unordered_set<const void*> m_counted;
     // The entries of the new cell texts counted.
-    std::unordered_set<std::shared_ptr<const CTextEntry>, SameDocumentHash, SameDocument>
-        m_documents;
+    CTextEntrySet m_documents;
 };
 
 }  // namespace jek

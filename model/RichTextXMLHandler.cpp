@@ -209,6 +209,17 @@ void WalkRun(const wxStringCharType* chars, std::size_t length, Piece piece, Sym
     if (last < length) piece(chars + last, length - last);
 }
 
+// The reader drops white-space-only text, one trailing line feed and one double quote at each
+// end: a piece that starts or ends with white space or a double quote is wrapped in quotes, so it
+// reads back as it was.
+void AppendPiece(std::string& out, const wxStringCharType* piece, size_t length) {
+    const auto atEnd = [](wxStringCharType c) { return IsXmlSpace(c) || c == '"'; };
+    const bool quoted = length > 0 && (atEnd(piece[0]) || atEnd(piece[length - 1]));
+    if (quoted) out += '"';
+    AppendEscaped(out, piece, length, false);
+    if (quoted) out += '"';
+}
+
 class CDocumentWriter {
 public:
     explicit CDocumentWriter(wxOutputStream& out) : m_out(out) {}
@@ -270,17 +281,10 @@ private:
             });
     }
 
-    // The reader drops white-space-only text, one trailing line feed and one double quote at
-    // each end: a piece that starts or ends with white space or a double quote is wrapped in
-    // quotes, so it reads back as it was.
     void WritePiece(const wxStringCharType* piece, size_t length, const std::string& attributes,
                     int level) {
-        const auto atEnd = [](wxStringCharType c) { return IsXmlSpace(c) || c == '"'; };
-        const bool quoted = length > 0 && (atEnd(piece[0]) || atEnd(piece[length - 1]));
         std::string out = Indent(level) + "<text" + attributes + ">";
-        if (quoted) out += '"';
-        AppendEscaped(out, piece, length, false);
-        if (quoted) out += '"';
+        AppendPiece(out, piece, length);
         out += "</text>";
         Put(out);
     }
@@ -618,6 +622,16 @@ void CountElement(const CXmlTreeNode& node, CRichTextCounts& counts) {
 }
 
 }  // namespace
+
+bool IsOnePieceText(const wxString& text) {
+    return std::none_of(text.wx_str(), text.wx_str() + text.length(), [](wxStringCharType c) {
+        return IsSymbolChar(static_cast<std::uint32_t>(c));
+    });
+}
+
+void AppendPieceText(std::string& out, const wxString& text) {
+    AppendPiece(out, text.wx_str(), text.length());
+}
 
 CRichTextCounts CountRichText(const wxRichTextBuffer& buffer) {
     CRichTextCounts counts;

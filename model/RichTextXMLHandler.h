@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/RichTextCounts.h"
@@ -45,6 +46,14 @@ protected:
 // of text and each symbol the writer writes a run, an empty piece between two symbols too, as an
 // open counts them.
 CRichTextCounts CountRichText(const wxRichTextBuffer& buffer);
+
+// Whether the writer writes a run of that text as one piece, as a "text" element alone: a text
+// without symbols (control characters but tab and line breaks, and what no XML document holds).
+bool IsOnePieceText(const wxString& text);
+// Appends the content of the "text" element the writer writes for a run of that text written as
+// one piece (IsOnePieceText): the text escaped, and wrapped in quotes where its ends would not
+// read back.
+void AppendPieceText(std::string& out, const wxString& text);
 
 // Told the counts of a document once it is parsed, before its buffer is made; throws to refuse it.
 using RichTextCountCheck = std::function<void(const CRichTextCounts&)>;

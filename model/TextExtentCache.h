@@ -2,8 +2,8 @@
 // effect contexts that texts and tables draw through are made anew for every paint, so a cache in
 // one context forgot everything at the next repaint. This one lives for the process: keyed by the
 // text, the font's description (made once per font object) and what else the shaping depends on
-// (the context's scale and rotation, the surface's font options), bounded, and emptied when the
-// locale changes. Used from the thread that draws.
+// (the context's scale and rotation, the surface's font options), bounded in entries and in
+// bytes, and emptied when the locale changes. Used from the thread that draws.
 #pragma once
 
 #include <wx/font.h>
@@ -39,8 +39,12 @@ struct STextExtentSetting {
 
 class CTextExtentCache {
 public:
-    // Entries a generation holds; the cache keeps two, the older dropped as the newer fills.
+    // Entries a generation holds, and the bytes its texts and measurements take at most; the
+    // cache keeps two, the older dropped as the newer fills. A paragraph typed into is measured
+    // whole after every key, each time a longer text: bounded by entries alone, the
+    // measurements of one paragraph of thousands of characters took hundreds of megabytes.
     static constexpr std::size_t GenerationSize = 8192;
+    static constexpr std::size_t GenerationBytes = std::size_t{2} << 20;
     // Fonts remembered by object before everything is forgotten.
     static constexpr std::size_t FontLimit = 1024;
 
@@ -68,6 +72,8 @@ public:
     void DropIfLocaleChanged();
     // Measurements kept, of both kinds.
     std::size_t GetSize() const { return m_extents.GetSize() + m_partials.GetSize(); }
+    // The bytes their texts and measurements take, of both kinds.
+    std::size_t GetBytes() const { return m_extents.GetBytes() + m_partials.GetBytes(); }
 
 private:
     struct SKey {
@@ -98,6 +104,14 @@ private:
             return x.font == y.font && x.setting == y.setting && x.text == y.text;
         }
     };
+    // What an entry takes: its text, its measurement and the map's own share.
+    static std::size_t BytesOf(const SKeyView& key, const STextExtent&) {
+        return key.text.size() * sizeof(wchar_t) + sizeof(SKey) + sizeof(STextExtent) + 32;
+    }
+    static std::size_t BytesOf(const SKeyView& key, const std::vector<int>& widths) {
+        return key.text.size() * sizeof(wchar_t) + widths.size() * sizeof(int) + sizeof(SKey) +
+               sizeof(std::vector<int>) + 32;
+    }
     // Measurements of one kind in two generations.
     template <class Value>
     class TKept {
@@ -112,8 +126,11 @@ private:
         void Clear() {
             m_current.clear();
             m_previous.clear();
+            m_currentBytes = 0;
+            m_previousBytes = 0;
         }
         std::size_t GetSize() const { return m_current.size() + m_previous.size(); }
+        std::size_t GetBytes() const { return m_currentBytes + m_previousBytes; }
 
     private:
         using Map = std::unordered_map<SKey, Value, SHash, SEqual>;
@@ -125,18 +142,29 @@ private:
             // Still in use: it moves into the newer generation.
             Value value = std::move(old->second);
             m_previous.erase(old);
+            m_previousBytes -= BytesOf(key, value);
             Store(key, value);
-            return &m_current.find(key)->second;
+            const auto moved = m_current.find(key);
+            return moved == m_current.end() ? nullptr : &moved->second;
         }
         void Store(const SKeyView& key, const Value& value) {
-            if (m_current.size() >= GenerationSize) {
+            const std::size_t bytes = BytesOf(key, value);
+            // A measurement larger than half a generation is measured again when asked: kept,
+            // it would take the older generation's place whole.
+            if (bytes > GenerationBytes / 2) return;
+            if (m_current.size() >= GenerationSize || m_currentBytes + bytes > GenerationBytes) {
                 m_previous = std::move(m_current);
+                m_previousBytes = m_currentBytes;
                 m_current = Map();
+                m_currentBytes = 0;
             }
             m_current.emplace(SKey{std::wstring(key.text), key.font, key.setting}, value);
+            m_currentBytes += bytes;
         }
         Map m_current;
         Map m_previous;
+        std::size_t m_currentBytes = 0;
+        std::size_t m_previousBytes = 0;
     };
 
     SKeyView KeyOf(const wxString& text, const wxFont& font, const STextExtentSetting& setting) {

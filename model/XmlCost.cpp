@@ -16,6 +16,13 @@ std::uint64_t Utf8Bytes(const wxString& text) {
 
 }  // namespace
 
+std::uint64_t EntryNumberDigits(std::uint64_t entries) {
+    // Each power of ten below the last number adds a digit to every number from it on.
+    std::uint64_t digits = entries;
+    for (std::uint64_t from = 10; from < entries; from *= 10) digits += entries - from;
+    return digits;
+}
+
 CXmlElementCost::CXmlElementCost(const wxString& name, int level)
     : m_nameBytes(Utf8Bytes(name)), m_level(level) {}
 
@@ -23,6 +30,11 @@ void CXmlElementCost::AddAttribute(std::string_view name, std::uint64_t valueByt
     ++m_attributes;
     // ' name="value"'
     m_attributeBytes += 1 + name.size() + 2 + valueBytes + 1;
+}
+
+void CXmlElementCost::AddEntryName(std::uint64_t nameBytes) {
+    AddAttribute("name", nameBytes);
+    ++m_entries;
 }
 
 void CXmlElementCost::AddChild(const CXmlCost& child) {
@@ -35,6 +47,7 @@ CXmlCost CXmlElementCost::Get() const {
     const std::uint64_t indent = m_level > 0 ? 1 + std::uint64_t(m_level) : 0;
     CXmlCost cost;
     cost.nodes = 1 + m_attributes + m_children.nodes;
+    cost.entries = m_entries + m_children.entries;
     // "<name" and the attributes, then "/>"; or ">", the children, the line break and the
     // indent before "</name>".
     cost.bytes =

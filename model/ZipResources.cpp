@@ -34,28 +34,41 @@ tolv::P<CZipResources> CZipResources::NewInstance(wxZipOutputStream* stream) {
     return tolv::newObject<CZipResources>(stream);
 }
 
-tolv::P<CZipResources> CZipResources::NewCounting() {
-    return tolv::newObject<CZipResources>(nullptr);
+tolv::P<CZipResources> CZipResources::NewCounting(std::uint64_t firstEntry) {
+    const tolv::P<CZipResources> store = tolv::newObject<CZipResources>(nullptr);
+    store->m_ids = CIdGenerator::NewInstance(static_cast<std::int32_t>(firstEntry));
+    return store;
+}
+
+wxString CZipResources::CountedName(bool text) {
+    ++m_countedEntries;
+    const std::int32_t id = m_ids->TakeId();
+    return text ? wxString::Format(wxS("text%d.xml"), id)
+                : wxString::Format(wxS("image%d.png"), id);
 }
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const wxRichTextBuffer& buffer) {
     if (IsCounting()) {
-        AddReference(node, childName, wxString());
+        AddReference(node, childName, CountedName(true));
         return;
     }
-    PutRichText(*RichTextEntry(buffer), buffer, CountRichText(buffer), node, childName, false);
+    PutRichText(*RichTextEntry(buffer), buffer, CountRichText(buffer), node, childName, false,
+                false);
 }
 
 wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
                                     const wxRichTextBuffer& text, const CRichTextCounts& counts,
-                                    wxXmlNode* node, const wxString& childName, bool byDocument) {
+                                    wxXmlNode* node, const wxString& childName, bool byDocument,
+                                    bool nameWritten) {
     if (!byDocument) return PutRichTextEntry(bytes, text, counts, node, childName);
     std::string document(bytes.begin(), bytes.end());
-    const auto written = m_documents.find(document);
-    if (written != m_documents.end()) {
-        AddReference(node, childName, written->second);
-        return written->second;
+    if (nameWritten) {
+        const auto written = m_documents.find(document);
+        if (written != m_documents.end()) {
+            AddReference(node, childName, written->second);
+            return written->second;
+        }
     }
     const wxString name = PutRichTextEntry(bytes, text, counts, node, childName);
     m_documents.emplace(std::move(document), name);
@@ -65,7 +78,35 @@ wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const CSharedRichText& text, bool byDocument) {
     if (IsCounting()) {
-        AddReference(node, childName, wxString());
+        // A text that could not be read stops the save; counted, it takes the entry it had.
+        if (text.GetUnreadable()) {
+            AddReference(node, childName, CountedName(true));
+            return;
+        }
+        if (!text) return;
+        // Named again where a save names an entry again: the same text, or a table's new cell
+        // text of a document named before by document.
+        const auto known = m_texts.find(text.GetIdentity());
+        if (known != m_texts.end()) {
+            AddReference(node, childName, known->second.second);
+            return;
+        }
+        wxString name;
+        if (byDocument) {
+            const std::shared_ptr<const CTextEntry> entry = TextEntryOf(text);
+            const auto written =
+                text.GetSource() ? m_countedDocuments.end() : m_countedDocuments.find(entry);
+            if (written != m_countedDocuments.end()) {
+                name = written->second;
+            } else {
+                name = CountedName(true);
+                m_countedDocuments.emplace(entry, name);
+            }
+        } else {
+            name = CountedName(true);
+        }
+        m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
+        AddReference(node, childName, name);
         return;
     }
     if (const std::shared_ptr<const CUnreadableEntry>& unreadable = text.GetUnreadable()) {
@@ -87,9 +128,9 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
     }
     const wxString name =
         // A text read from a package keeps an entry of its own, so that a package saved
-        // unchanged is the same.
+        // unchanged is the same; a new one may name it.
         PutRichText(*RichTextEntry(text), *text.Get(), RichTextEntryCounts(text), node, childName,
-                    byDocument && !text.GetSource());
+                    byDocument, byDocument && !text.GetSource());
     m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
 }
 
@@ -123,7 +164,7 @@ std::vector<std::uint8_t> CZipResources::Encode(const wxBitmap& bitmap,
 
 void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName) {
     if (IsCounting()) {
-        AddReference(node, childName, wxString());
+        AddReference(node, childName, CountedName(false));
         return;
     }
     const char* extension = nullptr;
@@ -134,7 +175,7 @@ void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxS
 void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName,
                               const std::vector<std::uint8_t>& encoded) {
     if (IsCounting()) {
-        AddReference(node, childName, wxString());
+        AddReference(node, childName, CountedName(false));
         return;
     }
     PutPicture(bitmap, node, childName, encoded, nullptr);
@@ -144,7 +185,7 @@ void CZipResources::AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxS
                               const std::vector<std::uint8_t>& encoded,
                               const CPictureBytes& source) {
     if (IsCounting()) {
-        AddReference(node, childName, wxString());
+        AddCountedPicture(source, node, childName);
         return;
     }
     if (!source.GetEntry()) {
@@ -160,7 +201,7 @@ void CZipResources::AddUnchanged(wxXmlNode* node, const wxString& childName,
                                  const std::vector<std::uint8_t>& encoded,
                                  const CPictureBytes& source) {
     if (IsCounting()) {
-        AddReference(node, childName, wxString());
+        AddCountedPicture(source, node, childName);
         return;
     }
     const EncodedImageKind kind = DetectImageKind(encoded.data(), encoded.size());
@@ -176,10 +217,24 @@ void CZipResources::Remember(const CPictureBytes& source, const wxString& name,
     if (entry) m_written[entry.get()] = {entry, name, written.size(), ChecksumOf(written)};
 }
 
+void CZipResources::AddCountedPicture(const CPictureBytes& source, wxXmlNode* node,
+                                      const wxString& childName) {
+    const std::shared_ptr<const CPackageEntry>& entry = source.GetSharedEntry();
+    if (!entry) {
+        AddReference(node, childName, CountedName(false));
+        return;
+    }
+    const auto [named, isNew] = m_countedPictures.emplace(entry, wxString());
+    if (isNew) named->second = CountedName(false);
+    AddReference(node, childName, named->second);
+}
+
 bool CZipResources::AddWrittenBefore(const CPictureBytes& source, wxXmlNode* node,
                                      const wxString& childName) {
     if (IsCounting()) {
-        AddReference(node, childName, wxString());
+        // Named here whether or not it was before, so that nothing is read for the count: a
+        // save writes a picture's entry once, where its first holder is written.
+        AddCountedPicture(source, node, childName);
         return true;
     }
     if (!source.GetEntry()) return false;

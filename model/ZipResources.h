@@ -49,12 +49,16 @@ public:
     // The stream stays the caller's: it makes it, closes it and deletes it.
     explicit CZipResources(wxZipOutputStream* stream);
     static tolv::P<CZipResources> NewInstance(wxZipOutputStream* stream);
-    // A store that writes nothing: every text and picture handed to it is only named, by an
-    // empty name, in a child of its node, so that the XML comes out with the elements and
-    // attributes a save writes; its budget counts the tables' cells and the XML, not the
+    // A store that writes nothing: every text and picture handed to it is only named in a child
+    // of its node, by the name a save gives its entry (a picture's extension as ".png": every
+    // extension has three letters), the entries numbered from firstEntry, so that the XML comes
+    // out with the elements, attributes and bytes a save writes. A text or picture whose entry a
+    // save writes once is named once. Its budget counts the tables' cells and the XML, not the
     // entries. Nothing is read or encoded for it.
-    static tolv::P<CZipResources> NewCounting();
+    static tolv::P<CZipResources> NewCounting(std::uint64_t firstEntry = 0);
     bool IsCounting() const { return m_stream == nullptr; }
+    // The entries a counting store has named so far.
+    std::uint64_t GetCountedEntries() const { return m_countedEntries; }
 
     // Writes the buffer as rich-text XML and names the entry in a new last child of node.
     void AddRichText(wxXmlNode* node, const wxString& childName, const wxRichTextBuffer& buffer);
@@ -63,7 +67,8 @@ public:
     // package throws wxutil::CWXError naming its entry, its file and the reason.
     // With byDocument, a new text whose document is the same byte for byte as one written before
     // by document names that entry: the cells of tables filled from one content hold the same
-    // texts over and over, and an open then makes each of them once.
+    // texts over and over, and an open then makes each of them once. A text read from a package
+    // keeps an entry of its own, which a new text written after it may name.
     void AddRichText(wxXmlNode* node, const wxString& childName, const CSharedRichText& text,
                      bool byDocument = false);
     // Encodes the bitmap: as PNG when every image goes as PNG or the bitmap has an alpha
@@ -86,7 +91,8 @@ public:
                       const std::vector<std::uint8_t>& encoded, const CPictureBytes& source);
     // When the source is a package entry already written in this store: names that entry written
     // in a new last child of node (true), so that the picture is neither read nor written again.
-    // A counting store names every picture so, whatever its source.
+    // A counting store names every picture so, whatever its source, a new entry where a save
+    // writes one.
     bool AddWrittenBefore(const CPictureBytes& source, wxXmlNode* node, const wxString& childName);
     // For each package entry a picture was read from, the entry written for it.
     const WrittenEntries& GetWrittenEntries() const { return m_written; }
@@ -102,11 +108,12 @@ protected:
     ~CZipResources() override;
 
 private:
-    // With byDocument, names the entry written before by document with the same document, else
-    // writes the text's entry (remembered by its document when byDocument); its name.
+    // Writes the text's entry, remembered by its document with byDocument; with nameWritten,
+    // names instead the entry written before by document with the same document, when there is
+    // one. Its name.
     wxString PutRichText(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
                          const CRichTextCounts& counts, wxXmlNode* node, const wxString& childName,
-                         bool byDocument);
+                         bool byDocument, bool nameWritten);
     // Writes the text's entry, whose document has those counts; its name.
     wxString PutRichTextEntry(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
                               const CRichTextCounts& counts, wxXmlNode* node,
@@ -114,6 +121,11 @@ private:
     // Remembers what was written for the source, when that is a package entry.
     void Remember(const CPictureBytes& source, const wxString& name,
                   const std::vector<std::uint8_t>& written);
+    // A counting store's name of its next entry, of that kind ("text" or "image").
+    wxString CountedName(bool text);
+    // A counting store's child naming the picture read from the source: the entry of a package
+    // entry named before, else a new one.
+    void AddCountedPicture(const CPictureBytes& source, wxXmlNode* node, const wxString& childName);
     // The entry's name.
     wxString PutImage(const std::vector<std::uint8_t>& bytes, const char* extension,
                       wxXmlNode* node, const wxString& childName);
@@ -135,6 +147,13 @@ private:
     // The names of the text entries written by document, by their documents.
     std::unordered_map<std::string, wxString> m_documents;
     CPackageBudget m_budget;
+    std::uint64_t m_countedEntries = 0;
+    // Of a counting store: the names of the package entries of the pictures named, and of the
+    // texts named by document, by their documents.
+    std::map<std::shared_ptr<const CPackageEntry>, wxString> m_countedPictures;
+    std::unordered_map<std::shared_ptr<const CTextEntry>, wxString, CSameTextDocument,
+                       CSameTextDocument>
+        m_countedDocuments;
 };
 
 }  // namespace jek

@@ -7,16 +7,19 @@
 #include <algorithm>
 
 #include "controls/CustomButton.h"
+#include "controls/RichTextCtrl.h"
 #include "dialogs/DialogResources.h"
 #include "editor/Editor.h"
 #include "formats/SheetItemFormat.h"
 #include "model/Enumerations.h"
 #include "model/GraphicControls.h"
 #include "model/GraphicElement.h"
+#include "model/GraphicText.h"
 #include "project/Item.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/SkinServices.h"
+#include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
 namespace jek {
@@ -27,6 +30,32 @@ namespace {
 
 using PageMenu = EditorCommand::PageMenu;
 using Popup = EditorCommand::Popup;
+
+// The characters of an element's name the element list shows: a text's element is named by its
+// whole text, and a list drew a text of megabytes as glyphs over glyphs, taking seconds each time.
+constexpr std::size_t ListedNameLength = 120;
+
+// The start of the name on one line, cut with an ellipsis.
+wxString ListedName(const wxString& name) {
+    wxString listed = name.Left(ListedNameLength);
+    for (wxString::iterator c = listed.begin(); c != listed.end(); ++c) {
+        if (*c < 32) *c = wxS(' ');
+    }
+    if (name.length() > ListedNameLength) listed += wxString(wxUniChar(0x2026));
+    return listed;
+}
+
+// Whether the design shows a long text that its next paint lays out, which takes seconds.
+bool HasLongTextToLayOut(const CGraphicDocument& design) {
+    for (std::int32_t i = 0; i < design.GetCount(); ++i) {
+        const auto* text = dynamic_cast<const CGraphicText*>(design.GetElement(i).get());
+        const wxRichTextBuffer* buffer = text ? text->GetRichTextBuffer() : nullptr;
+        if (buffer && text->NeedsLayout() &&
+            buffer->GetOwnRange().GetLength() >= CRichTextCtrl::LongTextCharacters)
+            return true;
+    }
+    return false;
+}
 
 // The key text the entries show after a tab; empty for none or a hidden key.
 wxString ShownKey(const EditorCommand& command) {
@@ -73,10 +102,11 @@ CEditorPanel::CEditorPanel(int targetIndex, wxWindow* parent) : m_targetIndex(ta
     Bind(wxEVT_BUTTON, &CEditorPanel::OnTextButton, this, AddTextId);
     Bind(wxEVT_BUTTON, &CEditorPanel::OnObjectsButton, this, XRCID("ObjectsButton"));
     Bind(wxEVT_BUTTON, &CEditorPanel::OnThemesButton, this, XRCID("ThemesButton"));
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(AddImageId); }, AddImageId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(AddImageId); }, AddImageId);
     Bind(wxEVT_BUTTON, &CEditorPanel::OnTableButton, this, AddTableId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(LoadBackgroundId); },
-         LoadBackgroundId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(LoadBackgroundId); }, LoadBackgroundId);
     const int listId = m_elementList->GetId();
     Bind(wxEVT_LIST_ITEM_SELECTED, &CEditorPanel::OnListSelection, this, listId);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CEditorPanel::OnListSelection, this, listId);
@@ -127,18 +157,18 @@ void CEditorPanel::CreateButtons() {
     wxWindow* panel = FindControl<wxPanel>(this, "ButtonPanel");
     auto make = [panel](int id, const char* key, const char* label, const char* picture) {
         const wxBitmap* bitmap = SkinBitmap(wxString::FromUTF8(picture));
-        auto* button = new CCustomButton(
-            panel, id, TranslateToWx(key, label), bitmap ? *bitmap : wxNullBitmap,
-            wxDefaultPosition, wxDefaultSize, CCustomButton::PictureAbove | 0x200,
-            wxDefaultValidator, wxS("wxCustomButton"));
+        auto* button =
+            new CCustomButton(panel, id, TranslateToWx(key, label), bitmap ? *bitmap : wxNullBitmap,
+                              wxDefaultPosition, wxDefaultSize, CCustomButton::PictureAbove | 0x200,
+                              wxDefaultValidator, wxS("wxCustomButton"));
         // Little room above and below: the four buttons stand in one column beside the design,
         // which a screen 600 pixels high leaves little more than their pictures and labels.
         button->SetMargins(wxSize(4, 2));
         return button;
     };
     // The key of the table button holds a tab: language files translate it under that key.
-    m_tableButton = make(AddTableId, "jek.CE\tditorPanel.ButtonTable", "New Table",
-                         "TableButton.png");
+    m_tableButton =
+        make(AddTableId, "jek.CE\tditorPanel.ButtonTable", "New Table", "TableButton.png");
     CCustomButton* image =
         make(AddImageId, "jek.CEditorPanel.ButtonImage", "New Image", "imagebutton.png");
     m_textButton = make(AddTextId, "jek.CEditorPanel.ButtonText", "New Text", "TextButton.png");
@@ -153,8 +183,7 @@ void CEditorPanel::CreateButtons() {
 }
 
 void CEditorPanel::SubscribeToEditor() {
-    m_editor->GetContentChangedHub()->AddHandler(HubHandler(&CEditorPanel::OnContentChanged),
-                                                 this);
+    m_editor->GetContentChangedHub()->AddHandler(HubHandler(&CEditorPanel::OnContentChanged), this);
     m_editor->GetDocumentChangedHub()->AddHandler(HubHandler(&CEditorPanel::OnDocumentChanged),
                                                   this);
     m_editor->GetSelectionChangedHub()->AddHandler(HubHandler(&CEditorPanel::OnSelectionChanged),
@@ -266,7 +295,7 @@ void CEditorPanel::RefreshElementList(bool remarkOnly) {
         for (std::int32_t index = 0; index < count; ++index) {
             const tolv::P<CGraphicElement> element = document->GetElement(index);
             const int type = static_cast<int>(element->GetType());
-            const long row = m_elementList->InsertItem(index, element->GetName(), type);
+            const long row = m_elementList->InsertItem(index, ListedName(element->GetName()), type);
             m_elementList->SetItemData(row, index);
             if (element->HasTag(wxS("theme"))) {
                 m_elementList->SetItemTextColour(row, ThemeElementColour);
@@ -367,7 +396,16 @@ CEditor* CEditorPanel::CreateEditor(wxWindow* parent) {
 }
 
 void CEditorPanel::RefreshPage() {
+    // A long text read from a file, or changed on another page, is laid out as the design first
+    // paints it: the status shows until then.
+    std::unique_ptr<CStatusDisplay> status;
+    if (m_editor && m_editor->GetDocument() && HasLongTextToLayOut(*m_editor->GetDocument())) {
+        status = std::make_unique<CStatusDisplay>(
+            nullptr, TranslateToWx("jek.CEditorPanel.PreparingDesign", "Preparing the design"),
+            wxS("24x24_Open.png"), false);
+    }
     RefreshElementList(false);
+    KeepStatusUntilIdle(std::move(status));
 }
 
 void CEditorPanel::OnContentChanged(CNotifyEvent&) {

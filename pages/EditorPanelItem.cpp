@@ -199,15 +199,30 @@ void CEditorPanelItem::Prepare(CGraphicElement& element) {
     CProject* project = GetProject();
     const tolv::P<CContent> content = project ? project->GetContent() : tolv::P<CContent>();
     if (!item || !content) return;
+    // A table of contents of this many items takes a second or more to count, fill and lay out.
+    constexpr std::int32_t longContentItems = 1000;
+    m_filling.reset();
+    if (element.GetType() == GraphicTypeTableContent && IsFilledElement(element) &&
+        content->GetItemCount() >= longContentItems) {
+        m_filling = std::make_unique<CStatusDisplay>(
+            nullptr,
+            TranslateToWx("jek.CEditorPanel.FillingTable",
+                          "Filling the table of contents with the content"),
+            wxS("24x24_Open.png"), false);
+    }
     // Filled and translated before it is recorded: a new element never shows a placeholder,
     // and one whose texts a save could not write is not inserted at all.
     try {
         // Counted first: a table of thousands of items refused is never made.
         project->CheckCellCount(FilledCellCount(element, *content));
+        project->CheckFilledAddition(element);
         FillElementFromContent(element, *content);
         TranslateMarkedElement(element);
         project->CheckTexts(CPackageAdditions{{&element}});
     } catch (const CPackageLimitError& refused) {
+        m_filling.reset();
+        // What the count and a fill taken back held goes back to the system.
+        GiveBackFreeMemory();
         if (refused.GetLimit().empty()) throw;
         const wxString where =
             item->GetFormat() ? ItemTypeToStr(item->GetFormat()->GetType()) : wxString();
@@ -220,7 +235,12 @@ void CEditorPanelItem::Prepare(CGraphicElement& element) {
         ReplaceKeyInt(message, wxS("COUNT"), content->GetItemCount());
         ReplaceKey(message, wxS("LIMIT"), refused.GetLimit());
         throw CPackageLimitError(message, refused.GetLimit());
+    } catch (...) {
+        m_filling.reset();
+        throw;
     }
+    // Up until the design has painted the new table: the loop comes to this once it is drawn.
+    if (m_filling) CallAfter([this] { m_filling.reset(); });
 }
 
 void CEditorPanelItem::OnElementAdded(CNotifyEvent& event) {

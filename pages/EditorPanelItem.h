@@ -3,7 +3,10 @@
 // theme editor, and fills newly inserted elements from the project's content at once.
 #pragma once
 
+#include <memory>
+
 #include "pages/EditorPanel.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 
@@ -38,7 +41,9 @@ protected:
     void CreateExtraControls() override;
     // Fills and translates a new element from the project's content before the editor records
     // it; a CPackageLimitError naming the element, the design, the content and the limit when a
-    // save could not write its texts, and the element is not inserted.
+    // save could not write its texts, and the element is not inserted. A table of contents is
+    // counted before it is filled, and on a long content a status window shows from before the
+    // count until the design has painted the table, or until the refusal.
     void Prepare(CGraphicElement& element);
     // Translates the design's markers and shows the new table's columns for the content.
     void OnElementAdded(CNotifyEvent& event) override;
@@ -54,6 +59,9 @@ private:
     void OnToggleDrawMode(wxCommandEvent& event);
     // The theme of the first selected theme row, or none.
     tolv::P<CTheme> GetSelectedTheme() const;
+
+    // Shown while a new table of contents is filled from a long content.
+    std::unique_ptr<CStatusDisplay> m_filling;
 };
 
 }  // namespace jek

@@ -101,8 +101,18 @@ CPrintPanel::~CPrintPanel() {
 }
 
 bool CPrintPanel::CanEnter(CProject* project, int /*from*/, int /*to*/) {
+    // A long printout takes a while to compose, lay out and paint: the user is shown why before
+    // the work starts, until the page has painted (CreatePageMenu).
+    m_preparing.reset();
+    if (HasLongTables(*project)) {
+        m_preparing = std::make_unique<CStatusDisplay>(
+            nullptr,
+            TranslateToWx("jek.CPrintPanel.PreparingPreview", "Preparing the print preview"),
+            wxS("24x24_Open.png"), false);
+    }
     m_printout = CPrintoutGenerator::NewInstance()->GenerateFromProject(*project);
     if (m_printout->GetSheetCount() > 0) return true;
+    m_preparing.reset();
     GetPrompts()->ShowMessage(
         nullptr,
         TranslateToWx("jek.CPrintPanel.NothingToPrint",
@@ -152,15 +162,8 @@ void CPrintPanel::CreatePageMenu(wxToolBar* toolBar) {
     m_settingBox = true;
     box->SetValue(m_cutMarks);
     m_settingBox = false;
-    // A long printout takes a while to compose and to lay out for its first paint: the user is
-    // shown why before the work starts, until the page has painted, after which the loop comes
-    // to what is queued next.
-    if (IsLongPrintout()) {
-        m_preparing = std::make_unique<CStatusDisplay>(
-            nullptr,
-            TranslateToWx("jek.CPrintPanel.PreparingPreview", "Preparing the print preview"),
-            wxS("24x24_Open.png"), false);
-    }
+    // The status of a long printout, shown as the page was asked whether it may be entered, stays
+    // until the page has painted, after which the loop comes to what is queued next.
     jek::ProcessPendingEvents();
     try {
         RefreshPreview();
@@ -171,14 +174,12 @@ void CPrintPanel::CreatePageMenu(wxToolBar* toolBar) {
     if (m_preparing) CallAfter([this] { m_preparing.reset(); });
 }
 
-bool CPrintPanel::IsLongPrintout() const {
-    const int sheets = m_printout ? m_printout->GetSheetCount() : 0;
+bool CPrintPanel::HasLongTables(const CProject& project) {
     std::int64_t rows = 0;
-    for (int i = 0; i < sheets; ++i) {
-        const tolv::P<CPrintoutSheet> sheet = m_printout->GetSheet(i);
-        for (std::int32_t j = 0; j < sheet->GetItemCount(); ++j) {
-            const tolv::P<CItemBase> item = sheet->GetItem(j)->GetContent();
-            if (!item) continue;
+    for (int target = 0; target < CProject::TargetCount; ++target) {
+        const tolv::P<CDocument> document = project.GetDocument(target);
+        if (!document->m_used) continue;
+        for (const tolv::P<CItem>& item : document->m_items) {
             const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
             for (std::int32_t k = 0; k < design->GetCount(); ++k) {
                 if (const auto* table =

@@ -94,9 +94,9 @@ protected:
 
 private:
     bool IsCutMarksTicked() const;
-    // Whether the printout's designs hold tables of contents of a long content, which take a
-    // while to compose and to paint the first time.
-    bool IsLongPrintout() const;
+    // Whether the used designs hold tables of a long content, whose printout takes a while to
+    // compose and to paint the first time.
+    static bool HasLongTables(const CProject& project);
     // The label of sheet i's button.
     wxString SheetButtonLabel(int index) const;
 

@@ -213,9 +213,9 @@ CXmlCost CContentItem::XmlCostWithTitle(const wxString* title) const {
     }
     if (m_present[DataSize]) element.AddAttribute("size", XmlAttrInt64Bytes(m_size));
     if (m_present[PresentThumbnail] && m_thumbnail) {
-        // A check names no entry: the child's "name" is empty there.
+        // A picture entry's name: "image", its number and ".png" or ".jpg".
         CXmlElementCost thumbnail(ThumbChild, ItemLevel + 1);
-        thumbnail.AddAttribute("name", 0);
+        thumbnail.AddEntryName(9);
         element.AddChild(thumbnail.Get());
     }
     return element.Get();
@@ -321,7 +321,10 @@ CXmlCost CContent::XmlCost(const wxString& title, const wxString& subTitle, Cont
     CXmlElementCost list(wxS("items"), ItemLevel - 1);
     if (hasItems) list.AddChild(items);
     element.AddChild(list.Get());
-    return element.Get();
+    // The items' pictures are the package's first entries: their numbers from 0.
+    CXmlCost cost = element.Get();
+    cost.bytes += EntryNumberDigits(items.entries);
+    return cost;
 }
 
 void CContent::FromXml(const wxXmlNode* node, CZipCatalogue* catalogue) {

@@ -77,8 +77,9 @@ public:
     // name.
     void ReadXml(const wxXmlNode* node, CZipCatalogue* catalogue);
     // What WriteXml makes of the item in a project's XML, counted without writing it (the
-    // thumbnail's entry named as a check of the XML names it: not at all). Worked out once for
-    // each version of the item and kept until a field changes, as the texts keep their entries.
+    // thumbnail's entry named without its number, which depends on the items before it: the
+    // content's count adds it). Worked out once for each version of the item and kept until a
+    // field changes, as the texts keep their entries.
     CXmlCost GetXmlCost() const;
     // The same for the item as CContent::AddItem keeps it: titled by its display file name when
     // it has no title.
@@ -142,7 +143,8 @@ public:
     // (CContentItem::GetXmlCost) without writing anything.
     CXmlCost GetXmlCost() const;
     // The same for a content of those texts and type whose items take `items` together, or that
-    // has none: a content that is yet to be made of rows or of a disc's items.
+    // has none: a content that is yet to be made of rows or of a disc's items. The items'
+    // pictures are the first entries of a package: their names' numbers are counted here.
     static CXmlCost XmlCost(const wxString& title, const wxString& subTitle, ContentType type,
                             const CXmlCost& items, bool hasItems);
     // Present attributes replace their fields; the items are those of the first child "items"

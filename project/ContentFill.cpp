@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/PackageLimits.h"
+#include "model/RichTextXMLHandler.h"
 #include "model/TypedFind.h"
 #include "project/Content.h"
 #include "project/ContentIdText.h"
@@ -134,7 +137,44 @@ void CFilledTexts::Fill(CGraphicTable::CCell& cell, const CGraphicTable::CCell& 
     m_cells.emplace(std::move(key), tolv::P<CGraphicTable::CCell>(&cell));
 }
 
-void CFilledTexts::Count(const CGraphicElement& element, const CContent& content) {
+std::optional<wxRichTextAttr> CFilledTexts::StyleOf(int style) const {
+    if (style < 0) return std::nullopt;
+    return m_styles[static_cast<std::size_t>(style)];
+}
+
+std::shared_ptr<const CTextEntry> CFilledTexts::EntryOf(int style, const wxString& value) {
+    auto entry = std::make_shared<CTextEntry>();
+    // A value of several paragraphs or pieces is rare: its text is made as the fill makes it.
+    if (!IsOnePieceText(value) || value.find_first_of(wxS("\n\r")) != wxString::npos) {
+        const std::unique_ptr<wxRichTextBuffer> made = StyledText(value, StyleOf(style));
+        entry->document = RichTextEntry(*made);
+        entry->counts = CountRichText(*made);
+    } else {
+        auto frame = m_frames.find(style);
+        if (frame == m_frames.end()) {
+            const std::unique_ptr<wxRichTextBuffer> one = StyledText(wxS("x"), StyleOf(style));
+            const CSharedRichText::Bytes bytes = RichTextEntry(*one);
+            const std::string document(bytes->begin(), bytes->end());
+            const std::size_t at = document.rfind("x</text>");
+            frame = m_frames
+                        .emplace(style, SFrame{document.substr(0, at), document.substr(at + 1),
+                                               CountRichText(*one)})
+                        .first;
+        }
+        std::string document = frame->second.before;
+        AppendPieceText(document, value);
+        document += frame->second.after;
+        entry->document =
+            std::make_shared<const std::vector<std::uint8_t>>(document.begin(), document.end());
+        entry->counts = frame->second.counts;
+    }
+    entry->hash = std::hash<std::string_view>()(std::string_view(
+        reinterpret_cast<const char*>(entry->document->data()), entry->document->size()));
+    return entry;
+}
+
+void CFilledTexts::Count(const CGraphicElement& element, const CContent& content,
+                         CPackageTexts* into) {
     const auto* table = dynamic_cast<const CGraphicTableContent*>(&element);
     if (!table || !IsFilledElement(element)) return;
     for (const auto& [source, itemRow] : PlanRows(*table, content.GetItemCount())) {
@@ -142,19 +182,12 @@ void CFilledTexts::Count(const CGraphicElement& element, const CContent& content
             const CGraphicTable::CCell& from = *table->GetCell(source, c);
             if (!IsFillId(from.GetContentId())) continue;
             const int style = StyleIndex(from.ReadText());
-            wxString value = FillValue(from.GetContentId(), content, itemRow);
-            const std::size_t characters = value.utf8_str().length();
-            if (!m_counted.emplace(style, std::move(value)).second) continue;
-            auto overhead = m_entryOverhead.find(style);
-            if (overhead == m_entryOverhead.end()) {
-                // A document of one character in the style: the writer adds no less to any other.
-                const std::unique_ptr<wxRichTextBuffer> one = StyledText(
-                    wxS("x"), style < 0 ? std::nullopt
-                                        : std::optional<wxRichTextAttr>(
-                                              m_styles[static_cast<std::size_t>(style)]));
-                overhead = m_entryOverhead.emplace(style, RichTextEntry(*one)->size() - 1).first;
-            }
-            m_countedBytes += overhead->second + characters;
+            const auto [counted, isNew] =
+                m_counted.emplace(style, FillValue(from.GetContentId(), content, itemRow));
+            if (!isNew) continue;
+            const std::shared_ptr<const CTextEntry> entry = EntryOf(style, counted->second);
+            m_countedBytes += entry->document->size();
+            if (into) into->AddNewCellText(entry, counted->second);
         }
     }
 }

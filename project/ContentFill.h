@@ -11,11 +11,13 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/core/Object.h"
 #include "model/GraphicTable.h"
+#include "model/RichTextCounts.h"
 
 class wxRichTextBuffer;
 class wxRichTextParagraph;
@@ -28,6 +30,8 @@ class CGraphicElement;
 class CGraphicTableContent;
 class CGraphicText;
 class CItemBase;
+class CPackageTexts;
+struct CTextEntry;
 
 // The texts of one fill, by what they hold: the cells that a fill gives the same value in the
 // same style for the same column share one text, as the cells of a package that name one entry
@@ -40,10 +44,13 @@ public:
               std::int32_t row);
 
     // Counts the texts a fill of the element (a table of contents) would give its cells, without
-    // making them: each value in each style once, at the least bytes its entry takes in a
-    // package. CountedBytes never passes what the texts made come to, so that a fill past a
-    // package's texts is refused before it costs time or memory.
-    void Count(const CGraphicElement& element, const CContent& content);
+    // making them: each value in each style once, as the entry a package holds of it.
+    // CountedBytes is what the texts made come to, so that a fill past a package's texts is
+    // refused before it costs time or memory. With `into`, each is counted there as a new cell
+    // text (CPackageTexts::AddNewCellText): once with the texts counted there of the same
+    // document, as a save writes it.
+    void Count(const CGraphicElement& element, const CContent& content,
+               CPackageTexts* into = nullptr);
     std::uint64_t CountedBytes() const { return m_countedBytes; }
 
 private:
@@ -55,13 +62,25 @@ private:
     };
     // The index of the template's style among those met, -1 for none.
     int StyleIndex(const wxRichTextBuffer* buffer);
+    // The style of that index.
+    std::optional<wxRichTextAttr> StyleOf(int style) const;
+    // The entry a package holds of the text a fill makes of the value in the style.
+    std::shared_ptr<const CTextEntry> EntryOf(int style, const wxString& value);
+
+    // The document of one character in a style, cut around that character: the text a fill
+    // makes of a value that is one piece stands between the two parts.
+    struct SFrame {
+        std::string before;
+        std::string after;
+        CRichTextCounts counts;
+    };
 
     std::map<const wxRichTextBuffer*, int> m_templates;
     std::vector<wxRichTextAttr> m_styles;
     std::map<SKey, tolv::P<CGraphicTable::CCell>> m_cells;
-    // Of Count: the values by style counted, and each style's entry bytes beside its characters.
+    // Of Count: the values by style counted, and each style's frame.
     std::set<std::pair<int, wxString>> m_counted;
-    std::map<int, std::uint64_t> m_entryOverhead;
+    std::map<int, SFrame> m_frames;
     std::uint64_t m_countedBytes = 0;
 };
 

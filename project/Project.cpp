@@ -137,24 +137,16 @@ void CProject::CheckCellCount(std::uint64_t added) const {
 
 void CProject::CheckThemeItem(const CItem& item, const CThemeItem& themeItem) const {
     const CContent& content = *m_content;
+    // The elements of the item's design once the theme is applied, a filled one with its new
+    // cells and texts, any other as it is: what stays of the design, then the theme's. The
+    // theme's own texts are translated as they are applied: not counted before.
+    struct SCounted {
+        const CGraphicElement* element;
+        bool themes;
+    };
+    std::vector<SCounted> counted;
     std::uint64_t cells = 0;
     std::uint64_t largest = 0;
-    CPackageTexts texts;
-    CFilledTexts filled;
-    // An element of the item's design once the theme is applied: a filled one with its new
-    // cells and texts, any other as it is.
-    const auto count = [&](const CGraphicElement& element, bool themes) {
-        if (IsFilledElement(element)) {
-            const std::uint64_t filledCells = FilledCellCount(element, content);
-            cells += filledCells;
-            largest = std::max(largest, filledCells);
-            filled.Count(element, content);
-            return;
-        }
-        cells += CellsOf(element);
-        // The theme's texts are translated as they are applied: not counted before.
-        if (!themes) texts.Add(element);
-    };
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
         for (const tolv::P<CItem>& used : document->m_items) {
@@ -162,16 +154,24 @@ void CProject::CheckThemeItem(const CItem& item, const CThemeItem& themeItem) co
             if (used.get() != &item) {
                 for (std::int32_t i = 0; i < design->GetCount(); ++i)
                     cells += CellsOf(*design->GetElement(i));
-                texts.Add(*design, ItemTypeToStr(used->GetFormat() ? used->GetFormat()->GetType()
-                                                                   : ItemDVDCase));
                 continue;
             }
             for (std::int32_t i = 0; i < design->GetCount(); ++i) {
                 const CGraphicElement& element = *design->GetElement(i);
-                if (StaysUnderNewTheme(element)) count(element, false);
+                if (StaysUnderNewTheme(element)) counted.push_back({&element, false});
             }
             const tolv::P<CGraphicDocument> theme = themeItem.GetGraphicDocument();
-            for (std::int32_t i = 0; i < theme->GetCount(); ++i) count(*theme->GetElement(i), true);
+            for (std::int32_t i = 0; i < theme->GetCount(); ++i)
+                counted.push_back({theme->GetElement(i).get(), true});
+        }
+    }
+    for (const SCounted& element : counted) {
+        if (IsFilledElement(*element.element)) {
+            const std::uint64_t filled = FilledCellCount(*element.element, content);
+            cells += filled;
+            largest = std::max(largest, filled);
+        } else {
+            cells += CellsOf(*element.element);
         }
     }
     wxString limit;
@@ -179,17 +179,34 @@ void CProject::CheckThemeItem(const CItem& item, const CThemeItem& themeItem) co
         limit = PackageTableCellsLimit();
     } else if (cells > CZipCatalogue::MaxPackageCells) {
         limit = PackageCellsLimit();
-    } else if (texts.GetTextBytes() + filled.CountedBytes() > CZipCatalogue::MaxPackageTextBytes) {
-        limit = PackageTextsLimit();
-    } else {
-        return;
     }
-    throw CPackageLimitError(
-        SubstKey(TranslateToWx("jek.CProject.ThemeItemTooLarge",
-                               "The design would take more than %LIMIT% with the theme's design "
-                               "filled in."),
-                 wxS("LIMIT"), limit),
-        limit);
+    if (!limit.empty()) {
+        throw CPackageLimitError(
+            SubstKey(TranslateToWx("jek.CProject.ThemeItemTooLarge",
+                                   "The design would take more than %LIMIT% with the theme's "
+                                   "design filled in."),
+                     wxS("LIMIT"), limit),
+            limit);
+    }
+    // The texts as a save writes them: each once however many designs hold it, the fill's texts
+    // of a document the file holds already for a cell named with it.
+    CPackageTexts texts;
+    AddUsedTexts(texts, &item);
+    CFilledTexts filled;
+    for (const SCounted& element : counted) {
+        if (IsFilledElement(*element.element))
+            filled.Count(*element.element, content, &texts);
+        else if (!element.themes)
+            texts.Add(*element.element);
+    }
+}
+
+void CProject::CheckFilledAddition(const CGraphicElement& element) const {
+    if (!IsFilledElement(element)) return;
+    CPackageTexts texts;
+    AddUsedTexts(texts);
+    CFilledTexts filled;
+    filled.Count(element, *m_content, &texts);
 }
 
 void CProject::FillFromContent(bool typeChanged) {
@@ -312,24 +329,32 @@ void CProject::CheckTexts() const {
 
 void CProject::CheckTexts(const CPackageAdditions& added) const {
     CPackageTexts texts;
+    AddUsedTexts(texts);
+    texts.Add(added);
+}
+
+void CProject::AddUsedTexts(CPackageTexts& texts, const CItem* except) const {
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
         for (const tolv::P<CItem>& item : document->m_items) {
+            if (item.get() == except) continue;
             texts.Add(
                 *item->GetGraphicDocument(),
                 ItemTypeToStr(item->GetFormat() ? item->GetFormat()->GetType() : ItemDVDCase));
         }
     }
-    texts.Add(added);
 }
 
-CXmlCost CProject::GetXmlCostBesideContent() {
-    // Written with a content without texts or items, which is then taken away.
+CXmlCost CProject::GetXmlCostBesideContent(std::uint64_t contentEntries) {
+    // Written with a content without texts or items, which is then taken away; the designs'
+    // entries are numbered after the content's.
     const tolv::P<CContent> none = CContent::NewInstance();
-    const CXmlCost whole =
-        CountPackageXml(wxS("project"), [&](wxXmlNode* root, CZipResources& resources) {
+    const CXmlCost whole = CountPackageXml(
+        wxS("project"),
+        [&](wxXmlNode* root, CZipResources& resources) {
             WriteXml(root, nullptr, &resources, *none);
-        });
+        },
+        contentEntries);
     return whole - none->GetXmlCost();
 }
 

@@ -21,6 +21,7 @@ class wxXmlNode;
 namespace jek {
 
 class CGraphicElement;
+class CPackageTexts;
 struct CPackageAdditions;
 
 class CProject : public tolv::CObject {
@@ -57,18 +58,25 @@ public:
     // Throws CPackageLimitError, naming the limit, when the theme item applied to the item
     // (ApplyThemeItem) and filled from the content would take the project past what a package
     // holds, counted before anything is made: its tables' cells, and the texts of the other
-    // designs, of what stays of the item's design and of the fill of its tables of contents
-    // (each value in each style once, at the least its entry takes). The theme's own texts are
-    // left to the check of the texts once it is applied (CheckTexts), so that nothing the
-    // application could take is refused here.
+    // designs, of what stays of the item's design and of the fill of its tables of contents as a
+    // save writes them (each value in each style once, and not again where a cell of the project
+    // holds a new text of the same document). The theme's own texts are left to the check of the
+    // texts once it is applied (CheckTexts), so that nothing the application could take is
+    // refused here.
     void CheckThemeItem(const CItem& item, const CThemeItem& themeItem) const;
+    // Throws CPackageLimitError, naming the limit, when a new table of contents, filled from the
+    // content and added to a used design, would take the texts past what a package holds,
+    // counted as CheckThemeItem counts a fill, before anything is made. The rest of a new
+    // element's texts is left to the check once it is filled (CheckTexts).
+    void CheckFilledAddition(const CGraphicElement& element) const;
 
     // What the project's XML takes beside its content's element, counted as a save writes it
-    // (the root, the formats and the used designs), nothing written: with what a content takes
-    // (CContent::GetXmlCost), what a save would write of the project holding that content. It
-    // makes the designs' XML, not the content's. Throws CPackageLimitError when the designs alone
-    // take it past what an open reads (its elements and attributes, or their tables' cells).
-    CXmlCost GetXmlCostBesideContent();
+    // (the root, the formats and the used designs, their texts' and pictures' entries named after
+    // the content's that many), nothing written: with what a content naming that many entries
+    // takes (CContent::GetXmlCost), what a save would write of the project holding that content.
+    // It makes the designs' XML, not the content's. Throws CPackageLimitError when the designs
+    // alone take it past what an open reads (its elements and attributes, or their tables' cells).
+    CXmlCost GetXmlCostBesideContent(std::uint64_t contentEntries = 0);
     // Whether a project's XML of that cost could not be saved within what an open reads: more
     // elements and attributes, or bytes, than an open reads. The texts are CheckTexts's.
     static bool PassesXmlLimits(const CXmlCost& cost);
@@ -133,6 +141,8 @@ private:
     // Moves the other project's documents, content and print flags into this one's own
     // objects.
     void TakeOver(CProject& other);
+    // The texts of every used design but the one given, each design named.
+    void AddUsedTexts(CPackageTexts& texts, const CItem* except = nullptr) const;
     // ToXml with that content.
     void WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources,
                   const CContent& content);

@@ -5,9 +5,10 @@
 #   VELLUMOR_FUZZ_SECONDS  time per fuzz target (default: 20, less when the targets would keep
 #                          every core busy for more than two minutes, but at least 5)
 #   VELLUMOR_BUILD_ROOT    where the build trees go (default: <source root>/build)
-#   VELLUMOR_TEST_TIMEOUT  the limit of one test in seconds (default: scripts/test-limit.sh)
-# At its end it names the ten slowest tests, so that a suite creeping towards the limit shows
-# before it fails.
+#   VELLUMOR_TEST_TIMEOUT  the limit of one test in seconds (default: scripts/test-limit.sh);
+#                          the tests' hang guards derive from it
+# At its end it names the ten slowest tests with their share of the tightest limit a suite runs
+# under, so that a suite creeping towards it shows before it fails.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

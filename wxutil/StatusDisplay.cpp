@@ -1,5 +1,7 @@
 #include "wxutil/StatusDisplay.h"
 
+#include <wx/app.h>
+
 #include <algorithm>
 
 #include "wxutil/InstalledService.h"
@@ -57,6 +59,12 @@ void CStatusDisplay::SetLabel(const wxString& label) {
 void CStatusDisplay::Show(bool show) {
     m_visible = show;
     if (m_display) m_display->Show(show);
+}
+
+void KeepStatusUntilIdle(std::unique_ptr<CStatusDisplay> status) {
+    if (!status || !wxTheApp) return;
+    // Pending calls run once the toolkit has drawn what was asked before them.
+    wxTheApp->CallAfter([kept = std::shared_ptr<CStatusDisplay>(std::move(status))] {});
 }
 
 CStatusWindowsAside::CStatusWindowsAside() {

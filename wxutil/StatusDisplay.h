@@ -65,6 +65,10 @@ private:
     bool m_visible = true;
 };
 
+// Keeps the status window up until the event loop is next idle: through the rest of the work of
+// the handler running now and the repaints it asked for. Without an application it goes at once.
+void KeepStatusUntilIdle(std::unique_ptr<CStatusDisplay> status);
+
 // Hides every status window shown now, for as long as this object lives, and shows them again
 // afterwards: a status window stays above every other window, so a question put in the middle of
 // an operation would open under it, its text partly hidden.

@@ -1,9 +1,11 @@
 #include "app/wizard/Wizard.h"
 
+#include <gdk/gdk.h>
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -102,7 +104,9 @@ bool CWizard::SetPage(int index, bool /*force*/) {
     return moved;
 }
 
-void CWizard::Start() { SetPage(0, false); }
+void CWizard::Start() {
+    SetPage(0, false);
+}
 
 void CWizard::SetChanged(bool changed) {
     const bool before = m_project->IsChanged();
@@ -127,6 +131,12 @@ bool CWizard::Exit() {
     // The theme editors live on their own: the loop's end would drop their unsaved work.
     if (!CThemeFrame::CloseAll()) return false;
     if (wxConfigBase* config = Configuration()) m_project->SaveSettings(*config);
+    // The windows and the project go once the loop has ended, which takes seconds on a long
+    // content: the main window leaves the screen now.
+    if (wxFrame* frame = GetFrame()) {
+        frame->Hide();
+        gdk_display_flush(gdk_display_get_default());
+    }
     if (wxTheApp) wxTheApp->ExitMainLoop();
     return true;
 }
@@ -183,10 +193,10 @@ bool CWizard::NewProject() {
 
 bool CWizard::NewProjectFromCoverFile(const wxString& fileName) {
     if (!AskSaveChanges()) return false;
-    CStatusDisplay status(
-        nullptr,
-        TranslateToWx("jek.CWizard.NewProjectFromCoverFile", "Start new project from cover graphics"),
-        OpenBitmap, false);
+    CStatusDisplay status(nullptr,
+                          TranslateToWx("jek.CWizard.NewProjectFromCoverFile",
+                                        "Start new project from cover graphics"),
+                          OpenBitmap, false);
     const bool pageWasCurrent = GetCurrentPage() != nullptr;
     if (!KeepingDroppedChanges([&] { return SetPage(-1, true); })) return false;
     // The project was reset before the file was read: its first page is the one to show.
@@ -211,7 +221,8 @@ bool CWizard::OpenProjectDialog() {
     ReplaceKey(wildcard, wxS("COVEREXT"), CoverExtension);
     ReplaceKey(wildcard, wxS("COVERPATTERN"), CoverPattern);
     ReplaceKey(wildcard, wxS("ALLFILES"), TranslateToWx("jek.CWizard.AllFiles", "All files"));
-    ReplaceKey(wildcard, wxS("PROJECTFILE"), TranslateToWx("jek.CWizard.ProjectFile", "Project file"));
+    ReplaceKey(wildcard, wxS("PROJECTFILE"),
+               TranslateToWx("jek.CWizard.ProjectFile", "Project file"));
     ReplaceKey(wildcard, wxS("COVERFILE"), TranslateToWx("jek.CWizard.CoverFile", "Cover File"));
     return KeepingDroppedChanges([&] {
         wxString path;
@@ -234,12 +245,17 @@ bool CWizard::SaveProjectAsDialog() {
     wxString wildcard = wxS("%PROJECTFILE% (%PROJECTEXT%)|%PROJECTPATTERN%");
     ReplaceKey(wildcard, wxS("PROJECTEXT"), ProjectExtension);
     ReplaceKey(wildcard, wxS("PROJECTPATTERN"), ProjectPattern);
-    ReplaceKey(wildcard, wxS("PROJECTFILE"), TranslateToWx("jek.CWizard.ProjectFile", "Project file"));
+    ReplaceKey(wildcard, wxS("PROJECTFILE"),
+               TranslateToWx("jek.CWizard.ProjectFile", "Project file"));
     wxString path;
-    if (!GetPrompts()->AskFile(DialogParent(), TranslateToWx("jek.CWizard.SaveDialog", "Save project"),
-                               wxString(), wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path)) {
+    if (!GetPrompts()->AskFile(DialogParent(),
+                               TranslateToWx("jek.CWizard.SaveDialog", "Save project"), wxString(),
+                               wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path)) {
         return false;
     }
+    // Shown as soon as the file is chosen: the window repaints where the dialog stood, and the
+    // page is left before the save, which on a long content takes seconds.
+    CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
     jek::ProcessPendingEvents();
     if (!WithSaveExtension(DialogParent(), path, ProjectSuffix,
                            TranslateToWx("jek.CWizard.ReplaceFile",
@@ -250,7 +266,7 @@ bool CWizard::SaveProjectAsDialog() {
     }
     // A page that refused to be left saved nothing: the question that asked must not take that
     // for a save.
-    return SaveProjectTo(path);
+    return SaveUnderStatus(path);
 }
 
 bool CWizard::OpenProject(const wxString& fileName) {
@@ -279,6 +295,10 @@ bool CWizard::SaveProjectTo(const wxString& fileName) {
     // Shown before the page is asked and left: leaving the data page fills the designs, which
     // takes seconds on a long content.
     CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
+    return SaveUnderStatus(fileName);
+}
+
+bool CWizard::SaveUnderStatus(const wxString& fileName) {
     if (!CanLeaveCurrentPage()) return false;
     wxBusyCursor busy;
     LeaveCurrentPage();
@@ -335,7 +355,9 @@ bool CWizard::CanLeaveCurrentPage() {
     return !page || page->CanLeave(m_project.get(), m_current, m_current + 1);
 }
 
-bool CWizard::Reserved() { return false; }
+bool CWizard::Reserved() {
+    return false;
+}
 
 void CWizard::Help() {
     if (CWizardPage* page = GetCurrentPage()) ShowHelp(page->GetHelpTopic());
@@ -362,7 +384,9 @@ void CWizard::UpdateButtons() {}
 void CWizard::RebuildPages() {}
 void CWizard::UpdateTitle() {}
 
-void CWizard::ClearPages() { m_pages.clear(); }
+void CWizard::ClearPages() {
+    m_pages.clear();
+}
 
 void CWizard::CreateMenus() {}
 void CWizard::AddAccelerators(std::vector<wxAcceleratorEntry>&) {}

@@ -68,6 +68,7 @@ public:
     bool OpenProjectDialog() override;
     virtual bool SaveProjectAsDialog();
     virtual bool OpenProject(const wxString& fileName);
+    // Shows the status "Saving project" first.
     virtual bool SaveProjectTo(const wxString& fileName);
     bool SaveProject() override;
     // 12: the question about unsaved changes; false when the user cancelled or saving did not
@@ -131,6 +132,8 @@ private:
     // Clears the changed mark and the designs' unsaved edits: what the user chose to drop, or
     // what a project read from its file has.
     void ClearChanged();
+    // SaveProjectTo's work, its status shown by the caller.
+    bool SaveUnderStatus(const wxString& fileName);
     // The project reset as a new one: "My disc", "My subtitle" and the remembered settings.
     void ResetProject();
     // Runs the work of a command that took the current page away; when it throws, the given page

@@ -43,12 +43,12 @@ protected:
         if (creator) creator->Destroy();
         testing::Settle();
     }
-    // Runs the frame modally with the action queued; a frame still modal after the waits' deadline is
-    // ended with an odd code.
+    // Runs the frame modally with the action queued; a frame still modal when the hang guard of a
+    // loop ends is ended with an odd code.
     static int RunWith(CModalFrame& frame, const std::function<void()>& action) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [&frame](wxTimerEvent&) { frame.EndModal(7); });
-        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
+        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         frame.CallAfter(action);
         return frame.ShowModal();
     }

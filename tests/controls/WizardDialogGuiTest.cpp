@@ -110,14 +110,15 @@ protected:
         event.SetEventObject(button);
         button->ProcessWindowEvent(event);
     }
-    // Runs the wizard modally; the action runs once the modal loop is up. A wizard that is
-    // still open after the waits' deadline is ended with an odd code, so a fault fails instead of hanging.
+    // Runs the wizard modally; the action runs once the modal loop is up. A wizard that is still
+    // open when the hang guard of a loop ends is ended with an odd code, so a fault fails instead
+    // of hanging.
     bool RunWith(const std::function<void()>& action) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (wizard->IsModal()) wizard->EndModal(7);
         });
-        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
+        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         wizard->CallAfter(action);
         return wizard->Run();
     }

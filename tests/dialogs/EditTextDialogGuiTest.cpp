@@ -82,13 +82,13 @@ protected:
         return *editor;
     }
 
-    // Runs Edit with the action queued; an editor still open after the waits' deadline is ended with
-    // Cancel (a loaded machine can take seconds for a few simulated keys).
+    // Runs Edit with the action queued; an editor still open when the hang guard of a loop ends is
+    // ended with Cancel (a loaded machine can take seconds for a few simulated keys).
     bool EditWith(int mode, wxRichTextBuffer& buffer, const std::function<void()>& action,
                   const wxRect& cell = wxRect()) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { editor->EndModal(5101); });
-        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
+        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         editor->CallAfter([action] {
             testing::Settle();
             action();

@@ -38,12 +38,12 @@ protected:
         SetSkinServices(nullptr);
     }
 
-    // Runs Edit with the steps queued; an editor the steps leave open is ended with Cancel at the
-    // waits' deadline.
+    // Runs Edit with the steps queued; an editor the steps leave open is ended with Cancel when the
+    // hang guard of a loop ends.
     bool EditWith(wxRichTextBuffer& buffer, const std::function<void()>& steps) {
         wxTimer watchdog;
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { editor->EndModal(5101); });
-        watchdog.StartOnce(testing::WaitDeadlineMilliseconds * 4);
+        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         editor->CallAfter([steps] {
             testing::Settle();
             steps();
@@ -153,8 +153,9 @@ TEST_F(EditTextLongLineTest, APastedParagraphWithoutLineBreaksWrapsWithinTheCont
 
 TEST_F(EditTextLongLineTest, OkOnManyControlCharactersSaysSoAndKeepsTheTextExactly) {
     // Control characters travel as one stored element each; the text around them keeps its
-    // words. Storing them takes a while: a status window shows from the OK until the text is
-    // stored, and the editor's own OK on a short text shows none.
+    // words. Pasting and storing them takes a while: a status window shows from the paste until
+    // the editor shows the text, and from the OK until the caller is done with the stored text
+    // (the loop is idle again); the editor's own paste and OK of a short text show none.
     CStatusRecord status;
     SetStatusDisplayProvider(&status);
     const wxString pasted = wxS("start ") + wxString(wxUniChar(1), 76000) + wxS(" end");
@@ -163,17 +164,18 @@ TEST_F(EditTextLongLineTest, OkOnManyControlCharactersSaysSoAndKeepsTheTextExact
     size_t shownAtOk = 0;
     const bool ok = EditWith(buffer, [&] {
         PasteOver(pasted);
-        testing::Settle();
-        EXPECT_TRUE(status.labels.empty());
+        EXPECT_EQ(status.labels, std::vector<wxString>{wxS("Pasting the text")});
+        EXPECT_TRUE(testing::WaitFor([&] { return status.closed == 1; }));
         Ok();
         shownAtOk = status.labels.size();
-        EXPECT_EQ(status.closed, 0);
+        EXPECT_EQ(status.closed, 1);
     });
     ASSERT_TRUE(ok);
-    EXPECT_EQ(shownAtOk, 1u);
-    ASSERT_EQ(status.labels.size(), 1u);
-    EXPECT_EQ(status.labels[0], wxS("Storing the text"));
+    EXPECT_EQ(shownAtOk, 2u);
+    ASSERT_EQ(status.labels.size(), 2u);
+    EXPECT_EQ(status.labels[1], wxS("Storing the text"));
     EXPECT_EQ(status.closed, 1);
+    EXPECT_TRUE(testing::WaitFor([&] { return status.closed == 2; }));
     EXPECT_EQ(buffer.GetText(), pasted);
     EXPECT_EQ(buffer.GetChildCount(), 1u);
 
@@ -185,7 +187,7 @@ TEST_F(EditTextLongLineTest, OkOnManyControlCharactersSaysSoAndKeepsTheTextExact
         Ok();
     }));
     EXPECT_EQ(shortText.GetText(), wxString(wxUniChar(1), 20) + wxS("short"));
-    EXPECT_EQ(status.labels.size(), 1u);
+    EXPECT_EQ(status.labels.size(), 2u);
 }
 
 }  // namespace

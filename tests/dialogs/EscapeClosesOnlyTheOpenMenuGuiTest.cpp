@@ -198,7 +198,8 @@ protected:
         parent->Centre();
         parent->Show();
         ASSERT_TRUE(WaitFor([&] { return parent->IsActive(); })) << s_manager.Messages();
-        // A loop the test never ended ends after the deadline, with every loop inside it.
+        // A loop the test never ended ends with the hang guard of a loop, with every loop inside
+        // it.
         watchdog.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
             for (wxWindow* window : wxTopLevelWindows) {
                 if (auto* frame = dynamic_cast<CModalFrame*>(window)) frame->EndModal(-1);
@@ -248,7 +249,7 @@ TYPED_TEST(EscapeClosesOnlyTheOpenMenuGuiTest, TheTextEditorKeepsItsTextUntilThe
                               CancelWithEscape(this->sim);
                           }});
         editor->CallAfter([&] { steps.Start(); });
-        this->watchdog.StartOnce(2 * testing::WaitDeadlineMilliseconds);
+        this->watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         wxRichTextBuffer buffer;
         const bool confirmed = editor->Edit(0, buffer);
         this->watchdog.Stop();
@@ -288,7 +289,7 @@ TYPED_TEST(EscapeClosesOnlyTheOpenMenuGuiTest, TheTableEditorKeepsItsNewRowUntil
                               CancelWithEscape(this->sim);
                           }});
         editor->CallAfter([&] { steps.Start(); });
-        this->watchdog.StartOnce(2 * testing::WaitDeadlineMilliseconds);
+        this->watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         const bool confirmed = editor->Edit(0, *table);
         this->watchdog.Stop();
         SCOPED_TRACE(thing.name ? thing.name : "no menu");
@@ -362,7 +363,7 @@ TYPED_TEST(EscapeClosesOnlyTheOpenMenuGuiTest, TheCellsEditorEndsOnlyItsOwnEditi
                           CancelWithEscape(this->sim);
                       }});
     editor->CallAfter([&] { steps.Start(); });
-    this->watchdog.StartOnce(3 * testing::WaitDeadlineMilliseconds);
+    this->watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
     const bool confirmed = editor->Edit(0, *table);
     this->watchdog.Stop();
     lookForCellEditor.Stop();

@@ -8,17 +8,14 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/sstream.h>
-#include <wx/xml/xml.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
-#include <wx/weakref.h>
+#include <wx/xml/xml.h>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "dialogs/FormatEditorWizard.h"
 #include "editor/ViewXmlHandler.h"
@@ -143,9 +140,9 @@ void WhenOpen(const std::function<void(T&)>& action) {
     timer->Start(20);
 }
 
-// Ends a modal dialog that has stayed open for twice the waits' deadline, so that a fault fails
-// instead of hanging; lives for a test. The time counts from each dialog's opening: a test of many
-// dialogs on a loaded machine can run for minutes with every one of them sound.
+// Ends every modal dialog still open when the hang guard of a loop ends, so that a fault fails
+// instead of hanging; lives for a test. A test of many dialogs on a loaded machine can run for
+// minutes with every one of them sound: the guard counts from the test's start, as its limit does.
 class CModalWatchdog {
 public:
     CModalWatchdog() {
@@ -155,27 +152,14 @@ public:
 
 private:
     void Check() {
-        const auto now = std::chrono::steady_clock::now();
-        std::erase_if(m_open,
-                      [](const Open& open) { return !open.dialog || !open.dialog->IsModal(); });
+        if (!m_guard.Passed()) return;
         for (wxWindow* window : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<wxDialog*>(window);
-            if (!dialog || !dialog->IsModal()) continue;
-            const auto seen = std::find_if(m_open.begin(), m_open.end(), [dialog](const Open& open) {
-                return open.dialog == dialog;
-            });
-            if (seen == m_open.end())
-                m_open.push_back({dialog, now});
-            else if (now - seen->since > 2 * WaitDeadline)
-                dialog->EndModal(7);
+            if (dialog && dialog->IsModal()) dialog->EndModal(7);
         }
     }
 
-    struct Open {
-        wxWeakRef<wxDialog> dialog;
-        std::chrono::steady_clock::time_point since;
-    };
-    std::vector<Open> m_open;
+    CDeadline m_guard{Guard::Loop};
     wxTimer m_timer;
 };
 

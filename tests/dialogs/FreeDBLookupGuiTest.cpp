@@ -205,7 +205,7 @@ TEST_F(FreeDBLookupGuiTest, AReturnDuringTheLookupLeavesTheChoiceToTheUser) {
                 bodies.push_back(request.substr(request.find("\r\n\r\n") + 4));
                 count = bodies.size();
             }
-            if (count == 1) late.wait_for(std::chrono::seconds(30));
+            if (count == 1) late.wait_for(testing::GuardLeft(testing::Guard::Condition));
             tolv::testing::sendAll(fd, replies[count - 1]);
         },
         2);

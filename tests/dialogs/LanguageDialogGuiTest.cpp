@@ -132,7 +132,7 @@ protected:
         watchdog.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
-        watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
+        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         dialog->CallAfter(action);
         return dialog->Run(TranslationPageOpener(manager));
     }

@@ -55,7 +55,7 @@ public:
     void Stop() {
         if (m_manager && m_manager->Running()) {
             kill(-m_manager->Pid(), SIGKILL);
-            m_manager->Wait(std::chrono::seconds(30));
+            m_manager->Wait();
         }
         m_manager.reset();
         m_home.reset();

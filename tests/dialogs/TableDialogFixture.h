@@ -34,14 +34,14 @@ protected:
 };
 
 // Edits the table in the dialog with the steps run from inside its modal loop; a dialog still
-// open after a minute (a loaded machine builds it slowly) is ended with an odd code. Answers
-// whether the edit was confirmed.
+// open when the hang guard of a loop ends (a loaded machine builds it slowly) is ended with an odd
+// code. Answers whether the edit was confirmed.
 template <class Dialog>
 bool RunEditSteps(Dialog& d, int mode, CGraphicTable& table,
                   const std::function<void(Dialog&)>& steps) {
     wxTimer watchdog;
     watchdog.Bind(wxEVT_TIMER, [&d](wxTimerEvent&) { d.EndModal(7); });
-    watchdog.StartOnce(60000);
+    watchdog.StartOnce(GuardMilliseconds(Guard::Loop));
     d.CallAfter([&d, steps] { steps(d); });
     return d.Edit(mode, table);
 }

@@ -8,12 +8,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/PeakMemory.h"
-
-extern char** environ;
+#include "tests/app/startup/ProgramRun.h"
 
 namespace jek::testing {
 
@@ -22,18 +23,15 @@ using testsupport::ResetPeak;
 
 // Runs the test of that full name (Suite.Case) in a child with the variable set to the value
 // and the sanitizers' quarantine of freed memory off (it would count every freed block as still
-// held, which no release build does); expects it to end with exit code 0.
+// held, which no release build does); expects it to end with exit code 0 before the hang guard
+// of a process ends. The child keeps the test's time, so that its own waits end first.
 inline void RunInChild(const std::string& test, const std::string& variable,
                        const std::string& value) {
-    std::vector<std::string> variables;
-    for (char** v = environ; *v; ++v) {
-        const std::string entry(*v);
-        if (!entry.starts_with("ASAN_OPTIONS=")) variables.push_back(entry);
-    }
+    std::map<std::string, std::string> changes = TimeOfTheTest();
     const char* asan = std::getenv("ASAN_OPTIONS");
-    variables.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                        "quarantine_size_mb=0");
-    variables.push_back(variable + "=" + value);
+    changes["ASAN_OPTIONS"] = (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=0";
+    changes[variable] = value;
+    std::vector<std::string> variables = testsupport::EnvironmentWith(changes);
     std::vector<char*> environment;
     for (std::string& entry : variables) environment.push_back(entry.data());
     environment.push_back(nullptr);
@@ -43,10 +41,9 @@ inline void RunInChild(const std::string& test, const std::string& variable,
     pid_t child = 0;
     ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environment.data()),
               0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << test << " grew past its bound or failed";
+    const std::optional<int> status = testsupport::AwaitEnd(child, Guard::Process);
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << test << " grew past its bound or failed";
 }
 
 }  // namespace jek::testing

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/richtext/richtextbuffer.h>
 #include <wx/xml/xml.h>
 
 #include <cstdint>
@@ -17,13 +19,18 @@
 
 #include "media/disc/Ferrok.h"
 #include "media/disc/FerrokDrive.h"
+#include "model/GraphicImage.h"
 #include "model/GraphicTable.h"
+#include "model/GraphicText.h"
 #include "model/PackageFile.h"
 #include "model/XmlHelpers.h"
+#include "model/XmlLoad.h"
 #include "pages/ContentGridTable.h"
 #include "project/Content.h"
 #include "project/Project.h"
+#include "tests/TemporaryFolder.h"
 #include "tests/media/disc/FakeTrux.h"
+#include "tests/project/PackageSupport.h"
 #include "tests/project/ProjectFormats.h"
 
 namespace jek {
@@ -278,6 +285,97 @@ TEST(ContentCountedAsWrittenTest, ADiscsItemsCountedAreTheItemsImported) {
     // AUDIO_TS, two items, the folder (the third item).
     EXPECT_EQ(faketrux::Count("DataCursorNext"), 4);
     drives->ReleaseDrives();
+}
+
+// The XML entry of the package at the path, as an open counts it: its elements and attributes,
+// and its bytes.
+CXmlCost XmlOfPackage(const std::string& path) {
+    const testing::Entries entries = testing::EntriesOf(path);
+    const auto xml = entries.find("project.xml");
+    if (xml == entries.end()) return {};
+    wxMemoryInputStream bytes(xml->second.data(), xml->second.size());
+    const wxXmlDocument document(bytes);
+    if (!document.IsOk()) return {};
+    return {CountXmlNodes(*document.GetRoot()), xml->second.size()};
+}
+
+std::vector<std::uint8_t> PngOf(const wxImage& image) {
+    wxMemoryOutputStream out;
+    image.SaveFile(out, wxBITMAP_TYPE_PNG);
+    std::vector<std::uint8_t> bytes(out.GetLength());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// What an import counts of the project beside the content it brings, with that content, is the
+// XML a save then writes, the names of the texts' and pictures' entries included: for a design of
+// more than ten texts and pictures (names of one and of two digits), table cells of the same
+// document (one entry), and a content of items of every kind (a thumbnail among them, the first
+// entry of the file) or a disc's import; again once the project is opened from its file, its texts
+// and pictures read from there, the cells of one entry sharing its text, with a copy of a picture
+// added (which names the entry of the first).
+TEST(ContentCountedAsWrittenTest, WhatAnImportCountsIsTheFileASaveWrites) {
+    faketrux::Reset();
+    const tolv::P<CFerrok> drives = CFerrok::NewInstance(faketrux::Functions());
+    const tolv::P<CContent> imported = CContent::NewFromDisc(*FakeDisc(
+        drives, {{"a < b & \"c\".txt", 12, false}, {"\xC3\xA9t\xC3\xA9.dat", 1234, false}}));
+    drives->ReleaseDrives();
+    const tolv::P<CContent> everyKind = CContent::NewInstance();
+    everyKind->SetTitle(Awkward);
+    for (const tolv::P<CContentItem>& item : EveryKindOfItem()) everyKind->AddItem(item);
+
+    testsupport::TemporaryFolder folder("counted-as-written");
+    const std::string path = folder.path("project.jekprj");
+    tolv::P<CProject> project = ProjectWithADesign();
+    const tolv::P<CGraphicDocument> design =
+        project->GetDocument(TargetJewelCase)->m_items.at(0)->GetGraphicDocument();
+    auto* table = dynamic_cast<CGraphicTable*>(design->GetElement(0).get());
+    ASSERT_NE(table, nullptr);
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        for (int c = 0; c < table->GetColCount(); ++c)
+            table->GetCell(r, c)->SetText(NewCellText(c == 0 ? wxS("Same") : Awkward, false));
+    }
+    for (int i = 0; i < 9; ++i) {
+        wxRichTextBuffer words;
+        words.AddParagraph(wxString::Format(wxS("Text %d"), i));
+        const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+        text->SetRichTextBuffer(words);
+        design->Add(text);
+    }
+    for (const unsigned char red : {10, 200}) {
+        wxImage picture(6, 4);
+        picture.SetRGB(wxRect(0, 0, 6, 4), red, 90, 30);
+        const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
+        ASSERT_TRUE(
+            image->SetEncoded(std::make_shared<const std::vector<std::uint8_t>>(PngOf(picture))));
+        image->SetSize({20, 10});
+        design->Add(image);
+    }
+
+    const auto expectCounted = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const tolv::P<CContent>& brought : {everyKind, imported}) {
+            project->GetContent()->CopyFrom(*brought);
+            // Beside the content's pictures, the package's first entries.
+            const CXmlCost content = project->GetContent()->GetXmlCost();
+            const CXmlCost counted = project->GetXmlCostBesideContent(content.entries) + content;
+            ASSERT_TRUE(project->Save(wxString::FromUTF8(path)));
+            const CXmlCost written = XmlOfPackage(path);
+            EXPECT_EQ(counted.nodes, written.nodes);
+            EXPECT_EQ(counted.bytes, written.bytes);
+            EXPECT_GT(counted.entries, 10u);
+        }
+    };
+    expectCounted("made in the program");
+    project = CProject::NewInstance();
+    ASSERT_NO_THROW(project->Load(wxString::FromUTF8(path)));
+    const tolv::P<CGraphicDocument> opened =
+        project->GetDocument(TargetJewelCase)->m_items.at(0)->GetGraphicDocument();
+    const tolv::P<CGraphicElement> picture = opened->GetElement(opened->GetCount() - 1);
+    const tolv::P<CGraphicImage> copy = CGraphicImage::NewInstance();
+    copy->CopyFrom(*picture);
+    opened->Add(copy);
+    expectCounted("opened from the file");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "dialogs/EditTextDialog.h"
 #include "project/Item.h"
 #include "tests/pages/TableEditorOverPageFixture.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/DisplayTypist.h"
 
 namespace jek {
@@ -29,7 +30,8 @@ constexpr auto pace = 5ms;
 static_assert(sizeof("Recorded 2026 Mastered at Home") == 31);
 
 // Waits for a cell's text editor to show the text and confirms it then; one that has not shown
-// it after half a minute is cancelled. Either way the last text it showed is kept.
+// it when the hang guard of a condition ends is cancelled. Either way the last text it showed is
+// kept.
 class CEditorWatch {
 public:
     explicit CEditorWatch(const wxString& expected) : m_expected(expected) {
@@ -48,8 +50,7 @@ private:
         }
         if (!editor) return;
         m_seen = editor->GetTextCtrl()->GetValue();
-        const bool late = std::chrono::steady_clock::now() - m_start > 30s;
-        if (m_seen != m_expected && !late) return;
+        if (m_seen != m_expected && !m_deadline.Passed()) return;
         m_timer.Stop();
         m_ended = true;
         editor->EndModal(m_seen == m_expected ? 5100 : 5101);
@@ -59,7 +60,7 @@ private:
     wxString m_seen;
     bool m_ended = false;
     wxTimer m_timer;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    testing::CDeadline m_deadline;
 };
 
 class FastTypingGuiTest : public testing::CTableEditorOverPageTest {

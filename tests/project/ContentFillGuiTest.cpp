@@ -7,11 +7,13 @@
 #include <wx/zipstrm.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
+#include "model/PackageLimits.h"
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "project/Content.h"
@@ -93,6 +95,58 @@ TEST(ContentFillGuiTest, TablesOfContentsPlanTheirRows) {
         // A cell with a content id was filled whenever a row came from an item row.
         EXPECT_EQ(filled, c.expected.size() > 0 && c.expected.back() != "header");
     }
+}
+
+// A count of a table's fill takes what the texts the fill then makes take in a package, for values
+// the writer escapes, quotes, writes as symbols or as paragraphs, in the default style and in a
+// bold one: each value in each style once, the same bytes, and counted into a package's texts the
+// same documents.
+TEST(ContentFillGuiTest, AFillCountedTakesWhatTheTextsItMakesTake) {
+    const wxString values[] = {
+        wxS("plain title"),
+        wxS(" leading blank"),
+        wxS("trailing blank "),
+        wxS("\"quoted\""),
+        wxS("a < b & c > d"),
+        wxS("tab\there"),
+        wxString::FromUTF8("\xC3\xA9 \xE2\x98\x83 \xF0\x9D\x84\x9E"),
+        wxS("control") + wxString(wxUniChar(0x01)) + wxS("char"),
+        wxS("two\nlines"),
+        wxS("carriage\rreturn"),
+        wxString(),
+        wxS("plain title"),
+    };
+    const tolv::P<CContent> content = CContent::NewInstance();
+    content->SetContentType(ContentData);
+    for (const wxString& value : values) {
+        const tolv::P<CContentItem> item = CContentItem::NewInstance();
+        item->SetItemType(ContentData);
+        item->SetTitle(value);
+        item->SetDisplayFileName(value + wxS(".txt"));
+        content->AddItem(item);
+    }
+    const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
+    wxRichTextAttr bold;
+    bold.SetFontWeight(wxFONTWEIGHT_BOLD);
+    wxRichTextBuffer* template1 = table->GetCell(1, 1)->GetText();
+    template1->SetStyle(template1->GetOwnRange(), bold, wxRICHTEXT_SETSTYLE_NONE);
+
+    CFilledTexts count;
+    CPackageTexts counted;
+    count.Count(*table, *content, &counted);
+    FillTableFromContent(*content, *table);
+    std::set<std::vector<std::uint8_t>> made;
+    std::uint64_t madeBytes = 0;
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        for (int c = 0; c < table->GetColCount(); ++c) {
+            const CGraphicTable::CCell& cell = *table->GetCell(r, c);
+            if (!cell.GetContentId().StartsWith(wxS("$"))) continue;
+            const CSharedRichText::Bytes document = RichTextEntry(*cell.ReadText());
+            if (made.insert(*document).second) madeBytes += document->size();
+        }
+    }
+    EXPECT_EQ(count.CountedBytes(), madeBytes);
+    EXPECT_EQ(counted.GetTextBytes(), madeBytes);
 }
 
 TEST(ContentFillGuiTest, TextsTakeTheValueInTheirFirstCharactersStyle) {

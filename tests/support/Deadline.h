@@ -1,5 +1,6 @@
 // Deadlines for the waits that run in timer steps: a poll for a modal dialog runs inside the
-// dialog's own loop, where WaitFor cannot, and a watchdog ends a loop a test never ended.
+// dialog's own loop, where WaitFor cannot. A watchdog that ends a loop a test never ended starts
+// with GuardMilliseconds(Guard::Loop).
 #pragma once
 
 #include <chrono>
@@ -8,15 +9,11 @@
 
 namespace jek::testing {
 
-// The waits' deadline as a timer takes it: a watchdog fires after it, not before a slow but
-// sound step has finished.
-inline constexpr int WaitDeadlineMilliseconds = static_cast<int>(WaitDeadline.count());
-
-// The end of a wait that goes in timer steps: from its making, the waits' deadline unless given.
+// The end of a wait that goes in timer steps: the hang guard of that kind (a condition's unless
+// given; tests/support/TestLimit.h).
 class CDeadline {
 public:
-    explicit CDeadline(std::chrono::milliseconds after = WaitDeadline)
-        : m_end(std::chrono::steady_clock::now() + after) {}
+    explicit CDeadline(Guard guard = Guard::Condition) : m_end(GuardEnd(guard)) {}
     bool Passed() const { return std::chrono::steady_clock::now() >= m_end; }
 
 private:

@@ -9,9 +9,12 @@
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
+#include "tests/support/TestLimit.h"
 // Fixtures that call the program's own pump in their tear-down find it through here.
 #include "wxutil/PendingEvents.h"
 
@@ -23,16 +26,11 @@ inline void PumpEvents() {
     if (wxTheApp) wxTheApp->Yield(true);
 }
 
-// How long a wait goes on before the test fails: far beyond what a quiet machine needs, long
-// enough for a machine busy with other builds and tests. A wait that succeeds ends as soon as its
-// condition holds, so the figure costs nothing on a passing test.
-inline constexpr std::chrono::milliseconds WaitDeadline{std::chrono::seconds(30)};
-
-// Handles the display's and the program's events until the condition holds or the deadline has
-// passed; answers the condition. The condition is asked first, so one that already holds returns
-// at once.
-inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
+// Handles the display's and the program's events until the condition holds or the wait's end
+// has come; answers the condition. The condition is asked first, so one that already holds
+// returns at once.
+inline bool WaitUntil(const std::function<bool()>& condition,
+                      std::chrono::steady_clock::time_point end) {
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end) return condition();
         wxMilliSleep(5);
@@ -41,8 +39,24 @@ inline bool WaitFor(const std::function<bool()>& condition, std::chrono::millise
     return true;
 }
 
+// Waits for the condition until the hang guard of a condition ends (tests/support/TestLimit.h):
+// on a passing test it ends as soon as the condition holds, so the guard costs nothing there. A
+// wait the guard ended says so on the standard error, for the report of what hung.
 inline bool WaitFor(const std::function<bool()>& condition) {
-    return WaitFor(condition, WaitDeadline);
+    if (WaitUntil(condition, GuardEnd(Guard::Condition))) return true;
+    std::fprintf(stderr,
+                 "WaitFor: the hang guard of a condition ended the wait, %lld s into the test\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                            std::chrono::steady_clock::now() - TestStart)
+                                            .count()));
+    return false;
+}
+
+// The same for at most that long, for a test that looks whether something comes soon (the hang
+// guard still ends the wait).
+inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds atMost) {
+    return WaitUntil(
+        condition, std::min(std::chrono::steady_clock::now() + atMost, GuardEnd(Guard::Condition)));
 }
 
 // Whether the running event loop is inside a yield now: the toolkit yields while it waits for an
@@ -62,7 +76,7 @@ inline bool InsideYield() {
 // program's own connection to the display brings every event the display sent before it into
 // the program's queue; one pump dispatches them; then a marker queued behind whatever their
 // handlers queued is waited for (with the deadline above). Events queued while the marker is
-// handled come after it. Answers whether the marker arrived before the deadline.
+// handled come after it. Answers whether the marker arrived before the hang guard ended.
 bool Settle();
 
 }  // namespace jek::testing

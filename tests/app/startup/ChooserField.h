@@ -20,9 +20,9 @@
 namespace testsupport {
 
 // The text the display's primary selection holds, asked of its owner as a pasting program asks
-// it; none when nothing owns it or the owner does not answer within the limit.
-inline std::optional<std::string> PrimarySelection(const std::string& display,
-                                                   std::chrono::seconds limit) {
+// it; none when nothing owns it or the owner does not answer before the hang guard of a condition
+// ends.
+inline std::optional<std::string> PrimarySelection(const std::string& display) {
     Display* connection = XOpenDisplay(display.c_str());
     if (!connection) return std::nullopt;
     const Window window =
@@ -32,7 +32,7 @@ inline std::optional<std::string> PrimarySelection(const std::string& display,
     XConvertSelection(connection, XA_PRIMARY, utf8, property, window, CurrentTime);
     XFlush(connection);
     std::optional<std::string> text;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = jek::testing::GuardEnd(Guard::Condition);
     bool answered = false;
     while (!answered && std::chrono::steady_clock::now() < deadline) {
         XEvent event;
@@ -62,11 +62,11 @@ inline std::optional<std::string> PrimarySelection(const std::string& display,
 
 // Types the path into the location field of the chooser window (Ctrl+L opens it) and waits until
 // the field holds the whole path, typing it again over what the field holds should the field
-// settle on something else. Answers whether it came to hold the path; `held` is what it held
-// last.
+// settle on something else, until the hang guard of a condition ends. Answers whether it came to
+// hold the path; `held` is what it held last.
 inline bool TypeIntoLocationField(const ProgramWorld& world, const std::string& display,
                                   const std::string& chooser, const std::string& path,
-                                  std::string& held, std::chrono::seconds limit) {
+                                  std::string& held) {
     const auto environment = world.Environment(display);
     const auto type = [&](const char* first) {
         return RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", first, "type",
@@ -74,7 +74,7 @@ inline bool TypeIntoLocationField(const ProgramWorld& world, const std::string& 
                        environment, nullptr, world.Path(""));
     };
     if (type("ctrl+l") != 0) return false;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = jek::testing::GuardEnd(Guard::Condition);
     std::optional<std::string> before;
     for (int typings = 1; std::chrono::steady_clock::now() < deadline;) {
         // Select all: the field's whole text becomes the primary selection. The keys reach the
@@ -83,7 +83,7 @@ inline bool TypeIntoLocationField(const ProgramWorld& world, const std::string& 
                     nullptr, world.Path("")) != 0) {
             return false;
         }
-        const std::optional<std::string> now = PrimarySelection(display, std::chrono::seconds(30));
+        const std::optional<std::string> now = PrimarySelection(display);
         held = now.value_or(std::string());
         if (now == path) return true;
         // The same other text twice: the field has settled on it; the path is typed over it.

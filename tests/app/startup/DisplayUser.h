@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TestLimit.h"
+
 namespace jek::testing {
 
 // A rectangle on the screen as the X server has it.
@@ -170,10 +172,10 @@ public:
         XSync(m_display, False);
     }
 
-    // Asks the condition every few milliseconds until it holds or the time is up; answers it.
-    static bool Until(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
+    // Asks the condition every few milliseconds until it holds or the hang guard of a condition
+    // ends; answers it.
+    static bool Until(const std::function<bool()>& condition) {
+        const auto end = GuardEnd(Guard::Condition);
         while (!condition()) {
             if (std::chrono::steady_clock::now() >= end) return condition();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

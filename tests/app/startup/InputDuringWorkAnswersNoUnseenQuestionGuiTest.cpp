@@ -105,7 +105,7 @@ Bool IsPress(Display*, XEvent* event, XPointer seen) {
 // Nothing is dispatched meanwhile: the work the click comes during goes on only afterwards.
 bool PressArrived() {
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    const auto end = std::chrono::steady_clock::now() + testing::WaitDeadline;
+    const auto end = testing::GuardEnd(testing::Guard::Condition);
     for (;;) {
         XEventsQueued(display, QueuedAfterReading);
         bool seen = false;
@@ -130,18 +130,19 @@ bool HasKeyboard(wxWindow& window) {
 }
 
 // Runs the program's main loop, the first step queued into it, until the program ends it (its
-// Exit) or `Stop` does; a deadline ends a loop that neither ended (the test then fails).
+// Exit) or `Stop` does; the hang guard of a loop ends a loop that neither ended (the test then
+// fails).
 class CMainLoop {
 public:
     // Whether the program ended the loop itself.
-    bool Run(std::function<void()> first, std::chrono::milliseconds deadline) {
+    bool Run(std::function<void()> first) {
         wxTimer guard;
         guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ADD_FAILURE() << "the main loop ran past its deadline";
+            ADD_FAILURE() << "the main loop did not end before its hang guard";
             Stop();
         });
         wxTheApp->CallAfter([&] {
-            guard.StartOnce(static_cast<int>(deadline.count()));
+            guard.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
             first();
         });
         wxTheApp->OnRun();
@@ -207,11 +208,9 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     });
     look.Start(20);
     // Alt+N leaves the data page, whose content changed: the designs are filled.
-    const bool programEnded = loop.Run(
-        [&] {
-            user.Press({{XK_n, {XK_Alt_L}}}, std::chrono::milliseconds(0));
-        },
-        testing::WaitDeadline * 4);
+    const bool programEnded = loop.Run([&] {
+        user.Press({{XK_n, {XK_Alt_L}}}, std::chrono::milliseconds(0));
+    });
     look.Stop();
 
     EXPECT_TRUE(duringTheFill.ran) << "the designs were not filled behind the status window";
@@ -263,11 +262,9 @@ void CloseDuringTheSave(CStandAloneWizard& wizard, const std::string& world) {
     });
     look.Start(20);
     CMainLoop loop;
-    const bool programEnded = loop.Run(
-        [&] {
-            user.Press({{XK_s, {XK_Control_L}}}, std::chrono::milliseconds(0));
-        },
-        testing::WaitDeadline * 2);
+    const bool programEnded = loop.Run([&] {
+        user.Press({{XK_s, {XK_Control_L}}}, std::chrono::milliseconds(0));
+    });
     look.Stop();
 
     EXPECT_TRUE(duringTheSave.ran) << "the save showed no status window";

@@ -2,6 +2,11 @@
 // steps that wait for a modal window, and running the case again as a process of its own, in a
 // world (home, XDG folders, a disc image) and on an X server of its own, with the toolkit reading
 // that world when it starts.
+//
+// A job keeps the time of its test (tests/support/TestLimit.h): the test waits for the job's
+// process until the guard of a process ends, and the job's own waits for conditions and loops end
+// before that, at the same points as its test's. A new job or step names no time of its own:
+// CWhenReady, WaitFor and QuitThroughTheButton guard it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,8 +59,8 @@ inline void Press(wxWindow* button) {
 }
 
 // Runs the step once the condition holds, looking every 20 ms from a timer (a timer fires in
-// every modal loop, the toolkit's own dialogs' too) for at most a minute, never from inside a
-// yield (InsideYield). Lives for a step.
+// every modal loop, the toolkit's own dialogs' too) until the hang guard of a condition ends,
+// never from inside a yield (InsideYield). Lives for a step.
 class CWhenReady {
 public:
     CWhenReady(std::function<bool()> ready, std::function<void()> step)
@@ -78,7 +83,7 @@ private:
     std::function<bool()> m_ready;
     std::function<void()> m_step;
     wxTimer m_timer;
-    CDeadline m_deadline{std::chrono::minutes(1)};
+    CDeadline m_deadline;
 };
 
 // A tick in the check box of that resource name, as a click gives it.
@@ -181,7 +186,7 @@ inline std::string CurrentPage(CStandAloneWizard& wizard) {
 }
 
 // Quit through the frame's button, as a user does, with the main loop running: answers whether
-// the loop ended with the frame (within a minute).
+// the loop ended with the frame (before the hang guard of a loop ended it).
 inline bool QuitThroughTheButton(wxFrame* frame) {
     bool timedOut = false;
     wxTimer guard;
@@ -191,7 +196,7 @@ inline bool QuitThroughTheButton(wxFrame* frame) {
     });
     wxTheApp->CallAfter([&] {
         Press(Named<wxWindow>(frame, "QuitButton"));
-        guard.StartOnce(60000);
+        guard.StartOnce(GuardMilliseconds(Guard::Loop));
     });
     wxTheApp->OnRun();
     guard.Stop();
@@ -252,9 +257,10 @@ inline std::string RunCaseInOwnWorld(
         std::filesystem::read_symlink("/proc/self/exe"),
         {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()},
         environment, output, world.home);
-    // Within half the limit of a test: a job that hangs is ended with its output shown, where
-    // CTest's limit would end the suite and show nothing of it.
-    const int code = job.Wait(std::chrono::seconds(270));
+    // Before the limit of the test: a job that hangs is ended with its output shown, where
+    // CTest's limit would end the suite and show nothing of it. The job keeps the test's time, so
+    // its own guards end first: a wait of its own that hung is in its output.
+    const int code = job.Wait(Guard::Process);
     const std::string text = testsupport::ReadFile(output);
     EXPECT_EQ(code, 0) << text;
     return text;

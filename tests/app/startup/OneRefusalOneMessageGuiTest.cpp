@@ -154,7 +154,7 @@ void ExpectTheBoxPaintedSoonAfterCtrlD() {
     // A loop that never gets its box ends all the same.
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxTheApp->ExitMainLoop(); });
-    guard.StartOnce(2 * testing::WaitDeadlineMilliseconds);
+    guard.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
     const Clock::time_point pressed = Clock::now();
     PressCtrlD();
     wxTheApp->OnRun();

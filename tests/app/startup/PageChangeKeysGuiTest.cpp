@@ -125,7 +125,7 @@ private:
                 m_state = State::Settling;
                 gdk_display_sync(gdk_display_get_default());
                 wxTheApp->CallAfter([this] { m_state = State::Settled; });
-                m_deadline = std::chrono::steady_clock::now() + testing::WaitDeadline;
+                m_deadline = testing::GuardEnd(testing::Guard::Condition);
                 return;
             case State::Settling:
                 return;

@@ -146,21 +146,20 @@ TEST(EditorsOpenInPlaceByKeysGuiTest, TheTextAndTableEditorsOpenCentredFromTheir
             const testing::CScreenReader another;
             const auto start = std::chrono::steady_clock::now();
             const auto keys = [](CDisplayUser& u) { u.Key(XK_Control_L, XK_e); };
-            faults = OpenAndClose(
-                hand, main,
-                {{"Text Editor", "Ctrl+E", keys},
-                 {"Text Editor", "a double-click", DoubleClickAt(textAt)}},
-                start + OpensTime / 2);
+            faults = OpenAndClose(hand, main,
+                                  {{"Text Editor", "Ctrl+E", keys},
+                                   {"Text Editor", "a double-click", DoubleClickAt(textAt)}},
+                                  start + OpensTime / 2);
             // The table chosen for Ctrl+E.
             InProgram([&] {
                 canvas.ClearSelection(false);
                 canvas.AddToSelection(table, true);
             });
-            const std::vector<std::string> more = OpenAndClose(
-                hand, main,
-                {{"Table Editor", "Ctrl+E", keys},
-                 {"Table Editor", "a double-click", DoubleClickAt(tableAt)}},
-                start + OpensTime);
+            const std::vector<std::string> more =
+                OpenAndClose(hand, main,
+                             {{"Table Editor", "Ctrl+E", keys},
+                              {"Table Editor", "a double-click", DoubleClickAt(tableAt)}},
+                             start + OpensTime);
             faults.insert(faults.end(), more.begin(), more.end());
             quit.Done();
         });

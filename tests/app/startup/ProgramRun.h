@@ -2,6 +2,12 @@
 // environment (a temporary home and XDG folders, a display of its own), its standard error kept
 // in a file, its exit code awaited. A display of its own is an Xvfb server started for the test;
 // the program's frame is found and closed through xdotool, as a user's keyboard would.
+//
+// Every wait here is a hang guard that derives from the limit of the test (tests/support/
+// TestLimit.h): Wait() waits for a process until the guard of a process ends, and a process
+// started here keeps the test's time, so that its own waits end before that; a tool, a display, a
+// window manager and a window are waited for until the guard of a condition ends. A new test
+// names no time: it calls Wait(), SearchWindows, FrameTitle and Quit as they are.
 #pragma once
 
 #include <fcntl.h>
@@ -25,6 +31,7 @@
 #include <vector>
 
 #include "tests/TemporaryFolder.h"
+#include "tests/support/TestLimit.h"
 #include "tests/support/WindowManagers.h"
 
 extern char** environ;
@@ -44,10 +51,31 @@ inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std:
     return result;
 }
 
+using jek::testing::Guard;
+
+// Waits for the process, a child of this one, to end, until the hang guard ends; its wait status.
+// None when the guard ended first: then the process is killed and reaped, and the test fails (the
+// guard only keeps a hanging process from hanging the suite).
+inline std::optional<int> AwaitEnd(pid_t pid, Guard guard) {
+    const auto deadline = jek::testing::GuardEnd(guard);
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the process did not end";
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 class ChildProcess {
 public:
     // Starts the program with the arguments in the folder, its standard output and error going
-    // to the file `output`.
+    // to the file `output`. It keeps the test's time (tests/support/TestLimit.h): a run of this
+    // test program there, a job, nests its hang guards inside the test's.
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                  const std::map<std::string, std::string>& environment, const std::string& output,
                  const std::string& folder = std::string()) {
@@ -56,7 +84,9 @@ public:
         std::vector<char*> argvPointers;
         for (std::string& a : argv) argvPointers.push_back(a.data());
         argvPointers.push_back(nullptr);
-        std::vector<std::string> env = EnvironmentWith(environment);
+        std::map<std::string, std::string> timed = environment;
+        timed.merge(jek::testing::TimeOfTheTest());
+        std::vector<std::string> env = EnvironmentWith(timed);
         std::vector<char*> envPointers;
         for (std::string& e : env) envPointers.push_back(e.data());
         envPointers.push_back(nullptr);
@@ -83,24 +113,17 @@ public:
         }
     }
 
-    // The exit code; -1 when it was killed by a signal, and when it had not ended within the
-    // limit (then it is killed and the test fails: the limit only keeps a hanging program from
-    // hanging the suite).
-    int Wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
+    // The exit code; -1 when it was killed by a signal, and when it had not ended when the hang
+    // guard ended (then it is killed and the test fails: the guard only keeps a hanging program
+    // from hanging the suite). A process the test waits for to end is awaited within the guard of
+    // a process; a tool within a condition's.
+    int Wait(Guard guard = Guard::Process) {
         if (m_pid <= 0) return -1;
         if (m_ended) return m_code;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (!Running()) return m_code;
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the process did not end";
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-                m_ended = true;
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const std::optional<int> status = AwaitEnd(m_pid, guard);
+        m_ended = true;
+        m_code = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+        return m_code;
     }
     bool Running() {
         if (m_pid <= 0 || m_ended) return false;
@@ -135,7 +158,7 @@ inline int RunTool(const std::vector<std::string>& command,
     const std::string file = scratch + "/tool-output.txt";
     std::vector<std::string> arguments(command.begin() + 1, command.end());
     ChildProcess tool(command.front(), arguments, environment, file);
-    const int code = tool.Wait();
+    const int code = tool.Wait(Guard::Condition);
     if (output) *output = ReadFile(file);
     return code;
 }
@@ -171,7 +194,8 @@ public:
         std::string number;
         pollfd wait{pipeEnds[0], POLLIN, 0};
         char c = 0;
-        while (poll(&wait, 1, 30000) == 1 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+        while (poll(&wait, 1, jek::testing::GuardMilliseconds(Guard::Condition)) == 1 &&
+               read(pipeEnds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(pipeEnds[0]);
         EXPECT_FALSE(number.empty()) << "Xvfb named no display";
@@ -201,10 +225,10 @@ class WindowManager {
 public:
     // Its messages go to a file in the scratch folder. On a heavily loaded machine openbox has
     // been seen to end at once, not opening a display that other clients reach: it is started
-    // again, a few times, within the same deadline.
+    // again, a few times, within the hang guard of a condition.
     WindowManager(const std::string& display, const std::string& scratch,
                   ManagerKind kind = ManagerKind::Openbox) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        const auto deadline = jek::testing::GuardEnd(Guard::Condition);
         const std::string name = ManagerName(kind);
         std::string answer;
         std::string messages;
@@ -273,16 +297,15 @@ private:
     TemporaryFolder m_folder{"startup"};
 };
 
-// Waits up to `seconds` for visible windows whose name matches the pattern; their ids, a line
-// each, in `windows`. xdotool ends at once with an X error when a window it looks at goes away
-// meanwhile (a message box or the splash closing), so a failed search is started again until the
-// time is up. Answers whether windows came.
+// Waits for visible windows whose name matches the pattern, until the hang guard of a condition
+// ends; their ids, a line each, in `windows`. xdotool ends at once with an X error when a window
+// it looks at goes away meanwhile (a message box or the splash closing), so a failed search is
+// started again until then. Answers whether windows came.
 inline bool SearchWindows(const ProgramWorld& world, const std::string& display,
-                          const std::string& pattern, int seconds, std::string& windows) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+                          const std::string& pattern, std::string& windows) {
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::seconds>(
-            deadline - std::chrono::steady_clock::now());
+            jek::testing::GuardLeft(Guard::Condition));
         if (left.count() <= 0) return false;
         windows.clear();
         if (RunTool({"/usr/bin/timeout", std::to_string(left.count()), "xdotool", "search",
@@ -298,7 +321,7 @@ inline std::string FrameTitle(const ProgramWorld& world, const std::string& disp
                               std::string& window, int which = 0) {
     const auto environment = world.Environment(display);
     std::string windows;
-    EXPECT_TRUE(SearchWindows(world, display, "^Quoravel Vellumor \\[", 120, windows))
+    EXPECT_TRUE(SearchWindows(world, display, "^Quoravel Vellumor \\[", windows))
         << "no frame came";
     std::vector<std::string> ids;
     std::istringstream lines(windows);
@@ -314,12 +337,12 @@ inline std::string FrameTitle(const ProgramWorld& world, const std::string& disp
 
 // Quits through the frame's Exit command: Alt+F4 to the frame. A key that arrives while the
 // frame is still settling (mapped, not yet taking keys) can be lost, so it is sent again each
-// five seconds while the program runs, for two minutes at most (a busy machine ends a program
-// slowly). Only the first must reach the frame: a key sent again can find it gone while a slow
-// program is still ending (the caller checks the exit code).
+// five seconds while the program runs, until the hang guard of a condition ends (a busy machine
+// ends a program slowly). Only the first must reach the frame: a key sent again can find it gone
+// while a slow program is still ending (the caller checks the exit code, awaited with Wait()).
 inline void Quit(const ProgramWorld& world, const std::string& display, const std::string& window,
                  ChildProcess& program) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto deadline = jek::testing::GuardEnd(Guard::Condition);
     for (bool first = true; program.Running() && std::chrono::steady_clock::now() < deadline;
          first = false) {
         const int sent = RunTool({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},

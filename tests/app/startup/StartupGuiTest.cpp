@@ -6,18 +6,19 @@
 #include <wx/stdpaths.h>
 #include <wx/xrc/xmlres.h>
 
+#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/locale/LocaleManager.h"
 #include "app/shell/AppIdentity.h"
 #include "app/shell/LogManager.h"
 #include "app/shell/ZindarexApp.h"
-#include "app/locale/LocaleManager.h"
 #include "formats/FormatsManager.h"
 #include "foundation/platform/Package.h"
 #include "foundation/platform/SettingsStore.h"
@@ -43,18 +44,12 @@ using testsupport::ProgramWorld;
 using testsupport::Quit;
 using testsupport::ReadFile;
 
-// How long a wait for a window of the program goes on: far beyond what a quiet machine needs,
-// long enough for one loaded with other builds and tests. A wait ends as soon as the window is
-// there.
-constexpr int WindowWaitSeconds = 180;
-
 // Answers the message box of that title with the key, as a user at the keyboard would.
 void AnswerBox(const ProgramWorld& world, const std::string& display, const std::string& title,
                const std::string& key) {
     const auto environment = world.Environment(display);
     std::string windows;
-    ASSERT_TRUE(
-        testsupport::SearchWindows(world, display, "^" + title + "$", WindowWaitSeconds, windows))
+    ASSERT_TRUE(testsupport::SearchWindows(world, display, "^" + title + "$", windows))
         << "no window \"" << title << "\" came";
     const std::string window = windows.substr(0, windows.find('\n'));
     ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", key},
@@ -185,11 +180,14 @@ TEST(StartupRunsGuiTest, ASecondInstanceStartsAndLogsApart) {
                         world.Path("second.txt"));
     // The second frame is the one that is not the first.
     const auto environment = world.Environment(display.Display());
-    ASSERT_EQ(testsupport::RunTool({"/usr/bin/timeout", "120", "sh", "-c",
-                                    "until [ $(xdotool search --onlyvisible --name "
-                                    "'^Quoravel Vellumor \\[' | wc -l) -ge 2 ]; do sleep 0.2; done"},
-                                   environment, nullptr, world.Path("")),
-              0);
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(
+        testing::GuardLeft(testing::Guard::Condition));
+    ASSERT_EQ(
+        testsupport::RunTool({"/usr/bin/timeout", std::to_string(left.count()), "sh", "-c",
+                              "until [ $(xdotool search --onlyvisible --name "
+                              "'^Quoravel Vellumor \\[' | wc -l) -ge 2 ]; do sleep 0.2; done"},
+                             environment, nullptr, world.Path("")),
+        0);
     std::string secondWindow;
     for (int which = 0; which < 2; ++which) {
         std::string window;
@@ -226,14 +224,13 @@ TEST(StartupRunsGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
                                    environment, nullptr, world.Path("")),
               0);
     std::string chooser;
-    ASSERT_TRUE(testsupport::SearchWindows(world, display.Display(), "^Open project$",
-                                           WindowWaitSeconds, chooser));
+    ASSERT_TRUE(testsupport::SearchWindows(world, display.Display(), "^Open project$", chooser));
     chooser = chooser.substr(0, chooser.find('\n'));
     // The chooser's location field takes the path; Return opens it only once the field holds it
     // whole (Return before then opens what the field held so far, or nothing).
     std::string held;
-    ASSERT_TRUE(testsupport::TypeIntoLocationField(world, display.Display(), chooser, project, held,
-                                                   std::chrono::seconds(WindowWaitSeconds)))
+    ASSERT_TRUE(
+        testsupport::TypeIntoLocationField(world, display.Display(), chooser, project, held))
         << "the location field held \"" << held << "\"";
     ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", "Return"},
                                    environment, nullptr, world.Path("")),

@@ -91,7 +91,7 @@ public:
     void Done() {
         wxTheApp->CallAfter([this] {
             Press(Named<wxWindow>(&m_frame, "QuitButton"));
-            m_guard.StartOnce(60000);
+            m_guard.StartOnce(GuardMilliseconds(Guard::Loop));
         });
     }
 

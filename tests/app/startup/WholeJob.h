@@ -23,6 +23,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,7 +134,7 @@ inline std::optional<wxPoint> FirstPrinterRow(GtkWindow* dialog) {
 
 // Answers the system print dialog as a user does: a click on the printer it lists (the file
 // printer, the only one), then Return once the dialog's Print button takes it; each again should
-// the dialog still wait two seconds later, until the waits' deadline twice over. Lives for a
+// the dialog still wait two seconds later, until the hang guard of a condition ends. Lives for a
 // print.
 class CPrintDialogAnswer {
 public:
@@ -150,7 +151,7 @@ private:
             m_timer.Stop();
             return;
         }
-        if (!dialog || (m_acted && !m_acted->Passed())) return;
+        if (!dialog || std::chrono::steady_clock::now() < m_nextTry) return;
         GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
         wxUIActionSimulator user;
         if (print && gtk_widget_is_sensitive(print)) {
@@ -161,12 +162,12 @@ private:
             user.MouseClick();
         }
         // The next try once the dialog has had time to take this one in.
-        m_acted.emplace(std::chrono::seconds(2));
+        m_nextTry = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     }
 
     wxTimer m_timer;
-    CDeadline m_deadline{2 * WaitDeadline};
-    std::optional<CDeadline> m_acted;
+    CDeadline m_deadline;
+    std::chrono::steady_clock::time_point m_nextTry;
 };
 
 // The titles of a content: the disc's title, then each row's.

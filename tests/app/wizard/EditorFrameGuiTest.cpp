@@ -209,7 +209,7 @@ TEST_F(EditorFrameTest, ClosingWithNoEndsTheLoopAndRemembersTheSettings) {
         stuck = true;
         wxTheApp->ExitMainLoop();
     });
-    watchdog.StartOnce(testing::WaitDeadlineMilliseconds);
+    watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
     wxTheApp->CallAfter([this] { editor->Close(); });
     wxTheApp->MainLoop();
     watchdog.Stop();

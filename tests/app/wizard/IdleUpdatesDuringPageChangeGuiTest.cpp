@@ -237,7 +237,7 @@ TEST_F(IdleUpdatesDuringPageChangeByKeyGuiTest,
     // nothing but the tool bar's updates until the click has come.
     PressAltN();
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    const auto deadline = std::chrono::steady_clock::now() + testing::WaitDeadline;
+    const auto deadline = testing::GuardEnd(testing::Guard::Condition);
     int walks = 0;
     while (!clickedNow && std::chrono::steady_clock::now() < deadline) {
         WalkToolBar();

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,10 +44,6 @@ using testsupport::WriteFileBytes;
 const char* const CopyVariable = "JEK_TEST_PROJECT_COPY";
 constexpr int CommandsIn = 3;
 constexpr int RepliesOut = 4;
-// A copy under the sanitizers on a busy machine may take long to start; the limit only keeps a
-// copy that hangs from hanging the suite.
-constexpr std::chrono::seconds CopyDeadline{300};
-
 const char* const ChangedQuestion = "was changed on disk since it was opened or saved here";
 
 // One line from the descriptor, without its end; false at the end of the stream.
@@ -154,7 +151,7 @@ void WaitUntilTheClockPassesTheChangeTimeOf(const std::string& path) {
         return now.tv_sec > status.st_ctim.tv_sec ||
                (now.tv_sec == status.st_ctim.tv_sec && now.tv_nsec > status.st_ctim.tv_nsec);
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = testing::GuardEnd(testing::Guard::Condition);
     while (!passed()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the clock stands still";
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -192,9 +189,12 @@ public:
         std::string program = "/proc/self/exe";
         std::string filter = "--gtest_filter=ProjectOpenInTwoCopiesTest.ChildCopy";
         char* arguments[] = {program.data(), filter.data(), nullptr};
-        // The display's keys and buttons are the parent's: the copy leaves them alone.
-        std::vector<std::string> variables =
-            testsupport::EnvironmentWith({{CopyVariable, "1"}, {"VELLUMOR_SHARED_DISPLAY", ""}});
+        // The display's keys and buttons are the parent's: the copy leaves them alone. It keeps
+        // the test's time, so that its own waits end before the wait for it here.
+        std::map<std::string, std::string> changes = testing::TimeOfTheTest();
+        changes[CopyVariable] = "1";
+        changes["VELLUMOR_SHARED_DISPLAY"] = "";
+        std::vector<std::string> variables = testsupport::EnvironmentWith(changes);
         std::vector<char*> environment;
         for (std::string& variable : variables) environment.push_back(variable.data());
         environment.push_back(nullptr);
@@ -243,7 +243,9 @@ public:
         if (m_pid <= 0) return;
         WriteLine(m_commands, "quit");
         int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + CopyDeadline;
+        // A copy under the sanitizers on a busy machine may take long to end; the guard only
+        // keeps a copy that hangs from hanging the suite.
+        const auto deadline = testing::GuardEnd(testing::Guard::Process);
         while (::waitpid(m_pid, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the copy did not end";
@@ -261,7 +263,8 @@ private:
         if (m_pid <= 0) return {};
         WriteLine(m_commands, command);
         std::string reply;
-        const auto deadline = std::chrono::steady_clock::now() + CopyDeadline;
+        // A copy under the sanitizers on a busy machine may take long to start and to answer.
+        const auto deadline = testing::GuardEnd(testing::Guard::Condition);
         for (char c = 0;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());

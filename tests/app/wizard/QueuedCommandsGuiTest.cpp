@@ -161,7 +161,7 @@ TEST_F(QueuedCommandsGuiTest, NothingWaitingRunsAfterTheProgramWasAskedToEnd) {
     asking.answers = {wxID_NO};
     bool clicked = false;
     wxTimer guard;
-    testing::CDeadline deadline;
+    const testing::CDeadline deadline(testing::Guard::Loop);
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (!deadline.Passed()) return;
         ADD_FAILURE() << "the main loop did not end";

@@ -9,6 +9,7 @@
 #include "MainLoopFixture.h"
 #include "foundation/core/Exception.h"
 #include "foundation/platform/win32/MessageWindow.h"
+#include "tests/support/TestLimit.h"
 
 namespace tolv {
 namespace {
@@ -182,7 +183,8 @@ TEST_F(MessageWindowTest, PostingFromAnotherThreadWakesTheLoop) {
 
     // A guard against a lost wake-up: it ends the loop with the test failed instead of hanging.
     bool guardFired = false;
-    GSource* guard = g_timeout_source_new_seconds(10);
+    GSource* guard = g_timeout_source_new(
+        static_cast<guint>(jek::testing::GuardMilliseconds(jek::testing::Guard::Condition)));
     g_source_set_callback(
         guard,
         [](gpointer data) -> gboolean {

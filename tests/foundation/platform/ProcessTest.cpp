@@ -24,6 +24,7 @@
 #include "foundation/platform/win32/ProcessFactory.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/foundation/platform/RaisedError.h"
+#include "tests/support/TestLimit.h"
 
 namespace tolv {
 namespace {
@@ -75,7 +76,7 @@ char processState(pid_t pid) {
 
 // Waits for a condition that the child's progress makes true; false when it never does.
 bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = jek::testing::GuardEnd(jek::testing::Guard::Condition);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

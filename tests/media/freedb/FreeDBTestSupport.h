@@ -103,7 +103,7 @@ inline std::string httpReply(const std::string& body, const std::string& status 
 class ScriptedServer {
 public:
     explicit ScriptedServer(std::vector<std::string> replies,
-                            int idleLimitMs = tolv::testing::WaitLimitMs)
+                            int idleLimitMs = tolv::testing::WaitLimitMs())
         : m_replies(std::move(replies)),
           m_server(
               [this](int fd) {

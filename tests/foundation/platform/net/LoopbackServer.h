@@ -21,13 +21,18 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/support/TestLimit.h"
+
 namespace tolv::testing {
 
-// How long any single wait of the helpers may take before they give up.
-inline constexpr int WaitLimitMs = 10000;
+// How long a wait of the helpers may take before they give up: until the hang guard of a
+// condition ends (tests/support/TestLimit.h).
+inline int WaitLimitMs() {
+    return jek::testing::GuardMilliseconds(jek::testing::Guard::Condition);
+}
 
 // Waits for the events on the handle; false when the limit passed first.
-inline bool waitFor(int fd, short events, int limitMs = WaitLimitMs) {
+inline bool waitFor(int fd, short events, int limitMs = WaitLimitMs()) {
     pollfd entry{fd, events, 0};
     int result;
     while ((result = ::poll(&entry, 1, limitMs)) < 0 && errno == EINTR) {
@@ -61,7 +66,7 @@ public:
     std::uint16_t port() const { return m_port; }
 
     // The next client's handle; -1 when none came within the limit.
-    int accept(int limitMs = WaitLimitMs) const {
+    int accept(int limitMs = WaitLimitMs()) const {
         if (!waitFor(m_fd, POLLIN, limitMs)) return -1;
         return ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
     }
@@ -128,7 +133,7 @@ class LoopbackServer {
 public:
     using Handler = std::function<void(int fd)>;
 
-    explicit LoopbackServer(Handler handler, int connections = 1, int idleLimitMs = WaitLimitMs)
+    explicit LoopbackServer(Handler handler, int connections = 1, int idleLimitMs = WaitLimitMs())
         : m_handler(std::move(handler)),
           m_thread([this, connections, idleLimitMs] { serve(connections, idleLimitMs); }) {}
     ~LoopbackServer() {

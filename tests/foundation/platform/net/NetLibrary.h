@@ -7,6 +7,7 @@
 #include <glib.h>
 #include <poll.h>
 
+#include <chrono>
 #include <functional>
 
 #include "foundation/core/Mutex.h"
@@ -16,6 +17,7 @@
 #include "foundation/platform/net/Package.h"
 #include "foundation/platform/net/win32/Package.h"
 #include "foundation/platform/win32/Package.h"
+#include "tests/support/TestLimit.h"
 
 namespace tolv::testing {
 
@@ -39,10 +41,11 @@ public:
 
 // Drives a step-wise transfer the way a program's loop would: runs the step until it reports
 // completion, and after each step that did not, runs the thread's GLib loop and pauses a
-// millisecond. False when it did not complete within that many pauses (about ten seconds).
-inline bool driveUntil(const std::function<bool()>& step, int pauses = 10000) {
+// millisecond. False when it did not complete before the hang guard of a condition ended.
+inline bool driveUntil(const std::function<bool()>& step) {
+    const auto end = jek::testing::GuardEnd(jek::testing::Guard::Condition);
     while (!step()) {
-        if (pauses-- == 0) return false;
+        if (std::chrono::steady_clock::now() >= end) return false;
         while (g_main_context_iteration(nullptr, FALSE)) {
         }
         ::poll(nullptr, 0, 1);

@@ -24,8 +24,8 @@ namespace {
 using testing::driveUntil;
 using win32::CDNSNameResolver;
 
-// Runs a GLib main loop, as the program's toolkit does, until the condition holds; a guard ends
-// the loop after ten seconds if it never does.
+// Runs a GLib main loop, as the program's toolkit does, until the condition holds; the hang guard
+// of a condition ends the loop if it never does.
 bool runMainLoopUntil(const std::function<bool()>& condition) {
     struct Wait {
         GMainLoop* loop;
@@ -40,7 +40,7 @@ bool runMainLoopUntil(const std::function<bool()>& condition) {
         },
         &wait);
     const guint guard = g_timeout_add(
-        10000,
+        static_cast<guint>(jek::testing::GuardMilliseconds(jek::testing::Guard::Condition)),
         [](gpointer loop) -> gboolean {
             g_main_loop_quit(static_cast<GMainLoop*>(loop));
             return G_SOURCE_REMOVE;
