@@ -133,11 +133,10 @@ std::optional<wxRect> FramedOnScreen(GdkWindow* native) {
     int top = 0;
     Window child = 0;
     gdk_x11_display_error_trap_push(display);
-    const bool shown =
-        XGetWindowAttributes(x, GDK_WINDOW_XID(native), &attributes) != 0 &&
-        attributes.map_state == IsViewable &&
-        XTranslateCoordinates(x, GDK_WINDOW_XID(native), attributes.root, 0, 0, &left, &top,
-                              &child) != 0;
+    const bool shown = XGetWindowAttributes(x, GDK_WINDOW_XID(native), &attributes) != 0 &&
+                       attributes.map_state == IsViewable &&
+                       XTranslateCoordinates(x, GDK_WINDOW_XID(native), attributes.root, 0, 0,
+                                             &left, &top, &child) != 0;
     gdk_x11_display_error_trap_pop_ignored(display);
     if (!shown) return std::nullopt;
     const FrameExtents& f = *frame;
@@ -162,7 +161,9 @@ std::optional<wxSize> ShownSize(GdkWindow* native) {
 }
 #else
 void AskForFrame(GdkWindow*) {}
-std::optional<wxRect> FramedOnScreen(GdkWindow*) { return std::nullopt; }
+std::optional<wxRect> FramedOnScreen(GdkWindow*) {
+    return std::nullopt;
+}
 std::optional<wxSize> ShownSize(GdkWindow*) {
     return std::nullopt;
 }
@@ -444,7 +445,11 @@ void PlaceOnShow(GtkWindow* window, FramePlace place) {
 void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
     GtkWidget* widget = window.GetHandle();
     if (!widget) return;
-    RealizeUnshown(widget);
+    // Its native window made now, so that the toolkit does not hold its first show back for the
+    // manager's frame; at the size it has, not at another stand-in (RealizeUnshown): the main
+    // window, realised so, was laid out at its natural size first and its pages measured
+    // narrower than their controls need.
+    gtk_widget_realize(widget);
     StartPlacing(
         GTK_WINDOW(widget),
         [&window, fit = std::move(fit)] {

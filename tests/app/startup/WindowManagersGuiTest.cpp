@@ -18,8 +18,9 @@
 // asks for none, once left its text control a negative height).
 //
 // Each case runs this test program again as a process of its own on an X server of its own with
-// the manager on it; each manager's cases are a suite of their own, so that CTest runs them side
-// by side.
+// the manager on it; each case under each manager is a suite of its own
+// (Fluxbox/WindowManagersGuiTest, Fluxbox/TableEditorKeyboardGuiTest), so that CTest runs them
+// side by side.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -185,7 +186,11 @@ TEST_P(WindowManagersGuiTest, TheAboutBoxAndTheTextEditorOpenInPlaceWithoutWaiti
     });
 }
 
-TEST_P(WindowManagersGuiTest, AfterACellsEditorTheTableEditorHasTheKeyboardAndNothingWarns) {
+// The Table Editor's keyboard, a suite of its own beside the opens, so that CTest runs both side
+// by side.
+class TableEditorKeyboardGuiTest : public WindowManagersGuiTest {};
+
+TEST_P(TableEditorKeyboardGuiTest, AfterACellsEditorTheTableEditorHasTheKeyboardAndNothingWarns) {
     const std::string output = InOwnWorld([] {
         CDisplayUser screen;
         wxFrame* frame = StartedFrame(screen);
@@ -255,6 +260,14 @@ INSTANTIATE_TEST_SUITE_P(Fluxbox, WindowManagersGuiTest, ::testing::Values(Manag
 INSTANTIATE_TEST_SUITE_P(Metacity, WindowManagersGuiTest, ::testing::Values(ManagerKind::Metacity),
                          NameOf);
 INSTANTIATE_TEST_SUITE_P(Xfwm4, WindowManagersGuiTest, ::testing::Values(ManagerKind::Xfwm4),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Openbox, TableEditorKeyboardGuiTest,
+                         ::testing::Values(ManagerKind::Openbox), NameOf);
+INSTANTIATE_TEST_SUITE_P(Fluxbox, TableEditorKeyboardGuiTest,
+                         ::testing::Values(ManagerKind::Fluxbox), NameOf);
+INSTANTIATE_TEST_SUITE_P(Metacity, TableEditorKeyboardGuiTest,
+                         ::testing::Values(ManagerKind::Metacity), NameOf);
+INSTANTIATE_TEST_SUITE_P(Xfwm4, TableEditorKeyboardGuiTest, ::testing::Values(ManagerKind::Xfwm4),
                          NameOf);
 
 }  // namespace
