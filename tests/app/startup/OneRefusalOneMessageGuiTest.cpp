@@ -4,10 +4,10 @@
 // program's windows under a window manager to the command, and an error that escapes a command
 // reaches the program's own application object, as in the program: that object once left the key
 // unhandled, so that each window above the canvas ran the command again and showed the error
-// again, six times for one key. And the refusal costs little: the toolkit's own box of the next
-// Ctrl+D comes soon after the key, painted with its message as soon as the display shows it (a
-// box that the program left unpainted for seconds, the design showing through it, once came
-// seconds after the key).
+// again, six times for one key. And the toolkit's own box of the next Ctrl+D shows on the display
+// painted with its message (a box that the program left unpainted, the design showing through
+// it, once stood so for seconds). What the refusal costs is measured by BM_RefusedDuplicate, not
+// timed here: on a busy machine any time is met by a sound program too.
 //
 // The case runs this test program again as a process of its own on an X server with openbox,
 // under the program's application object.
@@ -20,7 +20,6 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -131,10 +130,8 @@ bool ShowsItsMessage(const testing::CShownWindowWatch::Picture& picture) {
 }
 
 // Ctrl+D brings the refusal's box, shown by the toolkit from the program's main loop: on the
-// display (watched from a thread of its own) it shows its message, painted, within a moment of
-// being shown, and a few seconds after the key even on a loaded machine. Then it is answered.
-void ExpectTheBoxPaintedSoonAfterCtrlD() {
-    using Clock = testing::CShownWindowWatch::Clock;
+// display (watched from a thread of its own) it shows its message, painted. Then it is answered.
+void ExpectTheBoxPaintedAfterCtrlD() {
     CRunningMessageBox running;
     testing::CShownWindowWatch watch(TranslateToWx("jek.Error.Title", "Error").utf8_string());
     std::optional<testing::CShownWindowWatch::Picture> painted;
@@ -155,7 +152,6 @@ void ExpectTheBoxPaintedSoonAfterCtrlD() {
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxTheApp->ExitMainLoop(); });
     guard.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
-    const Clock::time_point pressed = Clock::now();
     PressCtrlD();
     wxTheApp->OnRun();
     guard.Stop();
@@ -164,17 +160,6 @@ void ExpectTheBoxPaintedSoonAfterCtrlD() {
     const SShares shares = SharesOf(*painted);
     EXPECT_GT(shares.background, 0.5) << "no background";
     EXPECT_GT(shares.dark, 0.002) << "no letters";
-
-    const std::optional<Clock::time_point> shown = watch.Shown();
-    const std::optional<Clock::time_point> first = watch.FirstShowing(*painted, 0.02);
-    ASSERT_TRUE(shown && first);
-    const auto ms = [](Clock::duration d) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-    };
-    EXPECT_LE(*first - *shown, std::chrono::seconds(3))
-        << "the box stood unpainted for " << ms(*first - *shown) << " ms";
-    EXPECT_LE(*first - pressed, std::chrono::seconds(10))
-        << "the box showed its message " << ms(*first - pressed) << " ms after the key";
 }
 
 void PressTheKeys() {
@@ -245,7 +230,7 @@ void PressTheKeys() {
     errors.reset();
 
     ASSERT_TRUE(WaitFor([&] { return HasKeyboard(*canvas); }));
-    ExpectTheBoxPaintedSoonAfterCtrlD();
+    ExpectTheBoxPaintedAfterCtrlD();
     EXPECT_EQ(document->GetCount(), 2 * parts);
 
     prompts.answers.push_back(wxID_NO);

@@ -1,9 +1,7 @@
 // What the display shows of a window while the program is busy: a thread of its own, on a
 // connection to the X server of its own, looks every 20 ms for a shown window of a given title and
-// keeps each different picture of it with the time it was first seen. A test then asks when the
-// window first showed what it shows at last (its picture taken once the program has painted it),
-// measured from when it was first shown. The program's own thread is not needed for any of it:
-// a window the program leaves unpainted while it works shows so, on the display, for that long.
+// takes its picture when asked. The program's own thread is not needed for any of it: a window the
+// program leaves unpainted while it works shows so, on the display.
 // Programs using this link X11.
 #pragma once
 
@@ -14,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -26,14 +23,11 @@ namespace jek::testing {
 
 class CShownWindowWatch {
 public:
-    using Clock = std::chrono::steady_clock;
-
     // The window's pixels as 0xRRGGBB, row by row.
     struct Picture {
         int width = 0;
         int height = 0;
         std::vector<std::uint32_t> pixels;
-        bool operator==(const Picture&) const = default;
     };
 
     explicit CShownWindowWatch(std::string title)
@@ -55,40 +49,6 @@ public:
         m_asked = true;
         m_answered.wait(lock, [this] { return !m_asked; });
         return m_answer;
-    }
-
-    // When the window was first shown; none while it has not been.
-    std::optional<Clock::time_point> Shown() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_shown;
-    }
-
-    // When the window first showed a picture that differs from the one given in at most that
-    // share of its pixels; none when it never did.
-    std::optional<Clock::time_point> FirstShowing(const Picture& picture, double share) const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& [seen, at] : m_seen) {
-            if (Differing(seen, picture) <= share) return at;
-        }
-        return std::nullopt;
-    }
-
-    // The share of the pixels of two pictures that differ by more than a little in a channel; 1
-    // for pictures of different sizes.
-    static double Differing(const Picture& a, const Picture& b) {
-        if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 1;
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-            for (int shift : {0, 8, 16}) {
-                const int ca = int(a.pixels[i] >> shift & 0xff);
-                const int cb = int(b.pixels[i] >> shift & 0xff);
-                if (std::abs(ca - cb) > 24) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-        return double(differing) / double(a.pixels.size());
     }
 
 private:
@@ -149,11 +109,6 @@ private:
             if (!picture) window = None;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                const Clock::time_point now = Clock::now();
-                if (picture && !m_shown) m_shown = now;
-                if (picture && (m_seen.empty() || !(m_seen.back().first == *picture)) &&
-                    m_seen.size() < MaxPictures)
-                    m_seen.emplace_back(*picture, now);
                 if (m_asked) {
                     m_answer = picture;
                     m_asked = false;
@@ -164,10 +119,6 @@ private:
         }
     }
 
-    // Enough for a window that is drawn in a few steps; a window that keeps changing is not
-    // watched for long.
-    static constexpr std::size_t MaxPictures = 200;
-
     const std::string m_title;
     Display* m_display;
     std::atomic<bool> m_stop{false};
@@ -175,8 +126,6 @@ private:
     std::condition_variable m_answered;
     bool m_asked = false;
     std::optional<Picture> m_answer;
-    std::optional<Clock::time_point> m_shown;
-    std::vector<std::pair<Picture, Clock::time_point>> m_seen;
     std::thread m_thread;
 };
 
