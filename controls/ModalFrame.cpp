@@ -31,7 +31,7 @@ public:
                            type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_UP ||
                            type == wxEVT_MOUSEWHEEL;
         if (!key && !click) return Event_Skip;
-        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
         // The frame may be destroyed by its close box before its loop returns.
         if (!m_frame || !window || !m_opener || wxGetTopLevelParent(window) != m_opener.get()) {
             return Event_Skip;

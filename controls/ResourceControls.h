@@ -12,7 +12,7 @@ namespace jek {
 // The control of that name below the window, of that kind.
 template <typename T>
 T* FindControl(wxWindow* window, const char* name) {
-    T* control = wxDynamicCast(window->FindWindow(wxXmlResource::GetXRCID(name)), T);
+    T* control = dynamic_cast<T*>(window->FindWindow(wxXmlResource::GetXRCID(name)));
     if (!control) {
         throw wxutil::CWXError(
             wxString::Format(wxS("The resource \"%s\" has no control \"%s\"."), window->GetName(),

@@ -61,8 +61,10 @@ CAboutDialog::CAboutDialog(wxWindow* parent, const AboutContents& contents) {
     FitHeight();
     // Centred on the main window as it shows, and again as it grows: the wrapped lines are
     // measured again once the labels are realised on the screen, and can then need more height
-    // than they did here (the OK button was squeezed to a sliver).
-    CentreOnShow(*this);
+    // than they did here (the OK button was squeezed to a sliver). They are measured so just
+    // before the map, and the box is placed at the height they need then: grown after the map,
+    // it stood off centre by the line it gained wherever the manager had framed it already.
+    CentreOnShow(*this, [this] { FitHeight(); });
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
         if (event.IsShown()) FitHeight();

@@ -9,7 +9,7 @@ CEditorXmlHandler::CEditorXmlHandler() {
 }
 
 wxObject* CEditorXmlHandler::DoCreateResource() {
-    CEditor* editor = wxDynamicCast(m_instance, CEditor);
+    CEditor* editor = dynamic_cast<CEditor*>(m_instance);
     if (!editor) editor = new CEditor();
     if (editor->Create(m_parentAsWindow, GetID(), GetPosition(), GetSize())) editor->Init();
     SetupWindow(editor);

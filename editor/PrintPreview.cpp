@@ -36,7 +36,7 @@ CPrintPreviewXmlHandler::CPrintPreviewXmlHandler() {
 }
 
 wxObject* CPrintPreviewXmlHandler::DoCreateResource() {
-    CPrintPreview* preview = wxDynamicCast(m_instance, CPrintPreview);
+    CPrintPreview* preview = dynamic_cast<CPrintPreview*>(m_instance);
     if (!preview) preview = new CPrintPreview();
     if (preview->Create(m_parentAsWindow, GetID(), GetPosition(), GetSize())) preview->Init();
     SetupWindow(preview);

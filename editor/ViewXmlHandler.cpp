@@ -9,7 +9,7 @@ CViewXmlHandler::CViewXmlHandler() {
 }
 
 wxObject* CViewXmlHandler::DoCreateResource() {
-    CView* view = wxDynamicCast(m_instance, CView);
+    CView* view = dynamic_cast<CView*>(m_instance);
     if (!view) view = new CView();
     view->Create(m_parentAsWindow, GetID(), GetPosition(), GetSize());
     SetupWindow(view);

@@ -134,7 +134,7 @@ int WholeLinesHeight(const wxRichTextBuffer& buffer, int height) {
     int bottom = 0;
     bool first = true;
     for (const wxRichTextObject* child : buffer.GetChildren()) {
-        const auto* paragraph = wxDynamicCast(child, wxRichTextParagraph);
+        const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(child);
         if (!paragraph) continue;
         for (const wxRichTextLine* line : paragraph->GetLines()) {
             const int lineBottom =

@@ -104,12 +104,12 @@ bool CKeptTextRuns::Covers(wxRichTextBuffer& buffer) {
     if (!wxRichTextBuffer::GetDrawingHandlers().IsEmpty()) return false;
     if (!buffer.IsShown() || HasBoxDrawing(buffer.GetAttributes())) return false;
     for (const wxRichTextObject* child : buffer.GetChildren()) {
-        const auto* paragraph = wxDynamicCast(child, wxRichTextParagraph);
+        const auto* paragraph = dynamic_cast<const wxRichTextParagraph*>(child);
         if (!paragraph || !paragraph->IsShown()) return false;
         const wxRichTextAttr attr = paragraph->GetCombinedAttributes();
         if (HasBoxDrawing(attr) || HasBullet(attr)) return false;
         for (const wxRichTextObject* object : paragraph->GetChildren()) {
-            const auto* plain = wxDynamicCast(object, wxRichTextPlainText);
+            const auto* plain = dynamic_cast<const wxRichTextPlainText*>(object);
             if (!plain || plain->GetClassInfo() != wxCLASSINFO(wxRichTextPlainText) ||
                 !plain->IsShown() || plain->IsFloating())
                 return false;

@@ -165,7 +165,7 @@ bool OfOneStyle(const wxRichTextPlainText& a, const wxRichTextPlainText& b) {
 void JoinRunsOfOneStyle(wxRichTextBuffer& buffer) {
     bool joined = false;
     for (wxRichTextObject* child : buffer.GetChildren()) {
-        auto* paragraph = wxDynamicCast(child, wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(child);
         if (!paragraph) continue;
         wxRichTextObjectList& runs = paragraph->GetChildren();
         for (wxRichTextObjectList::compatibility_iterator node = runs.GetFirst(); node;

@@ -189,7 +189,7 @@ void CEditorPanelItem::OnToggleDrawMode(wxCommandEvent&) {
     CEditor& editor = *GetEditor();
     editor.SetModeWord(editor.GetModeWord() == 2 ? 1 : 2);
     editor.Refresh(false);
-    if (auto* toggle = wxDynamicCast(FindWindow(ToggleDrawModeId), wxToggleButton)) {
+    if (auto* toggle = dynamic_cast<wxToggleButton*>(FindWindow(ToggleDrawModeId))) {
         toggle->SetValue(editor.GetModeWord() == 2);
     }
 }

@@ -171,7 +171,7 @@ void CTargetPanel::OnFormatsMenu(int index) {
 }
 
 void CTargetPanel::OnFormatSelected(wxCommandEvent& event) {
-    const auto* source = wxDynamicCast(event.GetEventObject(), wxComboBox);
+    const auto* source = dynamic_cast<const wxComboBox*>(event.GetEventObject());
     const tolv::P<CDocumentFormat> chosen = source ? SelectedFormat(source) : nullptr;
     for (int i = 0; i < TargetCount; ++i) {
         TargetControls& target = m_targets[i];

@@ -16,6 +16,9 @@ PACKAGES=(
   librsvg2-bin
   zip unzip libexpat1-dev
   xdotool openbox desktop-file-utils appstream shared-mime-info libglib2.0-bin
+  # The other window managers the window tests run under; xfwm4 starts only with a session bus,
+  # which dbus-run-session (dbus-daemon) gives it.
+  fluxbox metacity xfwm4 dbus-daemon
 )
 
 missing=()

@@ -4,9 +4,9 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
-#include <chrono>
+#include <map>
 #include <memory>
-#include <thread>
+#include <tuple>
 
 #include "wxutil/WorkArea.h"
 
@@ -25,28 +25,89 @@ GdkWindow* NativeOf(const wxTopLevelWindow& window) {
     return widget ? gtk_widget_get_window(widget) : nullptr;
 }
 
-// The last frame the manager named on a window it was asked about: the next window's frame
-// while the manager has not answered for it.
-std::optional<FrameExtents>& LastFrame() {
-    static std::optional<FrameExtents> frame;
-    return frame;
+// What tells the manager's frames of windows apart: its kind (a dialog's, a normal window's),
+// whether the user may size it (a fixed window has no handles to size it by) and the decorations
+// the program asked for (none for a title bar leaves the title bar out); -1 where the program
+// asked for none.
+using FrameKind = std::tuple<int, bool, int>;
+
+FrameKind KindOf(GtkWindow* window) {
+    GdkWMDecoration decorations{};
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+    const int decorated =
+        native && gdk_window_get_decorations(native, &decorations) ? int(decorations) : -1;
+    return {int(gtk_window_get_type_hint(window)), gtk_window_get_resizable(window) != FALSE,
+            decorated};
 }
 
-// How long a window waits before its first show for the manager to name its frame: far more
-// than a manager takes on a quiet machine, little against a window that does not show at all.
-constexpr std::chrono::seconds FrameAnswerTime(1);
+// What the program knows of the manager's frames for a window that has not shown yet: the frame
+// it drew around the last window of each kind that showed, and around the last window of any
+// kind. Also whether the manager answers the question which frame it will draw around a window
+// that does not show yet: asked once more only when it answered the last time; a manager that
+// leaves it unanswered (fluxbox does so until the window shows) is never asked again.
+struct SFrames {
+    std::map<FrameKind, FrameExtents> byKind;
+    std::optional<FrameExtents> last;
+    enum class Questions { Unasked, Pending, Answered, Unanswered };
+    Questions questions = Questions::Unasked;
+};
+
+SFrames& Frames() {
+    static SFrames frames;
+    return frames;
+}
+
+// The frame the manager drew around a window that shows.
+void NoteShownFrame(GtkWindow* window, const FrameExtents& frame) {
+    SFrames& frames = Frames();
+    frames.byKind[KindOf(window)] = frame;
+    frames.last = frame;
+}
 
 #ifdef GDK_WINDOWING_X11
+// Watches the window asked about until the manager answers (it names the frame on the window) or
+// takes the window on without an answer (it reparents the window into its frame, or maps it).
+// The answer is kept from the toolkit: taken in before the window's first show, it would keep the
+// window's outer size and shrink its inside by the frame (metacity's title bar over the cell's
+// text editor left its text control a negative height). The manager names the frame again as it
+// takes the window on, and the toolkit learns it then.
+GdkFilterReturn WatchForAnswer(GdkXEvent* native, GdkEvent*, gpointer data) {
+    const auto* event = static_cast<const XEvent*>(native);
+    auto* window = static_cast<GdkWindow*>(data);
+    SFrames::Questions& questions = Frames().questions;
+    GdkFilterReturn pass = GDK_FILTER_CONTINUE;
+    if (event->type == PropertyNotify && event->xproperty.state == PropertyNewValue &&
+        event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(
+                                     gdk_window_get_display(window), "_NET_FRAME_EXTENTS")) {
+        questions = SFrames::Questions::Answered;
+        pass = GDK_FILTER_REMOVE;
+    } else if (event->type == ReparentNotify || event->type == MapNotify) {
+        questions = SFrames::Questions::Unanswered;
+    } else {
+        return GDK_FILTER_CONTINUE;
+    }
+    gdk_window_remove_filter(window, WatchForAnswer, data);
+    return pass;
+}
+
 // Asks the manager to name the frame it will put around the window (on the window, as
-// _NET_FRAME_EXTENTS); false when the manager does not answer such questions.
-bool AskForFrame(GdkWindow* native) {
+// _NET_FRAME_EXTENTS), unless it left such a question unanswered or has one still to answer.
+// Nothing waits for the answer: it serves where it comes before the window shows.
+void AskForFrame(GdkWindow* native) {
+    SFrames& frames = Frames();
+    if (frames.questions == SFrames::Questions::Pending ||
+        frames.questions == SFrames::Questions::Unanswered) {
+        return;
+    }
     GdkDisplay* display = gdk_window_get_display(native);
-    if (!GDK_IS_X11_DISPLAY(display)) return false;
+    if (!GDK_IS_X11_DISPLAY(display)) return;
     GdkScreen* screen = gdk_window_get_screen(native);
     if (!gdk_x11_screen_supports_net_wm_hint(
             screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
-        return false;
+        return;
     }
+    frames.questions = SFrames::Questions::Pending;
+    gdk_window_add_filter(native, WatchForAnswer, native);
     Display* x = GDK_DISPLAY_XDISPLAY(display);
     XClientMessageEvent request{};
     request.type = ClientMessage;
@@ -58,7 +119,6 @@ bool AskForFrame(GdkWindow* native) {
                SubstructureNotifyMask | SubstructureRedirectMask,
                reinterpret_cast<XEvent*>(&request));
     XFlush(x);
-    return true;
 }
 
 // Where the X server shows the window now with the frame the manager names on it: the window
@@ -73,23 +133,99 @@ std::optional<wxRect> FramedOnScreen(GdkWindow* native) {
     int top = 0;
     Window child = 0;
     gdk_x11_display_error_trap_push(display);
-    const bool shown =
-        XGetWindowAttributes(x, GDK_WINDOW_XID(native), &attributes) != 0 &&
-        attributes.map_state == IsViewable &&
-        XTranslateCoordinates(x, GDK_WINDOW_XID(native), attributes.root, 0, 0, &left, &top,
-                              &child) != 0;
+    const bool shown = XGetWindowAttributes(x, GDK_WINDOW_XID(native), &attributes) != 0 &&
+                       attributes.map_state == IsViewable &&
+                       XTranslateCoordinates(x, GDK_WINDOW_XID(native), attributes.root, 0, 0,
+                                             &left, &top, &child) != 0;
     gdk_x11_display_error_trap_pop_ignored(display);
     if (!shown) return std::nullopt;
     const FrameExtents& f = *frame;
     return wxRect(left - f[0], top - f[2], attributes.width + f[0] + f[1],
                   attributes.height + f[2] + f[3]);
 }
+
+// The native window's size where the X server shows it: the toolkit's own record of a window's
+// size follows the X server's notices, and right after the map it may still hold the size the
+// window was made at.
+std::optional<wxSize> ShownSize(GdkWindow* native) {
+    GdkDisplay* display = gdk_window_get_display(native);
+    if (!GDK_IS_X11_DISPLAY(display)) return std::nullopt;
+    XWindowAttributes attributes{};
+    gdk_x11_display_error_trap_push(display);
+    const bool shown = XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(native),
+                                            &attributes) != 0 &&
+                       attributes.map_state == IsViewable;
+    gdk_x11_display_error_trap_pop_ignored(display);
+    if (!shown) return std::nullopt;
+    return wxSize(attributes.width, attributes.height);
+}
 #else
-bool AskForFrame(GdkWindow*) { return false; }
-std::optional<wxRect> FramedOnScreen(GdkWindow*) { return std::nullopt; }
+void AskForFrame(GdkWindow*) {}
+std::optional<wxRect> FramedOnScreen(GdkWindow*) {
+    return std::nullopt;
+}
+std::optional<wxSize> ShownSize(GdkWindow*) {
+    return std::nullopt;
+}
 #endif
 
+// What the toolkit does as it shows a window it has not made the native window of yet, which a
+// window made before (RealizeUnshown) would miss: its controls measure themselves anew (their
+// styles are taken in as they show) and the window is laid out from the top down before the
+// toolkit sizes its parts from the bottom up.
+void SizeAsFirstShown(wxTopLevelWindow& window) {
+    window.SendSizeEvent();
+    window.GTKSizeRevalidate();
+}
+
+// Makes the window's native window before its first show. The toolkit otherwise asks the manager
+// itself for the frame of the first window of a kind, and holds the window back until the manager
+// answers (a second, under a manager that never answers). A window realised at its stand-in
+// allocation (1 x 1) is first laid out at its natural size, which reaches the program as size
+// events before its own size is set: it is realised at another, as the toolkit does it.
+void RealizeUnshown(GtkWidget* widget) {
+    if (gtk_widget_get_realized(widget)) return;
+    GtkAllocation allocation{};
+    gtk_widget_get_allocation(widget, &allocation);
+    const bool standIn = allocation.width == 1;
+    if (standIn) {
+        allocation.width = 2;
+        gtk_widget_set_allocation(widget, &allocation);
+    }
+    gtk_widget_realize(widget);
+    if (standIn) {
+        allocation.width = 1;
+        gtk_widget_set_allocation(widget, &allocation);
+    }
+}
+
+// The frame the manager has named on the window (its answer, or the frame around it as it shows),
+// else the one it drew around the last shown window of the same kind, else around any; none
+// before any window showed (and without a manager).
+FrameExtents KnownFrame(GtkWindow* window, GdkWindow* native) {
+    if (const std::optional<FrameExtents> own = FrameExtentsOf(native)) {
+        if (gdk_window_is_viewable(native)) NoteShownFrame(window, *own);
+        return *own;
+    }
+    const SFrames& frames = Frames();
+    if (const auto kind = frames.byKind.find(KindOf(window)); kind != frames.byKind.end())
+        return kind->second;
+    return frames.last.value_or(FrameExtents{});
+}
+
+// Asks the manager for the frame of a window of a kind that has not shown yet, as early as the
+// window's native window exists, so that the answer may be there when the window is placed.
+void AskForFrameOfNewKind(GtkWindow* window) {
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!native || gdk_window_is_viewable(native) || FrameExtentsOf(native)) return;
+    if (Frames().byKind.count(KindOf(window)) == 0) AskForFrame(native);
+}
+
 wxSize NativeSizeOf(GtkWindow* window) {
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+    if (native && gdk_window_is_viewable(native)) {
+        if (const std::optional<wxSize> shown = ShownSize(native)) return *shown;
+    }
     gint width = 0;
     gint height = 0;
     gtk_window_get_size(window, &width, &height);
@@ -166,6 +302,8 @@ void KeepInPlace(GtkWidget* widget, SPlacing& placing) {
     if (placing.done || !placing.placed || !native) return;
     const std::optional<wxRect> outer = FramedOnScreen(native);
     if (!outer) return;
+    if (const std::optional<FrameExtents> frame = FrameExtentsOf(native))
+        NoteShownFrame(GTK_WINDOW(widget), *frame);
     const wxPoint stands = outer->GetPosition();
     const wxSize framed = outer->GetSize();
     if (stands != placing.at && stands != placing.before) {
@@ -254,25 +392,21 @@ wxRect FramedRect(const wxTopLevelWindow& window) {
 
 FrameExtents ExpectedFrame(GtkWindow* window) {
     GtkWidget* widget = GTK_WIDGET(window);
-    gtk_widget_realize(widget);
+    RealizeUnshown(widget);
     GdkWindow* native = gtk_widget_get_window(widget);
-    if (!native) return FrameExtents{};
-    std::optional<FrameExtents> frame = FrameExtentsOf(native);
-    if (!frame && AskForFrame(native)) {
-        // Asked of the window's own property: the answer's event reaches the toolkit later.
-        const auto end = std::chrono::steady_clock::now() + FrameAnswerTime;
-        while (!(frame = FrameExtentsOf(native)) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!frame) frame = LastFrame();
-    }
-    if (!frame) return FrameExtents{};
-    LastFrame() = frame;
-    return *frame;
+    return native ? KnownFrame(window, native) : FrameExtents{};
 }
 
 FrameExtents ExpectedFrame(wxTopLevelWindow& window) {
     GtkWidget* widget = window.GetHandle();
     return widget ? ExpectedFrame(GTK_WINDOW(widget)) : FrameExtents{};
+}
+
+void RealizeBeforeShow(wxTopLevelWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    if (!widget || gtk_widget_get_realized(widget)) return;
+    SizeAsFirstShown(window);
+    RealizeUnshown(widget);
 }
 
 wxSize NativeSize(wxTopLevelWindow& window) {
@@ -298,6 +432,8 @@ void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place,
     // Before the toolkit's own handlers, which may end the event's handling.
     for (const char* signal : {"property-notify-event", "configure-event", "map-event"})
         g_signal_connect(widget, signal, G_CALLBACK(OnFramed), nullptr);
+    // A window made earlier than its show leaves the manager time to answer before it shows.
+    AskForFrameOfNewKind(window);
 }
 
 }  // namespace
@@ -309,9 +445,15 @@ void PlaceOnShow(GtkWindow* window, FramePlace place) {
 void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
     GtkWidget* widget = window.GetHandle();
     if (!widget) return;
+    // Its native window made now, so that the toolkit does not hold its first show back for the
+    // manager's frame; at the size it has, not at another stand-in (RealizeUnshown): the main
+    // window, realised so, was laid out at its natural size first and its pages measured
+    // narrower than their controls need.
+    gtk_widget_realize(widget);
     StartPlacing(
         GTK_WINDOW(widget),
         [&window, fit = std::move(fit)] {
+            SizeAsFirstShown(window);
             if (fit) fit();
             KeepFramedInsideWorkArea(window);
         },

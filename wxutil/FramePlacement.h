@@ -6,7 +6,7 @@
 // the window stands comes from the manager's notices while it frames the window, which can name an
 // interim place (the screen's origin): the text editor, moved once more after it showed by that
 // idea, ended in the screen's corner. So the place is given before the map, for the window's size
-// with the frame the manager puts around it (asked of the manager before the map); after the map
+// with the frame the manager puts around it (as far as it is known before the map); after the map
 // the window is moved only to keep it in place for a frame that came out other than expected, and
 // only while it stands where the program put it: a move or resize by the user or the manager is
 // never undone.
@@ -35,11 +35,18 @@ std::optional<FrameExtents> FrameExtentsOf(GdkWindow* native);
 wxRect FramedRect(const wxTopLevelWindow& window);
 
 // The frame the manager will put around the window when it shows (its native window is made for
-// that now): the one it named on the window, else the one it names when asked
-// (_NET_REQUEST_FRAME_EXTENTS, waited for a second at most), else the one it gave the last window
-// asked so (none at first, then no frame is reckoned with). No frame without a manager.
+// that now), as far as it is known without waiting for the manager: the one it named on the
+// window (its answer to the question asked as the window's placing began, where that has come),
+// else the one it drew around the last window of the same kind that showed, else around any
+// window that showed (none at first: then no frame is reckoned with, and the window is placed
+// again once the manager has framed it). No frame without a manager.
 FrameExtents ExpectedFrame(wxTopLevelWindow& window);
 FrameExtents ExpectedFrame(GtkWindow* window);
+
+// Makes the window's native window before its first show. The toolkit otherwise holds the first
+// window of a kind back until the manager has named the frame it puts around it: a second, under
+// a manager that never names it before the window shows. PlaceOnShow does so itself.
+void RealizeBeforeShow(wxTopLevelWindow& window);
 
 // The window's size without the manager's frame as the toolkit asks the manager for it (the
 // native window's own once it shows): its client area and its bars.
@@ -53,10 +60,12 @@ using FrameFit = std::function<void()>;
 
 // Gives the window its place as it first shows: just before the map, `fit` (when given) sizes
 // it, `place` is asked with the window's size and frame then, and the window asks the manager
-// for that place before the map. Once the manager has framed it, a size or a frame other than
-// the one it was placed with moves it to the place `place` gives for the new size, while it still
-// stands where the program put it; a window the user or the manager has moved or sized is left as
-// it is. Once per window, before it first shows.
+// for that place before the map. The manager is asked now which frame it will put around a window
+// of a kind that has not shown yet (once more only if it answered the last such question); the
+// window takes the answer where it has come by then and never waits for it. Once the manager has
+// framed it, a size or a frame other than the one it was placed with moves it to the place `place`
+// gives for the new size, while it still stands where the program put it; a window the user or the
+// manager has moved or sized is left as it is. Once per window, before it first shows.
 void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit = FrameFit());
 void PlaceOnShow(GtkWindow* window, FramePlace place);
 

@@ -33,6 +33,7 @@
 #include "foundation/platform/win32/KeyboardManager.h"
 #include "foundation/platform/win32/Package.h"
 #include "project/Theme.h"
+#include "wxutil/DisabledWindowKeyboard.h"
 #include "wxutil/ErrorReport.h"
 #include "wxutil/QuestionInputGate.h"
 #include "wxutil/RegistryConfig.h"
@@ -186,6 +187,7 @@ bool CZindarexApp::InitBasics() {
 
     // The program's own answers to what the layers below ask of it.
     IgnoreFrameExtentsOfHiddenWindows();
+    PassKeyboardFromDisabledWindows();
     InstallStatusFrames();
     InstallElementDialogs();
     InstallKeyStateHook();

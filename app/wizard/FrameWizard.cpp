@@ -223,7 +223,7 @@ void CFrameWizard::UpdateButtons() {
                                : TranslateToWx("jek.CFrameWizard.Next", "&Next >>"));
     m_prevButton->SetLabel(TranslateToWx("jek.CFrameWizard.Prev", "<< &Back"));
 
-    if (wxDynamicCast(current->page->GetHintLabel(), wxStaticText)) {
+    if (dynamic_cast<wxStaticText*>(current->page->GetHintLabel())) {
         m_wrappedWidth = -1;
         WrapHint();
     } else if (wxWindow* label = current->page->GetHintLabel()) {
@@ -238,7 +238,7 @@ void CFrameWizard::UpdateButtons() {
 void CFrameWizard::WrapHint() {
     const CWizardPageInfo* current = GetPageInfo(m_current);
     if (!current) return;
-    auto* hint = wxDynamicCast(current->page->GetHintLabel(), wxStaticText);
+    auto* hint = dynamic_cast<wxStaticText*>(current->page->GetHintLabel());
     wxWindow* parent = hint ? hint->GetParent() : nullptr;
     if (!parent) return;
     // A GTK label does not wrap by itself: the hint is broken into lines for the page's width

@@ -7,6 +7,7 @@
 #include "app/skin/SkinManager.h"
 #include "app/wizard/StatusFrame.h"
 #include "app/wizard/WindowFocuses.h"
+#include "wxutil/FramePlacement.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/WXError.h"
 
@@ -73,6 +74,7 @@ std::unique_ptr<IStatusDisplay> CStatusFrameProvider::ShowStatus(wxWindow* paren
     frame->FitContent();
     frame->Centre(wxBOTH);
     auto display = std::make_unique<CStatusFrameDisplay>(frame);
+    RealizeBeforeShow(*frame);
     frame->Show();
     ProcessPendingEvents();
     // Under a window manager the frame is mapped and exposed a while after it is shown, longer

@@ -348,7 +348,7 @@ void CWindowWizard::ShowEntry(CWizardPageInfo& entry) {
 
 void CWindowWizard::OnShownWindowPaint(wxPaintEvent& event) {
     event.Skip();
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) {
         window->Unbind(wxEVT_PAINT, &CWindowWizard::OnShownWindowPaint, this);
     }
     // Not while painting: a layout that grows the frame repaints it.

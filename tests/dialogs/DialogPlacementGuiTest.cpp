@@ -1,5 +1,6 @@
-// Dialogs under a window manager, as users have one: openbox takes the test's display for the
-// suite, with the frame-extents guard the program installs at its start. A dialog opened after
+// Dialogs under a window manager, as users have one: each of the managers users run (openbox,
+// fluxbox, metacity, xfwm4) takes the test's display for a suite of its own, with the frame-extents
+// guard the program installs at its start. A dialog opened after
 // another window was hidden (the format editor a second time, the disc choice after the lookup's
 // status window, the language dialog after any other) stands whole and centred over its parent:
 // the manager's zero extents of the hidden window once made it open in the screen's corner with
@@ -118,9 +119,29 @@ wxRect ExpectPlacedOver(wxTopLevelWindow& dialog, const wxWindow& parent) {
     return inner;
 }
 
+// Whether the manager has let the window go: it no longer names a state of the window
+// (WM_STATE gone, or Withdrawn).
+bool Withdrawn(Window window) {
+    const Atom atom = XInternAtom(XDisplay(), "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool withdrawn = true;
+    if (XGetWindowProperty(XDisplay(), window, atom, 0, 2, False, atom, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32 && count >= 1) {
+        withdrawn = reinterpret_cast<const long*>(data)[0] == WithdrawnState;
+    }
+    if (data) XFree(data);
+    return withdrawn;
+}
+
 // A window of the usual kind (title bar and border) shown and hidden again, as the lookup's
-// status window is before the disc choice opens: the manager then gives it zero extents.
-void ShowAndHideAWindow(wxWindow* parent) {
+// status window is before the disc choice opens, until the manager has let it go: openbox then
+// gives it zero extents.
+void ShowAndHideAWindow(wxWindow* parent, testsupport::ManagerKind manager) {
     auto* status =
         new wxFrame(parent, wxID_ANY, wxS("Accessing FreeDB"), wxDefaultPosition, wxSize(300, 100));
     status->Show();
@@ -129,7 +150,8 @@ void ShowAndHideAWindow(wxWindow* parent) {
     status->Hide();
     EXPECT_TRUE(WaitFor([&] {
         const std::optional<std::array<long, 4>> extents = FrameExtents(id);
-        return !extents || *extents == std::array<long, 4>{};
+        return Withdrawn(id) && (manager != testsupport::ManagerKind::Openbox || !extents ||
+                                 *extents == std::array<long, 4>{});
     }));
     Settle();
     status->Destroy();
@@ -147,9 +169,12 @@ public:
     void ChooseLanguage(int) override {}
 };
 
+template <class Manager>
 class DialogPlacementGuiTest : public testing::CFormatWindowTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(s_manager.Start()) << s_manager.Messages(); }
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(s_manager.Start(Manager::value)) << s_manager.Messages();
+    }
     static void TearDownTestSuite() { s_manager.Stop(); }
 
     void SetUp() override {
@@ -174,12 +199,16 @@ protected:
     static testing::CSuiteWindowManager s_manager;
 };
 
-testing::CSuiteWindowManager DialogPlacementGuiTest::s_manager;
+template <class Manager>
+testing::CSuiteWindowManager DialogPlacementGuiTest<Manager>::s_manager;
+
+TYPED_TEST_SUITE(DialogPlacementGuiTest, testsupport::EveryManager, testsupport::ManagerNames);
 
 // Add, Copy, Edit and Return on a user's format, one after the other: each opens the editor at
 // the same size, whole and centred over the formats dialog.
-TEST_F(DialogPlacementGuiTest, TheFormatEditorOpensAlikeWhicheverWayOpensIt) {
-    auto* dialog = new CFormatsDialog(parent, TargetDVDCase, &host, files.manager.get());
+TYPED_TEST(DialogPlacementGuiTest, TheFormatEditorOpensAlikeWhicheverWayOpensIt) {
+    auto* dialog =
+        new CFormatsDialog(this->parent, TargetDVDCase, &this->host, this->files.manager.get());
     const auto activate = [dialog] {
         wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, dialog->GetList()->GetId());
         event.SetEventObject(dialog->GetList());
@@ -196,7 +225,7 @@ TEST_F(DialogPlacementGuiTest, TheFormatEditorOpensAlikeWhicheverWayOpensIt) {
         {"Edit again", [dialog] { testing::Click(dialog->GetEditButton()); }},
     };
     testing::WhenOpen<CFormatsDialog>([&](CFormatsDialog& open) {
-        ExpectPlacedOver(open, *parent);
+        ExpectPlacedOver(open, *this->parent);
         std::optional<wxSize> first;
         for (const auto& way : ways) {
             SCOPED_TRACE(way.way);
@@ -218,12 +247,12 @@ TEST_F(DialogPlacementGuiTest, TheFormatEditorOpensAlikeWhicheverWayOpensIt) {
 
 // The disc choice opens after the lookup's status window has gone, the language dialog after
 // whatever window closed last.
-TEST_F(DialogPlacementGuiTest, TheDiscChoiceAndTheLanguageDialogOpenOverTheirParent) {
-    ShowAndHideAWindow(parent);
+TYPED_TEST(DialogPlacementGuiTest, TheDiscChoiceAndTheLanguageDialogOpenOverTheirParent) {
+    ShowAndHideAWindow(this->parent, TypeParam::value);
     {
-        CFreeDBSelectDiscDialog choice(&host, parent);
+        CFreeDBSelectDiscDialog choice(&this->host, this->parent);
         testing::CWhenModal<CFreeDBSelectDiscDialog> look([&](CFreeDBSelectDiscDialog& open) {
-            ExpectPlacedOver(open, *parent);
+            ExpectPlacedOver(open, *this->parent);
             open.EndModal(wxID_CANCEL);
         });
         const tolv::P<tolv::IArray> matches = tolv::newArray();
@@ -234,11 +263,11 @@ TEST_F(DialogPlacementGuiTest, TheDiscChoiceAndTheLanguageDialogOpenOverTheirPar
         EXPECT_FALSE(choice.SelectDisc(matches->getConstEnum(), true));
         EXPECT_TRUE(look.ran);
     }
-    ShowAndHideAWindow(parent);
+    ShowAndHideAWindow(this->parent, TypeParam::value);
     CTwoLanguages languages;
-    auto* language = new CSelectLanguageDialog(parent, languages, nullptr);
+    auto* language = new CSelectLanguageDialog(this->parent, languages, nullptr);
     testing::CWhenModal<CSelectLanguageDialog> look([&](CSelectLanguageDialog& open) {
-        ExpectPlacedOver(open, *parent);
+        ExpectPlacedOver(open, *this->parent);
         open.EndModal(wxID_CANCEL);
     });
     EXPECT_FALSE(language->Run(nullptr));

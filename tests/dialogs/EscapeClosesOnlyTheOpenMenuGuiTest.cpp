@@ -3,9 +3,10 @@
 // of a cell: the first Escape closes only the menu or list (the typed text, the new row and the
 // cell's text stay), the next one cancels the editor it was typed in, and only that one.
 //
-// The keys and clicks go through the display, under a window manager, as a user's do: only that
-// way did the Escape that a menu opened with the pointer passes on to its menu bar, and the one
-// typed into the colour list's pop-up, reach the editors' key hooks on GTK.
+// The keys and clicks go through the display, under each window manager users run (a suite of
+// its own for each), as a user's do: only that way did the Escape that a menu opened with the
+// pointer passes on to its menu bar, and the one typed into the colour list's pop-up, reach the
+// editors' key hooks on GTK.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
@@ -182,9 +183,12 @@ private:
     ICellTextEditor* m_editor;
 };
 
+template <class Manager>
 class EscapeClosesOnlyTheOpenMenuGuiTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(s_manager.Start()) << s_manager.Messages(); }
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(s_manager.Start(Manager::value)) << s_manager.Messages();
+    }
     static void TearDownTestSuite() { s_manager.Stop(); }
 
     void SetUp() override {
@@ -219,32 +223,36 @@ protected:
     static testing::CSuiteWindowManager s_manager;
 };
 
-testing::CSuiteWindowManager EscapeClosesOnlyTheOpenMenuGuiTest::s_manager;
+template <class Manager>
+testing::CSuiteWindowManager EscapeClosesOnlyTheOpenMenuGuiTest<Manager>::s_manager;
 
-TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheTextEditorKeepsItsTextUntilTheSecondEscape) {
+TYPED_TEST_SUITE(EscapeClosesOnlyTheOpenMenuGuiTest, testsupport::EveryManager,
+                 testsupport::ManagerNames);
+
+TYPED_TEST(EscapeClosesOnlyTheOpenMenuGuiTest, TheTextEditorKeepsItsTextUntilTheSecondEscape) {
     const wxString typed = wxS("Hello there");
     for (const bool menu : {true, false}) {
-        auto* editor = new CEditTextDialog(parent, wxDEFAULT_FRAME_STYLE, true);
+        auto* editor = new CEditTextDialog(this->parent, wxDEFAULT_FRAME_STYLE, true);
         const SOpenThing thing =
             menu ? MenuOf(*editor, 1, "Format menu") : ColourListOf(*editor->GetColourChooser());
         SCOPED_TRACE(thing.name);
         CRichTextCtrl* text = editor->GetTextCtrl();
         wxString textThen;
         CLoopSteps steps({[&] {
-                              WaitForKeyboard(*editor);
-                              sim.Text(typed.utf8_str());
+                              TestFixture::WaitForKeyboard(*editor);
+                              this->sim.Text(typed.utf8_str());
                               ASSERT_TRUE(WaitFor([&] { return text->GetValue() == typed; }));
-                              OpenAndEscape(thing, sim);
+                              OpenAndEscape(thing, this->sim);
                           },
                           [&] {
                               textThen = text->GetValue();
-                              CancelWithEscape(sim);
+                              CancelWithEscape(this->sim);
                           }});
         editor->CallAfter([&] { steps.Start(); });
-        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
+        this->watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         wxRichTextBuffer buffer;
         const bool confirmed = editor->Edit(0, buffer);
-        watchdog.Stop();
+        this->watchdog.Stop();
         EXPECT_EQ(steps.Ran(), 2u) << "the first Escape ended the editor";
         EXPECT_EQ(textThen, typed);
         EXPECT_FALSE(confirmed) << "the second Escape cancels";
@@ -254,35 +262,36 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheTextEditorKeepsItsTextUntilTheSeco
     }
 }
 
-TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheTableEditorKeepsItsNewRowUntilTheSecondEscape) {
+TYPED_TEST(EscapeClosesOnlyTheOpenMenuGuiTest, TheTableEditorKeepsItsNewRowUntilTheSecondEscape) {
     for (const int index : {0, 2}) {
         const tolv::P<CGraphicTable> table = MakeNamedTable({40, 40}, 2);
         const std::string before = Describe(*table);
-        auto* editor = new CEditTableDialog(parent);
+        auto* editor = new CEditTableDialog(this->parent);
         int rowsThen = 0;
         SOpenThing thing;
-        CLoopSteps steps(
-            {[&] {
-                 thing = MenuOf(*editor, index, index == 0 ? "Edit menu" : "Table menu");
-                 WaitForKeyboard(*editor);
-                 auto* newRow =
-                     wxDynamicCast(editor->FindWindow(CEditTableDialog::IdAddRow), wxButton);
-                 ASSERT_NE(newRow, nullptr);
-                 const wxRect button = newRow->GetScreenRect();
-                 sim.MouseMove(button.GetPosition() + wxPoint(button.width / 2, button.height / 2));
-                 sim.MouseClick();
-                 const CGraphicTable& edited = *editor->GetTableCtrl()->GetTable();
-                 ASSERT_TRUE(WaitFor([&] { return edited.GetRowCount() == 3; }));
-                 OpenAndEscape(thing, sim);
-             },
-             [&] {
-                 rowsThen = editor->GetTableCtrl()->GetTable()->GetRowCount();
-                 CancelWithEscape(sim);
-             }});
+        CLoopSteps steps({[&] {
+                              thing =
+                                  MenuOf(*editor, index, index == 0 ? "Edit menu" : "Table menu");
+                              TestFixture::WaitForKeyboard(*editor);
+                              auto* newRow = wxDynamicCast(
+                                  editor->FindWindow(CEditTableDialog::IdAddRow), wxButton);
+                              ASSERT_NE(newRow, nullptr);
+                              const wxRect button = newRow->GetScreenRect();
+                              this->sim.MouseMove(button.GetPosition() +
+                                                  wxPoint(button.width / 2, button.height / 2));
+                              this->sim.MouseClick();
+                              const CGraphicTable& edited = *editor->GetTableCtrl()->GetTable();
+                              ASSERT_TRUE(WaitFor([&] { return edited.GetRowCount() == 3; }));
+                              OpenAndEscape(thing, this->sim);
+                          },
+                          [&] {
+                              rowsThen = editor->GetTableCtrl()->GetTable()->GetRowCount();
+                              CancelWithEscape(this->sim);
+                          }});
         editor->CallAfter([&] { steps.Start(); });
-        watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
+        this->watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
         const bool confirmed = editor->Edit(0, *table);
-        watchdog.Stop();
+        this->watchdog.Stop();
         SCOPED_TRACE(thing.name ? thing.name : "no menu");
         EXPECT_EQ(steps.Ran(), 2u) << "the first Escape ended the editor";
         EXPECT_EQ(rowsThen, 3);
@@ -295,11 +304,11 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheTableEditorKeepsItsNewRowUntilTheS
 
 // In the text editor over a cell, Escape with its colour list open closes the list; the next
 // Escape ends the cell's editing, and the table editor stays until an Escape typed in it.
-TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheCellsEditorEndsOnlyItsOwnEditing) {
+TYPED_TEST(EscapeClosesOnlyTheOpenMenuGuiTest, TheCellsEditorEndsOnlyItsOwnEditing) {
     const tolv::P<CGraphicTable> table = MakeNamedTable({40, 40}, 2);
     const std::string before = Describe(*table);
     const CCellEditorSeen cellEditor;
-    auto* editor = new CEditTableDialog(parent);
+    auto* editor = new CEditTableDialog(this->parent);
     CTableCtrl* ctrl = nullptr;
     wxString cellTextOpened;
     wxString cellTextThen;
@@ -315,35 +324,35 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheCellsEditorEndsOnlyItsOwnEditing) 
         const SOpenThing thing = ColourListOf(*cell->GetColourChooser());
         cellSteps = std::make_unique<CLoopSteps>(std::vector<std::function<void()>>{
             [&, cell, text, thing] {
-                WaitForKeyboard(*cell);
+                TestFixture::WaitForKeyboard(*cell);
                 // The editor is moved over the cell once the window manager has framed it,
                 // which may come after it has the keyboard: a click before that misses.
                 ASSERT_TRUE(WaitFor([&] {
                     return text->GetScreenPosition() ==
                            cellEditor.cell.GetTopLeft() - wxPoint(4, 4);
                 })) << "the cell's editor did not come to stand over the cell: text at "
-                  << text->GetScreenPosition().x << "," << text->GetScreenPosition().y
-                  << " cell " << cellEditor.cell.x << "," << cellEditor.cell.y << " frame "
-                  << FramedRect(*cell).x << "," << FramedRect(*cell).y << " "
-                  << FramedRect(*cell).width << "x" << FramedRect(*cell).height;
+                    << text->GetScreenPosition().x << "," << text->GetScreenPosition().y << " cell "
+                    << cellEditor.cell.x << "," << cellEditor.cell.y << " frame "
+                    << FramedRect(*cell).x << "," << FramedRect(*cell).y << " "
+                    << FramedRect(*cell).width << "x" << FramedRect(*cell).height;
                 ASSERT_TRUE(WaitFor([&] { return text->GetValue().EndsWith(wxS("x")); }));
                 cellTextOpened = text->GetValue();
-                OpenAndEscape(thing, sim);
+                OpenAndEscape(thing, this->sim);
             },
             [&, text] {
                 cellTextThen = text->GetValue();
-                CancelWithEscape(sim);
+                CancelWithEscape(this->sim);
             }});
         cellSteps->Start();
     });
     CLoopSteps steps({[&] {
-                          WaitForKeyboard(*editor);
+                          TestFixture::WaitForKeyboard(*editor);
                           ctrl = editor->GetTableCtrl();
                           ctrl->SetCurrentCell(0, 0);
                           ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == ctrl; }));
                           lookForCellEditor.Start(20);
                           // The cell's editor runs its own loop inside this wait.
-                          sim.Char('x');
+                          this->sim.Char('x');
                           ASSERT_TRUE(WaitFor([&] {
                               return cellSteps && cellSteps->Ran() > 0 && !RunningCellEditor();
                           }));
@@ -351,12 +360,12 @@ TEST_F(EscapeClosesOnlyTheOpenMenuGuiTest, TheCellsEditorEndsOnlyItsOwnEditing) 
                       },
                       [&] {
                           cellTextAfter = ctrl->GetTable()->GetCell(0, 0)->GetText()->GetText();
-                          CancelWithEscape(sim);
+                          CancelWithEscape(this->sim);
                       }});
     editor->CallAfter([&] { steps.Start(); });
-    watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
+    this->watchdog.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
     const bool confirmed = editor->Edit(0, *table);
-    watchdog.Stop();
+    this->watchdog.Stop();
     lookForCellEditor.Stop();
     ASSERT_TRUE(cellSteps) << "the cell's editor did not open";
     EXPECT_EQ(cellSteps->Ran(), 2u) << "Escape with the colour list open ended the cell's editing";

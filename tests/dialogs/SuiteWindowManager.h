@@ -1,7 +1,8 @@
-// openbox on the display of a suite's process, as users have a window manager: it places the
-// windows and hands out the keyboard. A suite starts it in its SetUpTestSuite, before its first
-// window, and stops it in its TearDownTestSuite; the program's frame-extents guard is installed
-// as the program installs it at its start. Started after other suites' windows in the same
+// A window manager on the display of a suite's process (openbox unless another kind is named), as
+// users have one: it places the windows and hands out the keyboard. A suite starts it in its
+// SetUpTestSuite, before its first window, and stops it in its TearDownTestSuite; the program's
+// frame-extents guard and its passing of a disabled window's keyboard are installed as the
+// program installs them at its start. Started after other suites' windows in the same
 // process, openbox was seen to stop before managing any window: CTest runs each suite in a
 // process of its own. Include it after the other headers: it brings the window system's, which
 // define names (None, Status, Success) as macros.
@@ -21,43 +22,47 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/ProgramRun.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/WindowManagers.h"
+#include "wxutil/DisabledWindowKeyboard.h"
 
 namespace jek::testing {
 
 class CSuiteWindowManager {
 public:
-    // Starts openbox with a home of its own; true once the toolkit sees it manage the display
-    // (then the toolkit asks it for a window's frame before the window's first show).
-    bool Start() {
+    // Starts the manager with a home of its own; true once the toolkit sees it manage the
+    // display (then the toolkit may ask it for a window's frame before the window's first show).
+    bool Start(testsupport::ManagerKind kind = testsupport::ManagerKind::Openbox) {
         m_home = std::make_unique<testsupport::TemporaryFolder>("jekwm");
-        const std::string home = m_home->path();
+        const testsupport::SManagerCommand command = testsupport::ManagerCommand(
+            kind, gdk_display_get_name(gdk_display_get_default()), m_home->path("home"));
         m_manager = std::make_unique<testsupport::ChildProcess>(
-            "openbox", std::vector<std::string>{"--sm-disable"},
-            std::map<std::string, std::string>{{"HOME", home},
-                                               {"XDG_CONFIG_HOME", home + "/.config"},
-                                               {"XDG_CACHE_HOME", home + "/.cache"},
-                                               {"XDG_DATA_HOME", home + "/.local/share"}},
-            m_home->path("openbox.txt"));
+            command.program, command.arguments, command.environment, m_home->path("manager.txt"));
         GdkScreen* screen = gdk_screen_get_default();
         const bool managing = WaitFor([&] {
             return m_manager->Running() &&
                    gdk_x11_screen_supports_net_wm_hint(
                        screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"));
         });
-        if (managing) IgnoreFrameExtentsOfHiddenWindows();
+        if (managing) {
+            IgnoreFrameExtentsOfHiddenWindows();
+            PassKeyboardFromDisabledWindows();
+        }
         return managing;
     }
+    // The manager and what it started end together: they run as a process group of their own.
+    // They are killed: fluxbox, asked to end, was seen to hang in its own signal handler now and
+    // then, and a manager has nothing to keep.
     void Stop() {
         if (m_manager && m_manager->Running()) {
-            kill(m_manager->Pid(), SIGTERM);
+            kill(-m_manager->Pid(), SIGKILL);
             m_manager->Wait();
         }
         m_manager.reset();
         m_home.reset();
     }
-    // What openbox wrote, for a failure's message.
+    // What the manager wrote, for a failure's message.
     std::string Messages() const {
-        return m_home ? testsupport::ReadFile(m_home->path("openbox.txt")) : std::string();
+        return m_home ? testsupport::ReadFile(m_home->path("manager.txt")) : std::string();
     }
 
 private:

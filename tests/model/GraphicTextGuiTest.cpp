@@ -284,6 +284,31 @@ TEST(GraphicText, ArialMeasuresLikeLiberationSans) {
     EXPECT_EQ(dc.GetTextExtent(longText), a);
 }
 
+// A text holding a picture among its words paints both. Texts of plain runs are drawn from runs
+// kept since their layout, others by the toolkit; telling them apart once took the picture for a
+// run of text, which the sanitizers' build stops at.
+TEST(GraphicText, APictureAmongTheWordsIsPaintedWithThem) {
+    std::unique_ptr<wxRichTextBuffer> buffer = Buffer({wxS("Before")});
+    auto* paragraph = dynamic_cast<wxRichTextParagraph*>(buffer->GetChild(0));
+    ASSERT_NE(paragraph, nullptr);
+    wxImage picture(24, 24);
+    picture.SetRGB(wxRect(0, 0, 24, 24), 0, 0, 255);
+    paragraph->AppendChild(new wxRichTextImage(picture, paragraph));
+    paragraph->AppendChild(new wxRichTextPlainText(wxS("after"), paragraph));
+    buffer->AddParagraph(wxS("Below the picture"));
+    buffer->UpdateRanges();
+    tolv::P<CGraphicText> text = Text({}, 80, 40);
+    text->SetRichTextBuffer(*buffer);
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode ? "editing view" : "canvas view");
+        const wxImage painted = Paint(*text, 2, mode);
+        EXPECT_GT(
+            BoxOf(painted, [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; }).count,
+            24 * 24);
+        EXPECT_GT(InkBox(painted).count, 200);
+    }
+}
+
 TEST(GraphicText, OverflowMarkerShowsUntilTheTextIsTallEnough) {
     tolv::P<CGraphicText> text = Text({longText}, 30, 5);
     const CBox marker = RedBox(Paint(*text, 1, 1));

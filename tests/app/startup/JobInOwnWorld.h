@@ -214,20 +214,22 @@ struct JobWorld {
 // What runs on the job's X server beside the program.
 enum class Desktop {
     Bare,           // nothing: windows are placed by the toolkit and keys go where they are sent
-    WindowManager,  // openbox, as users have one
+    WindowManager,  // a window manager, as users have one (openbox unless another is named)
 };
 
 // Runs the current case again as a process of its own in the world, on an X server of the
 // screen's size ("<width>x<height>x<depth>"), and expects it to pass; its output (standard output
-// and error). The extra variables are set besides the world's.
-inline std::string RunCaseInOwnWorld(const testsupport::TemporaryFolder& folder,
-                                     const JobWorld& world, const char* worldVariable,
-                                     const std::string& screen = "1280x1024x24",
-                                     Desktop desktop = Desktop::Bare,
-                                     const std::map<std::string, std::string>& extra = {}) {
+// and error). The extra variables are set besides the world's. A desktop with a window manager
+// has the one of that kind.
+inline std::string RunCaseInOwnWorld(
+    const testsupport::TemporaryFolder& folder, const JobWorld& world, const char* worldVariable,
+    const std::string& screen = "1280x1024x24", Desktop desktop = Desktop::Bare,
+    const std::map<std::string, std::string>& extra = {},
+    testsupport::ManagerKind managerKind = testsupport::ManagerKind::Openbox) {
     testsupport::Xvfb display(screen);
     std::optional<testsupport::WindowManager> manager;
-    if (desktop == Desktop::WindowManager) manager.emplace(display.Display(), folder.path());
+    if (desktop == Desktop::WindowManager)
+        manager.emplace(display.Display(), folder.path(), managerKind);
     std::map<std::string, std::string> environment = {
         {worldVariable, folder.path()},
         {"HOME", world.home},

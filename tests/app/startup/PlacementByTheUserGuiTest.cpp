@@ -47,19 +47,23 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/support/EventPump.h"
-#include "tests/wxutil/ScriptedPrompts.h"
 
-// Last: the window system's headers define names (None, Status, Success) as macros.
-#include <gdk/gdkx.h>
-
-#include "tests/app/startup/DisplayUser.h"
+// Last: it brings the window system's headers, which define names (None, Status, Success) as
+// macros.
+#include "tests/app/startup/UserAtTheProgram.h"
 
 namespace jek {
 namespace {
 
 using testing::CDisplayUser;
+using testing::CQuitWhenDone;
+using testing::InProgram;
+using testing::SOpening;
 using testing::SScreenRect;
+using testing::StartedFrame;
+using testing::Uncentred;
 using testing::WaitFor;
+using testing::XWindowOf;
 
 // Set in the run of a case: the folder of its world.
 constexpr const char* WorldVariable = "VELLUMOR_PLACEMENT_WORLD";
@@ -73,162 +77,16 @@ constexpr int LeastOpens = 4;
 // Runs the steps as the case's own process, in a world of an empty home and settings on an X
 // server of the screen's size with openbox.
 void InOwnWorld(const std::string& screen, const std::function<void()>& steps) {
-    if (std::getenv(WorldVariable)) {
-        // Line by line into the file the parent shows: a case that hangs still shows how far
-        // it came.
-        std::setvbuf(stdout, nullptr, _IOLBF, 0);
-        steps();
-        return;
-    }
-    testsupport::TemporaryFolder folder("placement");
-    const testing::JobWorld world{folder.path("home"), folder.path("config"), ""};
-    std::filesystem::create_directories(world.home);
-    std::filesystem::create_directories(world.config);
-    testing::RunCaseInOwnWorld(folder, world, WorldVariable, screen,
-                               testing::Desktop::WindowManager);
-}
-
-Window XWindowOf(wxWindow& window) {
-    GdkWindow* native = gtk_widget_get_window(window.GetHandle());
-    return native ? GDK_WINDOW_XID(native) : None;
-}
-
-// Centred on the rectangle as far as the work area lets it be, within a pixel or two (halves
-// rounded the other way); else what is wrong.
-std::string Uncentred(const SScreenRect& window, const SScreenRect& on, const SScreenRect& area) {
-    const auto expected = [](int centre, int size, int low, int high) {
-        return std::clamp(centre - size / 2, low, std::max(low, high - size));
-    };
-    const int x = expected(on.x + on.width / 2, window.width, area.x, area.x + area.width);
-    const int y = expected(on.y + on.height / 2, window.height, area.y, area.y + area.height);
-    if (std::abs(window.x - x) <= 2 && std::abs(window.y - y) <= 2) return std::string();
-    return window.Describe() + " not centred on " + on.Describe() + " (at " + std::to_string(x) +
-           "," + std::to_string(y) + ")";
-}
-
-// The quit through the frame's button, the save question answered No, once the user is done;
-// a watchdog ends the loop should the quit not.
-class CQuitWhenDone {
-public:
-    explicit CQuitWhenDone(wxFrame& frame) : m_frame(frame) {
-        m_prompts.answers.push_back(wxID_NO);
-        m_guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxTheApp->ExitMainLoop(); });
-    }
-    // From the user's thread.
-    void Done() {
-        wxTheApp->CallAfter([this] {
-            testing::Press(testing::Named<wxWindow>(&m_frame, "QuitButton"));
-            m_guard.StartOnce(testing::GuardMilliseconds(testing::Guard::Loop));
-        });
-    }
-
-private:
-    wxFrame& m_frame;
-    testing::CScriptedPrompts m_prompts;
-    testing::CPromptsScope m_scope{m_prompts};
-    wxTimer m_guard;
-};
-
-// The program started, its main window shown and framed by the manager.
-wxFrame* StartedFrame(CDisplayUser& screen) {
-    CStandAloneWizard* wizard = testing::StartProgram();
-    if (!wizard) return nullptr;
-    wxFrame* frame = wizard->GetFrame();
-    if (!WaitFor([&] { return frame->IsShownOnScreen() && screen.Framed(XWindowOf(*frame)); }))
-        return nullptr;
-    return frame;
-}
-
-// One way of opening an editor, as the user does it.
-struct SOpening {
-    const char* editor;  // its title
-    const char* way;
-    std::function<void(CDisplayUser&)> open;
-};
-
-// Runs the step in the program's loop and waits until it has run, from the user's thread.
-void InProgram(std::function<void()> step) {
-    auto ran = std::make_shared<std::atomic<bool>>(false);
-    wxTheApp->CallAfter([step = std::move(step), ran] {
-        step();
-        *ran = true;
-    });
-    CDisplayUser::Until([&] { return ran->load(); });
+    testing::InOwnWorld(WorldVariable, screen, steps);
 }
 
 // The opens, in turn, until their time is up (at least LeastOpens); what went wrong, a line each.
 std::vector<std::string> OpenAndClose(CDisplayUser& user, Window main,
                                       const std::vector<SOpening>& ways,
                                       std::chrono::steady_clock::time_point end) {
-    std::vector<std::string> faults;
-    const auto fault = [&](int open, const SOpening& way, const std::string& what) {
-        faults.push_back(std::string(way.editor) + ", open " + std::to_string(open) + " by " +
-                         way.way + ": " + what);
-        std::printf("%s\n", faults.back().c_str());
-    };
-    // Left open, an editor (this one, or another a stray key opened) would hold the program's
-    // loop and the quit.
-    const auto closeAny = [&] {
-        for (const char* title : {"Text Editor", "Table Editor"}) {
-            Window left = None;
-            if (!CDisplayUser::Until([&] { return (left = user.ShownWindow(title)) == None ||
-                                                  user.ActiveWindow() == left; })) {
-                continue;
-            }
-            if (left == None) continue;
-            user.Key(NoSymbol, XK_Escape);
-            CDisplayUser::Until([&] { return !user.Shown(left); });
-        }
-    };
-    for (int open = 1; open <= LeastOpens || std::chrono::steady_clock::now() < end; ++open) {
-        const SOpening& way = ways[std::size_t(open - 1) % ways.size()];
-        if (!CDisplayUser::Until(
-                [&] { return user.ActiveWindow() == main && user.HasFocus(main); })) {
-            fault(open, way, "the main window never had the keyboard");
-            break;
-        }
-        way.open(user);
-        Window editor = None;
-        std::optional<SScreenRect> first;
-        if (!CDisplayUser::Until([&] {
-                editor = user.ShownWindow(way.editor);
-                return editor != None && (first = user.Framed(editor));
-            })) {
-            fault(open, way, "the editor did not show");
-            closeAny();
-            break;
-        }
-        const std::optional<SScreenRect> on = user.Framed(main);
-        const SScreenRect area = user.WorkArea();
-        if (!on) {
-            fault(open, way, "the main window has no frame");
-            break;
-        }
-        if (const std::string wrong = Uncentred(*first, *on, area); !wrong.empty())
-            fault(open, way, "as it showed, " + wrong);
-        // Once it has the keyboard, where Escape goes.
-        std::optional<SScreenRect> settled;
-        if (!CDisplayUser::Until([&] { return user.ActiveWindow() == editor; }) ||
-            !(settled = user.Framed(editor))) {
-            fault(open, way, "the editor never had the keyboard");
-            closeAny();
-            break;
-        }
-        if (const std::string wrong = Uncentred(*settled, *on, area); !wrong.empty())
-            fault(open, way, "with the keyboard, " + wrong);
-        user.Key(NoSymbol, XK_Escape);
-        if (!CDisplayUser::Until([&] { return !user.Shown(editor); })) {
-            fault(open, way, "Escape did not close the editor");
-            break;
-        }
-        std::printf("%s, open %d by %s: %s, then %s\n", way.editor, open, way.way,
-                    first->Describe().c_str(), settled->Describe().c_str());
-        // The program has taken in what came before (keys and clicks that come while it still
-        // ends the edit wait for it), and the user opens again a tenth of a second later.
-        InProgram([] {});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return faults;
+    return testing::OpenAndClose(user, main, ways, [end](int open) {
+        return open <= LeastOpens || std::chrono::steady_clock::now() < end;
+    });
 }
 
 // A double-click on the point, or a few pixels beside it every other time: the toolkit takes a
@@ -256,17 +114,9 @@ TEST(EditorsOpenInPlaceByKeysGuiTest, TheTextAndTableEditorsOpenCentredFromTheir
         ASSERT_NE(frame, nullptr);
         CQuitWhenDone quit(*frame);
         // The first design page, the jewel case's front, with a new table and, below it, a text.
-        testing::Tick(frame, "JewelCaseCheckbox");
-        CWizard& wizard = *CZindarexApp::GetInstance()->GetWizard();
-        auto* design = dynamic_cast<CEditorPanel*>(wizard.GetCurrentPage());
-        for (int page = 0; page < 3 && !design; ++page) {
-            testing::Press(testing::Named<wxWindow>(frame, "NextButton"));
-            design = dynamic_cast<CEditorPanel*>(wizard.GetCurrentPage());
-        }
+        CEditor* design = testing::FirstDesignCanvas(*frame, true);
         ASSERT_NE(design, nullptr);
-        CEditor& canvas = *design->GetEditor();
-        wxCommandEvent addTable(wxEVT_MENU, CEditorPanel::AddTableId);
-        frame->GetEventHandler()->ProcessEvent(addTable);
+        CEditor& canvas = *design;
         ASSERT_EQ(canvas.GetSelectionCount(), 1);
         const tolv::P<CGraphicDocument> document = canvas.GetDocument();
         const tolv::P<CGraphicElement> table = document->GetElement(document->GetCount() - 1);
@@ -296,21 +146,20 @@ TEST(EditorsOpenInPlaceByKeysGuiTest, TheTextAndTableEditorsOpenCentredFromTheir
             const testing::CScreenReader another;
             const auto start = std::chrono::steady_clock::now();
             const auto keys = [](CDisplayUser& u) { u.Key(XK_Control_L, XK_e); };
-            faults = OpenAndClose(
-                hand, main,
-                {{"Text Editor", "Ctrl+E", keys},
-                 {"Text Editor", "a double-click", DoubleClickAt(textAt)}},
-                start + OpensTime / 2);
+            faults = OpenAndClose(hand, main,
+                                  {{"Text Editor", "Ctrl+E", keys},
+                                   {"Text Editor", "a double-click", DoubleClickAt(textAt)}},
+                                  start + OpensTime / 2);
             // The table chosen for Ctrl+E.
             InProgram([&] {
                 canvas.ClearSelection(false);
                 canvas.AddToSelection(table, true);
             });
-            const std::vector<std::string> more = OpenAndClose(
-                hand, main,
-                {{"Table Editor", "Ctrl+E", keys},
-                 {"Table Editor", "a double-click", DoubleClickAt(tableAt)}},
-                start + OpensTime);
+            const std::vector<std::string> more =
+                OpenAndClose(hand, main,
+                             {{"Table Editor", "Ctrl+E", keys},
+                              {"Table Editor", "a double-click", DoubleClickAt(tableAt)}},
+                             start + OpensTime);
             faults.insert(faults.end(), more.begin(), more.end());
             quit.Done();
         });

@@ -32,6 +32,7 @@
 
 #include "tests/TemporaryFolder.h"
 #include "tests/support/TestLimit.h"
+#include "tests/support/WindowManagers.h"
 
 extern char** environ;
 
@@ -216,24 +217,27 @@ private:
     std::string m_display;
 };
 
-// A window manager (openbox) on a display, from when it manages the display (the root window
-// names it in _NET_SUPPORTING_WM_CHECK) until the object goes. Users run the program under one:
-// it adds title bars, places the windows and hands out the keyboard focus, which a bare X server
-// does not.
+// A window manager (openbox unless another kind is named) on a display, from when it manages the
+// display (the root window names it in _NET_SUPPORTING_WM_CHECK) until the object goes. Users run
+// the program under one: it adds title bars, places the windows and hands out the keyboard focus,
+// which a bare X server does not.
 class WindowManager {
 public:
     // Its messages go to a file in the scratch folder. On a heavily loaded machine openbox has
     // been seen to end at once, not opening a display that other clients reach: it is started
     // again, a few times, within the hang guard of a condition.
-    WindowManager(const std::string& display, const std::string& scratch) {
+    WindowManager(const std::string& display, const std::string& scratch,
+                  ManagerKind kind = ManagerKind::Openbox) {
         const auto deadline = jek::testing::GuardEnd(Guard::Condition);
+        const std::string name = ManagerName(kind);
         std::string answer;
         std::string messages;
         for (int start = 1; start <= 5 && std::chrono::steady_clock::now() < deadline; ++start) {
-            const std::string log = scratch + "/openbox-" + std::to_string(start) + ".txt";
-            m_openbox.emplace("openbox", std::vector<std::string>{},
-                              std::map<std::string, std::string>{{"DISPLAY", display}}, log);
-            while (m_openbox->Running() && std::chrono::steady_clock::now() < deadline) {
+            const std::string log = scratch + "/" + name + "-" + std::to_string(start) + ".txt";
+            const SManagerCommand command =
+                ManagerCommand(kind, display, scratch + "/" + name + "-home");
+            m_manager.emplace(command.program, command.arguments, command.environment, log);
+            while (m_manager->Running() && std::chrono::steady_clock::now() < deadline) {
                 if (RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display}},
                             &answer, scratch) == 0 &&
                     answer.find("window id") != std::string::npos) {
@@ -243,12 +247,19 @@ public:
             }
             messages += ReadFile(log);
         }
-        ADD_FAILURE() << "openbox did not take the display (scripts/install-deps.sh installs it): "
+        ADD_FAILURE() << name << " did not take the display (scripts/install-deps.sh installs it): "
                       << answer << messages;
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    // The manager and what it started (xfwm4's session bus) end together: they run as a process
+    // group of their own.
+    ~WindowManager() {
+        if (m_manager && m_manager->Running()) kill(-m_manager->Pid(), SIGTERM);
     }
 
 private:
-    std::optional<ChildProcess> m_openbox;
+    std::optional<ChildProcess> m_manager;
 };
 
 // A user's world of the program's own: home, settings and data folders in a temporary folder.

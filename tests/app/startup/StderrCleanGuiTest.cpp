@@ -9,13 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/JobInOwnWorld.h"
+#include "tests/app/startup/ToolkitLines.h"
 #include "tests/app/startup/WholeJob.h"
 
 namespace jek {
@@ -23,22 +21,6 @@ namespace {
 
 // Set in the run of the job: the folder of its world.
 constexpr const char* WorldVariable = "VELLUMOR_STDERR_CLEAN_WORLD";
-
-// The lines of the output that GLib's log writes for a warning, a critical error or a debug
-// message of GTK, GDK, GLib or another library ("(program:pid): Gtk-CRITICAL **: ..."), and the
-// ones the toolkit's own log writes ("12:00:00: Debug: ...").
-std::vector<std::string> ToolkitLines(const std::string& output) {
-    static const std::regex library(
-        R"(^\([^)]*:\d+\): ([\w.-]+-)?(WARNING|CRITICAL|ERROR|DEBUG) \*\*)");
-    static const std::regex toolkit(R"(^([\d:]+( [AP]M)?: )?(Debug|Warning|Error): )");
-    std::vector<std::string> found;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (std::regex_search(line, library) || std::regex_search(line, toolkit))
-            found.push_back(line);
-    }
-    return found;
-}
 
 TEST(StderrCleanGuiTest, AWholeJobUnderAWindowManagerWritesNoToolkitWarning) {
     if (const char* world = std::getenv(WorldVariable)) {
@@ -53,7 +35,7 @@ TEST(StderrCleanGuiTest, AWholeJobUnderAWindowManagerWritesNoToolkitWarning) {
         const std::string output =
             testing::RunCaseInOwnWorld(folder, testing::MakeWholeJobWorld(folder), WorldVariable,
                                        screen, testing::Desktop::WindowManager);
-        EXPECT_THAT(ToolkitLines(output), ::testing::IsEmpty());
+        EXPECT_THAT(testing::ToolkitLines(output), ::testing::IsEmpty());
     }
 }
 

@@ -1,0 +1,274 @@
+// The program under each window manager users run (openbox, fluxbox, metacity, xfwm4), at
+// 1600 x 1000, with a user at the display: keys go in through the X server, and where a window
+// stands and which window has the keyboard are read from the X server.
+//
+// The About box and the text editor, opened ten times each, stand centred on the main window from
+// their first frame on. The program asks the manager which frame it will draw around a window
+// before the window shows, and takes the answer where it has come by then; it never waits for
+// one. fluxbox never answers that question: the program asked it again for every window and
+// waited a second each time, several times per window, and every window showed seconds late.
+// Under fluxbox the question is asked once at most for the whole run, so that no window can wait
+// for an answer; the questions are counted as the X server passes them to the manager.
+//
+// A letter typed on a cell of the Table Editor opens the cell's text editor over it; Escape
+// closes that, and the next Escape closes the Table Editor: the keyboard is back on the Table
+// Editor, the window the cell's editor belongs to. xfwm4 gave it to the main window, which the
+// Table Editor keeps disabled, and the second Escape went nowhere. Opening both editors writes
+// no warning or critical error of the toolkit (metacity's title bar over the cell's editor, which
+// asks for none, once left its text control a negative height).
+//
+// Each case runs this test program again as a process of its own on an X server of its own with
+// the manager on it; each case under each manager is a suite of its own
+// (Fluxbox/WindowManagersGuiTest, Fluxbox/TableEditorKeyboardGuiTest), so that CTest runs them
+// side by side.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <wx/frame.h>
+
+#include <atomic>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/wizard/FrameWizard.h"
+#include "controls/ModalFrame.h"
+#include "editor/Editor.h"
+#include "model/GraphicDocument.h"
+#include "pages/EditorPanel.h"
+#include "tests/app/startup/ToolkitLines.h"
+#include "tests/support/WindowManagers.h"
+
+// Last: it brings the window system's headers, which define names (None, Status, Success) as
+// macros.
+#include "tests/app/startup/UserAtTheProgram.h"
+
+namespace jek {
+namespace {
+
+using testing::CDisplayUser;
+using testing::CQuitWhenDone;
+using testing::InProgram;
+using testing::SOpening;
+using testing::StartedFrame;
+using testing::WaitFor;
+using testing::XWindowOf;
+using testsupport::ManagerKind;
+
+// Set in the run of a case: the folder of its world.
+constexpr const char* WorldVariable = "VELLUMOR_WINDOW_MANAGERS_WORLD";
+constexpr const char* Screen = "1600x1000x24";
+constexpr int Opens = 10;
+
+// The questions which frame the manager will draw around a window that does not show yet
+// (_NET_REQUEST_FRAME_EXTENTS, sent to the root window), as the X server passes them on to those
+// that listen there, counted on a connection of the test's own from before the program's first
+// window until the object goes.
+class CFrameQuestions {
+public:
+    CFrameQuestions() : m_display(XOpenDisplay(nullptr)) {
+        if (!m_display) throw std::runtime_error("no display to watch the questions on");
+        m_question = XInternAtom(m_display, "_NET_REQUEST_FRAME_EXTENTS", False);
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XSync(m_display, False);
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                // A round trip brings every question the X server passed on before it.
+                if (m_roundTrip) {
+                    XSync(m_display, False);
+                    m_roundTrip = false;
+                }
+                while (XPending(m_display)) {
+                    XEvent event;
+                    XNextEvent(m_display, &event);
+                    if (event.type == ClientMessage && event.xclient.message_type == m_question)
+                        ++m_count;
+                }
+                pollfd input{ConnectionNumber(m_display), POLLIN, 0};
+                poll(&input, 1, 20);
+            }
+        });
+    }
+    ~CFrameQuestions() {
+        m_stop = true;
+        m_thread.join();
+        XCloseDisplay(m_display);
+    }
+    CFrameQuestions(const CFrameQuestions&) = delete;
+    CFrameQuestions& operator=(const CFrameQuestions&) = delete;
+
+    // How many were asked before whatever the X server has already shown of the program: the
+    // server passes a question on before it takes the program's next request.
+    int Asked() {
+        m_roundTrip = true;
+        CDisplayUser::Until([&] { return !m_roundTrip; });
+        return m_count;
+    }
+
+private:
+    Display* m_display;
+    Atom m_question = None;
+    std::atomic<int> m_count{0};
+    std::atomic<bool> m_roundTrip{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+class WindowManagersGuiTest : public ::testing::TestWithParam<ManagerKind> {
+protected:
+    // Runs the steps as the case's own process under the case's manager; its output.
+    std::string InOwnWorld(const std::function<void()>& steps) {
+        return testing::InOwnWorld(WorldVariable, Screen, steps, GetParam());
+    }
+};
+
+// The program started, with the keyboard on the canvas of its first design page, a new table
+// chosen there where asked; null where that fails.
+CEditor* CanvasWithTheKeyboard(wxFrame& frame, bool newTable) {
+    CEditor* canvas = testing::FirstDesignCanvas(frame, newTable);
+    if (!canvas || (newTable && canvas->GetSelectionCount() != 1)) return nullptr;
+    canvas->SetFocus();
+    if (!WaitFor([&] { return canvas->IsShownOnScreen(); }) || !testing::Settle()) return nullptr;
+    return canvas;
+}
+
+// Ends the editor left open by a failed step, so that the quit is not held by its loop.
+void EndAnyEditor() {
+    wxTheApp->CallAfter([] {
+        if (CModalFrame* editor = testing::RunningFrame<CModalFrame>()) editor->EndModal(5101);
+    });
+}
+
+TEST_P(WindowManagersGuiTest, TheAboutBoxAndTheTextEditorOpenInPlaceWithoutWaitingForTheManager) {
+    InOwnWorld([] {
+        CDisplayUser screen;
+        // From before the program's first window.
+        CFrameQuestions questions;
+        wxFrame* frame = StartedFrame(screen);
+        ASSERT_NE(frame, nullptr);
+        CQuitWhenDone quit(*frame);
+        // The keyboard on the canvas, where Ctrl+T goes.
+        ASSERT_NE(CanvasWithTheKeyboard(*frame, false), nullptr);
+        const Window main = XWindowOf(*frame);
+
+        std::vector<std::string> faults;
+        int asked = 0;
+        std::thread user([&] {
+            CDisplayUser hand;
+            // The About box as its menu entry opens it; it runs its own loop, so the user does
+            // not wait for the command to return.
+            const auto about = [frame](CDisplayUser&) {
+                wxTheApp->CallAfter([frame] {
+                    wxCommandEvent command(wxEVT_MENU, CFrameWizard::AboutId);
+                    frame->GetEventHandler()->ProcessEvent(command);
+                });
+            };
+            const auto newText = [](CDisplayUser& u) { u.Key(XK_Control_L, XK_t); };
+            faults =
+                testing::OpenAndClose(hand, main, {{"About Quoravel Vellumor", "its entry", about}},
+                                      [](int open) { return open <= Opens; });
+            const std::vector<std::string> more =
+                testing::OpenAndClose(hand, main, {{"Text Editor", "Ctrl+T", newText}},
+                                      [](int open) { return open <= Opens; });
+            faults.insert(faults.end(), more.begin(), more.end());
+            asked = questions.Asked();
+            EndAnyEditor();
+            quit.Done();
+        });
+        wxTheApp->OnRun();
+        user.join();
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
+        std::printf("frame questions asked: %d\n", asked);
+        // A manager that leaves the question unanswered is asked it once at most.
+        if (GetParam() == ManagerKind::Fluxbox) EXPECT_LE(asked, 1);
+    });
+}
+
+// The Table Editor's keyboard, a suite of its own beside the opens, so that CTest runs both side
+// by side.
+class TableEditorKeyboardGuiTest : public WindowManagersGuiTest {};
+
+TEST_P(TableEditorKeyboardGuiTest, AfterACellsEditorTheTableEditorHasTheKeyboardAndNothingWarns) {
+    const std::string output = InOwnWorld([] {
+        CDisplayUser screen;
+        wxFrame* frame = StartedFrame(screen);
+        ASSERT_NE(frame, nullptr);
+        CQuitWhenDone quit(*frame);
+        // A new table, chosen, and the keyboard on the canvas, where Ctrl+E goes.
+        ASSERT_NE(CanvasWithTheKeyboard(*frame, true), nullptr);
+        const Window main = XWindowOf(*frame);
+
+        std::string fault;
+        std::thread user([&] {
+            CDisplayUser hand;
+            // The window of that title once it shows with the keyboard; None when it does not.
+            const auto withKeyboard = [&](const char* title) {
+                Window window = None;
+                const bool has = CDisplayUser::Until([&] {
+                    window = hand.ShownWindow(title);
+                    return window != None && hand.ActiveWindow() == window && hand.HasFocus(window);
+                });
+                return has ? window : None;
+            };
+            const auto steps = [&]() -> std::string {
+                if (!CDisplayUser::Until(
+                        [&] { return hand.ActiveWindow() == main && hand.HasFocus(main); })) {
+                    return "the main window never had the keyboard";
+                }
+                hand.Key(XK_Control_L, XK_e);
+                const Window table = withKeyboard("Table Editor");
+                if (table == None) return "the Table Editor did not open with the keyboard";
+                hand.Key(NoSymbol, XK_x);
+                const Window cell = withKeyboard("Text Editor");
+                if (cell == None) return "a letter on the cell opened no editor with the keyboard";
+                hand.Key(NoSymbol, XK_Escape);
+                if (!CDisplayUser::Until([&] { return !hand.Shown(cell); }))
+                    return "Escape did not close the cell's editor";
+                if (withKeyboard("Table Editor") == None) {
+                    const Window active = hand.ActiveWindow();
+                    return "the keyboard did not come back to the Table Editor: " +
+                           std::string(active == main ? "the main window" : "another window") +
+                           " has it";
+                }
+                hand.Key(NoSymbol, XK_Escape);
+                if (!CDisplayUser::Until([&] { return !hand.Shown(table); }))
+                    return "the second Escape did not close the Table Editor";
+                return std::string();
+            };
+            fault = steps();
+            EndAnyEditor();
+            quit.Done();
+        });
+        wxTheApp->OnRun();
+        user.join();
+        EXPECT_EQ(fault, "");
+    });
+    EXPECT_THAT(testing::ToolkitLines(output), ::testing::IsEmpty());
+}
+
+std::string NameOf(const ::testing::TestParamInfo<ManagerKind>& info) {
+    return testsupport::ManagerName(info.param);
+}
+
+// A suite per manager.
+INSTANTIATE_TEST_SUITE_P(Openbox, WindowManagersGuiTest, ::testing::Values(ManagerKind::Openbox),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Fluxbox, WindowManagersGuiTest, ::testing::Values(ManagerKind::Fluxbox),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Metacity, WindowManagersGuiTest, ::testing::Values(ManagerKind::Metacity),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Xfwm4, WindowManagersGuiTest, ::testing::Values(ManagerKind::Xfwm4),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Openbox, TableEditorKeyboardGuiTest,
+                         ::testing::Values(ManagerKind::Openbox), NameOf);
+INSTANTIATE_TEST_SUITE_P(Fluxbox, TableEditorKeyboardGuiTest,
+                         ::testing::Values(ManagerKind::Fluxbox), NameOf);
+INSTANTIATE_TEST_SUITE_P(Metacity, TableEditorKeyboardGuiTest,
+                         ::testing::Values(ManagerKind::Metacity), NameOf);
+INSTANTIATE_TEST_SUITE_P(Xfwm4, TableEditorKeyboardGuiTest, ::testing::Values(ManagerKind::Xfwm4),
+                         NameOf);
+
+}  // namespace
+}  // namespace jek
