@@ -3,6 +3,7 @@
 // skin needs are installed, and a failed toolkit assertion fails the running test instead of
 // opening a dialog.
 
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/debug.h>
@@ -39,8 +40,14 @@ int main(int argc, char** argv) {
         sim.MouseUp(wxMOUSE_BTN_LEFT);
         sim.MouseUp(wxMOUSE_BTN_RIGHT);
         for (const int key : {WXK_CONTROL, WXK_SHIFT, WXK_ALT}) sim.KeyUp(key);
+        // Moved by the display's own pointer, not the simulator's: that one scales the place by
+        // the factor of the first top-level window, and there is none yet (the toolkit wrote a
+        // critical error for a null widget into every test program's output).
         const wxSize screen = wxGetDisplaySize();
-        sim.MouseMove(screen.x / 2, screen.y / 2);
+        GdkDisplay* display = gdk_display_get_default();
+        gdk_device_warp(gdk_seat_get_pointer(gdk_display_get_default_seat(display)),
+                        gdk_display_get_default_screen(display), screen.x / 2, screen.y / 2);
+        gdk_display_sync(display);
     }
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
