@@ -50,6 +50,20 @@ void Settle() {
     for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
 }
 
+// Types that many characters one by one, a space after every five letters, each key handled
+// and painted as a user's is.
+void TypeWords(wxWindow* control, int characters) {
+    for (int i = 0; i < characters; ++i) {
+        wxKeyEvent key(wxEVT_CHAR);
+        const wxChar typed = (i % 6 == 5) ? wxChar(' ') : wxChar('a' + i % 26);
+        key.m_keyCode = typed;
+        key.m_uniChar = typed;
+        key.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(key);
+        control->Update();
+    }
+}
+
 template <class Control>
 void BM_Typing(benchmark::State& state) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxPoint(0, 0), wxSize(640, 440));
@@ -69,15 +83,7 @@ void BM_Typing(benchmark::State& state) {
         control->SetFocus();
         Settle();
         state.ResumeTiming();
-        for (int i = 0; i < Typed; ++i) {
-            wxKeyEvent key(wxEVT_CHAR);
-            const wxChar typed = (i % 6 == 5) ? wxChar(' ') : wxChar('a' + i % 26);
-            key.m_keyCode = typed;
-            key.m_uniChar = typed;
-            key.SetEventObject(control);
-            control->GetEventHandler()->ProcessEvent(key);
-            control->Update();
-        }
+        TypeWords(control, Typed);
     }
     state.counters["time_per_char"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * Typed,
@@ -105,15 +111,7 @@ void TypeOneParagraph(int characters) {
     frame->Show();
     control->SetFocus();
     Settle();
-    for (int i = 0; i < characters; ++i) {
-        wxKeyEvent key(wxEVT_CHAR);
-        const wxChar typed = (i % 6 == 5) ? wxChar(' ') : wxChar('a' + i % 26);
-        key.m_keyCode = typed;
-        key.m_uniChar = typed;
-        key.SetEventObject(control);
-        control->GetEventHandler()->ProcessEvent(key);
-        control->Update();
-    }
+    TypeWords(control, characters);
     frame->Destroy();
     Settle();
 }

@@ -48,6 +48,7 @@
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/app/startup/LongContentWorld.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/WatchedStatusDisplay.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WXError.h"
@@ -129,9 +130,11 @@ public:
                                                const wxString& bitmapName,
                                                bool showProgress) override {
         shown.push_back({label.utf8_string(), m_done()});
-        return std::make_unique<CWatched>(
-            *this, label.utf8_string(),
-            m_shows ? m_shows->ShowStatus(parent, label, bitmapName, showProgress) : nullptr);
+        return std::make_unique<testing::CWatchedStatusDisplay>(
+            m_shows ? m_shows->ShowStatus(parent, label, bitmapName, showProgress) : nullptr,
+            [this, gone = label.utf8_string()] {
+                hidden.push_back({gone, m_done()});
+            });
     }
     struct SShown {
         std::string label;
@@ -142,34 +145,6 @@ public:
     std::vector<SShown> hidden;
 
 private:
-    // The program's window, noted when it goes.
-    class CWatched : public IStatusDisplay {
-    public:
-        CWatched(CStatusWatch& watch, std::string label, std::unique_ptr<IStatusDisplay> shown)
-            : m_watch(watch), m_label(std::move(label)), m_shown(std::move(shown)) {}
-        ~CWatched() override {
-            m_shown.reset();
-            m_watch.hidden.push_back({m_label, m_watch.m_done()});
-        }
-        void SetRange(int range) override {
-            if (m_shown) m_shown->SetRange(range);
-        }
-        void SetValue(int value) override {
-            if (m_shown) m_shown->SetValue(value);
-        }
-        void SetLabel(const wxString& label) override {
-            if (m_shown) m_shown->SetLabel(label);
-        }
-        void Show(bool show) override {
-            if (m_shown) m_shown->Show(show);
-        }
-
-    private:
-        CStatusWatch& m_watch;
-        std::string m_label;
-        std::unique_ptr<IStatusDisplay> m_shown;
-    };
-
     IStatusDisplayProvider* m_shows;
     std::function<Work()> m_done;
 };

@@ -31,6 +31,7 @@
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/project/LongContent.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/WatchedStatusDisplay.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WXError.h"
@@ -77,43 +78,16 @@ public:
         status->label = label.utf8_string();
         status->shown = m_snapshot();
         statuses.push_back(status);
-        return std::make_unique<CWatched>(
-            status, m_snapshot,
-            m_shows ? m_shows->ShowStatus(parent, label, bitmapName, showProgress) : nullptr);
+        std::function<std::string()> snapshot = m_snapshot;
+        return std::make_unique<testing::CWatchedStatusDisplay>(
+            m_shows ? m_shows->ShowStatus(parent, label, bitmapName, showProgress) : nullptr,
+            [status, snapshot] {
+                status->hidden = snapshot();
+                status->gone = true;
+            });
     }
 
 private:
-    class CWatched : public IStatusDisplay {
-    public:
-        CWatched(std::shared_ptr<SStatus> status, std::function<std::string()> snapshot,
-                 std::unique_ptr<IStatusDisplay> shown)
-            : m_status(std::move(status)),
-              m_snapshot(std::move(snapshot)),
-              m_shown(std::move(shown)) {}
-        ~CWatched() override {
-            m_shown.reset();
-            m_status->hidden = m_snapshot();
-            m_status->gone = true;
-        }
-        void SetRange(int range) override {
-            if (m_shown) m_shown->SetRange(range);
-        }
-        void SetValue(int value) override {
-            if (m_shown) m_shown->SetValue(value);
-        }
-        void SetLabel(const wxString& label) override {
-            if (m_shown) m_shown->SetLabel(label);
-        }
-        void Show(bool show) override {
-            if (m_shown) m_shown->Show(show);
-        }
-
-    private:
-        std::shared_ptr<SStatus> m_status;
-        std::function<std::string()> m_snapshot;
-        std::unique_ptr<IStatusDisplay> m_shown;
-    };
-
     IStatusDisplayProvider* m_shows;
     std::function<std::string()> m_snapshot;
 };
