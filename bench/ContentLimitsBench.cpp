@@ -42,6 +42,7 @@
 #include "app/wizard/StandAloneWizard.h"
 #include "bench/BenchWindows.h"
 #include "bench/GuiBenchMain.h"
+#include "bench/LargeTexts.h"
 #include "editor/Editor.h"
 #include "formats/FormatsManager.h"
 #include "media/disc/Ferrok.h"
@@ -356,12 +357,7 @@ BENCHMARK(BM_RefusedTocInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // A project whose jewel case front holds two texts of 3.7 MB each, one paragraph of words each,
 // as pastes into the text editor make them (each element named by its whole text).
 tolv::P<CProject> ProjectOfTwoLongTexts() {
-    LoadFormats();
-    const tolv::P<CProject> project = CProject::NewInstance();
-    const tolv::P<CDocument> jewel = project->GetDocument(TargetJewelCase);
-    jewel->SetFormat(tolv::P<CDocumentFormat>(
-        CFormatsManager::GetInstance()->FindFormat(wxS("standard.a4.jewel-case"))));
-    jewel->m_used = true;
+    const tolv::P<CProject> project = benchtexts::JewelCaseProject();
     static const wxString words = wxS("cover disc sleeve booklet track title printed paper ");
     for (int i = 0; i < 2; ++i) {
         wxString text;
@@ -373,7 +369,7 @@ tolv::P<CProject> ProjectOfTwoLongTexts() {
         element->SetRichTextBuffer(buffer);
         element->SetSize({100, 100});
         element->SetCenter({60, 60 + 5.0 * i});
-        jewel->m_items.at(0)->GetGraphicDocument()->Add(element);
+        benchtexts::FrontOf(*project)->Add(element);
     }
     return project;
 }
