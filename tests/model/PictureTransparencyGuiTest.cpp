@@ -219,5 +219,24 @@ TEST(PictureTransparencyTest, BmpAlphaIsReadOnlyWhereTheHeaderNamesIt) {
     EXPECT_EQ(At(image, 5, 3), Text(wxColour(20, 20, 230)));
 }
 
+TEST(PictureTransparencyTest, ABitmapWithAMaskIsDrawnThroughItsMask) {
+    // A picture handed over as a bitmap whose transparency is a mask (not read from a file here).
+    wxImage image(pictureWidth, pictureHeight);
+    image.SetRGB(wxRect(0, 0, pictureWidth, pictureHeight), 255, 0, 255);
+    image.SetRGB(opaque, 230, 20, 20);
+    image.SetMaskColour(255, 0, 255);
+    const wxBitmap bitmap(image);
+    ASSERT_TRUE(bitmap.GetMask());
+    const tolv::P<CGraphicImage> element =
+        tolv::newObject<CGraphicImage>(bitmap, 0, 0, pictureWidth, pictureHeight);
+    for (const bool print : {false, true}) {
+        SCOPED_TRACE(print ? "printed" : "on the design");
+        const wxImage painted = Painted(*element, print);
+        EXPECT_EQ(At(painted, 1, 1), Text(ground));
+        EXPECT_EQ(At(painted, 10, 16), Text(ground));
+        EXPECT_EQ(At(painted, 24, 16), Text(wxColour(230, 20, 20)));
+    }
+}
+
 }  // namespace
 }  // namespace jek
