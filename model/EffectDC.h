@@ -74,11 +74,15 @@ public:
     // colour stays textColour.
     void DrawOutlinedText(const wxString& text, int x, int y, const wxColour& textColour,
                           const wxColour& outlineColour);
-    // The text character by character along the circle from the angle, moving inwards by a line
-    // when the run nearly closes a ring. Returns where it ended.
+    // The text cluster by cluster along the circle from the angle, moving inwards by a line when
+    // the run nearly closes a ring. Returns where it ended.
     SCircleRun DrawCircleRun(const wxString& text, int cx, int cy, double radius, double angle,
                              double turn) {
         return Effects().DrawCircleRun(text, cx, cy, radius, angle, turn);
+    }
+    // The clusters DrawCircleRun places for the text, in its order.
+    std::vector<SCircleCluster> CircleClusters(const wxString& text) const {
+        return Effects().CircleClusters(text);
     }
 
     CEffectDCImpl& Effects() { return *static_cast<CEffectDCImpl*>(GetImpl()); }

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -285,11 +286,10 @@ bool CEffectDCImpl::DoGetPartialTextExtents(const wxString& text, wxArrayInt& wi
     return true;
 }
 
-std::vector<int> CEffectDCImpl::MeasurePartial(wxGraphicsContext& gc, const wxString& text) const {
+PangoLayout* CEffectDCImpl::NewLayout(wxGraphicsContext& gc, const wxScopedCharBuffer& utf8) const {
     auto* cr = static_cast<cairo_t*>(gc.GetNativeContext());
-    const wxNativeFontInfo* font = m_font.GetNativeFontInfo();
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    if (!cr || !font || !font->description || utf8.length() == 0) return {};
+    const wxNativeFontInfo* font = m_font.IsOk() ? m_font.GetNativeFontInfo() : nullptr;
+    if (!cr || !font || !font->description || utf8.length() == 0) return nullptr;
     // What a layout the toolkit makes from the Cairo context would see.
     if (m_measureContext)
         pango_cairo_update_context(cr, m_measureContext);
@@ -298,6 +298,13 @@ std::vector<int> CEffectDCImpl::MeasurePartial(wxGraphicsContext& gc, const wxSt
     PangoLayout* layout = pango_layout_new(m_measureContext);
     pango_layout_set_font_description(layout, font->description);
     pango_layout_set_text(layout, utf8.data(), int(utf8.length()));
+    return layout;
+}
+
+std::vector<int> CEffectDCImpl::MeasurePartial(wxGraphicsContext& gc, const wxString& text) const {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    PangoLayout* layout = NewLayout(gc, utf8);
+    if (!layout) return {};
     // The toolkit's widths: the running logical width after each cluster, in whole pixels; the
     // characters past the last cluster (a cluster of several characters) take the full width.
     std::vector<int> widths;
@@ -390,6 +397,200 @@ void CEffectDCImpl::DoDrawText(const wxString& text, wxCoord x, wxCoord y) {
     m_circle = DrawCircleRun(text, cx, cy, m_circle.radius, m_circle.angle, m_circle.turn);
 }
 
+struct CEffectDCImpl::SLaidCluster {
+    // Glyphs of one font, in the line's order.
+    struct SPiece {
+        PangoFont* font = nullptr;
+        PangoGlyphString* glyphs = nullptr;
+        // From the cluster's left edge, in Pango units.
+        std::int64_t x = 0;
+    };
+    wxString text;
+    // One for each part the layout shaped on its own: a mark that the letter's font lacks comes
+    // from another font, in a run of its own, and still goes with its letter.
+    std::vector<SPiece> pieces;
+    int width = 0;
+    // From the top of the line, in pixels.
+    double baseline = 0;
+    // Of a script whose letters join: set against its neighbours without a gap.
+    bool joining = false;
+};
+
+namespace {
+
+// The scripts whose letters connect to their neighbours.
+bool Joins(int script) {
+    switch (script) {
+        case PANGO_SCRIPT_ARABIC:
+        case PANGO_SCRIPT_SYRIAC:
+        case PANGO_SCRIPT_NKO:
+        case PANGO_SCRIPT_MONGOLIAN:
+        case PANGO_SCRIPT_MANDAIC:
+        case PANGO_SCRIPT_PHAGS_PA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Where each grapheme (a letter with its marks, as a cursor steps over it) of the laid out text
+// begins, in bytes.
+std::vector<int> GraphemeStarts(PangoLayout* layout, const char* utf8) {
+    int count = 0;
+    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout, &count);
+    std::vector<int> starts;
+    const char* at = utf8;
+    for (int i = 0; i + 1 < count; ++i) {
+        if (attributes[i].is_cursor_position || starts.empty()) starts.push_back(int(at - utf8));
+        at = g_utf8_next_char(at);
+    }
+    return starts;
+}
+
+}  // namespace
+
+bool CEffectDCImpl::ForEachCluster(const wxString& text,
+                                   const std::function<bool(const SLaidCluster&)>& take) const {
+    wxGraphicsContext* gc = GetGraphicsContext();
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    PangoLayout* layout = gc ? NewLayout(*gc, utf8) : nullptr;
+    if (!layout) return false;
+    // With the font's underline and strike-through, as the toolkit draws a text.
+    m_font.GTKSetPangoAttrs(layout);
+    // Each cluster stands apart on the circle, so pairs are not kerned: a cluster is as wide as
+    // on its own unless shaping joins it to its neighbours.
+    PangoAttrList* attributes = pango_layout_get_attributes(layout);
+    attributes = attributes ? pango_attr_list_copy(attributes) : pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0"));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+    const std::vector<int> graphemes = GraphemeStarts(layout, utf8.data());
+    const auto graphemeOf = [&graphemes](int byte) {
+        return int(std::upper_bound(graphemes.begin(), graphemes.end(), byte) - graphemes.begin());
+    };
+
+    // The glyphs of each piece, kept until the cluster has been taken.
+    std::vector<PangoGlyphString*> kept;
+    SLaidCluster cluster;
+    cluster.baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    int grapheme = -1;
+    int first = 0;
+    int last = 0;
+    std::int64_t width = 0;
+    bool going = true;
+    const auto flush = [&] {
+        if (cluster.pieces.empty() || !going) return;
+        cluster.text =
+            wxString::FromUTF8(utf8.data() + first, std::size_t(std::max(0, last - first)));
+        cluster.width = PangoUnitsToPixels(width);
+        going = take(cluster);
+        cluster.pieces.clear();
+        width = 0;
+    };
+    for (GSList* line = pango_layout_get_lines_readonly(layout); line && going; line = line->next) {
+        for (GSList* runs = static_cast<PangoLayoutLine*>(line->data)->runs; runs && going;
+             runs = runs->next) {
+            const auto* run = static_cast<const PangoGlyphItem*>(runs->data);
+            const PangoGlyphString* glyphs = run->glyphs;
+            const PangoItem* item = run->item;
+            // Where each glyph cluster's characters begin in the item: one ends where the next
+            // one in the text begins, whichever way the run goes.
+            std::vector<int> starts(glyphs->log_clusters,
+                                    glyphs->log_clusters + glyphs->num_glyphs);
+            std::sort(starts.begin(), starts.end());
+            for (int i = 0; i < glyphs->num_glyphs && going;) {
+                const int from = i;
+                const int start = glyphs->log_clusters[i];
+                std::int64_t advance = 0;
+                for (; i < glyphs->num_glyphs && glyphs->log_clusters[i] == start; ++i)
+                    advance += glyphs->glyphs[i].geometry.width;
+                const auto next = std::upper_bound(starts.begin(), starts.end(), start);
+                const int begin = item->offset + start;
+                const int end = item->offset + (next != starts.end() ? *next : item->length);
+                // A glyph cluster within the grapheme the previous one began goes with it.
+                const int own = graphemeOf(begin);
+                if (own != grapheme || cluster.pieces.empty()) {
+                    flush();
+                    if (!going) break;
+                    grapheme = own;
+                    first = begin;
+                    last = end;
+                    cluster.joining = Joins(item->analysis.script);
+                }
+                first = std::min(first, begin);
+                last = std::max(last, end);
+                PangoGlyphString* piece = pango_glyph_string_new();
+                kept.push_back(piece);
+                pango_glyph_string_set_size(piece, i - from);
+                std::copy(glyphs->glyphs + from, glyphs->glyphs + i, piece->glyphs);
+                std::fill(piece->log_clusters, piece->log_clusters + (i - from), 0);
+                cluster.pieces.push_back({item->analysis.font, piece, width});
+                width += advance;
+            }
+        }
+    }
+    flush();
+    for (PangoGlyphString* piece : kept) pango_glyph_string_free(piece);
+    g_object_unref(layout);
+    return true;
+}
+
+std::vector<SCircleCluster> CEffectDCImpl::CircleClusters(const wxString& text) const {
+    std::vector<SCircleCluster> clusters;
+    ForEachCluster(text, [&](const SLaidCluster& laid) {
+        SCircleCluster cluster{laid.text, {}, laid.width};
+        for (const SLaidCluster::SPiece& piece : laid.pieces) {
+            for (int i = 0; i < piece.glyphs->num_glyphs; ++i)
+                cluster.glyphs.push_back(piece.glyphs->glyphs[i].glyph);
+        }
+        clusters.push_back(std::move(cluster));
+        return true;
+    });
+    return clusters;
+}
+
+void CEffectDCImpl::DrawCluster(const SLaidCluster& cluster, int x, int y, double degrees) {
+    wxGraphicsContext* gc = GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!cr || !m_textForegroundColour.IsOk() || cluster.pieces.empty()) return;
+    const auto source = [cr](const wxColour& colour) {
+        cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0,
+                              colour.Blue() / 255.0, colour.Alpha() / 255.0);
+    };
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -degrees / degreesPerRadian);
+    if (m_backgroundMode == wxBRUSHSTYLE_SOLID && m_textBackgroundColour.IsOk()) {
+        wxCoord width = 0;
+        wxCoord height = 0;
+        DoGetTextExtent(cluster.text, &width, &height);
+        source(m_textBackgroundColour);
+        cairo_rectangle(cr, 0, 0, cluster.width, height);
+        cairo_fill(cr);
+    }
+    source(m_textForegroundColour);
+    for (const SLaidCluster::SPiece& piece : cluster.pieces) {
+        cairo_move_to(cr, piece.x / double(PANGO_SCALE), cluster.baseline);
+        pango_cairo_show_glyph_string(cr, piece.font, piece.glyphs);
+    }
+    if (m_font.GetUnderlined() || m_font.GetStrikethrough()) {
+        PangoFontMetrics* metrics = pango_font_get_metrics(cluster.pieces.front().font, nullptr);
+        const auto line = [&](int position, int thickness) {
+            cairo_rectangle(cr, 0, cluster.baseline - position / double(PANGO_SCALE), cluster.width,
+                            std::max(1.0, thickness / double(PANGO_SCALE)));
+            cairo_fill(cr);
+        };
+        if (m_font.GetUnderlined())
+            line(pango_font_metrics_get_underline_position(metrics),
+                 pango_font_metrics_get_underline_thickness(metrics));
+        if (m_font.GetStrikethrough())
+            line(pango_font_metrics_get_strikethrough_position(metrics),
+                 pango_font_metrics_get_strikethrough_thickness(metrics));
+        pango_font_metrics_unref(metrics);
+    }
+    cairo_restore(cr);
+}
+
 SCircleRun CEffectDCImpl::DrawCircleRun(const wxString& text, int cx, int cy, double radius,
                                         double angle, double turn) {
     SCircleRun run{radius, angle, turn};
@@ -402,28 +603,48 @@ SCircleRun CEffectDCImpl::DrawCircleRun(const wxString& text, int cx, int cy, do
     const double step = 1 / run.radius;
     double x = cx + run.radius * std::cos(run.angle);
     double y = cy + run.radius * std::sin(run.angle);
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
-        const wxString character(*it);
-        wxCoord width = 0;
+    // Draws one piece where the run stands and moves on by its width; false once the next ring
+    // would reach the centre, where the run ends.
+    const auto place = [&](const wxString& piece, int width, double spacing,
+                           const std::function<void(int, int, double)>& draw) {
+        wxCoord ignored = 0;
         wxCoord height = 0;
-        DoGetTextExtent(character, &width, &height);
+        DoGetTextExtent(piece, &ignored, &height);
         int px = 0;
         int py = 0;
-        if (FloorToPixel(x, px) && FloorToPixel(y, py)) {
-            DoDrawRotatedText(character, px, py, 270 - run.angle * degreesPerRadian);
-        }
-        const double advance = 1.1 * width * step;
+        if (FloorToPixel(x, px) && FloorToPixel(y, py))
+            draw(px, py, 270 - run.angle * degreesPerRadian);
+        const double advance = spacing * width * step;
         run.turn += advance;
         run.angle += advance;
         if (run.angle > fullTurn) run.angle -= fullTurn;
         if (run.turn > ringTurn) {
             run.turn -= fullTurn;
             run.radius -= height;
-            // The next ring would reach the centre: the run ends here.
-            if (!(run.radius > 0)) return run;
+            if (!(run.radius > 0)) return false;
         }
         x = cx + run.radius * std::cos(run.angle);
         y = cy + run.radius * std::sin(run.angle);
+        return true;
+    };
+    const bool laidOut = ForEachCluster(text, [&](const SLaidCluster& cluster) {
+        // Letters apart by a tenth of their width; joined letters touch, so that they stay
+        // joined.
+        const double spacing = cluster.joining ? 1.0 : 1.1;
+        return place(cluster.text, cluster.width, spacing, [&](int px, int py, double degrees) {
+            DrawCluster(cluster, px, py, degrees);
+        });
+    });
+    if (laidOut) return run;
+    // Nothing to lay the text out with: character by character.
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxString character(*it);
+        wxCoord width = 0;
+        DoGetTextExtent(character, &width, nullptr);
+        const bool going = place(character, width, 1.1, [&](int px, int py, double degrees) {
+            DoDrawRotatedText(character, px, py, degrees);
+        });
+        if (!going) break;
     }
     return run;
 }

@@ -7,12 +7,14 @@
 #include <wx/dcmemory.h>
 #include <wx/geometry.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "model/TextExtentCache.h"
 
 typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
 
 namespace jek {
 
@@ -22,6 +24,15 @@ struct SCircleRun {
     double radius = 0;
     double angle = 0;
     double turn = 0;
+};
+
+// One cluster of a text as the text layout shapes it (a base letter with its marks, a ligature, a
+// joined Arabic letter): its characters, the glyphs the layout of the whole text gave it, and
+// its width in pixels.
+struct SCircleCluster {
+    wxString text;
+    std::vector<unsigned> glyphs;
+    int width = 0;
 };
 
 class CEffectDCImpl : public wxGCDCImpl {
@@ -63,8 +74,14 @@ public:
     void SetBackgroundReference(const wxColour& colour) { m_backgroundReference = colour; }
     const wxColour& GetBackgroundReference() const { return m_backgroundReference; }
 
+    // The text's clusters one after another along the circle, each turned to follow it: laid out
+    // on one line by the text layout (clusters, direction, joining), then placed in the line's
+    // order from left to right, so that a right-to-left run reads as in a straight text.
     SCircleRun DrawCircleRun(const wxString& text, int cx, int cy, double radius, double angle,
                              double turn);
+    // The clusters DrawCircleRun places for the text, in the order it places them; empty when
+    // the context has no font or graphics context to lay text out with.
+    std::vector<SCircleCluster> CircleClusters(const wxString& text) const;
     // Takes over the source's mask mode and its locked pen and brush.
     void InheritFrom(CEffectDCImpl& source);
 
@@ -99,6 +116,15 @@ public:
     wxBitmap DoGetAsBitmap(const wxRect* subrect) const override;
 
 private:
+    struct SLaidCluster;
+    // Lays the text out on one line with the current font and calls take with each cluster in
+    // the line's order until it answers false; false when there is nothing to lay out with.
+    bool ForEachCluster(const wxString& text,
+                        const std::function<bool(const SLaidCluster&)>& take) const;
+    // The cluster's glyphs with the top-left corner of its line at (x, y), turned counter-
+    // clockwise by the degrees, in the text colour (over the text background when that is
+    // solid), underlined or struck through as the font is.
+    void DrawCluster(const SLaidCluster& cluster, int x, int y, double degrees);
     bool DrawAlphaSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y);
     void DrawMaskSilhouette(const wxBitmap& bitmap, wxCoord x, wxCoord y);
     bool IsTextOnBackground() const;
@@ -146,6 +172,9 @@ private:
     // The widths the graphics context's partial extents give, measured through a Pango context
     // kept for this context's measurements; empty when there is nothing to measure with.
     std::vector<int> MeasurePartial(wxGraphicsContext& gc, const wxString& text) const;
+    // A layout of the text in the current font, through the Pango context kept for this
+    // context's Cairo context; null when there is nothing to lay out with.
+    PangoLayout* NewLayout(wxGraphicsContext& gc, const wxScopedCharBuffer& utf8) const;
     // Made at the first measurement and brought up to date with the Cairo context's transform
     // and font options at each: the toolkit makes a new one for every text it measures.
     mutable PangoContext* m_measureContext = nullptr;

@@ -6,9 +6,11 @@
 #include <wx/imagpng.h>
 #include <wx/imagtiff.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace jek {
 
@@ -163,6 +165,57 @@ std::optional<wxSize> ClaimedSize(const std::uint8_t* data, std::size_t size) {
         sides->second > MaxImageSide)
         return std::nullopt;
     return wxSize(int(sides->first), int(sides->second));
+}
+
+void TakeBmpAlpha(const std::uint8_t* data, std::size_t size, wxImage& image) {
+    if (!image.IsOk() || image.HasAlpha() || DetectImageKind(data, size) != EncodedImageKind::Bmp)
+        return;
+    // The file header (14 bytes), then the info header; its masks follow the 40 bytes every
+    // later header begins with, the alpha mask fourth, at 66.
+    constexpr std::size_t alphaMaskAt = 66;
+    if (size < alphaMaskAt + 4) return;
+    const std::int64_t headerSize = LittleEndian32(data + 14);
+    const std::int64_t width = LittleEndian32(data + 18);
+    const std::int64_t height = LittleEndian32(data + 22);
+    const unsigned bits = data[28] | data[29] << 8;
+    const std::int64_t compression = LittleEndian32(data + 30);
+    constexpr std::int64_t bitFields = 3;
+    constexpr std::int64_t alphaBitFields = 6;
+    const bool masks =
+        compression == alphaBitFields || (compression == bitFields && headerSize >= 56);
+    if (bits != 32 || headerSize < 40 || !masks) return;
+    const std::uint32_t mask = static_cast<std::uint32_t>(LittleEndian32(data + alphaMaskAt));
+    if (mask == 0) return;
+    const std::int64_t rows = height < 0 ? -height : height;
+    if (width != image.GetWidth() || rows != image.GetHeight()) return;
+    const std::int64_t offset = static_cast<std::uint32_t>(LittleEndian32(data + 10));
+    const std::int64_t stride = width * 4;
+    if (offset < 0 || offset > std::int64_t(size) || stride * rows > std::int64_t(size) - offset)
+        return;
+    int shift = 0;
+    while (!(mask >> shift & 1u)) ++shift;
+    const std::uint32_t most = mask >> shift;
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(width * rows));
+    bool any = false;
+    for (std::int64_t row = 0; row < rows; ++row) {
+        const std::uint8_t* pixel = data + offset + row * stride;
+        // Rows run bottom-up unless the height is negative.
+        const std::int64_t y = height < 0 ? row : rows - 1 - row;
+        unsigned char* out = alpha.data() + y * width;
+        for (std::int64_t x = 0; x < width; ++x, pixel += 4) {
+            const std::uint32_t value =
+                (static_cast<std::uint32_t>(LittleEndian32(pixel)) & mask) >> shift;
+            out[x] = static_cast<unsigned char>((std::uint64_t{value} * 255 + most / 2) / most);
+            any = any || out[x] != 0;
+        }
+    }
+    if (!any) return;
+    image.InitAlpha();
+    std::copy(alpha.begin(), alpha.end(), image.GetAlpha());
+}
+
+void MaskToAlpha(wxImage& image) {
+    if (image.IsOk() && image.HasMask() && !image.HasAlpha()) image.InitAlpha();
 }
 
 void EnsureImageHandler(wxBitmapType type) {

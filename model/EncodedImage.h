@@ -6,6 +6,8 @@
 
 #include <wx/gdicmn.h>
 
+class wxImage;
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,6 +40,17 @@ std::optional<std::pair<std::int64_t, std::int64_t>> ClaimedSides(const std::uin
 // The pixel size the header claims, without decoding: none when the header cannot be read or
 // claims no picture (a side below one or above MaxImageSide).
 std::optional<wxSize> ClaimedSize(const std::uint8_t* data, std::size_t size);
+
+// Gives a 32-bit BMP whose header names an alpha mask the alpha its pixels hold, which the
+// toolkit's decoder drops (it keeps alpha only from the oldest header). The image is the one
+// the toolkit decoded from the same bytes; it is left as it is when it has alpha already, when
+// the bytes hold no such mask or too few pixels, or when every pixel's alpha is 0 (writers that
+// fill the unused byte with zeros mean an opaque picture).
+void TakeBmpAlpha(const std::uint8_t* data, std::size_t size, wxImage& image);
+
+// A picture whose transparency is a mask colour (a GIF's, a PNG's colour key) gets it as alpha:
+// drawing, scaling and saving then keep it alike.
+void MaskToAlpha(wxImage& image);
 
 // Adds the toolkit's PNG, JPEG, GIF or TIFF handler when the program has not added it yet.
 void EnsureImageHandler(wxBitmapType type);

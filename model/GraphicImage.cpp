@@ -315,7 +315,13 @@ wxImage CGraphicImage::Kept(const wxSize& needed) const {
 }
 
 wxImage CGraphicImage::Source(const CDoubleRect& box, bool print) const {
-    if (m_bitmap) return m_bitmap->IsOk() ? m_bitmap->ConvertToImage() : wxImage();
+    if (m_bitmap) {
+        if (!m_bitmap->IsOk()) return wxImage();
+        // Renderings blend through alpha: a mask the bitmap came with is taken as alpha.
+        wxImage image = m_bitmap->ConvertToImage();
+        MaskToAlpha(image);
+        return image;
+    }
     if (m_encoded.IsEmpty() || m_undecodable) return wxImage();
     if (!print) return Kept(Unturned(box));
     const wxImage whole = DecodeEncoded(1);

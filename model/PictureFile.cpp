@@ -72,6 +72,8 @@ wxImage DecodeChecked(const std::uint8_t* data, std::size_t size,
         wxLogNull quiet;
         wxMemoryInputStream in(data, size);
         if (!image.LoadFile(in, type)) image = wxImage();
+        if (kind == EncodedImageKind::Bmp) TakeBmpAlpha(data, size, image);
+        MaskToAlpha(image);
     }
     return image.IsOk() && WithinLimits(image) ? image : wxImage();
 }
@@ -112,6 +114,7 @@ wxImage DecodeGifOrTiff(std::vector<std::uint8_t> bytes) {
     wxMemoryInputStream in(bytes.data(), bytes.size());
     wxImage image;
     if (!image.LoadFile(in, type)) image = wxImage();
+    MaskToAlpha(image);
     return image.IsOk() && WithinLimits(image) ? image : wxImage();
 }
 

@@ -2,6 +2,7 @@
 
 #include <wx/xml/xml.h>
 
+#include <string>
 #include <utility>
 
 #include "foundation/core/Exception.h"
@@ -15,6 +16,7 @@
 #include "model/ZipCatalogue.h"
 #include "model/ZipResources.h"
 #include "project/ContentProvider.h"
+#include "wxutil/FileNameText.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
@@ -136,7 +138,8 @@ void CContentItem::AssignFromDisc(const CFerrokDiscItem& item, ContentType type)
     m_thumbnailEncoded.clear();
     m_xmlCost.reset();
     SetFileName(item.GetFileName());
-    SetDisplayFileName(m_fileName.GetFullName());
+    // The name as people read it; the file name keeps the disc's bytes.
+    SetDisplayFileName(DisplayFileName(FileNameBytes(m_fileName.GetFullName())));
     SetTitle(item.GetTitle());
     SetItemType(type);
     if (item.GetSize() >= 0) SetSize(item.GetSize());
@@ -241,10 +244,9 @@ void CContentItem::ReadMP3Title() {
 void CContentItem::ReadMP3Duration() {
     const wxString path = m_fileName.GetFullPath();
     if (path.empty()) return;
-    const wxCharBuffer narrow = path.fn_str();
-    if (!narrow.data()) return;
+    const std::string narrow = FileNameBytes(path);
     mpeg::Decoder* decoder = nullptr;
-    if (mpeg::openDecoder(&decoder, narrow.data()) != 0) return;
+    if (mpeg::openDecoder(&decoder, narrow.c_str()) != 0) return;
     mpeg::DecoderInfo info;
     const std::int32_t result = mpeg::getDecoderInfo(decoder, &info);
     mpeg::closeDecoder(decoder);

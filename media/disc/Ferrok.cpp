@@ -4,6 +4,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "wxutil/ErrorMessageBox.h"
+#include "wxutil/FileNameText.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WxString.h"
 
@@ -97,8 +98,9 @@ bool CFerrok::EnumerateDrives() {
         const trux::Handle handle = m_trux->OpenDrive(m_libraryHandle, i);
         tolv::P<CFerrokDrive> drive = tolv::newObject<CFerrokDrive>(*m_trux, m_libraryHandle, i);
         if (handle != 0) {
-            drive->m_name = wxString::FromUTF8(m_trux->DriveGetName(handle));
-            drive->m_path = wxString::FromUTF8(m_trux->DriveGetPath(handle));
+            // An image's or folder's name and path need not be UTF-8.
+            drive->m_name = DisplayFileName(m_trux->DriveGetName(handle));
+            drive->m_path = FileNameFromBytes(m_trux->DriveGetPath(handle));
             m_trux->Release(handle);
         }
         m_drives.push_back(drive);

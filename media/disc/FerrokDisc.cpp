@@ -1,7 +1,9 @@
 #include "media/disc/FerrokDisc.h"
 
 #include <optional>
+#include <string>
 
+#include "wxutil/FileNameText.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
@@ -32,7 +34,8 @@ CFerrokDisc::CFerrokDisc(const trux::Functions& trux, trux::Handle libraryHandle
                 wxString::FromUTF8(m_trux->DiscAudioGetMetaDataString(m_discHandle, k));
         }
     }
-    if (m_data) m_metaData[0] = wxString::FromUTF8(m_trux->DiscDataGetTitle(m_discHandle));
+    // A folder's or volume's name, which need not be UTF-8.
+    if (m_data) m_metaData[0] = DisplayFileName(m_trux->DiscDataGetTitle(m_discHandle));
 }
 
 CFerrokDisc::~CFerrokDisc() {
@@ -95,8 +98,10 @@ void CFerrokDisc::ReadAudioSegments(IStatusDisplay& status) {
 }
 
 void CFerrokDisc::AssignEntry(CFerrokDiscItem& item, trux::Handle cursor, bool inFolder) const {
-    const wxString name = wxString::FromUTF8(m_trux->DataCursorGetName(cursor));
-    item.m_metaData[0] = name;
+    // A name that is no UTF-8 is shown as the system shows it and reached by its own bytes.
+    const std::string bytes = m_trux->DataCursorGetName(cursor);
+    item.m_metaData[0] = DisplayFileName(bytes);
+    const wxString name = FileNameFromBytes(bytes);
     if (inFolder) {
         item.m_fileName.SetFullName(name);
     } else {

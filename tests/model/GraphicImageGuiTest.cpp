@@ -28,6 +28,7 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/model/CapturedLog.h"
 #include "tests/model/EncodedPicture.h"
+#include "tests/model/ImageRoundTrip.h"
 #include "tests/model/TestSupport.h"
 #include "wxutil/SkinServices.h"
 
@@ -168,8 +169,7 @@ TEST(GraphicImage, ScaledPicturesBlendAcrossEdges) {
     halves.SetRGB(wxRect(2, 0, 2, 4), 255, 255, 255);
     for (const wxSize size : {wxSize(40, 40), wxSize(30, 8)}) {
         tolv::P<CGraphicImage> image = tolv::newObject<CGraphicImage>(wxBitmap(halves), 0, 0, 4, 4);
-        const wxImage rendering =
-            image->Render(nullptr, false, size.x, size.y).ConvertToImage();
+        const wxImage rendering = image->Render(nullptr, false, size.x, size.y).ConvertToImage();
         const int row = size.y / 2;
         int between = 0;
         for (int x = 0; x < size.x; ++x) {
@@ -424,35 +424,7 @@ TEST(GraphicImage, RepaintsDrawTheKeptSurfaceUntilTheRenderingChanges) {
 
 using jek::testing::CapturedLog;
 
-// Writes the element into a package and reads it back; entries receives each entry's bytes.
-tolv::P<CGraphicImage> RoundTrip(const CGraphicImage& image, const std::string& path,
-                                 std::vector<Bytes>* entries = nullptr) {
-    wxXmlNode node(wxXML_ELEMENT_NODE, wxS("element"));
-    {
-        wxFileOutputStream file(path);
-        wxZipOutputStream zip(file, -1, wxConvUTF8);
-        {
-            const tolv::P<CZipResources> resources = CZipResources::NewInstance(&zip);
-            image.ToXml(&node, &zip, resources.get());
-        }
-        EXPECT_TRUE(zip.Close());
-    }
-    if (entries) {
-        wxFileInputStream file(path);
-        wxZipInputStream zip(file);
-        while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) {
-            Bytes bytes(entry->GetSize());
-            zip.Read(bytes.data(), bytes.size());
-            entries->push_back(bytes);
-        }
-    }
-    wxFileInputStream file(path);
-    wxZipInputStream zip(file, wxConvUTF8);
-    const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
-    tolv::P<CGraphicImage> read = CGraphicImage::NewInstance();
-    read->FromXml(&node, &zip, catalogue.get());
-    return read;
-}
+using jek::testing::RoundTrip;
 
 TEST(GraphicImage, PackagesKeepAlphaAndTheLoadedBytes) {
     testsupport::TemporaryFolder folder;

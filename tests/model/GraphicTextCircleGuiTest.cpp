@@ -1,16 +1,25 @@
 // The circular text: a square size, the first character at the top (or where the rotation puts
 // it), and long texts that wind inwards ring by ring.
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/fontutil.h>
 #include <wx/image.h>
 #include <wx/richtext/richtextbuffer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "model/EffectDC.h"
 #include "model/GraphicTextCircle.h"
 #include "tests/model/PaintedImage.h"
+#include "tests/support/PictureDifference.h"
 #include "wxutil/SkinServices.h"
 
 namespace jek {
@@ -230,6 +239,160 @@ TEST(GraphicTextCircle, EmptyCircleShowsItsFrameInEditingViewsOnly) {
     EXPECT_TRUE(framed(2));
     EXPECT_FALSE(framed(0));
     EXPECT_FALSE(framed(4));
+}
+
+// The clusters of a text drawn straight, in the order they stand from left to right, as the text
+// layout's own iterator walks them, a letter's marks with it (the glyph clusters that begin
+// within one cursor step): their characters and glyphs.
+struct CStraightCluster {
+    std::string text;
+    std::vector<unsigned> glyphs;
+};
+
+std::vector<CStraightCluster> StraightClusters(wxDC& dc, const wxString& text) {
+    auto* cr = static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext());
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    pango_layout_set_font_description(layout, dc.GetFont().GetNativeFontInfo()->description);
+    const std::string utf8 = text.utf8_string();
+    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+    // The cursor's steps, in bytes.
+    std::vector<int> steps;
+    int count = 0;
+    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout, &count);
+    for (int i = 0, byte = 0; i + 1 < count; ++i) {
+        if (attributes[i].is_cursor_position) steps.push_back(byte);
+        byte = int(g_utf8_next_char(utf8.data() + byte) - utf8.data());
+    }
+    const auto step = [&steps](int byte) {
+        return std::upper_bound(steps.begin(), steps.end(), byte) - steps.begin();
+    };
+    const auto walk = [layout](const std::function<void(PangoLayoutIter*)>& each) {
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+            if (pango_layout_iter_get_run_readonly(iter)) each(iter);
+        } while (pango_layout_iter_next_cluster(iter));
+        pango_layout_iter_free(iter);
+    };
+    std::set<int> starts;
+    walk([&](PangoLayoutIter* iter) { starts.insert(pango_layout_iter_get_index(iter)); });
+    std::vector<CStraightCluster> clusters;
+    std::ptrdiff_t last = -1;
+    int first = 0;
+    int end = 0;
+    walk([&](PangoLayoutIter* iter) {
+        const int index = pango_layout_iter_get_index(iter);
+        const auto next = starts.upper_bound(index);
+        const int after = next != starts.end() ? *next : int(utf8.size());
+        if (clusters.empty() || step(index) != last) {
+            clusters.emplace_back();
+            last = step(index);
+            first = index;
+            end = after;
+        }
+        first = std::min(first, index);
+        end = std::max(end, after);
+        CStraightCluster& cluster = clusters.back();
+        cluster.text = utf8.substr(std::size_t(first), std::size_t(end - first));
+        const PangoGlyphItem* run = pango_layout_iter_get_run_readonly(iter);
+        for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
+            if (run->item->offset + run->glyphs->log_clusters[g] == index)
+                cluster.glyphs.push_back(run->glyphs->glyphs[g].glyph);
+        }
+    });
+    g_object_unref(layout);
+    return clusters;
+}
+
+// An e with a combining accent, a Hebrew and an Arabic word, and all of them in one line (where
+// the neutral bar between the two right-to-left words reads right to left with them).
+const wchar_t* const shapedTexts[] = {
+    L"Cafe\u0301",
+    L"\u05E9\u05DC\u05D5\u05DD",
+    L"\u0645\u0631\u062D\u0628\u0627",
+    L"Cafe\u0301 | \u05E9\u05DC\u05D5\u05DD | \u0645\u0631\u062D\u0628\u0627 | abc",
+};
+
+TEST(GraphicTextCircle, EachClusterIsPlacedOnceInTheOrderOfTheStraightText) {
+    wxBitmap bitmap(200, 200, 24);
+    CEffectBitmapDC dc(bitmap);
+    dc.SetFont(wxFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                      wxS("Liberation Sans")));
+    for (const wchar_t* text : shapedTexts) {
+        SCOPED_TRACE(wxString(text).utf8_string());
+        const std::vector<CStraightCluster> straight = StraightClusters(dc, text);
+        const std::vector<SCircleCluster> placed = dc.CircleClusters(text);
+        ASSERT_EQ(placed.size(), straight.size());
+        std::string covered;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_EQ(placed[i].text.utf8_string(), straight[i].text) << i;
+            // The shaped glyphs: the accent on its letter, Arabic letters in their joined forms.
+            EXPECT_EQ(placed[i].glyphs, straight[i].glyphs) << i;
+            covered += placed[i].text.utf8_string();
+        }
+        // Every character is in exactly one cluster.
+        std::string sortedText = wxString(text).utf8_string();
+        std::sort(sortedText.begin(), sortedText.end());
+        std::sort(covered.begin(), covered.end());
+        EXPECT_EQ(covered, sortedText);
+    }
+    // The accent belongs to its letter; the right-to-left words stand as a reader reads them.
+    const std::vector<SCircleCluster> cafe = dc.CircleClusters(shapedTexts[0]);
+    ASSERT_EQ(cafe.size(), 4u);
+    EXPECT_EQ(cafe[3].text, wxString(L"e\u0301"));
+    const std::vector<SCircleCluster> hebrew = dc.CircleClusters(shapedTexts[1]);
+    ASSERT_EQ(hebrew.size(), 4u);
+    EXPECT_EQ(hebrew.front().text, wxString(L"\u05DD"));
+    EXPECT_EQ(hebrew.back().text, wxString(L"\u05E9"));
+}
+
+// The smallest rectangle holding the ink.
+wxRect InkBox(const wxImage& image) {
+    wxRect box;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (!Inked(image, x, y)) continue;
+            box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+        }
+    }
+    return box;
+}
+
+TEST(GraphicTextCircle, ShapedTextsLookAsTheirClustersWrittenOut) {
+    // Each text beside one that needs no shaping to draw the same: the letters written from left
+    // to right as they stand (forced left to right by U+202D ... U+202C), Arabic in its joined
+    // presentation forms; for the combining accent, which Liberation Sans draws from another
+    // font, the precomposed letter, whose accent stands over its letter as the combined one must.
+    const struct {
+        const char* name;
+        const wchar_t* shaped;
+        const wchar_t* written;
+        bool sameGlyphs;
+    } cases[] = {
+        {"Hebrew", shapedTexts[1], L"\u202D\u05DD\u05D5\u05DC\u05E9\u202C", true},
+        {"Arabic", shapedTexts[2], L"\u202D\uFE8E\uFE92\uFEA3\uFEAE\uFEE3\u202C", true},
+        {"combining accent", shapedTexts[0], L"Caf\u00E9", false},
+    };
+    const double radius = std::floor(80 * pixelsPerMm) / 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxImage shaped = Paint(*Circle(c.shaped, 80));
+        const wxImage written = Paint(*Circle(c.written, 80));
+        ASSERT_GT(Ring(shaped, radius - 40, radius + 4).total, 50);
+        if (c.sameGlyphs) {
+            const testing::CPictureDifference difference =
+                testing::ComparePictures(written, shaped);
+            EXPECT_EQ(difference.large, 0);
+            EXPECT_LE(difference.slight, 20);
+            continue;
+        }
+        // The accent neither stands apart on a dotted circle nor takes a place of its own.
+        const wxRect expected = InkBox(written);
+        const wxRect drawn = InkBox(shaped);
+        EXPECT_NEAR(drawn.GetLeft(), expected.GetLeft(), 1);
+        EXPECT_NEAR(drawn.GetRight(), expected.GetRight(), 2);
+        EXPECT_NEAR(drawn.GetTop(), expected.GetTop(), 2);
+        EXPECT_NEAR(drawn.GetBottom(), expected.GetBottom(), 2);
+    }
 }
 
 }  // namespace

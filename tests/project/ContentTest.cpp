@@ -18,6 +18,7 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/media/id3tag/TagTestSupport.h"
 #include "tests/model/CapturedLog.h"
+#include "wxutil/FileNameText.h"
 
 namespace jek {
 namespace {
@@ -332,6 +333,84 @@ TEST_F(ContentTest, DiscImport) {
         EXPECT_EQ(titles, c.titles);
     }
     ::unsetenv("VELLUMOR_DISC_IMAGES");
+}
+
+// Names in Latin-1, as old discs and copied archives hold them: every row is named (the system's
+// fallback shows the byte that is no UTF-8 as a replacement character), the path keeps the
+// disc's bytes, through the project's XML too, and an MP3 folder is an MP3 import whatever its
+// names.
+TEST_F(ContentTest, NamesThatAreNoUtf8AreShownAndKeptAsTheDiscHoldsThem) {
+    const std::string data = at("latin1");
+    fs::create_directories(data);
+    std::ofstream(data + "/caf\xE9.txt") << "xyz";
+    std::ofstream(data + "/notes.txt") << "xyz";
+    const std::string music = at("latin1mp3");
+    fs::create_directories(music);
+    for (const char* name : {"a.mp3", "\xE9t\xE9.mp3", "gar\xE7on.mp3"})
+        fs::rename(mp3("tone.mp3", "2.2", *name == 'a' ? "Alpha" : ""), music + "/" + name);
+    ::setenv("VELLUMOR_DISC_IMAGES", (data + ":" + music).c_str(), 1);
+    const tolv::P<CFerrok> ferrok = CFerrok::NewInstance(trux::SystemFunctions());
+    ASSERT_TRUE(ferrok->EnumerateDrives());
+    ::unsetenv("VELLUMOR_DISC_IMAGES");
+    const auto import = [&](const std::string& path) {
+        for (int i = 0; i < ferrok->GetDriveCount(); ++i) {
+            if (ferrok->GetDrive(i)->GetPath() == wxString::FromUTF8(path)) {
+                const tolv::P<CFerrokDisc> disc = ferrok->GetDrive(i)->OpenDisc();
+                return disc ? CContent::NewFromDisc(*disc) : tolv::P<CContent>();
+            }
+        }
+        return tolv::P<CContent>();
+    };
+    struct Row {
+        std::string bytes;
+        std::string shown;
+        std::string title;
+        double seconds;
+    };
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        std::string folder;
+        ContentType type;
+        std::vector<Row> rows;
+    } discs[] = {
+        {data,
+         ContentData,
+         {{"caf\xE9.txt", "caf" + replacement + ".txt", "caf" + replacement + ".txt", -1},
+          {"notes.txt", "notes.txt", "notes.txt", -1}}},
+        {music,
+         ContentAudio,
+         {{"a.mp3", "a.mp3", "Alpha", 2},
+          {"gar\xE7on.mp3", "gar" + replacement + "on.mp3", "gar" + replacement + "on.mp3", 2},
+          {"\xE9t\xE9.mp3", replacement + "t" + replacement + ".mp3",
+           replacement + "t" + replacement + ".mp3", 2}}},
+    };
+    testing::CapturedLog log;
+    for (const auto& disc : discs) {
+        SCOPED_TRACE(disc.folder);
+        const tolv::P<CContent> content = import(disc.folder);
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->GetContentType(), disc.type);
+        ASSERT_EQ(content->GetItemCount(), int(disc.rows.size()));
+        // Written into a project's XML and read back, the paths stay the disc's.
+        wxXmlNode root(wxXML_ELEMENT_NODE, wxS("content"));
+        content->ToXml(&root, nullptr);
+        const tolv::P<CContent> reread = CContent::NewInstance();
+        reread->FromXml(&root, nullptr);
+        ASSERT_EQ(reread->GetItemCount(), content->GetItemCount());
+        for (int i = 0; i < content->GetItemCount(); ++i) {
+            const Row& row = disc.rows[std::size_t(i)];
+            SCOPED_TRACE(row.shown);
+            const tolv::P<CContentItem> item = content->GetItem(i);
+            EXPECT_EQ(item->GetTitle().utf8_string(), row.title);
+            EXPECT_EQ(item->GetDisplayFileName().utf8_string(), row.shown);
+            const std::string exact = disc.folder + "/" + row.bytes;
+            EXPECT_EQ(FileNameBytes(item->GetFileName().GetFullPath()), exact);
+            EXPECT_EQ(FileNameBytes(reread->GetItem(i)->GetFileName().GetFullPath()), exact);
+            EXPECT_TRUE(fs::exists(FileNameBytes(item->GetFileName().GetFullPath())));
+            // The play length is read from the file under its own bytes.
+            if (row.seconds >= 0) EXPECT_EQ(item->GetDuration(), row.seconds);
+        }
+    }
 }
 
 }  // namespace
