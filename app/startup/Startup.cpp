@@ -89,7 +89,7 @@ void OnToolkitCheckFailed(const wxString& file, int line, const wxString& functi
     thread_local bool reporting = false;
     if (reporting) return;
     reporting = true;
-    wxString text = wxString::Format(wxS("toolkit check failed in %s() at %s(%d): %s"), function,
+    wxString text = wxString::Format(wxS("toolkit assertion failed in %s() at %s(%d): %s"), function,
                                      file, line, condition);
     if (!message.empty()) text += wxS(" (") + message + wxS(")");
     const std::string utf8(text.utf8_str().data());

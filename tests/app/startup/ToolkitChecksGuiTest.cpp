@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/startup/Startup.h"
+#include "tests/app/startup/ToolkitLines.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/CapturedStandardError.h"
 #include "tests/support/EventPump.h"
@@ -53,10 +54,13 @@ TEST(ToolkitChecksGuiTest, AFailedCheckIsLoggedWithItsPlaceAndShowsNoWindow) {
 
     EXPECT_EQ(pos, 1);
     // The place: the toolkit's function, file and line, and what it checked.
-    EXPECT_EQ(written.rfind("quoravel-vellumor: toolkit check failed in GetColPos() at ", 0), 0u)
+    EXPECT_EQ(written.rfind("quoravel-vellumor: toolkit assertion failed in GetColPos() at ", 0),
+              0u)
         << written;
     for (const char* part : {"grid.cpp(", "idx < m_numCols", "invalid column index"})
         EXPECT_NE(written.find(part), std::string::npos) << part << " in " << written;
+    // The lines the runs of the program are checked for name it.
+    EXPECT_EQ(testing::ToolkitLines(written).size(), 1u) << written;
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ("quoravel-vellumor: " + log.Messages()[0] + "\n", written);
     EXPECT_EQ(GtkWindows(), before);
