@@ -288,6 +288,13 @@ void CContentPanel::LoadContent(const CContent& content) {
     m_videoRadio->SetValue(type == ContentVideo);
     m_backupRadio->SetValue(type == ContentBackup);
 
+    // The old rows leave the grid through the table it has, and its cursor and highlight with
+    // them: a grid given another table keeps both, on cells the new one may not have, and the
+    // next click asks for their place. An open editor closes into its old row first.
+    if (m_table) {
+        CommitCellEdit();
+        m_table->Clear();
+    }
     AttachTable(false);
     m_table = std::make_unique<CContentGridTable>();
     m_table->LoadFrom(content);
@@ -298,10 +305,18 @@ void CContentPanel::LoadContent(const CContent& content) {
 }
 
 void CContentPanel::SetColumnsForType(int contentType) {
-    AttachTable(false);
-    if (!m_table) m_table = std::make_unique<CContentGridTable>();
+    if (!m_table) {
+        m_table = std::make_unique<CContentGridTable>();
+        AttachTable(true);
+    }
+    // The table tells the grid of its columns going and coming, which keeps the grid's cursor
+    // and highlight within the new ones (given the table anew, the grid would keep a cursor on a
+    // column that is gone). The cursor stays on its row, in its column where that is still there.
+    const wxGridCellCoords cursor = m_grid->GetGridCursorCoords();
     m_table->SetColumnsForType(contentType);
-    AttachTable(true);
+    const int cols = m_grid->GetNumberCols();
+    if (cursor.GetRow() >= 0 && cursor.GetRow() < m_grid->GetNumberRows() && cols > 0)
+        m_grid->SetGridCursor(cursor.GetRow(), std::min(std::max(cursor.GetCol(), 0), cols - 1));
     m_grid->Refresh(false);
     ResizeColumns();
     SetCellAlignments();
@@ -540,7 +555,7 @@ wxString CContentPanel::ImportDiscContent(CFerrokDisc& disc, IStatusDisplay& sta
 
 void CContentPanel::OnTypeChanged(wxCommandEvent&) {
     if (m_loading) return;
-    // The columns are rebuilt without the table, which drops an open editor unsaved.
+    // An open editor saves into its cell when it closes: it closes while its column is there.
     CommitCellEdit();
     SetChanged(true);
     m_typeChanged = true;

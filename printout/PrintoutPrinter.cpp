@@ -1,6 +1,7 @@
 #include "printout/PrintoutPrinter.h"
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <malloc.h>
 #include <wx/gtk/print.h>
 #include <wx/log.h>
@@ -19,38 +20,24 @@ namespace jek {
 
 namespace {
 
-// What the dialog's operation learnt: whether its Print was pressed, and whether its Preview was.
-struct DialogAnswer {
-    bool accepted = false;
-    bool preview = false;
-};
+// What the system print dialog offers to set. Its Preview is left out: the dialog only chooses
+// the settings, with no drawing of the job to preview (the system's preview closed the dialog,
+// showed nothing and left an empty file in the temporary folder), and the print page shows the
+// sheet as it prints.
+constexpr GtkPrintCapabilities DialogCapabilities = static_cast<GtkPrintCapabilities>(
+    GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE |
+    GTK_PRINT_CAPABILITY_REVERSE | GTK_PRINT_CAPABILITY_SCALE | GTK_PRINT_CAPABILITY_NUMBER_UP |
+    GTK_PRINT_CAPABILITY_NUMBER_UP_LAYOUT);
 
-// The dialog's Preview runs the operation too. This job draws no preview, and Preview is no
-// Print: the operation is stopped at its beginning like Print's, without being accepted.
-extern "C" gboolean NotePreview(GtkPrintOperation*, GtkPrintOperationPreview*, GtkPrintContext*,
-                                GtkWindow*, gpointer answer) {
-    static_cast<DialogAnswer*>(answer)->preview = true;
-    return FALSE;
-}
-
-// The system print dialog's Print: the settings it chose are taken, and the operation stops
-// before it prints anything.
-extern "C" void StopAtBeginPrint(GtkPrintOperation* operation, GtkPrintContext* context,
-                                 gpointer answer) {
-    auto* dialog = static_cast<DialogAnswer*>(answer);
-    if (dialog->preview) {
-        gtk_print_operation_cancel(operation);
-        return;
+// A page of the settings' paper and orientation; the caller's reference.
+GtkPageSetup* NewPageSetup(GtkPrintSettings* settings) {
+    GtkPageSetup* page = gtk_page_setup_new();
+    gtk_page_setup_set_orientation(page, gtk_print_settings_get_orientation(settings));
+    if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
+        gtk_page_setup_set_paper_size_and_default_margins(page, paper);
+        gtk_paper_size_free(paper);
     }
-    dialog->accepted = true;
-    // The paper and orientation chosen in the dialog travel with the settings.
-    GtkPageSetup* page = gtk_print_context_get_page_setup(context);
-    GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation);
-    if (page && settings) {
-        gtk_print_settings_set_paper_size(settings, gtk_page_setup_get_paper_size(page));
-        gtk_print_settings_set_orientation(settings, gtk_page_setup_get_orientation(page));
-    }
-    gtk_print_operation_cancel(operation);
+    return page;
 }
 
 // A print operation of the caller's on the settings, its pages preset to their paper and
@@ -58,12 +45,7 @@ extern "C" void StopAtBeginPrint(GtkPrintOperation* operation, GtkPrintContext* 
 GtkPrintOperation* NewOperation(GtkPrintSettings* settings) {
     GtkPrintOperation* operation = gtk_print_operation_new();
     gtk_print_operation_set_print_settings(operation, settings);
-    GtkPageSetup* page = gtk_page_setup_new();
-    gtk_page_setup_set_orientation(page, gtk_print_settings_get_orientation(settings));
-    if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
-        gtk_page_setup_set_paper_size_and_default_margins(page, paper);
-        gtk_paper_size_free(paper);
-    }
+    GtkPageSetup* page = NewPageSetup(settings);
     gtk_print_operation_set_default_page_setup(operation, page);
     g_object_unref(page);
     return operation;
@@ -152,8 +134,8 @@ public:
 
     // The toolkit's own dialog-only print (wxPrinter::PrintDialog) ends the system dialog's
     // Print as a cancel: nothing is printed and the printer and file chosen in it are lost. The
-    // dialog runs here on a print operation of its own, which stops where printing would begin;
-    // the settings it chose (printer, file, copies, paper) are what Print uses.
+    // system dialog runs here on its own; the settings it chose (printer, file, copies, paper)
+    // are what Print uses.
     bool ShowDialog() override {
         wxPrintData& data = m_printer.GetPrintDialogData().GetPrintData();
         data.ConvertToNative();
@@ -162,21 +144,29 @@ public:
         GtkPrintSettings* settings = native->GetPrintConfig();
         if (m_printer.GetPrintDialogData().GetAllPages())
             gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
+        GtkWidget* widget = gtk_print_unix_dialog_new(nullptr, nullptr);
+        auto* dialog = GTK_PRINT_UNIX_DIALOG(widget);
+        gtk_print_unix_dialog_set_manual_capabilities(dialog, DialogCapabilities);
+        gtk_print_unix_dialog_set_settings(dialog, settings);
         // The paper and orientation preset from the sheet.
-        GtkPrintOperation* operation = NewOperation(settings);
-        DialogAnswer answer;
-        g_signal_connect(operation, "preview", G_CALLBACK(NotePreview), &answer);
-        g_signal_connect(operation, "begin-print", G_CALLBACK(StopAtBeginPrint), &answer);
-        GError* error = nullptr;
-        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, nullptr,
-                                &error);
-        if (error) g_error_free(error);
-        const bool accepted = answer.accepted;
+        GtkPageSetup* page = NewPageSetup(settings);
+        gtk_print_unix_dialog_set_page_setup(dialog, page);
+        g_object_unref(page);
+        const bool accepted = gtk_dialog_run(GTK_DIALOG(widget)) == GTK_RESPONSE_OK;
         if (accepted) {
-            CopySystemSettings(gtk_print_operation_get_print_settings(operation), settings);
+            GtkPrintSettings* chosen = gtk_print_unix_dialog_get_settings(dialog);
+            // The paper and orientation chosen in the dialog travel with the settings.
+            if (GtkPageSetup* chosenPage = gtk_print_unix_dialog_get_page_setup(dialog)) {
+                gtk_print_settings_set_paper_size(chosen,
+                                                  gtk_page_setup_get_paper_size(chosenPage));
+                gtk_print_settings_set_orientation(chosen,
+                                                   gtk_page_setup_get_orientation(chosenPage));
+            }
+            CopySystemSettings(chosen, settings);
+            g_object_unref(chosen);
             ReadSystemPrintSettings(data);
         }
-        g_object_unref(operation);
+        gtk_widget_destroy(widget);
         return accepted;
     }
 

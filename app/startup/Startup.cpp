@@ -61,12 +61,8 @@ void WriteToLog(const std::string& text) {
         tolv::ILogManager::global->warning(tolv::String("jek"), FromWxString(wxString::FromUTF8(text)));
 }
 
-void OnLibraryMessage(const gchar* domain, GLogLevelFlags level, const gchar* message,
-                      gpointer data) {
-    g_log_default_handler(domain, level, message, data);
-    if (!(level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))) return;
-    std::string text = domain ? std::string(domain) + ": " : std::string();
-    text += message ? message : "";
+// Writes the text to the application log, or keeps it until the log opens.
+void KeepForLog(std::string text) {
     StartupMessages& messages = Messages();
     std::lock_guard<std::mutex> lock(messages.mutex);
     if (messages.logOpen) {
@@ -75,6 +71,31 @@ void OnLibraryMessage(const gchar* domain, GLogLevelFlags level, const gchar* me
         // A library that repeats itself before the log opens does not fill the memory.
         if (messages.waiting.size() < 100) messages.waiting.push_back(std::move(text));
     }
+}
+
+void OnLibraryMessage(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                      gpointer data) {
+    g_log_default_handler(domain, level, message, data);
+    if (!(level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))) return;
+    std::string text = domain ? std::string(domain) + ": " : std::string();
+    text += message ? message : "";
+    KeepForLog(std::move(text));
+}
+
+void OnToolkitCheckFailed(const wxString& file, int line, const wxString& function,
+                          const wxString& condition, const wxString& message) {
+    // A check that fails while the report of another is written (the log asks the toolkit too)
+    // is left out rather than reported within it, without end.
+    thread_local bool reporting = false;
+    if (reporting) return;
+    reporting = true;
+    wxString text = wxString::Format(wxS("toolkit assertion failed in %s() at %s(%d): %s"), function,
+                                     file, line, condition);
+    if (!message.empty()) text += wxS(" (") + message + wxS(")");
+    const std::string utf8(text.utf8_str().data());
+    std::fprintf(stderr, "quoravel-vellumor: %s\n", utf8.c_str());
+    KeepForLog(utf8);
+    reporting = false;
 }
 
 bool ToolkitKeyState(std::int32_t virtualKey, bool /*now*/) {
@@ -120,6 +141,10 @@ void LoadFoundation() {
 
 void CaptureStartupMessages() {
     g_log_set_default_handler(OnLibraryMessage, nullptr);
+}
+
+void CaptureToolkitChecks() {
+    wxSetAssertHandler(OnToolkitCheckFailed);
 }
 
 void StartupMessagesLogOpened() {
@@ -223,6 +248,7 @@ int RunApplication(CZindarexApp& app, int argc, char** argv) {
 
 int MainEntry(int argc, char** argv) {
     CaptureStartupMessages();
+    CaptureToolkitChecks();
     wxApp::SetInstance(new CWxApp());
     wxTheApp->SetAppName(ApplicationName);
     wxTheApp->SetVendorName(VendorName);

@@ -34,6 +34,12 @@ inline constexpr std::chrono::milliseconds SplashTime{2000};
 void CaptureStartupMessages();
 void StartupMessagesLogOpened();
 
+// A failed check of the toolkit (an assertion inside it) is written with its place to the
+// standard error and, as the libraries' messages are, to the application log, and the program
+// goes on. Left to the toolkit it opens a window whose Stop ends the program at once, the unsaved
+// work lost, and which takes the keys typed meanwhile.
+void CaptureToolkitChecks();
+
 // Hands the toolkit's key state to the foundation, which asks for keys by virtual-key number.
 // The toolkit knows the state of Shift, Control and Alt; every other key reads as up.
 void InstallKeyStateHook();
