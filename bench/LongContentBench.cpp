@@ -315,10 +315,10 @@ int RunWindowStep(const std::string& step, std::int32_t items) {
     return 0;
 }
 
-// A project of an N-item data content with tables of contents on the first `tables` covers,
-// saved to its file, opened in the main window (1600 x 1000) on its data page and saved there
-// `saves` times as Ctrl+S saves it; the resident size before the first save and after the last, in
-// KiB. An empty answer, with the reason, when it could not.
+// A project of an N-item data content (paths and sizes of files) with tables of contents on the
+// first `tables` covers, saved to its file, opened in the main window (1600 x 1000) on its data
+// page and saved there `saves` times as Ctrl+S saves it; the resident size before the first save
+// and after the last, in KiB. An empty answer, with the reason, when it could not.
 std::string SaveInTheWindow(std::int32_t items, int tables, int saves, long& before, long& after) {
     CZindarexApp::AddResourceHandlers();
     if (!CZindarexApp::GetInstance()->LoadXrc()) return "no resources";
@@ -338,6 +338,13 @@ std::string SaveInTheWindow(std::int32_t items, int tables, int saves, long& bef
             }
         }
         testing::SetLongContent(*project, items);
+        // Paths and sizes only: so the contents are as long as those of the longest data discs
+        // a file holds.
+        const CContent& content = *project->GetContent();
+        for (std::int32_t i = 0; i < content.GetItemCount(); ++i) {
+            for (const int field : {DataDuration, DataTitle, DataDisplayFilename})
+                content.GetItem(i)->SetPresent(field, false);
+        }
         project->Save(path);
     }
     std::string failure;
