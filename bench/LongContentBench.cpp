@@ -4,7 +4,9 @@
 // grid, as the table editor makes one), from 10,000 to 200,000 cells: the save must grow with the
 // cells, not with their square. BM_FillContent, BM_SaveLongContent and BM_OpenLongContent fill,
 // save and open the 5,000-item project of tests/project/LongContent.h (a table of contents on
-// every cover of every target). There is no peer: no other program writes these packages.
+// every cover of every target). BM_SaveMemoryKept/N saves a project of an N-item content through
+// the main window and reports the resident size before and after: what the save keeps. There is
+// no peer: no other program writes these packages.
 //
 // Run with --resident fill|save|open|print|theme [items] instead, it prints the time and the peak
 // memory of that step for the long-content project, each in a fresh process of its own (this
@@ -13,9 +15,11 @@
 // print page from the last design page, and applying each shipped theme on the DVD case's design
 // page, three times each (a theme refused for the texts' limit is told to nobody here); the
 // resident size after a theme, beside the size before, shows what the theme keeps. With
-// --package <kind> <file> it writes one of the
-// densest packages the open accepts (kinds: see DensePackage) and --open <file> opens a package in
-// a fresh process and prints its peak.
+// --save-kept <items> <tables> it saves a project of that many items, with tables of contents on
+// that many covers, once in the main window and prints the resident size before and after and
+// the save's peak. With --package <kind> <file> it writes one of the densest packages the open
+// accepts (kinds: see DensePackage) and --open <file> opens a package in a fresh process and prints
+// its peak.
 #include <benchmark/benchmark.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/wfstream.h>
@@ -39,6 +43,7 @@
 #include "model/GraphicTable.h"
 #include "model/GraphicText.h"
 #include "model/ZipCatalogue.h"
+#include "pages/ContentPanel.h"
 #include "pages/EditorPanelItem.h"
 #include "pages/PrintPanel.h"
 #include "project/Project.h"
@@ -310,6 +315,88 @@ int RunWindowStep(const std::string& step, std::int32_t items) {
     return 0;
 }
 
+// A project of an N-item data content (paths and sizes of files) with tables of contents on the
+// first `tables` covers, saved to its file, opened in the main window (1600 x 1000) on its data
+// page and saved there `saves` times as Ctrl+S saves it; the resident size before the first save
+// and after the last, in KiB. An empty answer, with the reason, when it could not.
+std::string SaveInTheWindow(std::int32_t items, int tables, int saves, long& before, long& after) {
+    CZindarexApp::AddResourceHandlers();
+    if (!CZindarexApp::GetInstance()->LoadXrc()) return "no resources";
+    LoadFormats();
+    CThemeManager::GetInstance().Load(CZindarexApp::GetInstance()->GetThemesFolder());
+    CAnsweringPrompts prompts;
+    SetPrompts(&prompts);
+    const wxString path = PathIn("kept.jekprj");
+    {
+        // Every target used, as the pages require; the tables beyond the first ones go again.
+        const tolv::P<CProject> project = testing::ProjectWithContentTables();
+        int kept = 0;
+        for (int target = 0; target < CProject::TargetCount; ++target) {
+            for (const tolv::P<CItem>& item : project->GetDocument(target)->m_items) {
+                const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
+                if (kept++ >= tables) design->DetachAll();
+            }
+        }
+        testing::SetLongContent(*project, items);
+        // Paths and sizes only: so the contents are as long as those of the longest data discs
+        // a file holds.
+        const CContent& content = *project->GetContent();
+        for (std::int32_t i = 0; i < content.GetItemCount(); ++i) {
+            for (const int field : {DataDuration, DataTitle, DataDisplayFilename})
+                content.GetItem(i)->SetPresent(field, false);
+        }
+        project->Save(path);
+    }
+    std::string failure;
+    auto* wizard = new CStandAloneWizard();
+    wxFrame& frame = *wizard->GetFrame();
+    if (wizard->OpenProject(path)) {
+        wizard->ShowWizard();
+        frame.SetSize(0, 0, 1600, 1000);
+        // On the data page, where a user who took the content from a disc is: the save leaves
+        // it, which fills the designs from the content.
+        const int data = PageIndex<CContentPanel>(*wizard);
+        if (data >= 0) wizard->SetPage(data, false);
+        Painted(frame);
+        testsupport::ResetPeak();
+        before = testsupport::ResidentKiB();
+        for (int save = 0; save < saves && failure.empty(); ++save) {
+            if (!wizard->SaveProject()) failure = "the save did not happen";
+            Painted(frame);
+        }
+        after = testsupport::ResidentKiB();
+    } else {
+        failure = "the project did not open";
+    }
+    frame.Destroy();
+    ProcessPendingEvents();
+    delete wizard;
+    SetPrompts(nullptr);
+    return failure;
+}
+
+// BM_SaveMemoryKept/N: the main window saves, twice, a project of an N-item data content that it
+// opened from its file. Counters: the resident size before the first save and after the last,
+// and what the saves kept (after less before), in MB. The time is that of both saves with the
+// project's making and opening.
+void BM_SaveMemoryKept(benchmark::State& state) {
+    const testing::CProgramStyle style;
+    long before = 0;
+    long after = 0;
+    for (auto _ : state) {
+        const std::string failure =
+            SaveInTheWindow(std::int32_t(state.range(0)), 0, 2, before, after);
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            return;
+        }
+    }
+    state.counters["before_MB"] = MB(before);
+    state.counters["after_MB"] = MB(after);
+    state.counters["kept_MB"] = MB(after - before);
+}
+BENCHMARK(BM_SaveMemoryKept)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 int RunStep(const std::string& step, std::int32_t items) {
     LoadFormats();
     const wxString path = PathIn("step.jekprj");
@@ -478,8 +565,9 @@ int InFreshProcess(const std::string& arguments) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode != "--resident" && mode != "--step" && mode != "--open" && mode != "--open-here" &&
-        mode != "--package")
-        return RunGuiBenchmarks(argc, argv);
+        mode != "--package" && mode != "--save-kept")
+        // Room for the main window at 1600 x 1000.
+        return RunGuiBenchmarks(argc, argv, "-screen 0 1700x1100x24");
     // Room for the main window at 1600 x 1000.
     RunOnDisplay(argc, argv, "-screen 0 1700x1100x24");
     wxApp::SetInstance(new wxApp());
@@ -498,6 +586,20 @@ int main(int argc, char** argv) {
         result = RunStep(argv[2], std::atoi(argv[3]));
     } else if (mode == "--open" && argc > 2) {
         result = InFreshProcess(std::string("--open-here '") + argv[2] + "'");
+    } else if (mode == "--save-kept" && argc > 3) {
+        long before = 0;
+        long after = 0;
+        const std::string failure =
+            SaveInTheWindow(std::atoi(argv[2]), std::atoi(argv[3]), 1, before, after);
+        if (failure.empty()) {
+            std::printf(
+                "saved in the main window; resident before %.1f MB, after %.1f MB, peak "
+                "%.1f MB\n",
+                MB(before), MB(after), MB(testsupport::PeakKiB()));
+            result = 0;
+        } else {
+            std::printf("%s\n", failure.c_str());
+        }
     } else if (mode == "--package" && argc > 2) {
         result = WriteDensePackage(argv[2], ParseShape(argc, argv, 3));
     }

@@ -43,7 +43,11 @@ void CFormatsManager::Init(const wxString& dataFolder, const wxString& userFolde
     if (m_loaded) return;
     m_loaded = true;
     m_userFile = wxFileName(userFolder, FormatsFileName).GetFullPath();
-    if (wxFileName::FileExists(m_userFile) && !Load(m_userFile, false)) {
+    // A FIFO or a device under the name is not read (it would keep the start waiting) and is set
+    // aside like any file that does not read.
+    constexpr int files =
+        wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_FIFO | wxFILE_EXISTS_DEVICE | wxFILE_EXISTS_SOCKET;
+    if (wxFileName::Exists(m_userFile, files) && !Load(m_userFile, false)) {
         m_userFileBlocked = !SetAside(m_userFile);
     }
     if (wxFileName::DirExists(dataFolder)) {

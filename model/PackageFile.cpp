@@ -2,7 +2,6 @@
 
 #include <expat.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/platform/RegularFile.h"
 #include "model/PackageLimits.h"
 #include "model/XmlLoad.h"
 #include "model/XmlTree.h"
@@ -220,27 +220,8 @@ CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer,
 }
 
 int OpenRegularFile(const wxString& path, int& error) {
-    const wxScopedCharBuffer name = path.fn_str();
-    struct stat info {};
-    if (::stat(name, &info) != 0) {
-        error = errno;
-        return -1;
-    }
-    error = 0;
-    if (!S_ISREG(info.st_mode)) return -1;
-    // Without waiting, should another kind of file have taken the name meanwhile; what was
-    // opened is looked at again.
-    const int descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) {
-        error = errno;
-        return -1;
-    }
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
-        return -1;
-    }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    return descriptor;
+    tolv::FileKind kind = tolv::FileKind::Regular;
+    return tolv::openRegularFile(std::string(path.fn_str()), error, kind);
 }
 
 void MoveEntriesToFile(const wxString& path, const WrittenEntries& written) {

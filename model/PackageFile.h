@@ -49,10 +49,10 @@ CXmlCost CountPackageXml(const wxString& rootName, const CountedWriter& writer,
 // was, as do all when the file cannot be read; nothing fails.
 void MoveEntriesToFile(const wxString& path, const WrittenEntries& written);
 
-// Opens the file at path for reading when it is a regular file: the descriptor, or -1 with error
-// set to the system's error, or to 0 for a file of another kind. A FIFO or a device under the
-// name is never opened for reading: a FIFO would wait for a writer that may never come, and
-// reading a device has effects of its own.
+// Opens the file at path for reading when it is a regular file, as tolv::openRegularFile does:
+// the descriptor, or -1 with error set to the system's error, or to 0 for a file of another kind.
+// A FIFO or a device under the name is never opened for reading: a FIFO would wait for a writer
+// that may never come, and reading a device has effects of its own.
 int OpenRegularFile(const wxString& path, int& error);
 
 // The package's XML entry parsed, when it holds at most CZipCatalogue::MaxXmlBytes bytes that

@@ -1,5 +1,6 @@
 #include "model/XmlLoad.h"
 
+#include <wx/file.h>
 #include <wx/log.h>
 #include <wx/strconv.h>
 #include <wx/wfstream.h>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/platform/RegularFile.h"
 
 namespace jek {
 
@@ -230,11 +232,17 @@ bool LoadXmlFile(wxXmlDocument& document, const wxString& path, wxString& error,
                  const XmlLoadLimits& limits) {
     // The reason goes to the caller, not to the toolkit's log.
     wxLogNull quiet;
-    wxFileInputStream file(path);
-    if (!file.IsOk()) {
-        error = wxS("it cannot be opened");
+    // A FIFO or a device under the name is not opened: it would keep the reader waiting.
+    int failure = 0;
+    tolv::FileKind kind = tolv::FileKind::Regular;
+    const int descriptor = tolv::openRegularFile(std::string(path.fn_str()), failure, kind);
+    if (descriptor < 0) {
+        error = failure == 0 ? wxString::FromUTF8(tolv::describeRefusal(0, kind))
+                             : wxString(wxS("it cannot be opened"));
         return false;
     }
+    wxFile opened(descriptor);
+    wxFileInputStream file(opened);
     return LoadXml(document, file, error, limits);
 }
 

@@ -1,10 +1,20 @@
 // Giving back to the system the memory that the C library keeps once it is freed. A command that
-// made hundreds of megabytes and dropped them (a refused import or theme) would otherwise leave
-// the process that large until it ends.
+// made hundreds of megabytes and dropped them (a refused import or theme, a save) would otherwise
+// leave the process that large until it ends.
 #pragma once
 
 namespace jek {
 
 void GiveBackFreeMemory();
+
+// Gives the freed memory back when it goes: for a command that ends in more than one way (done,
+// refused, cancelled or left by an exception).
+class CFreeMemoryWhenDone {
+public:
+    CFreeMemoryWhenDone() = default;
+    ~CFreeMemoryWhenDone() { GiveBackFreeMemory(); }
+    CFreeMemoryWhenDone(const CFreeMemoryWhenDone&) = delete;
+    CFreeMemoryWhenDone& operator=(const CFreeMemoryWhenDone&) = delete;
+};
 
 }  // namespace jek

@@ -1,5 +1,7 @@
 #include "app/chf/WinFileStream.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "app/chf/ChunkError.h"
 #include "foundation/core/URI.h"
+#include "foundation/platform/RegularFile.h"
 #include "foundation/platform/StreamFactory.h"
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/URIError.h"
@@ -40,13 +43,24 @@ TRef<CWinFileStream> openFileForReading(const std::string& path, const std::stri
     std::string reason = "the platform's streams are not started";
     // Without the platform package nothing can be opened: an error, not a crash.
     if (!tolv::IStreamManager::global) throwChunkError(what + " \"" + path + "\": " + reason);
+    // Only a regular file is opened, without waiting: a FIFO under the name would keep the
+    // reader waiting for a writer. The stream then opens the very file that was looked at,
+    // through its descriptor, whatever has taken the name meanwhile.
+    int error = 0;
+    tolv::FileKind kind = tolv::FileKind::Regular;
+    const int descriptor = tolv::openRegularFile(path, error, kind);
+    if (descriptor < 0)
+        throwChunkError(what + " \"" + path + "\": " + tolv::describeRefusal(error, kind));
     try {
         const tolv::P<tolv::ISeekableInStream> stream =
-            tolv::IStreamManager::global->openSeekableInStream(*uriOfPath(path), tolv::ShareRead);
+            tolv::IStreamManager::global->openSeekableInStream(
+                *uriOfPath("/proc/self/fd/" + std::to_string(descriptor)), tolv::ShareRead);
+        ::close(descriptor);
         return TRef<CWinFileStream>(new CWinFileStream(stream.get()));
     } catch (const tolv::CException& error) {
         reason = reasonOf(error);
     }
+    ::close(descriptor);
     throwChunkError(what + " \"" + path + "\": " + reason);
 }
 

@@ -13,7 +13,8 @@ namespace chf {
 class CWinFileStream;
 
 // Opens the file of the UTF-8 path read-only. A file that cannot be opened raises the chunk error
-// "<what> \"<path>\": <the system's reason>".
+// "<what> \"<path>\": <the system's reason>"; a name that stands for no regular file (a FIFO, a
+// device) is not opened, and the reason says what it is.
 TRef<CWinFileStream> openFileForReading(const std::string& path, const std::string& what);
 
 class CWinFileStream : public CBaseStream {

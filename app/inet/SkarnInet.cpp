@@ -1,5 +1,6 @@
 #include "app/inet/SkarnInet.h"
 
+#include <glib.h>
 #include <wx/defs.h>
 #include <wx/strconv.h>
 #include <wx/string.h>
@@ -7,11 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <utility>
 
+#include "foundation/platform/RegularFile.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/TemplateFill.h"
 
@@ -76,7 +78,18 @@ std::string linkFile;
 
 // The address template of that name in the file; no value when the file has none.
 std::optional<std::string> FindTemplate(const std::string& name) {
-    std::ifstream file(GetLinkTemplatesFile(), std::ios::binary);
+    // A FIFO or a device under the file's name is not read: it would keep the command waiting.
+    const std::string path = GetLinkTemplatesFile();
+    std::string bytes;
+    std::string reason;
+    if (!tolv::readRegularFile(path, bytes, reason)) {
+        int error = 0;
+        if (tolv::fileKind(path, error) != tolv::FileKind::Regular && error == 0)
+            g_warning("The link templates file \"%s\" is not read: %s", path.c_str(),
+                      reason.c_str());
+        return std::nullopt;
+    }
+    std::istringstream file(bytes);
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

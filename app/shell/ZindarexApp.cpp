@@ -1,5 +1,6 @@
 #include "app/shell/ZindarexApp.h"
 
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -32,6 +33,7 @@
 #include "editor/ViewXmlHandler.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/platform/Package.h"
+#include "foundation/platform/RegularFile.h"
 #include "model/Enumerations.h"
 #include "wxutil/WxString.h"
 
@@ -47,6 +49,20 @@ const wxString defaultPathsGroup = wxS("/default-pathes");
 // set it.
 wxString DefaultPathKey(std::int32_t mode) {
     return defaultPathsGroup + wxS("/") + LoadModeToXml(mode);
+}
+
+// Whether the help book can be read: a regular file. A FIFO or a device under its name would keep
+// the reader waiting; it is logged and left alone. The help is read before the program's log
+// opens: the start-up keeps the line until it does.
+bool IsHelpBook(const wxFileName& book) {
+    const std::string path(book.GetFullPath().fn_str());
+    int error = 0;
+    const tolv::FileKind kind = tolv::fileKind(path, error);
+    if (error != 0) return false;
+    if (kind == tolv::FileKind::Regular) return true;
+    g_warning("The help book \"%s\" is not read: %s", path.c_str(),
+              tolv::describeRefusal(0, kind).c_str());
+    return false;
 }
 
 wxFileName SubFolder(const wxFileName& base, const wxString& name) {
@@ -190,8 +206,11 @@ void CZindarexApp::SetDefaultPath(std::int32_t mode, const wxFileName& folder) {
 
 void CZindarexApp::InitHelp() {
     m_helpFile = wxFileName(m_langFolder.GetPath(), wxS("zindarex-") + m_language + wxS(".htb"));
-    if (!m_helpFile.FileExists()) {
-        m_helpFile = wxFileName(m_langFolder.GetPath(), wxS("zindarex-en-us.htb"));
+    const wxFileName fallback(m_langFolder.GetPath(), wxS("zindarex-en-us.htb"));
+    bool readable = IsHelpBook(m_helpFile);
+    if (!readable && m_helpFile != fallback) {
+        m_helpFile = fallback;
+        readable = IsHelpBook(m_helpFile);
     }
     // Help books are zip archives, read through the toolkit's zip file system.
     static const bool zipHandlerAdded = [] {
@@ -206,7 +225,7 @@ void CZindarexApp::InitHelp() {
     wxSystemOptions::SetOption(wxS("filesys.no-mimetypesmanager"), 1);
     (void)zipHandlerAdded;
     m_help = std::make_unique<CHelpController>();
-    m_helpLoaded = m_helpFile.FileExists() && m_help->AddBook(m_helpFile);
+    m_helpLoaded = readable && m_help->AddBook(m_helpFile);
 }
 
 void CZindarexApp::ShowHelpTopic(const wxString& topic, wxWindow* over) {

@@ -13,6 +13,7 @@
 
 #include "app/shell/ZindarexApp.h"
 #include "pages/ThemeFrame.h"
+#include "wxutil/FreeMemory.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/Prompts.h"
@@ -299,6 +300,9 @@ bool CWizard::SaveProjectTo(const wxString& fileName) {
 }
 
 bool CWizard::SaveUnderStatus(const wxString& fileName) {
+    // What the save's work took and dropped (the designs filled, the package's XML and texts:
+    // hundreds of megabytes for a long content) goes back to the system, as after an import.
+    const CFreeMemoryWhenDone giveBack;
     if (!CanLeaveCurrentPage()) return false;
     wxBusyCursor busy;
     LeaveCurrentPage();
@@ -312,6 +316,8 @@ bool CWizard::SaveUnderStatus(const wxString& fileName) {
 
 bool CWizard::SaveProject() {
     if (m_project->m_path.empty()) return SaveProjectAsDialog();
+    // What the save's work dropped goes back to the system, as in SaveUnderStatus.
+    const CFreeMemoryWhenDone giveBack;
     // Shown before the page is asked and left, as SaveProjectTo shows it.
     CStatusDisplay status(nullptr, SavingText(), SaveBitmap, false);
     if (!CanLeaveCurrentPage()) return false;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "foundation/platform/FileReplacement.h"
+#include "foundation/platform/RegularFile.h"
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/FileLock.h"
 #include "foundation/platform/os/FileOperations.h"
@@ -74,18 +75,16 @@ void KeyStore::load() {
     m_root.children.clear();
     m_stamp = currentStamp();
     if (!m_stamp.exists) return;
-    gchar* contents = nullptr;
-    gsize length = 0;
-    GError* readError = nullptr;
-    if (!g_file_get_contents(m_path.c_str(), &contents, &length, &readError)) {
+    // A FIFO or a device under the name is never opened: reading one would wait for a writer, or
+    // for a device, that may never come.
+    std::string text;
+    std::string reason;
+    if (!readRegularFile(m_path, text, reason)) {
         m_unreadable = true;
-        g_warning("the settings file %s cannot be read (%s); using no settings", m_path.c_str(),
-                  readError->message);
-        g_error_free(readError);
+        warnOnce("the settings file " + m_path + " cannot be read (" + reason +
+                 "); using no settings, and none are written over it");
         return;
     }
-    std::string text(contents, length);
-    g_free(contents);
     std::string error;
     if (parseKeyStoreText(text, m_root, error)) return;
     // A damaged file is kept for the user to inspect or repair and never silently overwritten.
@@ -100,8 +99,15 @@ void KeyStore::load() {
             return;
         }
     }
-    g_warning("the settings file %s is damaged (%s); using no settings", m_path.c_str(),
-              error.c_str());
+    warnOnce("the settings file " + m_path + " is damaged (" + error + "); using no settings");
+}
+
+void KeyStore::warnOnce(const std::string& message) {
+    // Every change re-reads the file: the same file is told about once, not at every change.
+    if (m_warned && m_warnedStamp == m_stamp) return;
+    m_warned = true;
+    m_warnedStamp = m_stamp;
+    g_warning("%s", message.c_str());
 }
 
 std::uint32_t KeyStore::save() {

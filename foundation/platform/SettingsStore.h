@@ -72,6 +72,8 @@ private:
     void refresh();
     void load();
     std::uint32_t save();
+    // Warns of the file, once for the file as it stands now.
+    void warnOnce(const std::string& message);
 
     const std::string m_path;
     const bool m_writable;
@@ -81,6 +83,9 @@ private:
     bool m_loaded = false;
     // The file exists but could not be read: it is never written over.
     bool m_unreadable = false;
+    // The file last warned of.
+    bool m_warned = false;
+    Stamp m_warnedStamp;
 };
 
 }  // namespace tolv::settings

@@ -7,6 +7,7 @@
 #include <wx/xml/xml.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tests/FileContents.h"
 #include "tests/HostileXml.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/WatchedFifo.h"
 #include "tests/formats/XmlSupport.h"
 #include "tests/foundation/platform/CaptureLog.h"
 #include "tests/model/TestSupport.h"
@@ -318,6 +320,42 @@ TEST_F(FormatsManagerTest, AnUnreadableUserFileIsSetAsideAndSurvivesSaving) {
     EXPECT_NO_THROW(manager->Save());
     EXPECT_EQ(ReadFileBytes(UserFile() + ".bad.1"), broken);
     EXPECT_NE(ReadFileBytes(UserFile()).find("fresh"), std::string::npos);
+}
+
+// A FIFO or a device under the user file's name (a mistaken link) is never opened, which would
+// keep the start waiting, and is set aside like any file that does not read: saving then works.
+TEST_F(FormatsManagerTest, ASpecialUserFileIsSetAsideUnopenedAndSavingWorks) {
+    WriteFileBytes(DataFile(), FormatsFile({FormatXml("s", "", 3, {"disc"})}));
+    for (const bool device : {false, true}) {
+        SCOPED_TRACE(device ? "a link to a device" : "a FIFO");
+        std::filesystem::remove_all(m_folder.path("user"));
+        std::filesystem::create_directory(m_folder.path("user"));
+        m_log->entries.clear();
+        std::optional<testsupport::CWatchedFifo> fifo;
+        if (device) {
+            std::filesystem::create_symlink("/dev/null", UserFile());
+        } else {
+            fifo.emplace(UserFile());
+            ASSERT_TRUE(fifo->Made());
+        }
+        const auto manager = Started();
+        if (fifo) EXPECT_FALSE(fifo->Stop()) << "the FIFO was opened";
+        EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"s ro"}));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(UserFile())));
+        const std::string aside = UserFile() + ".bad";
+        EXPECT_TRUE(device ? std::filesystem::is_symlink(aside) : std::filesystem::is_fifo(aside));
+        EXPECT_NE(Logged().find(device ? "it is a device, not a regular file"
+                                       : "it is a FIFO, not a regular file"),
+                  std::string::npos)
+            << Logged();
+        EXPECT_NE(Logged().find("renamed to \"" + aside + "\""), std::string::npos) << Logged();
+
+        const auto format = CDocumentFormat::Create();
+        format->m_id = wxS("fresh");
+        manager->AddFormat(format);
+        EXPECT_NO_THROW(manager->Save());
+        EXPECT_NE(ReadFileBytes(UserFile()).find("fresh"), std::string::npos);
+    }
 }
 
 TEST_F(FormatsManagerTest, WithoutFilesTheManagerIsEmptyAndSavesNothingUnasked) {

@@ -11,10 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/chf/LanguageTag.h"
 #include "app/locale/MessageCatalog.h"
+#include "tests/GLibWarnings.h"
+#include "tests/WatchedFifo.h"
 #include "tests/app/locale/LocaleFixture.h"
 #include "wxutil/WxString.h"
 
@@ -56,23 +59,7 @@ TEST_F(LocaleManagerTest, ListsTheApplicationsReadableFilesByName) {
     EXPECT_EQ(Translated("jek.Any", "English"), wxS("English"));
 }
 
-// The warnings sent through GLib while it lives, which the program's start-up passes to its log.
-class CGLibWarnings {
-public:
-    CGLibWarnings() : m_previous(g_log_set_default_handler(&Keep, this)) {}
-    ~CGLibWarnings() { g_log_set_default_handler(m_previous, nullptr); }
-    CGLibWarnings(const CGLibWarnings&) = delete;
-    CGLibWarnings& operator=(const CGLibWarnings&) = delete;
-
-    std::vector<std::string> messages;
-
-private:
-    static void Keep(const gchar*, GLogLevelFlags level, const gchar* message, gpointer self) {
-        if (level & G_LOG_LEVEL_WARNING)
-            static_cast<CGLibWarnings*>(self)->messages.push_back(message ? message : "");
-    }
-    GLogFunc m_previous;
-};
+using testsupport::CGLibWarnings;
 
 TEST_F(LocaleManagerTest, AFileThatDoesNotReadIsLoggedWithItsNameAndWhy) {
     struct Case {
@@ -89,21 +76,42 @@ TEST_F(LocaleManagerTest, AFileThatDoesNotReadIsLoggedWithItsNameAndWhy) {
     LanguageFile other = German("fr-fr", {});
     other.applicationId = "Zindarexx";
     Add("zindarex-fr.SkarnLang", other);
+    // A FIFO and a device under a language file's name are never opened: the FIFO would keep
+    // the start waiting for a writer.
+    const std::pair<const char*, const char*> special[] = {
+        {"zindarex-pipe.SkarnLang", "it is a FIFO, not a regular file"},
+        {"zindarex-device.SkarnLang", "it is a device, not a regular file"},
+    };
+    testsupport::CWatchedFifo fifo(m_lang.path(special[0].first));
+    ASSERT_TRUE(fifo.Made());
+    std::filesystem::create_symlink("/dev/null", m_lang.path(special[1].first));
     CGLibWarnings warnings;
     Load();
     ASSERT_EQ(m_manager->GetLanguageCount(), 1);
+    EXPECT_FALSE(fifo.Stop()) << "the FIFO was opened";
     // One line for each file that did not read, naming it and saying why; none for the files
     // that read, whether offered or another program's.
-    ASSERT_EQ(warnings.messages.size(), std::size(unreadable));
+    ASSERT_EQ(warnings.messages.size(), std::size(unreadable) + std::size(special))
+        << ::testing::PrintToString(warnings.messages);
+    const auto lineNaming = [&](const char* name) {
+        return std::find_if(
+            warnings.messages.begin(), warnings.messages.end(),
+            [&](const std::string& m) { return m.find(name) != std::string::npos; });
+    };
     for (const Case& c : unreadable) {
         SCOPED_TRACE(c.name);
-        const auto line = std::find_if(
-            warnings.messages.begin(), warnings.messages.end(),
-            [&](const std::string& m) { return m.find(c.name) != std::string::npos; });
+        const auto line = lineNaming(c.name);
         ASSERT_NE(line, warnings.messages.end());
         const std::size_t reason = line->find("not offered: ");
         ASSERT_NE(reason, std::string::npos) << *line;
         EXPECT_GT(line->size(), reason + std::strlen("not offered: ")) << *line;
+    }
+    for (const auto& [name, reason] : special) {
+        SCOPED_TRACE(name);
+        const auto line = lineNaming(name);
+        ASSERT_NE(line, warnings.messages.end());
+        EXPECT_NE(line->find(std::string("not offered: ")), std::string::npos) << *line;
+        EXPECT_NE(line->find(reason), std::string::npos) << *line;
     }
 }
 

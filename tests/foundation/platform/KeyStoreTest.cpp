@@ -10,13 +10,16 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/platform/SettingsStore.h"
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/FileReplace.h"
+#include "tests/GLibWarnings.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/WatchedFifo.h"
 
 namespace tolv::settings {
 namespace {
@@ -295,6 +298,64 @@ TEST_F(KeyStoreTest, ASavedFileKeepsItsModeAndANewOneIsPrivate) {
     ASSERT_EQ(touch(), os::ErrorSuccess);
     ASSERT_EQ(stat(m_path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// A FIFO or a device at the settings file's path (a sync tool's pipe, a mistaken link) is never
+// opened: a reader would wait for a writer, or read a device. The settings are empty, no change
+// is written over it, and it is told about once however often the program writes.
+TEST_F(KeyStoreTest, ASpecialFileAtThePathIsNeverOpenedNorReplacedAndToldOnce) {
+    enum class Kind { Fifo, Device };
+    struct Case {
+        const char* what;
+        Kind kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", Kind::Fifo, "it is a FIFO, not a regular file"},
+        {"a link to a device", Kind::Device, "it is a device, not a regular file"},
+    };
+    std::filesystem::create_directories(m_folder + "/sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_path);
+        std::optional<testsupport::CWatchedFifo> fifo;
+        if (c.kind == Kind::Fifo) {
+            fifo.emplace(m_path);
+            ASSERT_TRUE(fifo->Made());
+        } else {
+            std::filesystem::create_symlink("/dev/null", m_path);
+        }
+        testsupport::CGLibWarnings warnings;
+        {
+            std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+            store->read([](const KeyNode& root) {
+                EXPECT_TRUE(root.values.empty() && root.children.empty());
+            });
+            for (int change = 0; change < 3; ++change) {
+                EXPECT_EQ(store->modify([](KeyNode& root) {
+                    root.values["a"] = KeyValue{"a", KindDWord, int32ValueData(1)};
+                    return 0u;
+                }),
+                          os::ErrorAccessDenied);
+            }
+            store->read([](const KeyNode& root) { EXPECT_TRUE(root.values.empty()); });
+        }
+        if (fifo) {
+            EXPECT_FALSE(fifo->Stop()) << "the store opened the FIFO";
+            EXPECT_TRUE(std::filesystem::is_fifo(m_path));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(m_path));
+        }
+        // Nothing beside it either: no file set aside, no temporary file left.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder + "/sub"))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"registry.xml", "registry.xml.lock"}));
+        ASSERT_EQ(warnings.messages.size(), 1u) << ::testing::PrintToString(warnings.messages);
+        EXPECT_NE(warnings.messages[0].find(m_path), std::string::npos) << warnings.messages[0];
+        EXPECT_NE(warnings.messages[0].find(c.reason), std::string::npos) << warnings.messages[0];
+    }
 }
 
 }  // namespace
