@@ -196,11 +196,13 @@ void CWindowWizard::KeepPageWhole() {
     KeepToolControlsWhole();
     // The notebook of the design pages was made with a small fixed smallest size: it asks for
     // what its shown page needs with the tabs around it, so that the frame holds that page whole.
+    // The tabs and borders are the notebook's own reckoning, never the difference between its
+    // size and its page's at the moment: a page the notebook had not given its place yet (one
+    // made as the page list was rebuilt, before its first show) measured a whole page less, and
+    // the frame grew past the user's size by that much.
     if (auto* book = dynamic_cast<wxNotebook*>(m_shownWindow)) {
-        wxWindow* page = book->GetCurrentPage();
-        if (page && page->GetSize().GetHeight() > 0) {
-            book->SetMinSize(page->GetEffectiveMinSize() + book->GetSize() - page->GetSize());
-        }
+        if (wxWindow* page = book->GetCurrentPage())
+            book->SetMinSize(book->CalcSizeFromPage(page->GetEffectiveMinSize()));
     }
     int needed = m_frame->ClientToWindowSize(sizer->GetMinSize()).GetHeight();
     const wxRect area = wxDisplay(m_frame).GetClientArea();
