@@ -270,7 +270,7 @@ std::optional<FrameExtents> ShownFrame(GtkWindow* window) {
 // The frame the manager has named on the window (its answer, or the frame around it as it shows),
 // else the one it drew around the last shown window of the same kind, else around any; none
 // before any window showed (and without a manager).
-FrameExtents KnownFrame(GtkWindow* window, GdkWindow* native) {
+std::optional<FrameExtents> KnownFrame(GtkWindow* window, GdkWindow* native) {
     if (const std::optional<FrameExtents> own = FrameExtentsOf(native)) {
         if (gdk_window_is_viewable(native)) NoteShownFrame(window, *own);
         return *own;
@@ -279,7 +279,7 @@ FrameExtents KnownFrame(GtkWindow* window, GdkWindow* native) {
     if (const auto kind = frames.byKind.find(KindOf(window)); kind != frames.byKind.end())
         return kind->second;
     if (frames.last) return *frames.last;
-    return ShownFrame(window).value_or(FrameExtents{});
+    return ShownFrame(window);
 }
 
 // Asks the manager for the frame of a window of a kind that has not shown yet, as early as the
@@ -328,10 +328,6 @@ void KeepFramedInsideWorkArea(wxTopLevelWindow& window) {
 struct SPlacing {
     FrameFit fit;
     FramePlace place;
-    // Whether the toolkit has the window at the size the screen shows (with the frame, or
-    // without it where the toolkit never learnt the frame): else a size it asked for has not
-    // reached the screen yet.
-    std::function<bool(const wxSize& framed)> agrees;
     bool placed = false;
     bool done = false;
     int corrections = 0;
@@ -339,11 +335,13 @@ struct SPlacing {
     wxPoint at;
     wxPoint before;
     wxSize framed;
-    // The frame the window was placed with.
+    // The frame the window was placed with, and whether the program knew nothing of the
+    // manager's frames then (it placed the window as if it had none).
     FrameExtents frame{};
+    bool unknownFrame = false;
 };
 
-// A frame that keeps coming out other than expected is left after a few corrections, and a size
+// A frame that keeps coming out other than expected is left after a few corrections, and a move
 // that never reaches the screen after some dozens of the window's notices.
 constexpr int MaxCorrections = 3;
 constexpr int MaxWaits = 40;
@@ -361,6 +359,8 @@ void PlaceBeforeMap(GtkWidget* widget, SPlacing& placing) {
     if (placing.fit) placing.fit();
     GtkWindow* window = GTK_WINDOW(widget);
     placing.frame = ExpectedFrame(window);
+    GdkWindow* native = gtk_widget_get_window(widget);
+    placing.unknownFrame = !native || !KnownFrame(window, native);
     placing.framed = FramedSize(window, placing.frame);
     placing.at = placing.place(placing.framed);
     placing.before = placing.at;
@@ -382,12 +382,13 @@ void KeepInPlace(GtkWidget* widget, SPlacing& placing) {
         placing.done = true;
         return;
     }
-    // A frame other than the one the window was placed with, around the size it was placed at,
-    // leaves it where it showed: a window never jumps after its first frame for a frame the
-    // program could not know before (fluxbox names none before the window shows, so its first
-    // window shows off the centre by half its frame, a few pixels).
+    // A frame around a window the program knew no frame for (fluxbox names none before the
+    // window shows, and its first window has no other to go by) leaves the window where it
+    // showed, off the centre by half the frame: the window never jumps a few pixels right after
+    // it showed. A window placed with another kind's frame is moved once for its own.
     const auto around = [](const FrameExtents& f) { return wxSize(f[0] + f[1], f[2] + f[3]); };
-    if (frame && framed - around(*frame) == placing.framed - around(placing.frame)) {
+    if (placing.unknownFrame && frame &&
+        framed - around(*frame) == placing.framed - around(placing.frame)) {
         placing.framed = framed;
         placing.frame = *frame;
     }
@@ -402,11 +403,13 @@ void KeepInPlace(GtkWidget* widget, SPlacing& placing) {
         if (++placing.corrections >= MaxCorrections) placing.done = true;
         return;
     }
-    // A move or a size asked for has not reached the screen yet.
-    if (stands != placing.at || (placing.agrees && !placing.agrees(framed))) {
+    // A move asked for has not reached the screen yet.
+    if (stands != placing.at) {
         if (++placing.waits >= MaxWaits) placing.done = true;
         return;
     }
+    // Where it was put, at the size it was placed for: a size the program gives it later (the
+    // main window growing for a page that needs more room) keeps its corner where it stands.
     placing.done = true;
 }
 
@@ -462,7 +465,7 @@ FrameExtents ExpectedFrame(GtkWindow* window) {
     GtkWidget* widget = GTK_WIDGET(window);
     RealizeUnshown(widget);
     GdkWindow* native = gtk_widget_get_window(widget);
-    return native ? KnownFrame(window, native) : FrameExtents{};
+    return native ? KnownFrame(window, native).value_or(FrameExtents{}) : FrameExtents{};
 }
 
 FrameExtents ExpectedFrame(wxTopLevelWindow& window) {
@@ -484,15 +487,13 @@ wxSize NativeSize(wxTopLevelWindow& window) {
 
 namespace {
 
-// The placing of the window, with the toolkit's own record of the size where there is one.
-void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place,
-                  std::function<bool(const wxSize&)> agrees) {
+// The placing of the window.
+void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place) {
     GtkWidget* widget = GTK_WIDGET(window);
     if (PlacingOf(widget)) return;
     auto* placing = new SPlacing;
     placing->fit = std::move(fit);
     placing->place = std::move(place);
-    placing->agrees = std::move(agrees);
     g_object_set_data_full(G_OBJECT(widget), PlacingKey, placing, DeletePlacing);
     // Before the toolkit's own handler, which makes the window's request of the manager.
     g_signal_connect(widget, "check-resize", G_CALLBACK(OnCheckResize), nullptr);
@@ -507,7 +508,7 @@ void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place,
 }  // namespace
 
 void PlaceOnShow(GtkWindow* window, FramePlace place) {
-    StartPlacing(window, nullptr, std::move(place), nullptr);
+    StartPlacing(window, nullptr, std::move(place));
 }
 
 void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
@@ -531,9 +532,6 @@ void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
             // differs.
             window.Move(at);
             return at;
-        },
-        [&window](const wxSize& framed) {
-            return window.GetSize() == framed || window.GetSize() == NativeSize(window);
         });
 }
 

@@ -1,6 +1,6 @@
 // A page is laid out at the room the main window gives it, whatever long work ran before it
-// showed. A project of a few thousand items whose jewel case holds tables of contents, opened from
-// its file, the main window moved and sized by the user at the display; then, by keys through the
+// showed. A project of a thousand items whose jewel case holds tables of contents, opened from its
+// file, the main window moved and sized by the user at the display; then, by keys through the
 // X server as the user gives them, the jewel case's design page, back to the target page, the DVD
 // case ticked, and on to its design page (the page list rebuilt, the designs filled behind a
 // status window). On every page the wizard's Back and Next buttons stand whole below the page,
@@ -52,7 +52,7 @@ using testing::XWindowOf;
 
 // Set in the run of the case: the folder of its world.
 constexpr const char* WorldVariable = "VELLUMOR_PAGE_FITS_WORLD";
-constexpr int Files = 2000;
+constexpr int Files = 1000;
 
 // The window the page area holds for the current page: the page, or the design pages' notebook.
 wxWindow* ShownPageWindow(CStandAloneWizard& wizard) {

@@ -123,7 +123,8 @@ private:
 
 // Where the main window stands on the screen, with the manager's frame, from the first moment it
 // shows, watched on a connection of the test's own from before the program's first window until
-// the object goes: the places it stood at, in turn.
+// the object goes: the places its frame's corner stood at, in turn (it may grow downwards for a
+// page that needs more room).
 class CMainWindowPlaces {
 public:
     CMainWindowPlaces()
@@ -136,7 +137,8 @@ public:
                   } else if (eye.Shown(main)) {
                       const std::optional<testing::SScreenRect> now = eye.Framed(main);
                       const std::lock_guard<std::mutex> lock(m_mutex);
-                      if (now && (m_places.empty() || m_places.back() != *now))
+                      if (now && (m_places.empty() || m_places.back().x != now->x ||
+                                  m_places.back().y != now->y))
                           m_places.push_back(*now);
                   }
                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
