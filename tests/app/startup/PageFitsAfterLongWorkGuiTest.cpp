@@ -117,17 +117,24 @@ T Asked(std::function<T()> ask) {
     return *answer;
 }
 
-// The smallest client size the window tells the manager, where it tells one.
-std::optional<wxSize> SmallestSizeHint(Window window) {
+// What is wrong with the smallest client size the window tells the manager: more than the client
+// size it has now (which the user gave it); empty when it tells none or one that fits.
+std::string SmallestSizeFault(Window window) {
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return std::nullopt;
+    if (!display) return "no display to read the size hints on";
     XSizeHints hints{};
     long supplied = 0;
-    std::optional<wxSize> least;
-    if (XGetWMNormalHints(display, window, &hints, &supplied) && (hints.flags & PMinSize))
-        least = wxSize(hints.min_width, hints.min_height);
+    XWindowAttributes client{};
+    std::string fault;
+    if (XGetWMNormalHints(display, window, &hints, &supplied) && (hints.flags & PMinSize) &&
+        XGetWindowAttributes(display, window, &client) &&
+        (hints.min_width > client.width || hints.min_height > client.height)) {
+        fault = "the smallest size " + std::to_string(hints.min_width) + "x" +
+                std::to_string(hints.min_height) + " is more than the user's " +
+                std::to_string(client.width) + "x" + std::to_string(client.height);
+    }
     XCloseDisplay(display);
-    return least;
+    return fault;
 }
 
 TEST(PageFitsAfterLongWorkGuiTest, TheButtonsStayWholeAndTheWindowKeepsTheUsersSize) {
@@ -186,14 +193,6 @@ TEST(PageFitsAfterLongWorkGuiTest, TheButtonsStayWholeAndTheWindowKeepsTheUsersS
                          at ? at->Describe().c_str() : "not shown");
             return wrong.empty();
         };
-        // The smallest size the window tells the manager, no larger than the user's.
-        const auto smallest = [&](const SScreenRect& user) -> std::string {
-            const std::optional<wxSize> least = SmallestSizeHint(main);
-            if (least && (least->y > user.height || least->x > user.width))
-                return "the smallest size " + std::to_string(least->x) + "x" +
-                       std::to_string(least->y) + " is more than the user's " + user.Describe();
-            return std::string();
-        };
         const auto steps = [&]() -> std::string {
             if (!CDisplayUser::Until([&] { return hand.ActiveWindow() == main; }))
                 return "the main window never had the keyboard";
@@ -229,7 +228,7 @@ TEST(PageFitsAfterLongWorkGuiTest, TheButtonsStayWholeAndTheWindowKeepsTheUsersS
                 if (!now || *now != *put)
                     return "the window changed from the user's " + put->Describe() + " to " +
                            (now ? now->Describe() : std::string("nothing"));
-                return smallest(*now);
+                return SmallestSizeFault(main);
             };
             if (const std::string changed = kept(); !changed.empty()) return changed;
             // A click on Next where the user sees it, on a page laid out whole.
