@@ -1,5 +1,6 @@
 #include "pages/ContentPanel.h"
 
+#include <gtk/gtk.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
@@ -627,9 +628,33 @@ void CContentPanel::OnGridKeyDown(wxKeyEvent& event) {
     neighbour->SetFocusFromKbd();
 }
 
+namespace {
+
+void KeepOutOfScrollsWhileHidden(wxWindow& control) {
+    // The grid scrolls its cells by moving every window inside them, the editor too, also while
+    // the editor is hidden (after Return, as the cursor moves down past the last row in view); the
+    // toolkit refuses to place a hidden window and says so on the standard error each time. A
+    // hidden editor stays shown to the toolkit but out of its parent's drawing and input, so that
+    // a move places it quietly; it comes back as the grid shows it again.
+    control.Bind(wxEVT_SHOW, [&control](wxShowEvent& shown) {
+        shown.Skip();
+        GtkWidget* widget = control.GetHandle();
+        if (!widget) return;
+        if (shown.IsShown()) {
+            gtk_widget_set_child_visible(widget, TRUE);
+            return;
+        }
+        gtk_widget_set_child_visible(widget, FALSE);
+        gtk_widget_show(widget);
+    });
+}
+
+}  // namespace
+
 void CContentPanel::OnEditorCreated(wxGridEditorCreatedEvent& event) {
     event.Skip();
     wxWindow* control = event.GetControl();
+    if (control) KeepOutOfScrollsWhileHidden(*control);
     // The grid's own handler on the editor, pushed there as the editor was made, ends the edit
     // whenever the editor loses the keyboard, in a call queued for later. When the grid ends the
     // edit itself (Return, Tab, a move of the cursor) it hides the editor and takes the keyboard

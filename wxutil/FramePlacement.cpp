@@ -25,6 +25,48 @@ GdkWindow* NativeOf(const wxTopLevelWindow& window) {
     return widget ? gtk_widget_get_window(widget) : nullptr;
 }
 
+// The X server and the manager speak the screen's pixels; the toolkit, and the program with it,
+// speaks its own, `scale` screen pixels each (GDK_SCALE=2 on a high-density screen). What is read
+// from the X server is converted here, once.
+int ScaleOf(GdkWindow* native) {
+    return native ? std::max(1, gdk_window_get_scale_factor(native)) : 1;
+}
+
+int FloorDivide(int value, int scale) {
+    return value >= 0 ? value / scale : -((-value + scale - 1) / scale);
+}
+
+int CeilDivide(int value, int scale) {
+    return -FloorDivide(-value, scale);
+}
+
+// A frame's sides in the toolkit's units: each rounded up, so that the frame is never reckoned
+// smaller than it is.
+FrameExtents ToToolkit(const FrameExtents& screen, int scale) {
+    return {CeilDivide(screen[0], scale), CeilDivide(screen[1], scale),
+            CeilDivide(screen[2], scale), CeilDivide(screen[3], scale)};
+}
+
+// The frame's extents as the manager names them on the native window, in the screen's pixels.
+std::optional<FrameExtents> ScreenFrameExtentsOf(GdkWindow* native) {
+    if (!native) return std::nullopt;
+    GdkAtom type = nullptr;
+    gint format = 0;
+    gint length = 0;
+    guchar* data = nullptr;
+    // The length is asked in bytes of the property; 32-bit items come as the platform's longs.
+    const bool named = gdk_property_get(native, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                                        gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE,
+                                        &type, &format, &length, &data);
+    std::optional<FrameExtents> extents;
+    if (named && data && format == 32 && length == int(4 * sizeof(long))) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        extents = FrameExtents{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+    }
+    g_free(data);
+    return extents;
+}
+
 // What tells the manager's frames of windows apart: its kind (a dialog's, a normal window's),
 // whether the user may size it (a fixed window has no handles to size it by) and the decorations
 // the program asked for (none for a title bar leaves the title bar out); -1 where the program
@@ -125,8 +167,8 @@ void AskForFrame(GdkWindow* native) {
 // mapped (the toolkit counts a window as shown as soon as it asked for the map) and framed.
 std::optional<wxRect> FramedOnScreen(GdkWindow* native) {
     GdkDisplay* display = gdk_window_get_display(native);
-    const std::optional<FrameExtents> frame = FrameExtentsOf(native);
-    if (!frame || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
+    const std::optional<FrameExtents> screenFrame = ScreenFrameExtentsOf(native);
+    if (!screenFrame || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
     Display* x = GDK_DISPLAY_XDISPLAY(display);
     XWindowAttributes attributes{};
     int left = 0;
@@ -139,9 +181,15 @@ std::optional<wxRect> FramedOnScreen(GdkWindow* native) {
                                              &left, &top, &child) != 0;
     gdk_x11_display_error_trap_pop_ignored(display);
     if (!shown) return std::nullopt;
-    const FrameExtents& f = *frame;
-    return wxRect(left - f[0], top - f[2], attributes.width + f[0] + f[1],
-                  attributes.height + f[2] + f[3]);
+    // The frame's corner where the manager put it, which is where the window asked it to stand;
+    // its size as the window's own with the frame, each in the toolkit's units as FramedSize
+    // reckons them, so that a window framed as expected measures as expected.
+    const int scale = ScaleOf(native);
+    const FrameExtents& s = *screenFrame;
+    const FrameExtents f = ToToolkit(s, scale);
+    return wxRect(FloorDivide(left - s[0], scale), FloorDivide(top - s[2], scale),
+                  CeilDivide(attributes.width, scale) + f[0] + f[1],
+                  CeilDivide(attributes.height, scale) + f[2] + f[3]);
 }
 
 // The native window's size where the X server shows it: the toolkit's own record of a window's
@@ -157,7 +205,8 @@ std::optional<wxSize> ShownSize(GdkWindow* native) {
                        attributes.map_state == IsViewable;
     gdk_x11_display_error_trap_pop_ignored(display);
     if (!shown) return std::nullopt;
-    return wxSize(attributes.width, attributes.height);
+    const int scale = ScaleOf(native);
+    return wxSize(CeilDivide(attributes.width, scale), CeilDivide(attributes.height, scale));
 }
 #else
 void AskForFrame(GdkWindow*) {}
@@ -199,10 +248,29 @@ void RealizeUnshown(GtkWidget* widget) {
     }
 }
 
+// The frame the manager drew around another window of the program's that shows now (one the
+// program did not place itself), of the same kind where there is one.
+std::optional<FrameExtents> ShownFrame(GtkWindow* window) {
+    std::optional<FrameExtents> same;
+    std::optional<FrameExtents> any;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* entry = windows; entry && !same; entry = entry->next) {
+        auto* other = GTK_WINDOW(entry->data);
+        GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(other));
+        if (other == window || !native || !gdk_window_is_viewable(native)) continue;
+        const std::optional<FrameExtents> frame = FrameExtentsOf(native);
+        if (!frame) continue;
+        if (KindOf(other) == KindOf(window)) same = frame;
+        if (!any) any = frame;
+    }
+    g_list_free(windows);
+    return same ? same : any;
+}
+
 // The frame the manager has named on the window (its answer, or the frame around it as it shows),
 // else the one it drew around the last shown window of the same kind, else around any; none
 // before any window showed (and without a manager).
-FrameExtents KnownFrame(GtkWindow* window, GdkWindow* native) {
+std::optional<FrameExtents> KnownFrame(GtkWindow* window, GdkWindow* native) {
     if (const std::optional<FrameExtents> own = FrameExtentsOf(native)) {
         if (gdk_window_is_viewable(native)) NoteShownFrame(window, *own);
         return *own;
@@ -210,7 +278,8 @@ FrameExtents KnownFrame(GtkWindow* window, GdkWindow* native) {
     const SFrames& frames = Frames();
     if (const auto kind = frames.byKind.find(KindOf(window)); kind != frames.byKind.end())
         return kind->second;
-    return frames.last.value_or(FrameExtents{});
+    if (frames.last) return *frames.last;
+    return ShownFrame(window);
 }
 
 // Asks the manager for the frame of a window of a kind that has not shown yet, as early as the
@@ -259,10 +328,6 @@ void KeepFramedInsideWorkArea(wxTopLevelWindow& window) {
 struct SPlacing {
     FrameFit fit;
     FramePlace place;
-    // Whether the toolkit has the window at the size the screen shows (with the frame, or
-    // without it where the toolkit never learnt the frame): else a size it asked for has not
-    // reached the screen yet.
-    std::function<bool(const wxSize& framed)> agrees;
     bool placed = false;
     bool done = false;
     int corrections = 0;
@@ -270,9 +335,13 @@ struct SPlacing {
     wxPoint at;
     wxPoint before;
     wxSize framed;
+    // The frame the window was placed with, and whether the program knew nothing of the
+    // manager's frames then (it placed the window as if it had none).
+    FrameExtents frame{};
+    bool unknownFrame = false;
 };
 
-// A frame that keeps coming out other than expected is left after a few corrections, and a size
+// A frame that keeps coming out other than expected is left after a few corrections, and a move
 // that never reaches the screen after some dozens of the window's notices.
 constexpr int MaxCorrections = 3;
 constexpr int MaxWaits = 40;
@@ -289,7 +358,10 @@ void PlaceBeforeMap(GtkWidget* widget, SPlacing& placing) {
     placing.placed = true;
     if (placing.fit) placing.fit();
     GtkWindow* window = GTK_WINDOW(widget);
-    placing.framed = FramedSize(window, ExpectedFrame(window));
+    placing.frame = ExpectedFrame(window);
+    GdkWindow* native = gtk_widget_get_window(widget);
+    placing.unknownFrame = !native || !KnownFrame(window, native);
+    placing.framed = FramedSize(window, placing.frame);
     placing.at = placing.place(placing.framed);
     placing.before = placing.at;
     gtk_window_move(window, placing.at.x, placing.at.y);
@@ -302,13 +374,23 @@ void KeepInPlace(GtkWidget* widget, SPlacing& placing) {
     if (placing.done || !placing.placed || !native) return;
     const std::optional<wxRect> outer = FramedOnScreen(native);
     if (!outer) return;
-    if (const std::optional<FrameExtents> frame = FrameExtentsOf(native))
-        NoteShownFrame(GTK_WINDOW(widget), *frame);
+    const std::optional<FrameExtents> frame = FrameExtentsOf(native);
+    if (frame) NoteShownFrame(GTK_WINDOW(widget), *frame);
     const wxPoint stands = outer->GetPosition();
     const wxSize framed = outer->GetSize();
     if (stands != placing.at && stands != placing.before) {
         placing.done = true;
         return;
+    }
+    // A frame around a window the program knew no frame for (fluxbox names none before the
+    // window shows, and its first window has no other to go by) leaves the window where it
+    // showed, off the centre by half the frame: the window never jumps a few pixels right after
+    // it showed. A window placed with another kind's frame is moved once for its own.
+    const auto around = [](const FrameExtents& f) { return wxSize(f[0] + f[1], f[2] + f[3]); };
+    if (placing.unknownFrame && frame &&
+        framed - around(*frame) == placing.framed - around(placing.frame)) {
+        placing.framed = framed;
+        placing.frame = *frame;
     }
     if (framed != placing.framed) {
         placing.framed = framed;
@@ -321,11 +403,13 @@ void KeepInPlace(GtkWidget* widget, SPlacing& placing) {
         if (++placing.corrections >= MaxCorrections) placing.done = true;
         return;
     }
-    // A move or a size asked for has not reached the screen yet.
-    if (stands != placing.at || (placing.agrees && !placing.agrees(framed))) {
+    // A move asked for has not reached the screen yet.
+    if (stands != placing.at) {
         if (++placing.waits >= MaxWaits) placing.done = true;
         return;
     }
+    // Where it was put, at the size it was placed for: a size the program gives it later (the
+    // main window growing for a page that needs more room) keeps its corner where it stands.
     placing.done = true;
 }
 
@@ -366,22 +450,9 @@ void DeletePlacing(gpointer data) {
 }  // namespace
 
 std::optional<FrameExtents> FrameExtentsOf(GdkWindow* native) {
-    if (!native) return std::nullopt;
-    GdkAtom type = nullptr;
-    gint format = 0;
-    gint length = 0;
-    guchar* data = nullptr;
-    // The length is asked in bytes of the property; 32-bit items come as the platform's longs.
-    const bool named = gdk_property_get(native, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
-                                        gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE,
-                                        &type, &format, &length, &data);
-    std::optional<FrameExtents> extents;
-    if (named && data && format == 32 && length == int(4 * sizeof(long))) {
-        const auto* values = reinterpret_cast<const long*>(data);
-        extents = FrameExtents{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
-    }
-    g_free(data);
-    return extents;
+    const std::optional<FrameExtents> screen = ScreenFrameExtentsOf(native);
+    if (!screen) return std::nullopt;
+    return ToToolkit(*screen, ScaleOf(native));
 }
 
 wxRect FramedRect(const wxTopLevelWindow& window) {
@@ -394,7 +465,7 @@ FrameExtents ExpectedFrame(GtkWindow* window) {
     GtkWidget* widget = GTK_WIDGET(window);
     RealizeUnshown(widget);
     GdkWindow* native = gtk_widget_get_window(widget);
-    return native ? KnownFrame(window, native) : FrameExtents{};
+    return native ? KnownFrame(window, native).value_or(FrameExtents{}) : FrameExtents{};
 }
 
 FrameExtents ExpectedFrame(wxTopLevelWindow& window) {
@@ -416,15 +487,13 @@ wxSize NativeSize(wxTopLevelWindow& window) {
 
 namespace {
 
-// The placing of the window, with the toolkit's own record of the size where there is one.
-void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place,
-                  std::function<bool(const wxSize&)> agrees) {
+// The placing of the window.
+void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place) {
     GtkWidget* widget = GTK_WIDGET(window);
     if (PlacingOf(widget)) return;
     auto* placing = new SPlacing;
     placing->fit = std::move(fit);
     placing->place = std::move(place);
-    placing->agrees = std::move(agrees);
     g_object_set_data_full(G_OBJECT(widget), PlacingKey, placing, DeletePlacing);
     // Before the toolkit's own handler, which makes the window's request of the manager.
     g_signal_connect(widget, "check-resize", G_CALLBACK(OnCheckResize), nullptr);
@@ -439,7 +508,7 @@ void StartPlacing(GtkWindow* window, FrameFit fit, FramePlace place,
 }  // namespace
 
 void PlaceOnShow(GtkWindow* window, FramePlace place) {
-    StartPlacing(window, nullptr, std::move(place), nullptr);
+    StartPlacing(window, nullptr, std::move(place));
 }
 
 void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
@@ -463,9 +532,6 @@ void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit) {
             // differs.
             window.Move(at);
             return at;
-        },
-        [&window](const wxSize& framed) {
-            return window.GetSize() == framed || window.GetSize() == NativeSize(window);
         });
 }
 

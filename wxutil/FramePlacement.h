@@ -7,9 +7,9 @@
 // interim place (the screen's origin): the text editor, moved once more after it showed by that
 // idea, ended in the screen's corner. So the place is given before the map, for the window's size
 // with the frame the manager puts around it (as far as it is known before the map); after the map
-// the window is moved only to keep it in place for a frame that came out other than expected, and
-// only while it stands where the program put it: a move or resize by the user or the manager is
-// never undone.
+// the window is moved only to keep it in place for a size that came out other than expected, and
+// only while it stands where the program put it: a frame the program could not know does not make
+// it jump once it shows, and a move or resize by the user or the manager is never undone.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -25,21 +25,24 @@ typedef struct _GtkWindow GtkWindow;
 
 namespace jek {
 
-// The frame's extents (left, right, top, bottom) the manager names on the native window; none
-// before it has named them.
+// The frame's extents (left, right, top, bottom) the manager names on the native window, in the
+// toolkit's units (the screen's pixels the manager names divided by the window's scale, each side
+// rounded up); none before it has named them.
 using FrameExtents = std::array<int, 4>;
 std::optional<FrameExtents> FrameExtentsOf(GdkWindow* native);
 
 // The window on the screen with the manager's frame around it, once the X server shows it and the
-// manager has named its frame; before, where and how large the toolkit has it.
+// manager has named its frame; before, where and how large the toolkit has it. In the toolkit's
+// units, as every place and size here.
 wxRect FramedRect(const wxTopLevelWindow& window);
 
 // The frame the manager will put around the window when it shows (its native window is made for
 // that now), as far as it is known without waiting for the manager: the one it named on the
 // window (its answer to the question asked as the window's placing began, where that has come),
 // else the one it drew around the last window of the same kind that showed, else around any
-// window that showed (none at first: then no frame is reckoned with, and the window is placed
-// again once the manager has framed it). No frame without a manager.
+// window that showed, else around a window of the program's that shows now (none at first: then
+// no frame is reckoned with, and the window stands off the centre by half its frame). No frame
+// without a manager.
 FrameExtents ExpectedFrame(wxTopLevelWindow& window);
 FrameExtents ExpectedFrame(GtkWindow* window);
 
@@ -63,9 +66,10 @@ using FrameFit = std::function<void()>;
 // for that place before the map. The manager is asked now which frame it will put around a window
 // of a kind that has not shown yet (once more only if it answered the last such question); the
 // window takes the answer where it has come by then and never waits for it. Once the manager has
-// framed it, a size or a frame other than the one it was placed with moves it to the place `place`
-// gives for the new size, while it still stands where the program put it; a window the user or the
-// manager has moved or sized is left as it is. Once per window, before it first shows.
+// framed it, a size other than the one it was placed with moves it to the place `place` gives for
+// the new size, while it still stands where the program put it; a frame other than expected
+// around the expected size does not, and a window the user or the manager has moved or sized is
+// left as it is. Once per window, before it first shows.
 void PlaceOnShow(wxTopLevelWindow& window, FramePlace place, FrameFit fit = FrameFit());
 void PlaceOnShow(GtkWindow* window, FramePlace place);
 

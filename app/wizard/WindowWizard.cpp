@@ -147,8 +147,7 @@ void CWindowWizard::RebuildPages() {
         }
         if (m_printPage) {
             const EntryTexts texts = PrintTexts();
-            AddPage(m_printPage, m_printPage, nullptr, -1, texts.title, texts.hint,
-                    texts.subtitle);
+            AddPage(m_printPage, m_printPage, nullptr, -1, texts.title, texts.hint, texts.subtitle);
         }
         if (m_whatNextPage) {
             const EntryTexts texts = WhatNextTexts();
@@ -196,11 +195,13 @@ void CWindowWizard::KeepPageWhole() {
     KeepToolControlsWhole();
     // The notebook of the design pages was made with a small fixed smallest size: it asks for
     // what its shown page needs with the tabs around it, so that the frame holds that page whole.
+    // The tabs and borders are the notebook's own reckoning, never the difference between its
+    // size and its page's at the moment: a page the notebook had not given its place yet (one
+    // made as the page list was rebuilt, before its first show) measured a whole page less, and
+    // the frame grew past the user's size by that much.
     if (auto* book = dynamic_cast<wxNotebook*>(m_shownWindow)) {
-        wxWindow* page = book->GetCurrentPage();
-        if (page && page->GetSize().GetHeight() > 0) {
-            book->SetMinSize(page->GetEffectiveMinSize() + book->GetSize() - page->GetSize());
-        }
+        if (wxWindow* page = book->GetCurrentPage())
+            book->SetMinSize(book->CalcSizeFromPage(page->GetEffectiveMinSize()));
     }
     int needed = m_frame->ClientToWindowSize(sizer->GetMinSize()).GetHeight();
     const wxRect area = wxDisplay(m_frame).GetClientArea();
@@ -215,10 +216,15 @@ void CWindowWizard::KeepPageWhole() {
     if (low) m_frame->SetSize(wxSize(size.GetWidth(), needed));
     if (!raised && !low) return;
     // Grown downwards from where it was placed for its smaller size, the frame could reach past
-    // the screen's bottom and hide the very buttons it grew for.
-    const wxRect frame = m_frame->GetRect();
+    // the screen's bottom and hide the very buttons it grew for. Where it stands is taken from the
+    // screen, with the manager's frame around it: the toolkit's own rectangle reached past the
+    // bottom where the window did not, and a window the user had put in the screen's corner moved
+    // by the frame's edge.
+    const wxRect frame = FramedRect(*m_frame);
     if (area.GetHeight() > 0 && frame.GetBottom() > area.GetBottom()) {
-        m_frame->Move(frame.x, std::max(area.GetTop(), area.GetBottom() + 1 - frame.height));
+        const int up =
+            frame.GetBottom() - std::max(area.GetBottom(), area.GetTop() + frame.height - 1);
+        m_frame->Move(m_frame->GetPosition() - wxPoint(0, up));
     }
 }
 

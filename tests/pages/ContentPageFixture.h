@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/xrc/xmlres.h>
 
@@ -19,6 +20,7 @@
 #include "media/disc/Ferrok.h"
 #include "pages/ContentPanel.h"
 #include "pages/ProjectHost.h"
+#include "project/Content.h"
 #include "project/ContentProvider.h"
 #include "project/Project.h"
 #include "tests/controls/ControlsFixture.h"
@@ -158,6 +160,28 @@ protected:
         key.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(key);
         Settle();
+    }
+    // The page entered with a data content of that many files ("file 00000.txt", ...), its grid
+    // shown with the cursor on the first Filename cell and the keyboard there, for typing
+    // through the display; null where the grid did not come so.
+    wxGrid* EnterDataContent(int items) {
+        CContent& content = *host.project->GetContent();
+        content.SetContentType(ContentData);
+        for (int i = 0; i < items; ++i) {
+            const tolv::P<CContentItem> item = CContentItem::NewInstance();
+            item->SetDisplayFileName(wxString::Format(wxS("file %05d.txt"), i));
+            item->SetPresent(DataDisplayFilename, true);
+            content.AddItem(item);
+        }
+        page->Enter(host.project.get());
+        wxGrid* grid = page->GetGrid();
+        if (grid->GetNumberRows() != items ||
+            page->GetTable()->GetColumnType(0) != DataDisplayFilename)
+            return nullptr;
+        frame->Raise();
+        grid->SetGridCursor(0, 0);
+        grid->GetGridWindow()->SetFocus();
+        return WaitFor([&] { return frame->IsActive(); }) ? grid : nullptr;
     }
     // Picks the type's radio button as a click does.
     void PickType(const char* name) {

@@ -38,22 +38,8 @@ constexpr auto Pace = 20ms;
 using TypingAfterReturnGuiTest = testing::CContentPageTest;
 
 TEST_F(TypingAfterReturnGuiTest, EveryValueTypedRightAfterReturnIsWhole) {
-    CContent& content = *host.project->GetContent();
-    content.SetContentType(ContentData);
-    for (int i = 0; i < Items; ++i) {
-        const tolv::P<CContentItem> item = CContentItem::NewInstance();
-        item->SetDisplayFileName(wxString::Format(wxS("file %05d.txt"), i));
-        item->SetPresent(DataDisplayFilename, true);
-        content.AddItem(item);
-    }
-    page->Enter(host.project.get());
-    wxGrid* grid = page->GetGrid();
-    ASSERT_EQ(grid->GetNumberRows(), Items);
-    ASSERT_EQ(page->GetTable()->GetColumnType(0), DataDisplayFilename);
-    frame->Raise();
-    grid->SetGridCursor(0, 0);
-    grid->GetGridWindow()->SetFocus();
-    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsActive(); }));
+    wxGrid* grid = EnterDataContent(Items);
+    ASSERT_NE(grid, nullptr);
 
     // "Name1", Return, "Name2", Return, ... at a quick typist's pace, each value's first letter
     // right after the Return before it: it comes while the grid is still at that Return.

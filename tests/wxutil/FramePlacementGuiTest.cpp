@@ -130,11 +130,12 @@ TEST_F(FramePlacementGuiTest, AGeometryNoticeBeforeTheShowDoesNotKeepTheWindowFr
     EXPECT_EQ(mapped.at->GetSize(), *askedFor);
 }
 
-// Once the manager has framed the window with a frame other than reckoned with (here: any, as no
-// manager answered before the map), the window keeps its place for the larger size while it
-// stands where it asked to; where the manager put it elsewhere (the user moves it as soon as it
-// shows), it stays there.
-TEST_F(FramePlacementGuiTest, AFrameOtherThanExpectedMovesTheWindowOnlyWhereItWasPut) {
+// Once the manager has framed the window with a frame the program could not reckon with (no
+// manager answered before the map, and no window showed before), the window stays where it
+// showed, both where it asked to stand and where the manager put it elsewhere (the user moves it
+// as soon as it shows): it never jumps after its first frame. The program once moved it to centre
+// the larger size, a few pixels, right after it showed.
+TEST_F(FramePlacementGuiTest, AFrameTheProgramCouldNotKnowLeavesTheWindowWhereItShowed) {
     const struct {
         const char* where;
         bool asked;
@@ -157,18 +158,10 @@ TEST_F(FramePlacementGuiTest, AFrameOtherThanExpectedMovesTheWindowOnlyWhereItWa
         ASSERT_TRUE(testing::WaitFor([&] { return OnScreen() == asked; }));
         const wxPoint corner = framed.asked ? asked : wxPoint(10, 10);
         FrameAt(corner);
-        const wxSize size = unframed + wxSize(int(Frame[0] + Frame[1]), int(Frame[2] + Frame[3]));
-        if (framed.asked) {
-            // The frame's corner where a frame of that size is centred, the window inside it.
-            const wxPoint centred = CentredOn(On, size, wxRect());
-            EXPECT_TRUE(testing::WaitFor([&] { return askedFor == size && OnScreen() == centred; }))
-                << "the window stands at " << OnScreen().x << "," << OnScreen().y;
-        } else {
-            ASSERT_TRUE(testing::Settle());
-            ASSERT_TRUE(testing::Settle());
-            EXPECT_EQ(OnScreen(), corner + wxPoint(int(Frame[0]), int(Frame[2])));
-            EXPECT_EQ(askedFor, unframed);
-        }
+        ASSERT_TRUE(testing::Settle());
+        ASSERT_TRUE(testing::Settle());
+        EXPECT_EQ(OnScreen(), corner + wxPoint(int(Frame[0]), int(Frame[2])));
+        EXPECT_EQ(askedFor, unframed);
     }
 }
 

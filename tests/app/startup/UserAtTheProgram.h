@@ -66,15 +66,17 @@ inline Window XWindowOf(wxWindow& window) {
 }
 
 // Centred on the rectangle as far as the work area lets it be, within a pixel or two (halves
-// rounded the other way); else what is wrong.
+// rounded the other way; more on a screen where the toolkit's pixel is several of the screen's);
+// else what is wrong.
 inline std::string Uncentred(const SScreenRect& window, const SScreenRect& on,
-                             const SScreenRect& area) {
+                             const SScreenRect& area, int tolerance = 2) {
     const auto expected = [](int centre, int size, int low, int high) {
         return std::clamp(centre - size / 2, low, std::max(low, high - size));
     };
     const int x = expected(on.x + on.width / 2, window.width, area.x, area.x + area.width);
     const int y = expected(on.y + on.height / 2, window.height, area.y, area.y + area.height);
-    if (std::abs(window.x - x) <= 2 && std::abs(window.y - y) <= 2) return std::string();
+    if (std::abs(window.x - x) <= tolerance && std::abs(window.y - y) <= tolerance)
+        return std::string();
     return window.Describe() + " not centred on " + on.Describe() + " (at " + std::to_string(x) +
            "," + std::to_string(y) + ")";
 }
@@ -151,10 +153,12 @@ struct SOpening {
 
 // The opens, in turn, while `more` answers yes for the open's number (from 1), each from the main
 // window with the keyboard: the window shows centred on the main window from its first frame on,
-// takes the keyboard there and closes on Escape. What went wrong, a line each.
+// takes the keyboard there and closes on Escape (centred within `tolerance` of the screen's
+// pixels). What went wrong, a line each.
 inline std::vector<std::string> OpenAndClose(CDisplayUser& user, Window main,
                                              const std::vector<SOpening>& ways,
-                                             const std::function<bool(int open)>& more) {
+                                             const std::function<bool(int open)>& more,
+                                             int tolerance = 2) {
     std::vector<std::string> faults;
     const auto fault = [&](int open, const SOpening& way, const std::string& what) {
         faults.push_back(std::string(way.editor) + ", open " + std::to_string(open) + " by " +
@@ -201,7 +205,7 @@ inline std::vector<std::string> OpenAndClose(CDisplayUser& user, Window main,
             fault(open, way, "the main window has no frame");
             break;
         }
-        if (const std::string wrong = Uncentred(*first, *on, area); !wrong.empty())
+        if (const std::string wrong = Uncentred(*first, *on, area, tolerance); !wrong.empty())
             fault(open, way, "as it showed, " + wrong);
         // Once it has the keyboard, where Escape goes.
         std::optional<SScreenRect> settled;
@@ -211,7 +215,7 @@ inline std::vector<std::string> OpenAndClose(CDisplayUser& user, Window main,
             closeAny();
             break;
         }
-        if (const std::string wrong = Uncentred(*settled, *on, area); !wrong.empty())
+        if (const std::string wrong = Uncentred(*settled, *on, area, tolerance); !wrong.empty())
             fault(open, way, "with the keyboard, " + wrong);
         user.Key(NoSymbol, XK_Escape);
         if (!CDisplayUser::Until([&] { return !user.Shown(editor); })) {

@@ -2,8 +2,10 @@
 // 1600 x 1000, with a user at the display: keys go in through the X server, and where a window
 // stands and which window has the keyboard are read from the X server.
 //
-// The About box and the text editor, opened ten times each, stand centred on the main window from
-// their first frame on. The program asks the manager which frame it will draw around a window
+// The main window stands where it first shows until the program quits: under fluxbox the program
+// once moved it a few pixels right after it showed, for the frame it learnt then. The About box
+// and the text editor, opened ten times each, stand centred on the main window from their first
+// frame on. The program asks the manager which frame it will draw around a window
 // before the window shows, and takes the answer where it has come by then; it never waits for
 // one. fluxbox never answers that question: the program asked it again for every window and
 // waited a second each time, several times per window, and every window showed seconds late.
@@ -27,7 +29,10 @@
 #include <wx/frame.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -116,6 +121,48 @@ private:
     std::thread m_thread;
 };
 
+// Where the main window stands on the screen, with the manager's frame, from the first moment it
+// shows, watched on a connection of the test's own from before the program's first window until
+// the object goes: the places its frame's corner stood at, in turn (it may grow downwards for a
+// page that needs more room).
+class CMainWindowPlaces {
+public:
+    CMainWindowPlaces()
+        : m_thread([this] {
+              CDisplayUser eye;
+              Window main = None;
+              while (!m_stop) {
+                  if (main == None) {
+                      main = eye.ShownWindow("Quoravel Vellumor [", testing::TitleMatch::Start);
+                  } else if (eye.Shown(main)) {
+                      const std::optional<testing::SScreenRect> now = eye.Framed(main);
+                      const std::lock_guard<std::mutex> lock(m_mutex);
+                      if (now && (m_places.empty() || m_places.back().x != now->x ||
+                                  m_places.back().y != now->y))
+                          m_places.push_back(*now);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~CMainWindowPlaces() {
+        m_stop = true;
+        m_thread.join();
+    }
+    CMainWindowPlaces(const CMainWindowPlaces&) = delete;
+    CMainWindowPlaces& operator=(const CMainWindowPlaces&) = delete;
+
+    std::vector<testing::SScreenRect> Places() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_places;
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<testing::SScreenRect> m_places;
+    std::thread m_thread;
+};
+
 class WindowManagersGuiTest : public ::testing::TestWithParam<ManagerKind> {
 protected:
     // Runs the steps as the case's own process under the case's manager; its output.
@@ -146,6 +193,7 @@ TEST_P(WindowManagersGuiTest, TheAboutBoxAndTheTextEditorOpenInPlaceWithoutWaiti
         CDisplayUser screen;
         // From before the program's first window.
         CFrameQuestions questions;
+        CMainWindowPlaces places;
         wxFrame* frame = StartedFrame(screen);
         ASSERT_NE(frame, nullptr);
         CQuitWhenDone quit(*frame);
@@ -180,6 +228,12 @@ TEST_P(WindowManagersGuiTest, TheAboutBoxAndTheTextEditorOpenInPlaceWithoutWaiti
         wxTheApp->OnRun();
         user.join();
         for (const std::string& fault : faults) ADD_FAILURE() << fault;
+        // The main window stood where it first showed all along: the program placed it once,
+        // before it showed, and moved it no more.
+        std::string stood;
+        for (const testing::SScreenRect& place : places.Places()) stood += place.Describe() + "; ";
+        std::printf("the main window stood at: %s\n", stood.c_str());
+        EXPECT_EQ(places.Places().size(), 1u) << "the main window moved: " << stood;
         std::printf("frame questions asked: %d\n", asked);
         // A manager that leaves the question unanswered is asked it once at most.
         if (GetParam() == ManagerKind::Fluxbox) EXPECT_LE(asked, 1);
