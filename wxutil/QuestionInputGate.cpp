@@ -184,32 +184,6 @@ void Released(guint16 code) {
     g_list_free(windows);
 }
 
-// Runs as a window of the program gets the keyboard: a key let go while the keyboard was with
-// another program's window sent its release there, and is no longer held; one still down is.
-gboolean OnFocusIn(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
-    if (count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0])) return TRUE;
-    auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
-    if (!GTK_IS_WINDOW(widget)) return TRUE;
-#ifdef GDK_WINDOWING_X11
-    GdkWindow* window = gtk_widget_get_window(widget);
-    if (!HasDisplayTime(window)) return TRUE;
-    bool asked = false;
-    CKeySet down;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* entry = windows; entry; entry = entry->next) {
-        SQuestion* question = Question(GTK_WIDGET(entry->data));
-        if (!question || question->held.none()) continue;
-        if (!asked) {
-            down = KeysDown(window);
-            asked = true;
-        }
-        question->held &= down;
-    }
-    g_list_free(windows);
-#endif
-    return TRUE;
-}
-
 // Whether the key may go on to the widget the toolkit chose for it (after a modal window's grab
 // has redirected it there). A press held back here holds its key for the question.
 bool MayReach(GtkWidget* receiver, const GdkEventKey& key) {
@@ -267,8 +241,6 @@ void InstallQuestionInputGate() {
     installed = true;
     g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMap, nullptr, nullptr);
     g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, OnMapEvent,
-                               nullptr, nullptr);
-    g_signal_add_emission_hook(g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET), 0, OnFocusIn,
                                nullptr, nullptr);
     // Key snoopers are deprecated, yet they are the one place where GTK 3 shows a key together
     // with the window its grabs send it to, before anything there has handled it.
