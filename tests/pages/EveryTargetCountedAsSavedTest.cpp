@@ -72,15 +72,6 @@ const SCommand Commands[] = {
     {"a table of contents on a design added since the open", Command::TableOnAddedDesign},
 };
 
-tolv::P<CGraphicText> TextOf(const wxString& words) {
-    wxRichTextBuffer buffer;
-    buffer.AddParagraph(words);
-    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
-    text->SetRichTextBuffer(buffer);
-    text->SetSize({60, 10});
-    return text;
-}
-
 // A table of contents as Insert > Table of Contents makes it, its header not translated yet.
 tolv::P<CGraphicTableContent> NewContents() {
     const tolv::P<CGraphicTableContent> table = CGraphicTableContent::NewInstance();
@@ -152,9 +143,9 @@ protected:
             for (const tolv::P<CItem>& item : project->GetDocument(target)->m_items) {
                 const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
                 design->Add(NewContents());
-                const tolv::P<CGraphicText> liner =
-                    TextOf(wxS("Liner notes of ") + ItemTypeToStr(item->GetFormat()->GetType()) +
-                           wxS(": ") + wxString(3000, wxS('n')));
+                const tolv::P<CGraphicText> liner = testing::TextOf(
+                    wxS("Liner notes of ") + ItemTypeToStr(item->GetFormat()->GetType()) +
+                    wxS(": ") + wxString(3000, wxS('n')));
                 liner->SetTag(wxS("theme"));
                 design->Add(liner);
                 TranslateMarkedItem(*item);
@@ -183,8 +174,9 @@ protected:
             booklet->Add(text);
         }
         if (tail > 0) {
-            const std::uint64_t overhead = RichTextEntrySize(TextOf(wxS("x"))->GetSharedText()) - 1;
-            booklet->Add(TextOf(wxString(std::size_t(tail - overhead), wxS('t'))));
+            const std::uint64_t overhead =
+                RichTextEntrySize(testing::TextOf(wxS("x"))->GetSharedText()) - 1;
+            booklet->Add(testing::TextOf(wxString(std::size_t(tail - overhead), wxS('t'))));
         }
         return project;
     }
@@ -197,7 +189,7 @@ protected:
                 const tolv::P<CThemeItem> design = theme->FindItem(*item->GetFormat());
                 if (!design) continue;
                 design->GetGraphicDocument()->Add(NewContents());
-                design->GetGraphicDocument()->Add(TextOf(wxS("Side one")));
+                design->GetGraphicDocument()->Add(testing::TextOf(wxS("Side one")));
             }
         }
         return theme;
