@@ -1,3 +1,5 @@
+// BM_RelayoutLongParagraph lays a design's text of one long paragraph out again after each resize.
+//
 // Lays out a table of contents of 100 item rows (500 cell texts) and, beside it, lays the same
 // cell buffers out alone with the rich-text engine and makes Pango layouts of the same strings at
 // the same widths in the same font: what the table adds to the rich-text layout, and what that
@@ -73,6 +75,15 @@ tolv::P<CGraphicTableContent> ContentsTable() {
     return table;
 }
 
+// A context that paints into the bitmap of the DC as the views paint, millimetres scaled to pixels.
+CDrawContext BitmapContext(wxMemoryDC& dc) {
+    CDrawContext context;
+    context.dc = &dc;
+    context.matrix = ttm::CMatrix::Scale(PixelsPerMm, PixelsPerMm);
+    context.deviceRect = {0, 0, 800, 600};
+    return context;
+}
+
 // The widths the "again" pair switches to every other iteration: each column 2 mm wider.
 constexpr double WiderBy = 2;
 
@@ -85,10 +96,7 @@ void TableOfContentsLayout(benchmark::State& state, bool cold) {
     for (int c = 0; c < Cols; ++c) widths.push_back(table->GetCol(c)->GetWidth());
     wxBitmap bitmap(800, 600, 24);
     wxMemoryDC dc(bitmap);
-    CDrawContext context;
-    context.dc = &dc;
-    context.matrix = ttm::CMatrix::Scale(PixelsPerMm, PixelsPerMm);
-    context.deviceRect = {0, 0, 800, 600};
+    const CDrawContext context = BitmapContext(dc);
     bool wider = false;
     table->Paint(context);
     for (auto _ : state) {
@@ -217,6 +225,35 @@ void BM_RichTextLayoutAlone(benchmark::State& state) {
     state.counters["cells"] = Rows * Cols;
 }
 BENCHMARK(BM_RichTextLayoutAlone)->Unit(benchmark::kMillisecond);
+
+// A design's text of one paragraph of that many characters (words of five letters), laid out
+// again after each resize of 1 mm, as while its handle is dragged: the paragraph is measured
+// whole at every layout, unless its measurement is kept.
+void BM_RelayoutLongParagraph(benchmark::State& state) {
+    const auto characters = static_cast<std::size_t>(state.range(0));
+    wxString words;
+    words.reserve(characters);
+    for (std::size_t i = 0; i < characters; ++i)
+        words += (i % 6 == 5) ? wxChar(' ') : wxChar('a' + (i * 7) % 26);
+    wxRichTextBuffer buffer;
+    buffer.AddParagraph(words);
+    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    text->SetRichTextBuffer(buffer);
+    text->SetSize({150, 100});
+    text->SetCenter({80, 55});
+    wxBitmap bitmap(800, 600, 24);
+    wxMemoryDC dc(bitmap);
+    const CDrawContext context = BitmapContext(dc);
+    text->Paint(context);
+    bool wider = false;
+    for (auto _ : state) {
+        wider = !wider;
+        text->SetSize({wider ? 151.0 : 150.0, 100});
+        text->Paint(context);
+    }
+    state.counters["characters"] = double(characters);
+}
+BENCHMARK(BM_RelayoutLongParagraph)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -49,7 +49,7 @@ set(VELLUMOR_VOLUME_SUITES
   LongContentInOneTableGuiTest LongContentProjectTest TableEditorKeepsSharedTextsTest
   RefusedFillChangesNothingTest RefusedInsertLeavesNoElementTest PackageTextsLimitTest
   ThemeRefusedOnlyWhereTheSaveWouldBeTest TableOfContentsRefusedWithItsStatusFirstGuiTest
-  LongTextOkWithItsStatusFirstGuiTest)
+  LongTextOkWithItsStatusFirstGuiTest EveryTargetCountedAsSavedTest)
 set(VELLUMOR_VOLUME_ASAN_OPTIONS "quarantine_size_mb=0:malloc_context_size=0:max_malloc_fill_size=0")
 
 # What every test compiles with: the toolkit's base half (its inline code is in the shared

@@ -17,6 +17,7 @@
 #include "model/RichTextXMLHandler.h"
 #include "model/XmlLoad.h"
 #include "model/ZipCatalogue.h"
+#include "model/ZipResources.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WxString.h"
 
@@ -315,15 +316,22 @@ CSharedRichText::Bytes RichTextEntry(const wxRichTextBuffer& text) {
     return bytes;
 }
 
+std::shared_ptr<const CTextEntry> NewTextEntry(CSharedRichText::Bytes document,
+                                               const CRichTextCounts& counts) {
+    auto entry = std::make_shared<CTextEntry>();
+    entry->hash = std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(document->data()), document->size()));
+    entry->document = std::move(document);
+    entry->counts = counts;
+    return entry;
+}
+
 std::shared_ptr<const CTextEntry> TextEntryOf(const CSharedRichText& text) {
     if (const std::shared_ptr<const CTextEntry>& kept = text.GetKeptEntry()) return kept;
-    auto entry = std::make_shared<CTextEntry>();
-    entry->document = text.GetSource();
-    if (!entry->document) entry->document = RichTextEntry(*text.Get());
     // As an open counts them: a document read as the open that read it counted it.
-    entry->counts = text.GetSource() ? text.GetSourceCounts() : CountRichText(*text.Get());
-    entry->hash = std::hash<std::string_view>()(std::string_view(
-        reinterpret_cast<const char*>(entry->document->data()), entry->document->size()));
+    std::shared_ptr<const CTextEntry> entry =
+        text.GetSource() ? NewTextEntry(text.GetSource(), text.GetSourceCounts())
+                         : NewTextEntry(RichTextEntry(*text.Get()), CountRichText(*text.Get()));
     text.KeepEntry(entry);
     return entry;
 }
@@ -340,52 +348,51 @@ std::uint64_t RichTextEntrySize(const CSharedRichText& text) {
     return TextEntryOf(text)->document->size();
 }
 
+CPackageTexts::CPackageTexts() : m_writer(CZipResources::NewTextCounting()) {}
+
+CPackageTexts::~CPackageTexts() = default;
+
 void CPackageTexts::Add(const CGraphicElement& element) {
+    Add(element, false);
+}
+
+void CPackageTexts::Add(const CGraphicElement& element, bool copy) {
+    // As the table's writer hands them over: its cells, then its texts by their documents.
     const auto* table = dynamic_cast<const CGraphicTable*>(&element);
     if (table) {
-        m_budget.AddCells(std::uint64_t(table->GetRowCount()) *
-                          std::uint64_t(table->GetColCount()));
+        m_writer->GetBudget().AddCells(std::uint64_t(table->GetRowCount()) *
+                                       std::uint64_t(table->GetColCount()));
     }
-    element.ForEachText([this, table](const CSharedRichText& text) {
-        if (!text || !m_counted.insert(text.GetIdentity()).second) return;
-        const std::shared_ptr<const CTextEntry> entry = TextEntryOf(text);
-        // As a package holds them: a table's new cell text of a document counted before for a
-        // cell names that entry; one read from a package has an entry of its own, which a new
-        // one counted after it may name.
-        if (table) {
-            const bool isNew = m_documents.insert(entry).second;
-            if (!isNew && !text.GetSource()) return;
-        }
-        m_budget.AddText(entry->document->size(), *text.Get(), entry->counts);
+    const bool byDocument = table != nullptr;
+    element.ForEachText([this, byDocument, copy](const CSharedRichText& text) {
+        if (copy)
+            m_writer->AddRichTextCopy(text, byDocument);
+        else
+            m_writer->AddRichText(nullptr, wxString(), text, byDocument);
     });
+}
+
+void CPackageTexts::SetDesign(const wxString& name) {
+    m_writer->GetBudget().SetPlace(name);
 }
 
 void CPackageTexts::AddNewCellText(const std::shared_ptr<const CTextEntry>& entry,
                                    const wxString& plain) {
-    if (!m_documents.insert(entry).second) return;
-    m_budget.AddText(entry->document->size(), plain, entry->counts);
+    m_writer->AddTextEntry(nullptr, wxString(), entry, plain);
+}
+
+std::uint64_t CPackageTexts::GetTextBytes() const {
+    return m_writer->GetBudget().GetTextBytes();
 }
 
 void CPackageTexts::Add(const CGraphicContainer& design, const wxString& name) {
-    m_budget.SetPlace(name);
+    SetDesign(name);
     for (std::int32_t i = 0; i < design.GetCount(); ++i) Add(*design.GetElement(i));
-    m_budget.SetPlace(wxString());
+    SetDesign(wxString());
 }
 
 void CPackageTexts::Add(const CPackageAdditions& added) {
-    if (!added.copies) {
-        for (const CGraphicElement* element : added.elements) Add(*element);
-        return;
-    }
-    // The copies' texts are new to the count, among themselves as among the originals': the
-    // texts counted so far are set aside while they are added.
-    decltype(m_counted) counted;
-    decltype(m_documents) documents;
-    std::swap(counted, m_counted);
-    std::swap(documents, m_documents);
-    for (const CGraphicElement* element : added.elements) Add(*element);
-    std::swap(counted, m_counted);
-    std::swap(documents, m_documents);
+    for (const CGraphicElement* element : added.elements) Add(*element, added.copies);
 }
 
 }  // namespace jek

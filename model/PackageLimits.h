@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
+#include "foundation/core/Object.h"
 #include "model/RichTextCounts.h"
 #include "model/SharedRichText.h"
 #include "wxutil/WXError.h"
@@ -26,6 +26,7 @@ namespace jek {
 
 class CGraphicContainer;
 class CGraphicElement;
+class CZipResources;
 
 class CPackageLimitError : public wxutil::CWXError {
 public:
@@ -134,13 +135,14 @@ struct CSameTextDocument {
         return a->hash == b->hash && *a->document == *b->document;
     }
 };
-using CTextEntrySet =
-    std::unordered_set<std::shared_ptr<const CTextEntry>, CSameTextDocument, CSameTextDocument>;
 
 // The entry of a text that is not empty, worked out once for each version of the text: kept with
 // the text until a holder changes it (CSharedRichText::KeepEntry), so that the checks of a
 // package's limits and its saves write and count only the texts changed since.
 std::shared_ptr<const CTextEntry> TextEntryOf(const CSharedRichText& text);
+// The entry of that document, whose paragraphs and runs are those counts, with its hash.
+std::shared_ptr<const CTextEntry> NewTextEntry(CSharedRichText::Bytes document,
+                                               const CRichTextCounts& counts);
 
 // The document a package holds for the text: the bytes it was read from while it is unchanged,
 // else what the rich-text writer makes of it (TextEntryOf's).
@@ -154,37 +156,46 @@ CRichTextCounts RichTextEntryCounts(const CSharedRichText& text);
 
 // Elements a command is about to add to a design, counted on top of a package's texts before
 // anything is made, so that a command a save could not write is refused without being tried:
-// new elements no design holds, or copies to be made of elements of the design (their texts
-// counted again, as a copy made through the clipboard's format takes entries of its own).
+// new elements no design holds, or copies to be made of elements of the design through the
+// clipboard's package (their tables' cells counted again; their texts as texts of their own, but
+// a cell's text as its original's document, which the save names again).
 struct CPackageAdditions {
     std::vector<const CGraphicElement*> elements;
     bool copies = false;
 };
 
-// The texts of designs as a package holds them: each once however many elements share it, and a
-// table's new cell text of the same document as another cell's counted before not again, at the
-// size of its entry. Each Add
-// throws CPackageLimitError once they pass what a package may hold.
+// The texts of designs counted by the save's own writer (CZipResources::NewTextCounting): every
+// text entry and byte a save would write of them, without writing or compressing (each text once
+// however many elements hold it, a table's cell text once with every cell text of the same
+// document, in whatever order and whether read from a file or not), and the tables' cells. Each
+// Add throws CPackageLimitError where a save of the same would stop.
 class CPackageTexts {
 public:
+    CPackageTexts();
+    ~CPackageTexts();
+    CPackageTexts(const CPackageTexts&) = delete;
+    CPackageTexts& operator=(const CPackageTexts&) = delete;
+
     // A table's cells count too.
     void Add(const CGraphicElement& element);
     // Every element of the container, in order; the errors name the design when a name is given.
     void Add(const CGraphicContainer& design, const wxString& name = wxString());
-    // The elements, in order; copies count as texts of their own, each once however many of the
-    // copies share it, as their originals did.
+    // The elements, in order; copies as CPackageAdditions says.
     void Add(const CPackageAdditions& added);
+    // The design whose texts are added next (AddNewCellText's), named in the errors; empty for
+    // none.
+    void SetDesign(const wxString& name);
     // A table's new cell text not made yet, by the entry a save would write for it (its plain
-    // text names it in the errors): counted as Add counts a new cell text.
+    // text names it in the errors): counted as the save counts it.
     void AddNewCellText(const std::shared_ptr<const CTextEntry>& entry, const wxString& plain);
     // The bytes of the texts counted so far.
-    std::uint64_t GetTextBytes() const { return m_budget.GetTextBytes(); }
+    std::uint64_t GetTextBytes() const;
 
 private:
-    CPackageBudget m_budget;
-    std::unordered_set<const void*> m_counted;
-    // The entries of the new cell texts counted.
-    CTextEntrySet m_documents;
+    // The element's cells and texts, as a copy of it to be made when copy is set.
+    void Add(const CGraphicElement& element, bool copy);
+
+    tolv::P<CZipResources> m_writer;
 };
 
 }  // namespace jek

@@ -2,13 +2,22 @@
 // effect contexts that texts and tables draw through are made anew for every paint, so a cache in
 // one context forgot everything at the next repaint. This one lives for the process: keyed by the
 // text, the font's description (made once per font object) and what else the shaping depends on
-// (the context's scale and rotation, the surface's font options), bounded in entries and in
-// bytes, and emptied when the locale changes. Used from the thread that draws.
+// (the context's scale and rotation, the surface's font options), and emptied when the locale
+// changes. Used from the thread that draws.
+//
+// What it keeps follows what is shown. The measurements of short texts (a design's words, a
+// table's cells) are kept in two generations bounded in entries, as many as the designs and the
+// print page ask for again. A long text's measurement is kept while it is asked for again (the
+// paragraph shown is laid out at every resize and repaint) within twice the largest such one:
+// bounded by what the designs hold, not by a fixed size. A paragraph typed into is measured
+// whole after every key, each time a longer text asked for only once: those go first, so typing
+// keeps a few megabytes, not every measurement since the first key.
 #pragma once
 
 #include <wx/font.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,12 +48,14 @@ struct STextExtentSetting {
 
 class CTextExtentCache {
 public:
-    // Entries a generation holds, and the bytes its texts and measurements take at most; the
-    // cache keeps two, the older dropped as the newer fills. A paragraph typed into is measured
-    // whole after every key, each time a longer text: bounded by entries alone, the
-    // measurements of one paragraph of thousands of characters took hundreds of megabytes.
+    // Entries a generation of short texts' measurements holds, and the bytes they take at most;
+    // the cache keeps two, the older dropped as the newer fills.
     static constexpr std::size_t GenerationSize = 8192;
-    static constexpr std::size_t GenerationBytes = std::size_t{2} << 20;
+    static constexpr std::size_t GenerationBytes = std::size_t{8} << 20;
+    // A measurement larger than this is a long text's (about 500 characters).
+    static constexpr std::size_t LongBytes = std::size_t{4} << 10;
+    // The long texts' measurements take at most this, or twice the largest one asked for again.
+    static constexpr std::size_t LongFloorBytes = std::size_t{2} << 20;
     // Fonts remembered by object before everything is forgotten.
     static constexpr std::size_t FontLimit = 1024;
 
@@ -74,6 +85,8 @@ public:
     std::size_t GetSize() const { return m_extents.GetSize() + m_partials.GetSize(); }
     // The bytes their texts and measurements take, of both kinds.
     std::size_t GetBytes() const { return m_extents.GetBytes() + m_partials.GetBytes(); }
+    // What the long texts' measurements of the widths of their characters may take now.
+    std::size_t GetLongPartialsLimit() const { return m_partials.GetLongLimit(); }
 
 private:
     struct SKey {
@@ -112,7 +125,8 @@ private:
         return key.text.size() * sizeof(wchar_t) + widths.size() * sizeof(int) + sizeof(SKey) +
                sizeof(std::vector<int>) + 32;
     }
-    // Measurements of one kind in two generations.
+    // Measurements of one kind: the short texts' in two generations, the long texts' by their
+    // last use.
     template <class Value>
     class TKept {
     public:
@@ -128,15 +142,39 @@ private:
             m_previous.clear();
             m_currentBytes = 0;
             m_previousBytes = 0;
+            m_long.clear();
+            m_longBytes = 0;
+            m_largestReused = 0;
         }
-        std::size_t GetSize() const { return m_current.size() + m_previous.size(); }
-        std::size_t GetBytes() const { return m_currentBytes + m_previousBytes; }
+        std::size_t GetSize() const { return m_current.size() + m_previous.size() + m_long.size(); }
+        std::size_t GetBytes() const { return m_currentBytes + m_previousBytes + m_longBytes; }
+        // What the long texts' measurements may take now.
+        std::size_t GetLongLimit() const {
+            return m_largestReused > LongFloorBytes / 2 ? 2 * m_largestReused : LongFloorBytes;
+        }
 
     private:
         using Map = std::unordered_map<SKey, Value, SHash, SEqual>;
+        struct SLong {
+            Value value;
+            std::size_t bytes;
+            std::uint64_t used;
+            bool reused;
+        };
+        using LongMap = std::unordered_map<SKey, SLong, SHash, SEqual>;
+
         const Value* Lookup(const SKeyView& key) {
             if (const auto found = m_current.find(key); found != m_current.end())
                 return &found->second;
+            if (const auto found = m_long.find(key); found != m_long.end()) {
+                SLong& kept = found->second;
+                kept.used = ++m_uses;
+                if (!kept.reused) {
+                    kept.reused = true;
+                    m_largestReused = std::max(m_largestReused, kept.bytes);
+                }
+                return &kept.value;
+            }
             const auto old = m_previous.find(key);
             if (old == m_previous.end()) return nullptr;
             // Still in use: it moves into the newer generation.
@@ -149,9 +187,10 @@ private:
         }
         void Store(const SKeyView& key, const Value& value) {
             const std::size_t bytes = BytesOf(key, value);
-            // A measurement larger than half a generation is measured again when asked: kept,
-            // it would take the older generation's place whole.
-            if (bytes > GenerationBytes / 2) return;
+            if (bytes > LongBytes) {
+                StoreLong(key, value, bytes);
+                return;
+            }
             if (m_current.size() >= GenerationSize || m_currentBytes + bytes > GenerationBytes) {
                 m_previous = std::move(m_current);
                 m_previousBytes = m_currentBytes;
@@ -161,10 +200,38 @@ private:
             m_current.emplace(SKey{std::wstring(key.text), key.font, key.setting}, value);
             m_currentBytes += bytes;
         }
+        // The least recently used long measurements make room; one larger than the limit is kept
+        // alone, so that it is there when it is asked for again.
+        void StoreLong(const SKeyView& key, const Value& value, std::size_t bytes) {
+            while (!m_long.empty() && m_longBytes + bytes > GetLongLimit()) {
+                auto oldest = m_long.begin();
+                for (auto it = m_long.begin(); it != m_long.end(); ++it) {
+                    if (it->second.used < oldest->second.used) oldest = it;
+                }
+                const bool largest =
+                    oldest->second.reused && oldest->second.bytes == m_largestReused;
+                m_longBytes -= oldest->second.bytes;
+                m_long.erase(oldest);
+                if (largest) {
+                    m_largestReused = 0;
+                    for (const auto& [kept, entry] : m_long) {
+                        if (entry.reused) m_largestReused = std::max(m_largestReused, entry.bytes);
+                    }
+                }
+            }
+            m_long.emplace(SKey{std::wstring(key.text), key.font, key.setting},
+                           SLong{value, bytes, ++m_uses, false});
+            m_longBytes += bytes;
+        }
         Map m_current;
         Map m_previous;
         std::size_t m_currentBytes = 0;
         std::size_t m_previousBytes = 0;
+        LongMap m_long;
+        std::size_t m_longBytes = 0;
+        // The bytes of the largest long measurement kept that was asked for again.
+        std::size_t m_largestReused = 0;
+        std::uint64_t m_uses = 0;
     };
 
     SKeyView KeyOf(const wxString& text, const wxFont& font, const STextExtentSetting& setting) {

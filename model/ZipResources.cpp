@@ -19,7 +19,9 @@ namespace jek {
 
 namespace {
 
+// A null node names nothing: a count of the texts alone.
 void AddReference(wxXmlNode* node, const wxString& childName, const wxString& entryName) {
+    if (!node) return;
     SetXmlAttrText(AddXmlChild(node, childName), wxS("name"), entryName);
 }
 
@@ -40,6 +42,12 @@ tolv::P<CZipResources> CZipResources::NewCounting(std::uint64_t firstEntry) {
     return store;
 }
 
+tolv::P<CZipResources> CZipResources::NewTextCounting() {
+    const tolv::P<CZipResources> store = NewCounting();
+    store->m_countsTexts = true;
+    return store;
+}
+
 wxString CZipResources::CountedName(bool text) {
     ++m_countedEntries;
     const std::int32_t id = m_ids->TakeId();
@@ -49,67 +57,19 @@ wxString CZipResources::CountedName(bool text) {
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const wxRichTextBuffer& buffer) {
-    if (IsCounting()) {
-        AddReference(node, childName, CountedName(true));
-        return;
-    }
-    PutRichText(*RichTextEntry(buffer), buffer, CountRichText(buffer), node, childName, false,
-                false);
-}
-
-wxString CZipResources::PutRichText(const std::vector<std::uint8_t>& bytes,
-                                    const wxRichTextBuffer& text, const CRichTextCounts& counts,
-                                    wxXmlNode* node, const wxString& childName, bool byDocument,
-                                    bool nameWritten) {
-    if (!byDocument) return PutRichTextEntry(bytes, text, counts, node, childName);
-    std::string document(bytes.begin(), bytes.end());
-    if (nameWritten) {
-        const auto written = m_documents.find(document);
-        if (written != m_documents.end()) {
-            AddReference(node, childName, written->second);
-            return written->second;
-        }
-    }
-    const wxString name = PutRichTextEntry(bytes, text, counts, node, childName);
-    m_documents.emplace(std::move(document), name);
-    return name;
+    AddReference(
+        node, childName,
+        PutTextEntry(*NewTextEntry(RichTextEntry(buffer), CountRichText(buffer)), &buffer));
 }
 
 void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                 const CSharedRichText& text, bool byDocument) {
-    if (IsCounting()) {
+    if (const std::shared_ptr<const CUnreadableEntry>& unreadable = text.GetUnreadable()) {
         // A text that could not be read stops the save; counted, it takes the entry it had.
-        if (text.GetUnreadable()) {
+        if (IsCounting()) {
             AddReference(node, childName, CountedName(true));
             return;
         }
-        if (!text) return;
-        // Named again where a save names an entry again: the same text, or a table's new cell
-        // text of a document named before by document.
-        const auto known = m_texts.find(text.GetIdentity());
-        if (known != m_texts.end()) {
-            AddReference(node, childName, known->second.second);
-            return;
-        }
-        wxString name;
-        if (byDocument) {
-            const std::shared_ptr<const CTextEntry> entry = TextEntryOf(text);
-            const auto written =
-                text.GetSource() ? m_countedDocuments.end() : m_countedDocuments.find(entry);
-            if (written != m_countedDocuments.end()) {
-                name = written->second;
-            } else {
-                name = CountedName(true);
-                m_countedDocuments.emplace(entry, name);
-            }
-        } else {
-            name = CountedName(true);
-        }
-        m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
-        AddReference(node, childName, name);
-        return;
-    }
-    if (const std::shared_ptr<const CUnreadableEntry>& unreadable = text.GetUnreadable()) {
         // Written as nothing, the text would be lost with the file it could not be read from.
         const wxString message =
             SubstKey(TranslateToWx("jek.CZipResources.TextUnreadable",
@@ -121,30 +81,59 @@ void CZipResources::AddRichText(wxXmlNode* node, const wxString& childName,
                                          unreadable->packagePath));
     }
     if (!text) return;
-    const auto known = m_texts.find(text.GetIdentity());
-    if (known != m_texts.end()) {
-        AddReference(node, childName, known->second.second);
-        return;
-    }
-    const wxString name =
-        // A text read from a package keeps an entry of its own, so that a package saved
-        // unchanged is the same; a new one may name it.
-        PutRichText(*RichTextEntry(text), *text.Get(), RichTextEntryCounts(text), node, childName,
-                    byDocument, byDocument && !text.GetSource());
-    m_texts.emplace(text.GetIdentity(), std::make_pair(text, name));
+    AddReference(node, childName, NameText(text, byDocument, m_texts));
 }
 
-wxString CZipResources::PutRichTextEntry(const std::vector<std::uint8_t>& bytes,
-                                         const wxRichTextBuffer& text,
-                                         const CRichTextCounts& counts, wxXmlNode* node,
-                                         const wxString& childName) {
-    m_budget.AddText(bytes.size(), text, counts);
+void CZipResources::AddRichTextCopy(const CSharedRichText& text, bool byDocument) {
+    wxASSERT(IsCounting());
+    if (!text) return;
+    // A copy's cell text is its original's document; any other text of a copy is a text of its
+    // own, once however many of the copies share it.
+    NameText(text, byDocument, byDocument ? m_texts : m_copies);
+}
+
+void CZipResources::AddTextEntry(wxXmlNode* node, const wxString& childName,
+                                 const std::shared_ptr<const CTextEntry>& entry,
+                                 const wxString& plain) {
+    wxASSERT(IsCounting());
+    AddReference(node, childName, PutDocumentEntry(entry, nullptr, plain));
+}
+
+wxString CZipResources::NameText(const CSharedRichText& text, bool byDocument, HeldTexts& held) {
+    const auto known = held.find(text.GetIdentity());
+    if (known != held.end()) return known->second.second;
+    const std::shared_ptr<const CTextEntry> entry = TextEntryOf(text);
+    const wxString name =
+        byDocument ? PutDocumentEntry(entry, text.Get()) : PutTextEntry(*entry, text.Get());
+    held.emplace(text.GetIdentity(), std::make_pair(text, name));
+    return name;
+}
+
+wxString CZipResources::PutDocumentEntry(const std::shared_ptr<const CTextEntry>& entry,
+                                         const wxRichTextBuffer* text, const wxString& plain) {
+    // Whichever table holds it, in whatever order, read from a file or made: one entry.
+    const auto written = m_documents.find(entry);
+    if (written != m_documents.end()) return written->second;
+    const wxString name = PutTextEntry(*entry, text, plain);
+    m_documents.emplace(entry, name);
+    return name;
+}
+
+wxString CZipResources::PutTextEntry(const CTextEntry& entry, const wxRichTextBuffer* text,
+                                     const wxString& plain) {
+    const CSharedRichText::Bytes& bytes = entry.document;
+    if (!IsCounting() || m_countsTexts) {
+        if (text)
+            m_budget.AddText(bytes->size(), *text, entry.counts);
+        else
+            m_budget.AddText(bytes->size(), plain, entry.counts);
+    }
+    if (IsCounting()) return CountedName(true);
     const wxString name = wxString::Format(wxS("text%d.xml"), m_ids->TakeId());
-    auto* entry = new wxZipEntry(name);
-    entry->SetMethod(wxZIP_METHOD_DEFLATE);
-    m_stream->PutNextEntry(entry);
-    AddReference(node, childName, name);
-    if (!bytes.empty()) m_stream->Write(bytes.data(), bytes.size());
+    auto* zipEntry = new wxZipEntry(name);
+    zipEntry->SetMethod(wxZIP_METHOD_DEFLATE);
+    m_stream->PutNextEntry(zipEntry);
+    if (!bytes->empty()) m_stream->Write(bytes->data(), bytes->size());
     return name;
 }
 

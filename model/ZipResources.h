@@ -5,10 +5,12 @@
 // from an entry of a kept package is written once however many elements name that entry, and the
 // store remembers what it wrote for each such entry, so that the entries can read the new file
 // once it is in place (PackageFile.h). A text shared by several elements is written once too, as
-// the bytes it was read from while it is unchanged (SharedRichText.h), and a table's new cell text
-// whose document is the same byte for byte as another cell's names that entry. Every entry is
-// counted against what an open of the package reads: one past a limit throws CPackageLimitError
-// before it is written (PackageLimits.h).
+// the bytes it was read from while it is unchanged (SharedRichText.h), and a table's cell text
+// whose document is the same byte for byte as another cell's names that entry, in whatever order
+// and whether either was read from a file. Every entry is counted against what an open of the
+// package reads: one past a limit throws CPackageLimitError before it is written
+// (PackageLimits.h). The checks of a package's texts count with the same store, writing nothing
+// (NewTextCounting), so that a count and a save cannot differ.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -54,8 +56,12 @@ public:
     // extension has three letters), the entries numbered from firstEntry, so that the XML comes
     // out with the elements, attributes and bytes a save writes. A text or picture whose entry a
     // save writes once is named once. Its budget counts the tables' cells and the XML, not the
-    // entries. Nothing is read or encoded for it.
+    // entries. No picture is read or encoded for it.
     static tolv::P<CZipResources> NewCounting(std::uint64_t firstEntry = 0);
+    // A store that writes nothing and counts every text entry a save writes, its bytes,
+    // paragraphs and runs, in its budget as the save does: what the checks of a package's texts
+    // count with (CPackageTexts). A node may be null: nothing is named then.
+    static tolv::P<CZipResources> NewTextCounting();
     bool IsCounting() const { return m_stream == nullptr; }
     // The entries a counting store has named so far.
     std::uint64_t GetCountedEntries() const { return m_countedEntries; }
@@ -65,12 +71,21 @@ public:
     // The same for a text elements may share: its entry is written once (RichTextEntry), and every
     // later holder of the same text names that entry. A text that could not be read from its
     // package throws wxutil::CWXError naming its entry, its file and the reason.
-    // With byDocument, a new text whose document is the same byte for byte as one written before
-    // by document names that entry: the cells of tables filled from one content hold the same
-    // texts over and over, and an open then makes each of them once. A text read from a package
-    // keeps an entry of its own, which a new text written after it may name.
+    // With byDocument (a table's cell text), a text whose document is the same byte for byte as
+    // another written by document names that entry, whichever was written first and whether or
+    // not either was read from a file: the cells of tables filled from one content hold the same
+    // texts over and over, and an open then makes each of them once.
     void AddRichText(wxXmlNode* node, const wxString& childName, const CSharedRichText& text,
                      bool byDocument = false);
+    // Counts the text of a copy to be made through the clipboard's package: a cell text
+    // (byDocument) as its original's document, any other as a text of its own, once however many
+    // copies share it. Only of a counting store.
+    void AddRichTextCopy(const CSharedRichText& text, bool byDocument);
+    // A table's new cell text not made yet, by the entry a save would write for it, named in the
+    // errors by its plain text: counted, and named in a child of node when given, as AddRichText
+    // by document would the text once made. Only of a counting store.
+    void AddTextEntry(wxXmlNode* node, const wxString& childName,
+                      const std::shared_ptr<const CTextEntry>& entry, const wxString& plain);
     // Encodes the bitmap: as PNG when every image goes as PNG or the bitmap has an alpha
     // channel or a mask, as JPEG otherwise.
     void AddBitmap(const wxBitmap& bitmap, wxXmlNode* node, const wxString& childName);
@@ -108,16 +123,19 @@ protected:
     ~CZipResources() override;
 
 private:
-    // Writes the text's entry, remembered by its document with byDocument; with nameWritten,
-    // names instead the entry written before by document with the same document, when there is
-    // one. Its name.
-    wxString PutRichText(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
-                         const CRichTextCounts& counts, wxXmlNode* node, const wxString& childName,
-                         bool byDocument, bool nameWritten);
-    // Writes the text's entry, whose document has those counts; its name.
-    wxString PutRichTextEntry(const std::vector<std::uint8_t>& bytes, const wxRichTextBuffer& text,
-                              const CRichTextCounts& counts, wxXmlNode* node,
-                              const wxString& childName);
+    // The texts named, by identity, with their entries' names; held, so that no identity is
+    // taken by another text while the store lives.
+    using HeldTexts = std::unordered_map<const void*, std::pair<CSharedRichText, wxString>>;
+    // The name of the text's entry: the one named for it before in held, else the entry by
+    // document (PutDocumentEntry) or a new one.
+    wxString NameText(const CSharedRichText& text, bool byDocument, HeldTexts& held);
+    // The entry written before by document of the same document, else a new one.
+    wxString PutDocumentEntry(const std::shared_ptr<const CTextEntry>& entry,
+                              const wxRichTextBuffer* text, const wxString& plain = wxString());
+    // A new entry of the document, counted in the budget and written; its name. The errors name
+    // the text, else the plain text.
+    wxString PutTextEntry(const CTextEntry& entry, const wxRichTextBuffer* text,
+                          const wxString& plain = wxString());
     // Remembers what was written for the source, when that is a package entry.
     void Remember(const CPictureBytes& source, const wxString& name,
                   const std::vector<std::uint8_t>& written);
@@ -141,19 +159,19 @@ private:
     tolv::P<CIdGenerator> m_ids;
     bool m_allImagesAsPng = false;
     WrittenEntries m_written;
-    // The texts written, by identity, with their entries' names; held, so that no identity is
-    // taken by another text while the store lives.
-    std::map<const void*, std::pair<CSharedRichText, wxString>> m_texts;
+    HeldTexts m_texts;
+    // Of a counting store: the texts of copies to be made, by their originals' identities.
+    HeldTexts m_copies;
     // The names of the text entries written by document, by their documents.
-    std::unordered_map<std::string, wxString> m_documents;
-    CPackageBudget m_budget;
-    std::uint64_t m_countedEntries = 0;
-    // Of a counting store: the names of the package entries of the pictures named, and of the
-    // texts named by document, by their documents.
-    std::map<std::shared_ptr<const CPackageEntry>, wxString> m_countedPictures;
     std::unordered_map<std::shared_ptr<const CTextEntry>, wxString, CSameTextDocument,
                        CSameTextDocument>
-        m_countedDocuments;
+        m_documents;
+    CPackageBudget m_budget;
+    // Of a counting store: whether its budget counts the text entries (NewTextCounting).
+    bool m_countsTexts = false;
+    std::uint64_t m_countedEntries = 0;
+    // Of a counting store: the names of the package entries of the pictures named.
+    std::map<std::shared_ptr<const CPackageEntry>, wxString> m_countedPictures;
 };
 
 }  // namespace jek

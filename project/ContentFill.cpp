@@ -143,34 +143,28 @@ std::optional<wxRichTextAttr> CFilledTexts::StyleOf(int style) const {
 }
 
 std::shared_ptr<const CTextEntry> CFilledTexts::EntryOf(int style, const wxString& value) {
-    auto entry = std::make_shared<CTextEntry>();
     // A value of several paragraphs or pieces is rare: its text is made as the fill makes it.
     if (!IsOnePieceText(value) || value.find_first_of(wxS("\n\r")) != wxString::npos) {
         const std::unique_ptr<wxRichTextBuffer> made = StyledText(value, StyleOf(style));
-        entry->document = RichTextEntry(*made);
-        entry->counts = CountRichText(*made);
-    } else {
-        auto frame = m_frames.find(style);
-        if (frame == m_frames.end()) {
-            const std::unique_ptr<wxRichTextBuffer> one = StyledText(wxS("x"), StyleOf(style));
-            const CSharedRichText::Bytes bytes = RichTextEntry(*one);
-            const std::string document(bytes->begin(), bytes->end());
-            const std::size_t at = document.rfind("x</text>");
-            frame = m_frames
-                        .emplace(style, SFrame{document.substr(0, at), document.substr(at + 1),
-                                               CountRichText(*one)})
-                        .first;
-        }
-        std::string document = frame->second.before;
-        AppendPieceText(document, value);
-        document += frame->second.after;
-        entry->document =
-            std::make_shared<const std::vector<std::uint8_t>>(document.begin(), document.end());
-        entry->counts = frame->second.counts;
+        return NewTextEntry(RichTextEntry(*made), CountRichText(*made));
     }
-    entry->hash = std::hash<std::string_view>()(std::string_view(
-        reinterpret_cast<const char*>(entry->document->data()), entry->document->size()));
-    return entry;
+    auto frame = m_frames.find(style);
+    if (frame == m_frames.end()) {
+        const std::unique_ptr<wxRichTextBuffer> one = StyledText(wxS("x"), StyleOf(style));
+        const CSharedRichText::Bytes bytes = RichTextEntry(*one);
+        const std::string document(bytes->begin(), bytes->end());
+        const std::size_t at = document.rfind("x</text>");
+        frame = m_frames
+                    .emplace(style, SFrame{document.substr(0, at), document.substr(at + 1),
+                                           CountRichText(*one)})
+                    .first;
+    }
+    std::string document = frame->second.before;
+    AppendPieceText(document, value);
+    document += frame->second.after;
+    return NewTextEntry(
+        std::make_shared<const std::vector<std::uint8_t>>(document.begin(), document.end()),
+        frame->second.counts);
 }
 
 void CFilledTexts::Count(const CGraphicElement& element, const CContent& content,

@@ -107,6 +107,11 @@ void CProject::Reset() {
 
 namespace {
 
+// The design's name in the errors of the limits, as the save names it (CDocument::ToXml).
+wxString DesignName(const CItem& item) {
+    return ItemTypeToStr(item.GetFormat() ? item.GetFormat()->GetType() : ItemDVDCase);
+}
+
 // The cells of the element's table as a package counts them; 0 for any other element.
 std::uint64_t CellsOf(const CGraphicElement& element) {
     const auto* table = dynamic_cast<const CGraphicTable*>(&element);
@@ -188,16 +193,26 @@ void CProject::CheckThemeItem(const CItem& item, const CThemeItem& themeItem) co
                      wxS("LIMIT"), limit),
             limit);
     }
-    // The texts as a save writes them: each once however many designs hold it, the fill's texts
-    // of a document the file holds already for a cell named with it.
+    // The texts as the save writes them, design by design: the item's design as the theme leaves
+    // it, its tables of contents by the texts their fill would make.
     CPackageTexts texts;
-    AddUsedTexts(texts, &item);
-    CFilledTexts filled;
-    for (const SCounted& element : counted) {
-        if (IsFilledElement(*element.element))
-            filled.Count(*element.element, content, &texts);
-        else if (!element.themes)
-            texts.Add(*element.element);
+    for (const tolv::P<CDocument>& document : m_documents) {
+        if (!document->m_used) continue;
+        for (const tolv::P<CItem>& used : document->m_items) {
+            if (used.get() != &item) {
+                texts.Add(*used->GetGraphicDocument(), DesignName(*used));
+                continue;
+            }
+            texts.SetDesign(DesignName(*used));
+            CFilledTexts filled;
+            for (const SCounted& element : counted) {
+                if (IsFilledElement(*element.element))
+                    filled.Count(*element.element, content, &texts);
+                else if (!element.themes)
+                    texts.Add(*element.element);
+            }
+            texts.SetDesign(wxString());
+        }
     }
 }
 
@@ -333,15 +348,11 @@ void CProject::CheckTexts(const CPackageAdditions& added) const {
     texts.Add(added);
 }
 
-void CProject::AddUsedTexts(CPackageTexts& texts, const CItem* except) const {
+void CProject::AddUsedTexts(CPackageTexts& texts) const {
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
-        for (const tolv::P<CItem>& item : document->m_items) {
-            if (item.get() == except) continue;
-            texts.Add(
-                *item->GetGraphicDocument(),
-                ItemTypeToStr(item->GetFormat() ? item->GetFormat()->GetType() : ItemDVDCase));
-        }
+        for (const tolv::P<CItem>& item : document->m_items)
+            texts.Add(*item->GetGraphicDocument(), DesignName(*item));
     }
 }
 

@@ -58,11 +58,10 @@ public:
     // Throws CPackageLimitError, naming the limit, when the theme item applied to the item
     // (ApplyThemeItem) and filled from the content would take the project past what a package
     // holds, counted before anything is made: its tables' cells, and the texts of the other
-    // designs, of what stays of the item's design and of the fill of its tables of contents as a
-    // save writes them (each value in each style once, and not again where a cell of the project
-    // holds a new text of the same document). The theme's own texts are left to the check of the
-    // texts once it is applied (CheckTexts), so that nothing the application could take is
-    // refused here.
+    // designs, of what stays of the item's design and of the fill of its tables of contents, by
+    // the save's own writer (each document once, wherever a text of it is held). The theme's
+    // own texts are left to the check of the texts once it is applied (CheckTexts), so that
+    // nothing the application could take is refused here.
     void CheckThemeItem(const CItem& item, const CThemeItem& themeItem) const;
     // Throws CPackageLimitError, naming the limit, when a new table of contents, filled from the
     // content and added to a used design, would take the texts past what a package holds,
@@ -141,8 +140,8 @@ private:
     // Moves the other project's documents, content and print flags into this one's own
     // objects.
     void TakeOver(CProject& other);
-    // The texts of every used design but the one given, each design named.
-    void AddUsedTexts(CPackageTexts& texts, const CItem* except = nullptr) const;
+    // The texts of every used design in the save's order, each design named.
+    void AddUsedTexts(CPackageTexts& texts) const;
     // ToXml with that content.
     void WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources,
                   const CContent& content);

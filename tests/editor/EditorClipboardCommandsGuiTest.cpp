@@ -61,11 +61,15 @@ void ExpectCentres(const std::vector<CDoublePoint>& centres,
     }
 }
 
-TEST_F(EditorClipboardCommandsGuiTest, EachRecordingCommandIsOneStepThatUndoAndRedoTakeBackAndForth) {
+TEST_F(EditorClipboardCommandsGuiTest,
+       EachRecordingCommandIsOneStepThatUndoAndRedoTakeBackAndForth) {
     using Self = EditorClipboardCommandsGuiTest;
     const Recording cases[] = {
-        {"cut", [](CommandTest& t) { static_cast<Self&>(t).TwoSelected(); },
-         [](CCommandEditor& e) { e.CutElement(); }, "Cut Element", {5, 2, 4},
+        {"cut",
+         [](CommandTest& t) { static_cast<Self&>(t).TwoSelected(); },
+         [](CCommandEditor& e) { e.CutElement(); },
+         "Cut Element",
+         {5, 2, 4},
          [](CommandTest& t) {
              EXPECT_EQ(t.page->GetCount(), 0);
              EXPECT_EQ(t.editor->GetSelectionCount(), 0);
@@ -76,7 +80,9 @@ TEST_F(EditorClipboardCommandsGuiTest, EachRecordingCommandIsOneStepThatUndoAndR
              static_cast<Self&>(t).TwoSelected();
              t.editor->Copy();
          },
-         [](CCommandEditor& e) { e.Paste(); }, "Paste from clipboard", {5, 2, 4, 3},
+         [](CCommandEditor& e) { e.Paste(); },
+         "Paste from clipboard",
+         {5, 2, 4, 3},
          [](CommandTest& t) {
              EXPECT_EQ(t.page->GetCount(), 4);
              ExpectCentres(static_cast<Self&>(t).SelectedCentres(), {{20, 20}, {50, 30}});
@@ -87,7 +93,8 @@ TEST_F(EditorClipboardCommandsGuiTest, EachRecordingCommandIsOneStepThatUndoAndR
              static_cast<Self&>(t).TwoSelected();
              t.editor->Copy();
          },
-         [](CCommandEditor& e) { e.PasteAndResize(); }, "Paste from clipboard and resize",
+         [](CCommandEditor& e) { e.PasteAndResize(); },
+         "Paste from clipboard and resize",
          {5, 2, 4, 3},
          [](CommandTest& t) {
              ASSERT_EQ(t.editor->GetSelectionCount(), 2);
@@ -96,15 +103,21 @@ TEST_F(EditorClipboardCommandsGuiTest, EachRecordingCommandIsOneStepThatUndoAndR
              EXPECT_NEAR(box.width, 120, 1e-6);
              EXPECT_NEAR(box.x, 0, 1e-6);
          }},
-        {"duplicate", [](CommandTest& t) { static_cast<Self&>(t).TwoSelected(); },
-         [](CCommandEditor& e) { e.Duplicate(); }, "Duplicate", {5, 2, 4, 3},
+        {"duplicate",
+         [](CommandTest& t) { static_cast<Self&>(t).TwoSelected(); },
+         [](CCommandEditor& e) { e.Duplicate(); },
+         "Duplicate",
+         {5, 2, 4, 3},
          [](CommandTest& t) {
              EXPECT_EQ(t.page->GetCount(), 4);
              // The group's centre (42.5, 22.5) moves by (10, 10).
              ExpectCentres(static_cast<Self&>(t).SelectedCentres(), {{30, 30}, {60, 40}});
          }},
-        {"delete", [](CommandTest& t) { static_cast<Self&>(t).TwoSelected(); },
-         [](CCommandEditor& e) { e.DeleteElement(); }, "Delete Element", {5, 2, 4},
+        {"delete",
+         [](CommandTest& t) { static_cast<Self&>(t).TwoSelected(); },
+         [](CCommandEditor& e) { e.DeleteElement(); },
+         "Delete Element",
+         {5, 2, 4},
          [](CommandTest& t) {
              EXPECT_EQ(t.page->GetCount(), 0);
              EXPECT_EQ(t.editor->GetSelectionCount(), 0);
@@ -115,7 +128,9 @@ TEST_F(EditorClipboardCommandsGuiTest, EachRecordingCommandIsOneStepThatUndoAndR
              self.a = t.Put(CommandTest::Text(30, 30, wxS("words")));
              t.Select({self.a});
          },
-         [](CCommandEditor& e) { e.Clear(); }, "Clear", {5, 2, 1},
+         [](CCommandEditor& e) { e.Clear(); },
+         "Clear",
+         {5, 2, 1},
          [](CommandTest& t) {
              ASSERT_EQ(t.editor->GetSelectionCount(), 1);
              EXPECT_EQ(t.editor->GetSelected(0), static_cast<Self&>(t).a);
@@ -160,10 +175,11 @@ TEST_F(EditorClipboardCommandsGuiTest, DuplicateStepsOnPastACopyAlreadyThere) {
 }
 
 // Copies take texts of their own, once however many of the copies share one, as their originals
-// do: a duplicate is refused when its copies would take the texts past what a package's texts may
-// take, before any copy is made, and not when copies that share texts stay within it.
+// do, while a copied table's cells name the entry of their document, as the save writes them: a
+// duplicate is refused when its copies would take the texts past what a package's texts may take,
+// before any copy is made, and not when copies that share texts stay within it.
 TEST_F(EditorClipboardCommandsGuiTest, ADuplicateIsRefusedExactlyWhenItsCopiesWouldPassTheTexts) {
-    // One document of paragraphs of words, given to three texts of their own: five such texts
+    // One document of paragraphs of words, given to four texts of their own: five such texts
     // fit into a package, six do not.
     wxString paragraph;
     for (int i = 0; i < 400; ++i) paragraph += wxS("the band plays on and on ");
@@ -188,16 +204,18 @@ TEST_F(EditorClipboardCommandsGuiTest, ADuplicateIsRefusedExactlyWhenItsCopiesWo
     table->SetCenter({80, 100});
     table->GetCell(0, 0)->SetText(std::make_unique<wxRichTextBuffer>(words));
     table->GetCell(0, 1)->ShareText(*table->GetCell(0, 0));
+    const auto third = Put(Text(20, 110, wxString()));
+    third->SetRichTextBuffer(words);
 
-    // Three texts more, with the shared ones each once: six.
-    Select({own, first, table});
+    // Three texts more, with the shared ones each once: seven.
+    Select({own, first, third});
     EXPECT_THROW(editor->Duplicate(), CPackageLimitError);
-    EXPECT_EQ(page->GetCount(), 4);
+    EXPECT_EQ(page->GetCount(), 5);
     EXPECT_EQ(editor->GetHistory()->GetCount(), 0);
     EXPECT_EQ(editor->GetSelectionCount(), 3);
 
-    // Two texts more: five. (Asked as the duplicate asks: the copies themselves would take long
-    // to make here.)
+    // One text more, the table's copy naming its cells' entry: five. (Asked as the duplicate asks:
+    // the copies themselves would take long to make here.)
     EXPECT_NO_THROW(
         editor->CheckPackage(CPackageAdditions{{first.get(), second.get(), table.get()}, true}));
     // Megabytes of text are not laid out for the view's last paint.

@@ -1,8 +1,9 @@
-// The process's cache of text measurements keeps what a paragraph typed into asks for within its
-// bounds in bytes: each key measures the whole paragraph again, a longer text each time, and the
-// cache holds a few generations' worth of them, not every one since the first. A measurement
-// kept is answered again without measuring; one too large for a generation is measured each
-// time it is asked for.
+// The process's cache of text measurements keeps what is shown and lets go of what is not. A
+// paragraph typed into is measured whole after every key, a longer text each time that is asked
+// for once: the cache holds a few megabytes of them, not every one since the first. A long
+// paragraph shown is measured again at every layout: its measurement is kept while it is asked
+// for again, however many short texts are measured meanwhile, within twice its size, and given
+// back once other long texts need the room.
 #include <gtest/gtest.h>
 #include <wx/font.h>
 
@@ -13,35 +14,70 @@
 namespace jek {
 namespace {
 
-TEST(TextExtentCacheTest, AParagraphTypedIntoStaysWithinTheBytesOfTwoGenerations) {
+class TextExtentCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { cache.Clear(); }
+    void TearDown() override { cache.Clear(); }
+
+    // The widths the cache answers for the text, counted when measured.
+    std::vector<int> Widths(const wxString& text) {
+        return cache.FindPartial(text, font, setting, [&] {
+            ++measured;
+            return std::vector<int>(text.length(), 7);
+        });
+    }
+
     CTextExtentCache& cache = CTextExtentCache::Get();
-    cache.Clear();
-    const wxFont font;
-    const STextExtentSetting setting;
+    const wxFont font{};
+    const STextExtentSetting setting{};
     int measured = 0;
-    const auto widths = [&measured](const wxString& text) {
-        ++measured;
-        return std::vector<int>(text.length(), 7);
-    };
+};
+
+TEST_F(TextExtentCacheTest, AParagraphTypedIntoKeepsAFewMegabytes) {
     wxString paragraph;
     for (int key = 0; key < 5000; ++key) {
         paragraph += wxChar('a' + key % 26);
-        cache.FindPartial(paragraph, font, setting, [&] { return widths(paragraph); });
-        ASSERT_LE(cache.GetBytes(), 2 * CTextExtentCache::GenerationBytes) << key << " keys";
+        Widths(paragraph);
+        // Kept by count alone, the 5,000 texts and their widths would take 200 MB.
+        ASSERT_LE(cache.GetBytes(), 2 * CTextExtentCache::LongFloorBytes) << key << " keys";
     }
     EXPECT_EQ(measured, 5000);
 
     // The last text is kept: asked again, it is not measured.
-    cache.FindPartial(paragraph, font, setting, [&] { return widths(paragraph); });
+    Widths(paragraph);
     EXPECT_EQ(measured, 5000);
+}
 
-    // Larger than half a generation: measured each time.
-    const wxString huge(wxS('x'), CTextExtentCache::GenerationBytes / sizeof(int));
-    for (int i = 0; i < 2; ++i)
-        cache.FindPartial(huge, font, setting, [&] { return widths(huge); });
-    EXPECT_EQ(measured, 5002);
-    EXPECT_LE(cache.GetBytes(), 2 * CTextExtentCache::GenerationBytes);
-    cache.Clear();
+TEST_F(TextExtentCacheTest, ALongParagraphShownIsMeasuredOnceWhileItIsLaidOutAgain) {
+    // A million characters: eight megabytes of text and widths, four times what long texts may
+    // take before one is asked for again.
+    const wxString shown(wxS('x'), 1000000);
+    const std::size_t shownBytes = shown.length() * (sizeof(wchar_t) + sizeof(int));
+    ASSERT_GT(shownBytes, 2 * CTextExtentCache::LongFloorBytes);
+    // Each layout measures the paragraph and the pieces of its lines, texts of their own.
+    for (int layout = 0; layout < 4; ++layout) {
+        Widths(shown);
+        for (int line = 0; line < int(CTextExtentCache::GenerationSize); ++line)
+            Widths(wxString::Format(wxS("line %d of layout %d"), line, layout));
+    }
+    EXPECT_EQ(measured, 1 + 4 * int(CTextExtentCache::GenerationSize));
+    EXPECT_LE(cache.GetLongPartialsLimit(), 2 * shownBytes + 2 * shownBytes / 10);
+    EXPECT_LE(cache.GetBytes(),
+              cache.GetLongPartialsLimit() + 2 * CTextExtentCache::GenerationBytes);
+
+    // Long texts asked for once, such as typing's, take its room once it is no longer shown: the
+    // long texts' room falls back, and the paragraph is measured again when asked for.
+    wxString typed(wxS('t'), 20000);
+    for (int key = 0; key < 200; ++key) {
+        typed += wxS('t');
+        Widths(typed);
+    }
+    EXPECT_EQ(cache.GetLongPartialsLimit(), CTextExtentCache::LongFloorBytes);
+    EXPECT_LE(cache.GetBytes(),
+              CTextExtentCache::LongFloorBytes + 2 * CTextExtentCache::GenerationBytes);
+    const int before = measured;
+    Widths(shown);
+    EXPECT_EQ(measured, before + 1);
 }
 
 }  // namespace

@@ -198,4 +198,14 @@ private:
     std::set<std::string> m_files;
 };
 
+// A text element of one paragraph of the words, 60 by 10 mm.
+inline tolv::P<CGraphicText> TextOf(const wxString& words) {
+    wxRichTextBuffer buffer;
+    buffer.AddParagraph(words);
+    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
+    text->SetRichTextBuffer(buffer);
+    text->SetSize({60, 10});
+    return text;
+}
+
 }  // namespace jek::testing

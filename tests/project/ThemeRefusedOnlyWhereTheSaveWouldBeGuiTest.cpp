@@ -41,15 +41,6 @@ constexpr std::int32_t Items = 200;
 // The theme's item of the jewel case's back (CTheme's order of items).
 constexpr int ThemeJewelBack = 7;
 
-tolv::P<CGraphicText> TextOf(const wxString& words) {
-    wxRichTextBuffer buffer;
-    buffer.AddParagraph(words);
-    const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
-    text->SetRichTextBuffer(buffer);
-    text->SetSize({60, 10});
-    return text;
-}
-
 // The bytes of the element's texts' entries.
 std::uint64_t EntryBytes(const CGraphicElement& element) {
     std::uint64_t bytes = 0;
@@ -107,8 +98,8 @@ protected:
             front->Add(text);
         }
         if (tail > 0) {
-            const std::uint64_t overhead = EntryBytes(*TextOf(wxS("x"))) - 1;
-            front->Add(TextOf(wxString(std::size_t(tail - overhead), wxS('t'))));
+            const std::uint64_t overhead = EntryBytes(*testing::TextOf(wxS("x"))) - 1;
+            front->Add(testing::TextOf(wxString(std::size_t(tail - overhead), wxS('t'))));
         }
         return project;
     }
@@ -165,8 +156,8 @@ protected:
 tolv::P<CTheme> ContentsTheme() {
     const tolv::P<CGraphicTableContent> contents = CGraphicTableContent::NewInstance();
     contents->SetSize({100, 40});
-    return ThemeRefusedOnlyWhereTheSaveWouldBeTest::ThemeWith(wxS("Contents"),
-                                                              {contents, TextOf(wxS("Side one"))});
+    return ThemeRefusedOnlyWhereTheSaveWouldBeTest::ThemeWith(
+        wxS("Contents"), {contents, testing::TextOf(wxS("Side one"))});
 }
 
 TEST_F(ThemeRefusedOnlyWhereTheSaveWouldBeTest, AtUnderAndOnePastTheTextsLimit) {
@@ -177,7 +168,8 @@ TEST_F(ThemeRefusedOnlyWhereTheSaveWouldBeTest, AtUnderAndOnePastTheTextsLimit) 
     } themes[] = {
         {"a theme with a table of contents", ContentsTheme()},
         {"a theme without a table of contents",
-         ThemeWith(wxS("Notes"), {TextOf(wxS("Liner notes: ") + wxString(300, wxS('n')))})},
+         ThemeWith(wxS("Notes"),
+                   {testing::TextOf(wxS("Liner notes: ") + wxString(300, wxS('n')))})},
     };
     for (const auto& t : themes) {
         SCOPED_TRACE(t.name);
