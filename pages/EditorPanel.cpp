@@ -151,6 +151,9 @@ void CEditorPanel::Create() {
     CreateElementList();
     UpdateUI();
     Layout();
+    // The page is no Tab stop of its own: one that shows no focus, after which the toolkit left
+    // the page without reaching the buttons beside the canvas or the themes.
+    SetCanFocus(false);
 }
 
 void CEditorPanel::CreateButtons() {
@@ -166,14 +169,15 @@ void CEditorPanel::CreateButtons() {
         button->SetMargins(wxSize(4, 2));
         return button;
     };
+    // Made top to bottom: Tab goes through them in the order they were made.
+    CCustomButton* image =
+        make(AddImageId, "jek.CEditorPanel.ButtonImage", "New Image", "imagebutton.png");
+    CCustomButton* background = make(LoadBackgroundId, "jek.CEditorPanel.ButtonBackground",
+                                     "Background", "BackgroundButton.png");
+    m_textButton = make(AddTextId, "jek.CEditorPanel.ButtonText", "New Text", "TextButton.png");
     // The key of the table button holds a tab: language files translate it under that key.
     m_tableButton =
         make(AddTableId, "jek.CE\tditorPanel.ButtonTable", "New Table", "TableButton.png");
-    CCustomButton* image =
-        make(AddImageId, "jek.CEditorPanel.ButtonImage", "New Image", "imagebutton.png");
-    m_textButton = make(AddTextId, "jek.CEditorPanel.ButtonText", "New Text", "TextButton.png");
-    CCustomButton* background = make(LoadBackgroundId, "jek.CEditorPanel.ButtonBackground",
-                                     "Background", "BackgroundButton.png");
     auto* sizer = new CWholeItemsColumn();
     sizer->Add(image, 0, wxEXPAND, 0);
     sizer->Add(background, 0, wxEXPAND, 0);

@@ -23,6 +23,14 @@ CThemeList::CThemeList(wxWindow* parent)
     for (long row = 0; row < rows; ++row) {
         InsertItem(row, OnGetItemText(row, 0), OnGetItemImage(row));
     }
+    // Reached by Tab, the list has a current row, the chosen theme's or the first: without one
+    // the arrow keys and Return did nothing, and nothing showed where the keyboard was.
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        event.Skip();
+        if (GetFocusedItem() >= 0 || GetItemCount() == 0) return;
+        const long chosen = GetFirstSelected();
+        Focus(chosen >= 0 ? chosen : 0);
+    });
 }
 
 wxString CThemeList::OnGetItemText(long item, long) const {
