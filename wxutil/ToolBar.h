@@ -17,10 +17,10 @@ public:
     // Asks for the states of the tools the bar holds when it begins, each by its id, and sets
     // those of the tools it still holds when the answer comes.
     void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
-    // The bar is a Tab stop where it holds a control (the print page's "With Cutmarks"), its tools
-    // and controls reached by the arrow keys within it, as a frame's own tool bar is: the toolkit
-    // left such a control out of the Tab order, and no key reached it. A bar of tools alone stays
-    // out of it; the toolkit asks this once, as the bar is made.
+    // The bar takes part in the Tab order, as a frame's own tool bar does: one stop, its tools and
+    // controls reached by the arrow keys within it. Refused, a control on it (the print page's
+    // "With Cutmarks") had no Tab stop, and no key reached it. Where the bar holds no window of
+    // its own, tools alone, the toolkit passes it by as before.
     bool AcceptsFocus() const override { return true; }
 };
 

@@ -153,7 +153,7 @@ TEST_P(DesignAndPrintByKeysGuiTest, TabReachesTheThemesWhichKeysApplyAndThePrint
                     fault("the main window never had the keyboard");
                     return;
                 }
-                // The keyboard on the canvas, where a click would put it.
+                // The round starts on the canvas.
                 InProgram([&] { canvas->SetFocus(); });
                 const std::string start = focused();
                 if (start != "canvas (unseen)" && start != "canvas") {
@@ -168,26 +168,49 @@ TEST_P(DesignAndPrintByKeysGuiTest, TabReachesTheThemesWhichKeysApplyAndThePrint
                     fault("Tab from the canvas went to " + shown(stops));
                     return;
                 }
+                // Reached by Tab, the list shows its first theme chosen, which Edit Theme then
+                // opens.
+                std::string chosen;
+                const auto chosenTheme = [&] {
+                    InProgram([&] {
+                        auto* list = dynamic_cast<CThemeList*>(
+                            wxWindow::FindWindowById(CThemeList::WindowId, frame));
+                        const long row = list ? list->GetFirstSelected() : -1;
+                        chosen = row >= 0 ? list->GetItemText(row).utf8_string() : std::string();
+                        if (row > 0) chosen += " (row " + std::to_string(row) + ")";
+                    });
+                    return chosen;
+                };
+                if (chosenTheme().empty() || chosen.find(" (row") != std::string::npos) {
+                    fault("the theme list showed no first theme chosen: \"" + chosen + "\"");
+                    return;
+                }
+                const std::string first = chosen;
+                if (!CDisplayUser::Until([&] {
+                        bool enabled = false;
+                        InProgram([&] {
+                            enabled = Named<wxWindow>(frame, "EditThemeButton")->IsEnabled();
+                        });
+                        return enabled;
+                    })) {
+                    fault("Edit Theme stayed off with a theme chosen");
+                }
                 // On through the list's buttons and the window's, round to the page again.
                 const std::vector<std::string> round = tabTo("canvas", 16);
                 const std::vector<std::string> all{
-                    "New Theme", "Theme View", "Help",       "<< Back",  "Next >>",   "Quit",
-                    "page tabs", "New Image",  "Background", "New Text", "New Table", "canvas"};
+                    "Edit Theme", "New Theme", "Theme View", "Help",      "<< Back",
+                    "Next >>",    "Quit",      "page tabs",  "New Image", "Background",
+                    "New Text",   "New Table", "canvas"};
                 if (round != all) fault("Tab from the themes went to " + shown(round));
                 tabTo("theme list", 6);
 
-                // Down chooses a theme, Return applies it.
+                // Down chooses the next theme, Return applies it.
                 hand.Key(NoSymbol, XK_Down);
                 focused();
-                std::string theme;
-                InProgram([&] {
-                    auto* list = dynamic_cast<CThemeList*>(
-                        wxWindow::FindWindowById(CThemeList::WindowId, frame));
-                    const long row = list ? list->GetFirstSelected() : -1;
-                    theme = row >= 0 ? list->GetItemText(row).utf8_string() : std::string();
-                });
-                if (theme.empty()) {
-                    fault("Down in the list chose no theme");
+                chosenTheme();
+                const std::string theme = chosen.substr(0, chosen.find(" (row"));
+                if (theme.empty() || theme == first) {
+                    fault("Down in the list chose \"" + chosen + "\" after " + first);
                     return;
                 }
                 hand.Key(NoSymbol, XK_Return);
