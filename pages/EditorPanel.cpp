@@ -156,6 +156,14 @@ void CEditorPanel::Create() {
     SetCanFocus(false);
 }
 
+void CEditorPanel::SetFocus() {
+    if (m_editor && m_editor->IsShownOnScreen()) {
+        m_editor->SetFocus();
+        return;
+    }
+    CWizardPage::SetFocus();
+}
+
 void CEditorPanel::CreateButtons() {
     wxWindow* panel = FindControl<wxPanel>(this, "ButtonPanel");
     auto make = [panel](int id, const char* key, const char* label, const char* picture) {
@@ -169,15 +177,17 @@ void CEditorPanel::CreateButtons() {
         button->SetMargins(wxSize(4, 2));
         return button;
     };
-    // Made top to bottom: Tab goes through them in the order they were made.
-    CCustomButton* image =
-        make(AddImageId, "jek.CEditorPanel.ButtonImage", "New Image", "imagebutton.png");
-    CCustomButton* background = make(LoadBackgroundId, "jek.CEditorPanel.ButtonBackground",
-                                     "Background", "BackgroundButton.png");
-    m_textButton = make(AddTextId, "jek.CEditorPanel.ButtonText", "New Text", "TextButton.png");
     // The key of the table button holds a tab: language files translate it under that key.
     m_tableButton =
         make(AddTableId, "jek.CE\tditorPanel.ButtonTable", "New Table", "TableButton.png");
+    CCustomButton* image =
+        make(AddImageId, "jek.CEditorPanel.ButtonImage", "New Image", "imagebutton.png");
+    m_textButton = make(AddTextId, "jek.CEditorPanel.ButtonText", "New Text", "TextButton.png");
+    CCustomButton* background = make(LoadBackgroundId, "jek.CEditorPanel.ButtonBackground",
+                                     "Background", "BackgroundButton.png");
+    // Tab goes through them top to bottom, as they stand.
+    background->MoveAfterInTabOrder(image);
+    m_tableButton->MoveAfterInTabOrder(m_textButton);
     auto* sizer = new CWholeItemsColumn();
     sizer->Add(image, 0, wxEXPAND, 0);
     sizer->Add(background, 0, wxEXPAND, 0);

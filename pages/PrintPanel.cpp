@@ -103,6 +103,16 @@ CPrintPanel::~CPrintPanel() {
     DestroyChildren();
 }
 
+void CPrintPanel::SetFocus() {
+    for (CCustomButton* button : m_sheetButtons) {
+        if (button->IsShownOnScreen()) {
+            button->SetFocus();
+            return;
+        }
+    }
+    CWizardPage::SetFocus();
+}
+
 bool CPrintPanel::CanEnter(CProject* project, int /*from*/, int /*to*/) {
     // A long printout takes a while to compose, lay out and paint: the user is shown why before
     // the work starts, until the page has painted (CreatePageMenu).
