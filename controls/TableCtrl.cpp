@@ -712,7 +712,11 @@ void CTableCtrl::OnKeyDown(wxKeyEvent& event) {
             MoveDown();
             break;
         case WXK_TAB:
-            if (event.ShiftDown()) {
+            // Tab moves between the cells; Ctrl+Tab leaves the grid for the editor's other
+            // controls, as it leaves other controls that keep Tab for themselves.
+            if (event.ControlDown()) {
+                event.Skip();
+            } else if (event.ShiftDown()) {
                 MovePrevious();
             } else {
                 MoveNext();
@@ -732,7 +736,8 @@ void CTableCtrl::OnChar(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     const bool starts = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
                         (code >= '0' && code <= '9') || code == WXK_BACK;
-    if (!starts) {
+    // Alt or Ctrl with a letter is a menu's letter or a command's key, not the cell's text.
+    if (!starts || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) {
         event.Skip();
         return;
     }

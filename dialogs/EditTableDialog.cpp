@@ -17,6 +17,7 @@
 #include "dialogs/FontSettingsDialog.h"
 #include "model/GraphicElement.h"
 #include "wxutil/FramePlacement.h"
+#include "wxutil/MenuLetters.h"
 #include "wxutil/Prompts.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
@@ -323,9 +324,31 @@ void CEditTableDialog::OnCharHook(wxKeyEvent& event) {
     } else if (((code == WXK_RETURN || code == WXK_NUMPAD_ENTER) && modifiers == wxMOD_CONTROL) ||
                ((code == 'S' || code == 's') && modifiers == wxMOD_ALT)) {
         Confirm();
-    } else {
+    } else if (m_openPopups.AnyOpen()) {
+        m_openPopups.LeaveKeyToOpen(event);
+    } else if (OpenMenuOfLetter(*this, event)) {
+        // Alt with a menu's letter opens that menu, wherever the keyboard is: the grid would
+        // otherwise take the letter for a cell, and Ok shares its letter with Format.
+    } else if (!PressButtonOfLetter(event)) {
         event.Skip();
     }
+}
+
+bool CEditTableDialog::PressButtonOfLetter(const wxKeyEvent& event) {
+    // Only where the keyboard is on a button: the grid and the column list take letters.
+    if (event.GetModifiers() != wxMOD_NONE || !dynamic_cast<wxButton*>(FindFocus())) return false;
+    const int code = event.GetKeyCode();
+    if (code <= 0 || code > 0x7f || !wxIsalpha(code)) return false;
+    for (const int id : {IdOk, IdCancel}) {
+        auto* button = dynamic_cast<wxButton*>(FindWindow(id));
+        if (!button || !button->IsEnabled() || LabelLetter(button->GetLabel()) != wxTolower(code))
+            continue;
+        wxCommandEvent press(wxEVT_BUTTON, id);
+        press.SetEventObject(button);
+        button->HandleWindowEvent(press);
+        return true;
+    }
+    return false;
 }
 
 void CEditTableDialog::Confirm() {

@@ -110,6 +110,9 @@ protected:
 private:
     void BindEvents();
     void OnCharHook(wxKeyEvent& event);
+    // With the keyboard on a button, the underlined letter of Ok or Cancel alone presses that
+    // button, as it does in a dialog; true when one was pressed.
+    bool PressButtonOfLetter(const wxKeyEvent& event);
     // Ends the edit with OK, unless the OK check refuses it.
     void Confirm();
     void OnToggleStyle(wxCommandEvent& event);

@@ -83,6 +83,9 @@ void CEditor::CutElement() {
 }
 
 void CEditor::DeleteSelection(const wxString& name) {
+    // Nothing chosen is nothing to remove: no step that undo would have to take back, and the
+    // project stays as changed as it was.
+    if (m_selection.empty()) return;
     const tolv::P<COperationDeleteElement> operation =
         COperationDeleteElement::NewInstance(GetDocument(), name);
     AddSelectionToOperation(*operation);
@@ -183,7 +186,7 @@ void CEditor::DeleteElement() {
 }
 
 void CEditor::Clear() {
-    if (!GetDocument()) return;
+    if (m_selection.empty() || !GetDocument()) return;
     const tolv::P<COperationClearElement> operation = COperationClearElement::NewInstance(
         GetDocument(), TranslateToWx("jek.CEditor.Clear", "Clear"));
     AddSelectionToOperation(*operation);

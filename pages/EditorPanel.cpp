@@ -151,6 +151,17 @@ void CEditorPanel::Create() {
     CreateElementList();
     UpdateUI();
     Layout();
+    // The page is no Tab stop of its own: one that shows no focus, after which the toolkit left
+    // the page without reaching the buttons beside the canvas or the themes.
+    SetCanFocus(false);
+}
+
+void CEditorPanel::SetFocus() {
+    if (m_editor && m_editor->IsShownOnScreen()) {
+        m_editor->SetFocus();
+        return;
+    }
+    CWizardPage::SetFocus();
 }
 
 void CEditorPanel::CreateButtons() {
@@ -174,6 +185,9 @@ void CEditorPanel::CreateButtons() {
     m_textButton = make(AddTextId, "jek.CEditorPanel.ButtonText", "New Text", "TextButton.png");
     CCustomButton* background = make(LoadBackgroundId, "jek.CEditorPanel.ButtonBackground",
                                      "Background", "BackgroundButton.png");
+    // Tab goes through them top to bottom, as they stand.
+    background->MoveAfterInTabOrder(image);
+    m_tableButton->MoveAfterInTabOrder(m_textButton);
     auto* sizer = new CWholeItemsColumn();
     sizer->Add(image, 0, wxEXPAND, 0);
     sizer->Add(background, 0, wxEXPAND, 0);

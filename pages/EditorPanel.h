@@ -49,6 +49,8 @@ public:
     // The second step, once, right after the constructor: the editor, the buttons, the
     // subscriptions to the editor, the subclass's controls, the three layers and the list.
     void Create();
+    // The keyboard given to the page goes to its canvas: the page itself takes none.
+    void SetFocus() override;
     // Shows the item's design with its preview, outline and background mask around it; once per
     // page, right after Create.
     void ShowItem(const tolv::P<CItemBase>& item);

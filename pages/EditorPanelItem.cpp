@@ -56,6 +56,8 @@ void CEditorPanelItem::CreateExtraControls() {
         holder->SetSizer(sizer);
     }
     sizer->Insert(0, list, 1, wxEXPAND, 5);
+    // Tab reaches the list before the buttons under it.
+    list->MoveBeforeInTabOrder(FindControl<wxWindow>(this, "EditThemeButton"));
     FindControl<wxWindow>(this, "EditThemeButton")->SetId(EditThemeId);
     FindControl<wxWindow>(this, "NewThemeButton")->SetId(NewThemeId);
     FindControl<wxWindow>(this, "DrawModeButton")->SetId(ToggleDrawModeId);

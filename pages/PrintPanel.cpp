@@ -86,6 +86,9 @@ CPrintPanel::CPrintPanel(wxWindow* parent) {
     LoadResourcePanel(this, parent, wxS("PrintPanel"));
     auto* previewPanel = FindControl<wxWindow>(this, "PrintPreviewPanel");
     m_preview = new CPrintPreview(previewPanel);
+    // The preview takes no keys: as a Tab stop of its own it showed nothing, and Tab never
+    // reached the sheets' print buttons on it.
+    m_preview->SetCanFocus(false);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_preview, 1, wxEXPAND, 0);
     previewPanel->SetSizer(sizer);
@@ -98,6 +101,16 @@ CPrintPanel::CPrintPanel(wxWindow* parent) {
 CPrintPanel::~CPrintPanel() {
     // The preview's hubs call this page: the windows go while it still stands.
     DestroyChildren();
+}
+
+void CPrintPanel::SetFocus() {
+    for (CCustomButton* button : m_sheetButtons) {
+        if (button->IsShownOnScreen()) {
+            button->SetFocus();
+            return;
+        }
+    }
+    CWizardPage::SetFocus();
 }
 
 bool CPrintPanel::CanEnter(CProject* project, int /*from*/, int /*to*/) {

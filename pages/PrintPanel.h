@@ -43,6 +43,9 @@ public:
     // "PrintPreviewPanel". Throws wxutil::CWXError when a control is missing.
     explicit CPrintPanel(wxWindow* parent);
     ~CPrintPanel() override;
+    // The keyboard given to the page goes to the first sheet's print button: the preview under
+    // the buttons takes none.
+    void SetFocus() override;
 
     // Builds the printout of the project; false, after a notice, when nothing is to be printed.
     bool CanEnter(CProject* project, int from, int to) override;

@@ -23,6 +23,20 @@ CThemeList::CThemeList(wxWindow* parent)
     for (long row = 0; row < rows; ++row) {
         InsertItem(row, OnGetItemText(row, 0), OnGetItemImage(row));
     }
+    // Entered with no theme chosen (Tab into a list no click has chosen in), the list chooses its
+    // current row, the first unless the arrow keys moved it: nothing showed where the keyboard
+    // was, and the first arrow key did nothing. Choosing applies nothing; Return does.
+    // The keyboard goes to the window of rows inside the list.
+    for (wxWindow* rows : GetChildren()) {
+        rows->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+            event.Skip();
+            if (GetItemCount() == 0 || GetFirstSelected() >= 0) return;
+            const long current = GetFocusedItem();
+            const long row = current >= 0 ? current : 0;
+            Select(row);
+            Focus(row);
+        });
+    }
 }
 
 wxString CThemeList::OnGetItemText(long item, long) const {

@@ -17,6 +17,11 @@ public:
     // Asks for the states of the tools the bar holds when it begins, each by its id, and sets
     // those of the tools it still holds when the answer comes.
     void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
+    // The bar takes part in the Tab order, as a frame's own tool bar does: one stop, its tools and
+    // controls reached by the arrow keys within it. Refused, a control on it (the print page's
+    // "With Cutmarks") had no Tab stop, and no key reached it. Where the bar holds no window of
+    // its own, tools alone, the toolkit passes it by as before.
+    bool AcceptsFocus() const override { return true; }
 };
 
 }  // namespace jek

@@ -27,6 +27,8 @@ CHeaderWindow::CHeaderWindow(wxWindow* parent, const wxString& name)
     const int height = m_background.IsOk() ? m_background.GetHeight() : 0;
     SetMinSize(wxSize(-1, height));
     SetMaxSize(wxSize(-1, height));
+    // A band of titles takes no keys: a Tab stop on it showed nothing and led nowhere.
+    SetCanFocus(false);
 }
 
 void CHeaderWindow::SetTexts(const wxString& title, const wxString& subtitle) {

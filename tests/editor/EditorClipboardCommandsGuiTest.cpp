@@ -260,6 +260,40 @@ TEST_F(EditorClipboardCommandsGuiTest, NothingUsableOnTheClipboardRecordsNothing
     EXPECT_EQ(editor->GetSelectionCount(), 1);
 }
 
+TEST_F(EditorClipboardCommandsGuiTest, DeleteAndClearWithNothingChosenLeaveTheHistoryAsItWas) {
+    // A duplicate taken back: the page is as saved, and the duplicate waits to be redone.
+    const auto box = Put(Text(30, 30, wxS("words")));
+    Select({box});
+    editor->Duplicate();
+    editor->Undo();
+    Select({});
+    const std::string before = Xml();
+    ASSERT_EQ(editor->GetHistory()->GetCount(), 1);
+    ASSERT_FALSE(editor->GetHistory()->IsModified());
+    const struct {
+        const char* what;
+        void (CEditor::*command)();
+    } cases[] = {
+        {"delete", &CEditor::DeleteElement},
+        {"clear", &CEditor::Clear},
+        {"cut", &CEditor::CutElement},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (editor->*c.command)();
+        EXPECT_EQ(editor->GetHistory()->GetCount(), 1);
+        EXPECT_FALSE(editor->GetHistory()->IsModified());
+        EXPECT_FALSE(editor->GetUndoOperation());
+        ASSERT_TRUE(editor->GetRedoOperation());
+        EXPECT_EQ(testing::Utf8Of(editor->GetRedoOperation()->GetName()), "Duplicate");
+        EXPECT_TRUE(recorder.Take().empty());
+        EXPECT_EQ(Xml(), before);
+    }
+    // The step kept is still the one redone.
+    editor->Redo();
+    EXPECT_EQ(page->GetCount(), 2);
+}
+
 TEST_F(EditorClipboardCommandsGuiTest, APayloadWithoutADocumentRecordsNothing) {
     // The program's format offered, but its bytes are no archive.
     ASSERT_TRUE(wxTheClipboard->Open());

@@ -19,6 +19,14 @@
 // no warning or critical error of the toolkit (metacity's title bar over the cell's editor, which
 // asks for none, once left its text control a negative height).
 //
+// The Table Editor by keys alone: a letter on a cell and Ctrl+Return change the cell; Alt with a
+// menu's letter opens that menu and nothing else, on the grid (which took the letter for the cell,
+// and opened the menu as well once the cell's editor closed) and on Ok (whose letter is Format's:
+// the toolkit gave that key to the menu and to the button in turn); Ctrl+Tab leaves the grid,
+// which keeps Tab for its cells, and Tab goes on through the editor's controls in reading order
+// (they had no Tab stop: only Escape left the grid, losing the edit); Return on Ok, and Ok's
+// letter with the keyboard on a button, end the edit with the change kept in the design.
+//
 // Each case runs this test program again as a process of its own on an X server of its own with
 // the manager on it; each case under each manager is a suite of its own
 // (Fluxbox/WindowManagersGuiTest, Fluxbox/TableEditorKeyboardGuiTest), so that CTest runs them
@@ -26,7 +34,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <wx/button.h>
+#include <wx/checklst.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 
 #include <atomic>
 #include <chrono>
@@ -40,8 +52,11 @@
 
 #include "app/wizard/FrameWizard.h"
 #include "controls/ModalFrame.h"
+#include "controls/TableCtrl.h"
+#include "dialogs/EditTableDialog.h"
 #include "editor/Editor.h"
 #include "model/GraphicDocument.h"
+#include "model/GraphicTable.h"
 #include "pages/EditorPanel.h"
 #include "tests/app/startup/ToolkitLines.h"
 #include "tests/support/WindowManagers.h"
@@ -181,6 +196,16 @@ CEditor* CanvasWithTheKeyboard(wxFrame& frame, bool newTable) {
     return canvas;
 }
 
+// The window of that title once it shows with the keyboard; None when it does not.
+Window WithKeyboard(CDisplayUser& hand, const char* title) {
+    Window window = None;
+    const bool has = CDisplayUser::Until([&] {
+        window = hand.ShownWindow(title);
+        return window != None && hand.ActiveWindow() == window && hand.HasFocus(window);
+    });
+    return has ? window : None;
+}
+
 // Ends the editor left open by a failed step, so that the quit is not held by its loop.
 void EndAnyEditor() {
     wxTheApp->CallAfter([] {
@@ -257,15 +282,7 @@ TEST_P(TableEditorKeyboardGuiTest, AfterACellsEditorTheTableEditorHasTheKeyboard
         std::string fault;
         std::thread user([&] {
             CDisplayUser hand;
-            // The window of that title once it shows with the keyboard; None when it does not.
-            const auto withKeyboard = [&](const char* title) {
-                Window window = None;
-                const bool has = CDisplayUser::Until([&] {
-                    window = hand.ShownWindow(title);
-                    return window != None && hand.ActiveWindow() == window && hand.HasFocus(window);
-                });
-                return has ? window : None;
-            };
+            const auto withKeyboard = [&](const char* title) { return WithKeyboard(hand, title); };
             const auto steps = [&]() -> std::string {
                 if (!CDisplayUser::Until(
                         [&] { return hand.ActiveWindow() == main && hand.HasFocus(main); })) {
@@ -302,6 +319,253 @@ TEST_P(TableEditorKeyboardGuiTest, AfterACellsEditorTheTableEditorHasTheKeyboard
     EXPECT_THAT(testing::ToolkitLines(output), ::testing::IsEmpty());
 }
 
+// The Table Editor worked by keys alone, a suite of its own.
+class TableEditorByKeysGuiTest : public WindowManagersGuiTest {};
+
+// The text of the table's first cell.
+std::string FirstCellText(const CGraphicTable& table) {
+    if (table.GetRowCount() < 1 || table.GetColCount() < 1) return "(no cell)";
+    const wxRichTextBuffer* text = table.GetCell(0, 0)->ReadText();
+    return text ? text->GetText().utf8_string() : std::string();
+}
+
+// The Table Editor's control that has its keyboard, by what it shows.
+std::string FocusedControl(CEditTableDialog& editor) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(editor.GetHandle()));
+    if (!focus) return "nothing";
+    const auto holds = [focus](wxWindow* window) {
+        GtkWidget* widget = window ? window->GetHandle() : nullptr;
+        return widget && (widget == focus || gtk_widget_is_ancestor(focus, widget));
+    };
+    if (holds(editor.GetTableCtrl())) return "grid";
+    if (holds(editor.GetColumnList())) return "column list";
+    if (holds(editor.GetToolBar())) return "tool bar";
+    for (wxWindow* child : editor.GetChildren()) {
+        if (auto* button = dynamic_cast<wxButton*>(child); button && holds(button))
+            return button->GetLabelText().utf8_string();
+    }
+    return "another control";
+}
+
+// The titles of the menus the editor opened, in order, and how many closed; kept for the user's
+// thread.
+struct SOpenedMenus {
+    std::mutex guard;
+    std::vector<std::string> opened;
+    int closed = 0;
+    std::vector<std::string> Opened() {
+        std::lock_guard<std::mutex> lock(guard);
+        return opened;
+    }
+    int Closed() {
+        std::lock_guard<std::mutex> lock(guard);
+        return closed;
+    }
+    void Follow(CEditTableDialog& editor) {
+        editor.Bind(wxEVT_MENU_OPEN, [this, &editor](wxMenuEvent& event) {
+            event.Skip();
+            wxMenuBar* bar = editor.GetMenuBar();
+            std::string title = "a menu of no title";
+            for (std::size_t i = 0; bar && i < bar->GetMenuCount(); ++i) {
+                if (bar->GetMenu(i) == event.GetMenu())
+                    title = bar->GetMenuLabelText(i).utf8_string();
+            }
+            std::lock_guard<std::mutex> lock(guard);
+            opened.push_back(title);
+        });
+        editor.Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
+            event.Skip();
+            std::lock_guard<std::mutex> lock(guard);
+            ++closed;
+        });
+    }
+};
+
+TEST_P(TableEditorByKeysGuiTest, TabReachesOkWhichReturnPressesAndAMenuLetterOpensOnlyItsMenu) {
+    InOwnWorld([] {
+        CDisplayUser screen;
+        wxFrame* frame = StartedFrame(screen);
+        ASSERT_NE(frame, nullptr);
+        CQuitWhenDone quit(*frame);
+        CEditor* canvas = CanvasWithTheKeyboard(*frame, true);
+        ASSERT_NE(canvas, nullptr);
+        const auto* designTable = dynamic_cast<CGraphicTable*>(canvas->GetSelected(0).get());
+        ASSERT_NE(designTable, nullptr);
+        const std::string before = FirstCellText(*designTable);
+        const Window main = XWindowOf(*frame);
+
+        std::vector<std::string> faults;
+        std::thread user([&] {
+            CDisplayUser hand;
+            SOpenedMenus menus;
+            CEditTableDialog* editor = nullptr;
+            const auto withKeyboard = [&](const char* title) { return WithKeyboard(hand, title); };
+            // Once the program has taken in the keys sent so far.
+            const auto taken = [] {
+                InProgram([] {});
+                InProgram([] {});
+            };
+            const auto focused = [&] {
+                taken();
+                std::string name;
+                InProgram([&] { name = FocusedControl(*editor); });
+                return name;
+            };
+            const auto cellText = [&] {
+                std::string text;
+                InProgram([&] { text = FirstCellText(*editor->GetTableCtrl()->GetTable()); });
+                return text;
+            };
+            const auto fault = [&](const std::string& what) {
+                faults.push_back(what);
+                std::printf("%s\n", what.c_str());
+            };
+            // Opens the Table Editor from the canvas and changes the first cell by a letter.
+            const auto openAndType = [&](KeySym letter) -> Window {
+                if (!CDisplayUser::Until(
+                        [&] { return hand.ActiveWindow() == main && hand.HasFocus(main); })) {
+                    fault("the main window never had the keyboard");
+                    return None;
+                }
+                hand.Key(XK_Control_L, XK_e);
+                const Window table = withKeyboard("Table Editor");
+                if (table == None) {
+                    fault("the Table Editor did not open with the keyboard");
+                    return None;
+                }
+                InProgram([&] {
+                    editor = testing::RunningFrame<CEditTableDialog>();
+                    if (editor) menus.Follow(*editor);
+                });
+                if (!editor) {
+                    fault("no Table Editor runs");
+                    return None;
+                }
+                hand.Key(NoSymbol, letter);
+                const Window cell = withKeyboard("Text Editor");
+                if (cell == None) {
+                    fault("a letter on the cell opened no editor");
+                    return None;
+                }
+                hand.Key(XK_Control_L, XK_Return);
+                if (!CDisplayUser::Until([&] { return !hand.Shown(cell); }) ||
+                    withKeyboard("Table Editor") == None) {
+                    fault("Ctrl+Return did not give the cell back to the Table Editor");
+                    return None;
+                }
+                return table;
+            };
+            // Alt with the letter opens that menu alone, which Escape closes.
+            const auto menuByLetter = [&](KeySym letter, const std::string& title) {
+                const std::size_t count = menus.Opened().size();
+                const int closed = menus.Closed();
+                hand.Key(XK_Alt_L, letter);
+                CDisplayUser::Until([&] {
+                    return menus.Opened().size() > count || hand.ShownWindow("Text Editor") != None;
+                });
+                const std::vector<std::string> opened = menus.Opened();
+                if (hand.ShownWindow("Text Editor") != None) {
+                    fault("Alt+" + title.substr(0, 1) + " opened a cell's editor");
+                    hand.Key(NoSymbol, XK_Escape);
+                    CDisplayUser::Until([&] { return hand.ShownWindow("Text Editor") == None; });
+                    return;
+                }
+                if (opened.size() != count + 1 || opened.back() != title) {
+                    fault("Alt with the letter of " + title + " opened " +
+                          (opened.size() > count ? opened.back() : std::string("no menu")));
+                    return;
+                }
+                hand.Key(NoSymbol, XK_Escape);
+                if (!CDisplayUser::Until([&] { return menus.Closed() > closed; }))
+                    fault("Escape did not close the " + title + " menu");
+                taken();
+                if (menus.Opened().size() != count + 1)
+                    fault("after the " + title + " menu another menu opened");
+                if (hand.ShownWindow("Text Editor") != None)
+                    fault("after the " + title + " menu a cell's editor opened");
+            };
+            const auto steps = [&]() -> void {
+                const Window table = openAndType(XK_x);
+                if (table == None) return;
+                const std::string typed = cellText();
+                if (typed != before + "x") fault("the cell holds \"" + typed + "\"");
+
+                // On the grid, Alt+T opens the Table menu and nothing else.
+                if (focused() != "grid") fault("the grid did not have the keyboard");
+                menuByLetter(XK_t, "Table");
+                if (cellText() != typed) fault("the menu's letter went into the cell");
+
+                // Ctrl+Tab leaves the grid, which keeps Tab and Shift+Tab for its cells; Tab and
+                // Shift+Tab go round the rest in reading order (Move Up and Move Down are off
+                // with one row).
+                const struct {
+                    KeySym modifier;
+                    const char* reaches;
+                } moves[] = {
+                    {XK_Control_L, "New Row"}, {NoSymbol, "Remove"},      {NoSymbol, "column list"},
+                    {NoSymbol, "Ok"},          {NoSymbol, "Cancel"},      {NoSymbol, "tool bar"},
+                    {NoSymbol, "grid"},        {NoSymbol, "grid"},        {XK_Control_L, "New Row"},
+                    {XK_Shift_L, "grid"},      {XK_Shift_L, "grid"},      {XK_Control_L, "New Row"},
+                    {NoSymbol, "Remove"},      {NoSymbol, "column list"}, {NoSymbol, "Ok"}};
+                std::vector<std::string> order;
+                std::vector<std::string> reached;
+                for (const auto& move : moves) {
+                    hand.Key(move.modifier, XK_Tab);
+                    reached.push_back(focused());
+                    order.push_back(move.reaches);
+                }
+                if (reached != order) {
+                    std::string shown;
+                    for (const std::string& step : reached) shown += step + "; ";
+                    fault("the keyboard went to " + shown);
+                    return;
+                }
+
+                // On Ok, Alt with a menu's letter opens that menu, again and again; Ok stays.
+                menuByLetter(XK_e, "Edit");
+                menuByLetter(XK_o, "Format");
+                menuByLetter(XK_o, "Format");
+                if (!hand.Shown(table)) {
+                    fault("a menu's letter closed the Table Editor");
+                    return;
+                }
+                if (focused() != "Ok") fault("Ok lost the keyboard to the menus");
+
+                // Return on Ok keeps the edit.
+                hand.Key(NoSymbol, XK_Return);
+                if (!CDisplayUser::Until([&] { return !hand.Shown(table); })) {
+                    fault("Return on Ok did not close the Table Editor");
+                    return;
+                }
+                std::string kept;
+                InProgram([&] { kept = FirstCellText(*designTable); });
+                if (kept != before + "x")
+                    fault("after Ok the design's cell holds \"" + kept + "\"");
+
+                // Ok's letter, with the keyboard on a button, presses Ok too.
+                const Window again = openAndType(XK_y);
+                if (again == None) return;
+                hand.Key(XK_Control_L, XK_Tab);
+                if (focused() != "New Row") fault("Ctrl+Tab did not reach New Row");
+                hand.Key(NoSymbol, XK_o);
+                if (!CDisplayUser::Until([&] { return !hand.Shown(again); })) {
+                    fault("Ok's letter on a button did not close the Table Editor");
+                    return;
+                }
+                InProgram([&] { kept = FirstCellText(*designTable); });
+                if (kept != before + "xy")
+                    fault("after Ok's letter the design's cell holds \"" + kept + "\"");
+            };
+            steps();
+            EndAnyEditor();
+            quit.Done();
+        });
+        wxTheApp->OnRun();
+        user.join();
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    });
+}
+
 std::string NameOf(const ::testing::TestParamInfo<ManagerKind>& info) {
     return testsupport::ManagerName(info.param);
 }
@@ -322,6 +586,14 @@ INSTANTIATE_TEST_SUITE_P(Fluxbox, TableEditorKeyboardGuiTest,
 INSTANTIATE_TEST_SUITE_P(Metacity, TableEditorKeyboardGuiTest,
                          ::testing::Values(ManagerKind::Metacity), NameOf);
 INSTANTIATE_TEST_SUITE_P(Xfwm4, TableEditorKeyboardGuiTest, ::testing::Values(ManagerKind::Xfwm4),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Openbox, TableEditorByKeysGuiTest, ::testing::Values(ManagerKind::Openbox),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Fluxbox, TableEditorByKeysGuiTest, ::testing::Values(ManagerKind::Fluxbox),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(Metacity, TableEditorByKeysGuiTest,
+                         ::testing::Values(ManagerKind::Metacity), NameOf);
+INSTANTIATE_TEST_SUITE_P(Xfwm4, TableEditorByKeysGuiTest, ::testing::Values(ManagerKind::Xfwm4),
                          NameOf);
 
 }  // namespace

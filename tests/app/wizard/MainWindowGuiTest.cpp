@@ -127,6 +127,15 @@ TEST_F(MainWindowTest, APageChangeThatHidesTheFocusedWindowPutsTheFocusIntoTheNe
     } cases[] = {
         {"Back to the first page", [&] { return back; }, back,
          [&] { return wizard->GetTargetPage(); }},
+        {"a data page's control to a design page",
+         [&]() -> wxWindow* {
+             NextUntil(wizard->GetContentPage());
+             for (wxWindow* child : wizard->GetCurrentPage()->GetChildren()) {
+                 if (child->IsShownOnScreen() && child->CanAcceptFocus()) return child;
+             }
+             return nullptr;
+         },
+         next, [&] { return wizard->GetPageInfo(2)->page; }},
         {"a design page's control to the print page",
          [&]() -> wxWindow* {
              NextUntil(wizard->GetPageInfo(2)->page);
