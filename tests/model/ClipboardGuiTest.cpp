@@ -29,14 +29,9 @@
 #include "tests/support/EventPump.h"
 
 // Last: the window system's headers define names (None, Status, Success) as macros.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <glib.h>
-#include <poll.h>
 
-#include <atomic>
-#include <stdexcept>
-#include <thread>
+#include "tests/support/OtherClipboardOwner.h"
 
 namespace jek {
 namespace {
@@ -247,76 +242,6 @@ TEST(ClipboardGuiTest, APageRoundTripsThroughTheSystemClipboard) {
     }
 }
 
-// Another program that owns the clipboard, on a connection of its own in a thread of its own: it
-// offers the formats named and tells them to whoever asks, as a program that copied does.
-class CAnotherOwner {
-public:
-    explicit CAnotherOwner(const std::vector<const char*>& formats)
-        : m_display(XOpenDisplay(nullptr)) {
-        if (!m_display) throw std::runtime_error("no display for the other program");
-        m_window =
-            XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
-        m_clipboard = XInternAtom(m_display, "CLIPBOARD", False);
-        m_targets = XInternAtom(m_display, "TARGETS", False);
-        m_formats.push_back(m_targets);
-        for (const char* format : formats)
-            m_formats.push_back(XInternAtom(m_display, format, False));
-        XSetSelectionOwner(m_display, m_clipboard, m_window, CurrentTime);
-        XSync(m_display, False);
-        m_thread = std::thread([this] { Serve(); });
-    }
-    // Gives the clipboard up: nobody owns it afterwards.
-    ~CAnotherOwner() {
-        m_stop = true;
-        m_thread.join();
-        XSetSelectionOwner(m_display, m_clipboard, None, CurrentTime);
-        XDestroyWindow(m_display, m_window);
-        XCloseDisplay(m_display);
-    }
-    CAnotherOwner(const CAnotherOwner&) = delete;
-    CAnotherOwner& operator=(const CAnotherOwner&) = delete;
-
-private:
-    void Serve() {
-        while (!m_stop) {
-            while (XPending(m_display)) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (event.type != SelectionRequest) continue;
-                const XSelectionRequestEvent& request = event.xselectionrequest;
-                XSelectionEvent answer{};
-                answer.type = SelectionNotify;
-                answer.display = m_display;
-                answer.requestor = request.requestor;
-                answer.selection = request.selection;
-                answer.target = request.target;
-                answer.time = request.time;
-                answer.property = None;
-                if (request.target == m_targets) {
-                    XChangeProperty(m_display, request.requestor, request.property, XA_ATOM, 32,
-                                    PropModeReplace,
-                                    reinterpret_cast<const unsigned char*>(m_formats.data()),
-                                    int(m_formats.size()));
-                    answer.property = request.property;
-                }
-                XSendEvent(m_display, request.requestor, False, NoEventMask,
-                           reinterpret_cast<XEvent*>(&answer));
-                XFlush(m_display);
-            }
-            pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
-            poll(&wait, 1, 10);
-        }
-    }
-
-    Display* m_display;
-    ::Window m_window = 0;
-    Atom m_clipboard = 0;
-    Atom m_targets = 0;
-    std::vector<Atom> m_formats;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 // What another program offers is known from the clipboard's notice of the new owner, and asking
 // for it afterwards runs no loop: the Paste tool asks in idle time, also inside a dialog's loop,
 // and a loop run there let only the clipboard's events through, so that a question the dialog
@@ -324,7 +249,7 @@ private:
 TEST(ClipboardGuiTest, WhatAnotherProgramOffersIsKnownWithoutRunningALoop) {
     CClipboard& clipboard = CClipboard::GetInstance();
     {
-        const CAnotherOwner text({"UTF8_STRING", "STRING"});
+        const testing::COtherClipboardOwner text({"UTF8_STRING", "STRING"});
         ASSERT_TRUE(WaitFor([&] { return clipboard.HasText(); }));
         bool dispatched = false;
         const guint idle = g_idle_add(
@@ -341,7 +266,7 @@ TEST(ClipboardGuiTest, WhatAnotherProgramOffersIsKnownWithoutRunningALoop) {
     }
     EXPECT_TRUE(WaitFor([&] { return !clipboard.HasText(); }));
     {
-        const CAnotherOwner design({"image/png", "quoravel.jek.graphic-document"});
+        const testing::COtherClipboardOwner design({"image/png", "quoravel.jek.graphic-document"});
         ASSERT_TRUE(WaitFor([&] { return clipboard.HasGraphicDocument(); }));
         EXPECT_TRUE(clipboard.HasBitmap());
         EXPECT_FALSE(clipboard.HasText());

@@ -9,7 +9,8 @@
 // The chooser asks from a callback of its own, running the question's loop inside whatever loop
 // runs then. The tool bars ask in idle time whether Paste is enabled, and that once asked the
 // clipboard in a wait that let only clipboard events through: the question opened inside that wait
-// never painted nor took a key or click, and the program hung in it for good.
+// never painted nor took a key or click, and the program hung in it for good. Another program
+// holds the clipboard meanwhile and never answers, so that such a wait would last.
 //
 // Each case runs this test program again as a process of its own on an X server with openbox:
 // the user is a thread of its own, keys and clicks going in through the X server's test extension
@@ -47,6 +48,7 @@
 #include "tests/app/startup/UserAtTheProgram.h"
 // After the program's headers, which UserAtTheProgram.h brings before the window system's.
 #include "tests/app/startup/ShownWindowWatch.h"
+#include "tests/support/OtherClipboardOwner.h"
 
 namespace jek {
 namespace {
@@ -256,6 +258,11 @@ void SaveOver(CDisplayUser& hand, Window from, KeySym saveKey, const std::string
 void SaveOverWhileTheProgramRuns(wxFrame& frame, Window from, const std::string& title,
                                  const std::string& path, Answer answer,
                                  const std::function<void()>& opensWhole) {
+    // Another program holds the clipboard and does not answer, as a busy or hung one: a wait for
+    // its answer lasts until the toolkit gives up, and whatever the chooser does meanwhile comes
+    // inside it.
+    const testing::COtherClipboardOwner silent({"UTF8_STRING"},
+                                               testing::COtherClipboardOwner::Answers::Never);
     std::atomic<bool> saved{false};
     std::optional<testing::CQuitWhenDone> quit;
     std::thread user([&] {
@@ -309,7 +316,8 @@ TEST(SaveAsOverAFileGuiTest, FromTheThemeEditorTheQuestionShowsAndItsAnswersCoun
         CDisplayUser screen;
         wxFrame* frame = testing::StartedFrame(screen);
         ASSERT_NE(frame, nullptr);
-        // A new theme in the editor, as the design page's New theme opens it.
+        // A new theme in the editor, as the design page's New theme opens it over the page.
+        ASSERT_NE(testing::FirstDesignCanvas(*frame, false), nullptr);
         auto* editor = new CThemeFrame();
         editor->Show();
         ASSERT_TRUE(WaitFor(
