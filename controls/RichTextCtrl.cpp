@@ -4,13 +4,16 @@
 #include <wx/clipbrd.h>
 #include <wx/mstream.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "foundation/platform/LogManager.h"
 #include "model/BytesOutputStream.h"
 #include "model/EffectDC.h"
 #include "model/RichTextXMLHandler.h"
+#include "wxutil/ClipboardOffer.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
@@ -77,6 +80,14 @@ std::size_t CRichTextCtrl::ClipboardTextLength() {
     if (!open || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) return 0;
     wxTextDataObject text;
     return wxTheClipboard->GetData(text) ? text.GetTextLength() : 0;
+}
+
+bool CRichTextCtrl::CanPaste() const {
+    if (!IsEditable()) return false;
+    const wxDataFormat formats[] = {
+        wxDataFormat(wxDF_UNICODETEXT), wxDataFormat(wxDF_TEXT), wxDataFormat(wxDF_BITMAP),
+        wxDataFormat(wxRichTextBufferDataObject::GetRichTextBufferFormatId())};
+    return std::any_of(std::begin(formats), std::end(formats), &ClipboardOffers);
 }
 
 void CRichTextCtrl::Paste() {

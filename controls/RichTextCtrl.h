@@ -33,6 +33,10 @@ public:
     // The toolkit's paste, a status window shown first when the clipboard holds a long text,
     // until the control shows what was pasted.
     void Paste() override;
+    // Whether the clipboard offers what the control pastes (text, its own rich text, a
+    // picture) and the control takes it, as the clipboard's owner last told: asked in idle time
+    // for the Paste tool, where the toolkit's own answer would wait for the owner.
+    bool CanPaste() const override;
 
 protected:
     // The handler of CopyBuffer's round trip; a new one for each copy.

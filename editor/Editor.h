@@ -119,6 +119,7 @@ public:
     // save could not write (RunGrowingOperation): CPackageLimitError, the document as it was.
     void CutElement();
     void Copy();
+    // Whether the clipboard offers something to paste, as its owner last told: never waits.
     bool CanPaste() const;
     void Paste();
     void PasteAndResize();

@@ -1,5 +1,4 @@
 // The editing view's clipboard commands, duplicate, delete and clear.
-#include <wx/clipbrd.h>
 #include <wx/richtext/richtextbuffer.h>
 
 #include "editor/Editor.h"
@@ -95,13 +94,9 @@ void CEditor::DeleteSelection(const wxString& name) {
 }
 
 bool CEditor::CanPaste() const {
-    if (wxTheClipboard->Open()) {
-        const bool bitmap = wxTheClipboard->IsSupported(wxDF_BITMAP);
-        wxTheClipboard->Close();
-        if (bitmap) return true;
-    }
+    // Asked in idle time for the Paste tool: what the clipboard offers is known without waiting.
     const CClipboard& clipboard = CClipboard::GetInstance();
-    return clipboard.HasText() || clipboard.HasGraphicDocument();
+    return clipboard.HasBitmap() || clipboard.HasText() || clipboard.HasGraphicDocument();
 }
 
 void CEditor::Paste() {

@@ -16,6 +16,7 @@
 #include "model/GraphicText.h"
 #include "model/TypedFind.h"
 #include "model/ZipCatalogue.h"
+#include "wxutil/ClipboardOffer.h"
 
 namespace jek {
 
@@ -36,11 +37,6 @@ public:
 private:
     bool m_open;
 };
-
-bool Offers(const wxDataFormat& format) {
-    const COpenClipboard clipboard;
-    return clipboard.IsOpen() && wxTheClipboard->IsSupported(format);
-}
 
 wxDataFormat GraphicDocumentFormat() {
     return wxDataFormat(CDataObjectGraphicDocument::FormatName);
@@ -72,15 +68,16 @@ CClipboard& CClipboard::GetInstance() {
 }
 
 bool CClipboard::HasBitmap() const {
-    return Offers(wxDataFormat(wxDF_BITMAP));
+    return ClipboardOffers(wxDataFormat(wxDF_BITMAP));
 }
 
 bool CClipboard::HasText() const {
-    return Offers(wxDataFormat(wxDF_UNICODETEXT)) || Offers(wxDataFormat(wxDF_TEXT));
+    return ClipboardOffers(wxDataFormat(wxDF_UNICODETEXT)) ||
+           ClipboardOffers(wxDataFormat(wxDF_TEXT));
 }
 
 bool CClipboard::HasGraphicDocument() const {
-    return Offers(GraphicDocumentFormat());
+    return ClipboardOffers(GraphicDocumentFormat());
 }
 
 wxString CClipboard::PlainText(const wxString& text) {

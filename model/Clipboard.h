@@ -1,7 +1,7 @@
 // The system clipboard as the editor uses it: copied elements go out in the program's own format,
 // which carries them completely, and a single image or text also as a plain bitmap or text for
 // other programs; pasting reads the own format back into a new document, or takes another
-// program's text or bitmap. Every operation opens the clipboard and closes it again.
+// program's text or bitmap. Every read and write opens the clipboard and closes it again.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -19,7 +19,8 @@ public:
     // The one instance, made on first use and kept until the process ends.
     static CClipboard& GetInstance();
 
-    // What the clipboard offers; false when it cannot be opened.
+    // What the clipboard offers, as its owner last told (wxutil/ClipboardOffer.h): these never
+    // wait, and so serve to enable commands in idle time. The reads below wait for the owner.
     bool HasBitmap() const;
     bool HasText() const;
     bool HasGraphicDocument() const;

@@ -1,9 +1,10 @@
 // A tool bar whose update of its tools' states (the toolkit's, in its idle time) survives a
 // handler that changes the tools. The toolkit's own walks its list of tools while the handlers
-// it asks run, and a handler may run much more: the design page's Paste tool asks the clipboard,
-// the toolkit waits for the clipboard's owner, and GLib's timers fire meanwhile, among them the
-// one by which a button pressed by its key clicks. That click changed the page, the page change
-// rebuilt the tool bar, and the walk went on through the tools it had freed.
+// it asks run, and a handler may run much more: the design page's Paste tool once asked the
+// clipboard in a wait for the clipboard's owner, and GLib's timers fired meanwhile, among them
+// the one by which a button pressed by its key clicks. That click changed the page, the page
+// change rebuilt the tool bar, and the walk went on through the tools it had freed. (No state
+// asks the clipboard so any more: wxutil/ClipboardOffer.h.)
 #pragma once
 
 #include <wx/toolbar.h>

@@ -1,6 +1,7 @@
 // The clipboard and its own format: what a copy offers to other programs, the entries of the
 // payload, pictures always as PNG, a page read back whole through the system clipboard, another
-// program's text and pictures, and payloads that hold no readable document.
+// program's text and pictures, what another program offers known from the clipboard's notices
+// without running a loop, and payloads that hold no readable document.
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/clipbrd.h>
@@ -25,12 +26,19 @@
 #include "model/GraphicText.h"
 #include "model/GraphicTextCircle.h"
 #include "tests/model/EncodedPicture.h"
+#include "tests/support/EventPump.h"
+
+// Last: the window system's headers define names (None, Status, Success) as macros.
+#include <glib.h>
+
+#include "tests/support/OtherClipboardOwner.h"
 
 namespace jek {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using testing::Encoded;
+using testing::WaitFor;
 
 wxRichTextBuffer Buffer(const wxString& text) {
     wxRichTextBuffer buffer;
@@ -231,6 +239,37 @@ TEST(ClipboardGuiTest, APageRoundTripsThroughTheSystemClipboard) {
     for (const wxPoint p : {wxPoint(0, 0), wxPoint(7, 5), wxPoint(3, 2)}) {
         EXPECT_EQ(read.GetAlpha(p.x, p.y), original.GetAlpha(p.x, p.y));
         EXPECT_EQ(read.GetRed(p.x, p.y), original.GetRed(p.x, p.y));
+    }
+}
+
+// What another program offers is known from the clipboard's notice of the new owner, and asking
+// for it afterwards runs no loop: the Paste tool asks in idle time, also inside a dialog's loop,
+// and a loop run there let only the clipboard's events through, so that a question the dialog
+// opened meanwhile never painted nor took a key. Once the owner has gone nothing is offered.
+TEST(ClipboardGuiTest, WhatAnotherProgramOffersIsKnownWithoutRunningALoop) {
+    CClipboard& clipboard = CClipboard::GetInstance();
+    {
+        const testing::COtherClipboardOwner text({"UTF8_STRING", "STRING"});
+        ASSERT_TRUE(WaitFor([&] { return clipboard.HasText(); }));
+        bool dispatched = false;
+        const guint idle = g_idle_add(
+            [](gpointer ran) -> gboolean {
+                *static_cast<bool*>(ran) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &dispatched);
+        EXPECT_TRUE(clipboard.HasText());
+        EXPECT_FALSE(clipboard.HasBitmap());
+        EXPECT_FALSE(clipboard.HasGraphicDocument());
+        EXPECT_FALSE(dispatched) << "asking what the clipboard offers ran the main loop";
+        if (!dispatched) g_source_remove(idle);
+    }
+    EXPECT_TRUE(WaitFor([&] { return !clipboard.HasText(); }));
+    {
+        const testing::COtherClipboardOwner design({"image/png", "quoravel.jek.graphic-document"});
+        ASSERT_TRUE(WaitFor([&] { return clipboard.HasGraphicDocument(); }));
+        EXPECT_TRUE(clipboard.HasBitmap());
+        EXPECT_FALSE(clipboard.HasText());
     }
 }
 

@@ -57,6 +57,20 @@ public:
     // The window the manager manages (_NET_CLIENT_LIST) and shows on the screen (mapped, its
     // frame too) whose title is that, or begins so; None while there is none.
     Window ShownWindow(const std::string& title, TitleMatch match = TitleMatch::Whole) {
+        for (const Window client : ShownWindows()) {
+            char* name = nullptr;
+            if (!XFetchName(m_display, client, &name) || !name) continue;
+            const bool same = match == TitleMatch::Whole
+                                  ? title == name
+                                  : std::strncmp(name, title.c_str(), title.size()) == 0;
+            XFree(name);
+            if (same) return client;
+        }
+        return None;
+    }
+
+    // The windows the manager manages (_NET_CLIENT_LIST) and shows on the screen, titled or not.
+    std::vector<Window> ShownWindows() {
         Atom type = None;
         int format = 0;
         unsigned long count = 0;
@@ -68,19 +82,11 @@ public:
                                XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
             data && format == 32) {
             const auto* windows = reinterpret_cast<const long*>(data);
-            clients.assign(windows, windows + count);
+            for (unsigned long i = 0; i < count; ++i)
+                if (Shown(Window(windows[i]))) clients.push_back(Window(windows[i]));
         }
         if (data) XFree(data);
-        for (const Window client : clients) {
-            char* name = nullptr;
-            if (!XFetchName(m_display, client, &name) || !name) continue;
-            const bool same = match == TitleMatch::Whole
-                                  ? title == name
-                                  : std::strncmp(name, title.c_str(), title.size()) == 0;
-            XFree(name);
-            if (same && Shown(client)) return client;
-        }
-        return None;
+        return clients;
     }
 
     // Whether the window is shown on the screen now.

@@ -101,34 +101,6 @@ void PressCtrlD() {
     XCloseDisplay(display);
 }
 
-// The shares of a picture's pixels in its commonest colour (the box's background) and in dark
-// colours (its letters).
-struct SShares {
-    double background = 0;
-    double dark = 0;
-};
-SShares SharesOf(const testing::CShownWindowWatch::Picture& picture) {
-    std::map<std::uint32_t, std::size_t> colours;
-    std::size_t dark = 0;
-    for (const std::uint32_t pixel : picture.pixels) {
-        ++colours[pixel];
-        const int r = int(pixel >> 16 & 0xff);
-        const int g = int(pixel >> 8 & 0xff);
-        const int b = int(pixel & 0xff);
-        if (r + g + b < 240) ++dark;
-    }
-    std::size_t background = 0;
-    for (const auto& [colour, count] : colours) background = std::max(background, count);
-    const double all = double(std::max<std::size_t>(picture.pixels.size(), 1));
-    return {double(background) / all, double(dark) / all};
-}
-
-// Its message shows: the box's background with lines of dark letters on it.
-bool ShowsItsMessage(const testing::CShownWindowWatch::Picture& picture) {
-    const SShares shares = SharesOf(picture);
-    return shares.background > 0.5 && shares.dark > 0.002;
-}
-
 // Ctrl+D brings the refusal's box, shown by the toolkit from the program's main loop: on the
 // display (watched from a thread of its own) it shows its message, painted. Then it is answered.
 void ExpectTheBoxPaintedAfterCtrlD() {
@@ -141,7 +113,7 @@ void ExpectTheBoxPaintedAfterCtrlD() {
         // it shows its message.
         testing::WaitFor([&] {
             painted = watch.TakeNow();
-            return painted && ShowsItsMessage(*painted);
+            return painted && testing::ShowsItsMessage(*painted);
         });
         gtk_dialog_response(GTK_DIALOG(running.box->GetHandle()), GTK_RESPONSE_OK);
         wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
@@ -157,7 +129,7 @@ void ExpectTheBoxPaintedAfterCtrlD() {
     guard.Stop();
     ASSERT_TRUE(answer.ran) << "no box";
     ASSERT_TRUE(painted) << "the box was not on the display";
-    const SShares shares = SharesOf(*painted);
+    const testing::SShares shares = testing::SharesOf(*painted);
     EXPECT_GT(shares.background, 0.5) << "no background";
     EXPECT_GT(shares.dark, 0.002) << "no letters";
 }

@@ -8,10 +8,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -42,6 +44,31 @@ public:
     }
     CShownWindowWatch(const CShownWindowWatch&) = delete;
     CShownWindowWatch& operator=(const CShownWindowWatch&) = delete;
+
+    // The pixels the display shows where the window is, read on the connection; none when it
+    // is not shown.
+    static std::optional<Picture> PictureOf(Display* display, Window window) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes) ||
+            attributes.map_state != IsViewable)
+            return std::nullopt;
+        int x = 0;
+        int y = 0;
+        Window child = None;
+        const Window root = DefaultRootWindow(display);
+        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+        XImage* image = XGetImage(display, root, x, y, unsigned(attributes.width),
+                                  unsigned(attributes.height), AllPlanes, ZPixmap);
+        if (!image) return std::nullopt;
+        Picture picture{attributes.width, attributes.height, {}};
+        picture.pixels.reserve(std::size_t(attributes.width) * std::size_t(attributes.height));
+        for (int row = 0; row < attributes.height; ++row) {
+            for (int column = 0; column < attributes.width; ++column)
+                picture.pixels.push_back(std::uint32_t(XGetPixel(image, column, row) & 0xffffff));
+        }
+        XDestroyImage(image);
+        return picture;
+    }
 
     // The picture of the window now, taken by the watch's thread; none when it is not shown.
     std::optional<Picture> TakeNow() {
@@ -74,30 +101,6 @@ private:
         return found;
     }
 
-    // The pixels the display shows where the window is; none when it is gone.
-    std::optional<Picture> Take(Window window) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(m_display, window, &attributes) ||
-            attributes.map_state != IsViewable)
-            return std::nullopt;
-        int x = 0;
-        int y = 0;
-        Window child = None;
-        const Window root = DefaultRootWindow(m_display);
-        XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child);
-        XImage* image = XGetImage(m_display, root, x, y, unsigned(attributes.width),
-                                  unsigned(attributes.height), AllPlanes, ZPixmap);
-        if (!image) return std::nullopt;
-        Picture picture{attributes.width, attributes.height, {}};
-        picture.pixels.reserve(std::size_t(attributes.width) * std::size_t(attributes.height));
-        for (int row = 0; row < attributes.height; ++row) {
-            for (int column = 0; column < attributes.width; ++column)
-                picture.pixels.push_back(std::uint32_t(XGetPixel(image, column, row) & 0xffffff));
-        }
-        XDestroyImage(image);
-        return picture;
-    }
-
     // An error of this connection (a window gone between two requests) reaches the toolkit's
     // handler, which leaves the errors of connections not its own alone.
     void Run() {
@@ -105,7 +108,7 @@ private:
         while (!m_stop) {
             if (window == None) window = Find(DefaultRootWindow(m_display));
             std::optional<Picture> picture;
-            if (window != None) picture = Take(window);
+            if (window != None) picture = PictureOf(m_display, window);
             if (!picture) window = None;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -128,5 +131,33 @@ private:
     std::optional<Picture> m_answer;
     std::thread m_thread;
 };
+
+// The shares of a picture's pixels in its commonest colour (a box's background) and in dark
+// colours (its letters).
+struct SShares {
+    double background = 0;
+    double dark = 0;
+};
+inline SShares SharesOf(const CShownWindowWatch::Picture& picture) {
+    std::map<std::uint32_t, std::size_t> colours;
+    std::size_t dark = 0;
+    for (const std::uint32_t pixel : picture.pixels) {
+        ++colours[pixel];
+        const int r = int(pixel >> 16 & 0xff);
+        const int g = int(pixel >> 8 & 0xff);
+        const int b = int(pixel & 0xff);
+        if (r + g + b < 240) ++dark;
+    }
+    std::size_t background = 0;
+    for (const auto& [colour, count] : colours) background = std::max(background, count);
+    const double all = double(std::max<std::size_t>(picture.pixels.size(), 1));
+    return {double(background) / all, double(dark) / all};
+}
+
+// A box shows its message: its background with lines of dark letters on it.
+inline bool ShowsItsMessage(const CShownWindowWatch::Picture& picture) {
+    const SShares shares = SharesOf(picture);
+    return shares.background > 0.5 && shares.dark > 0.002;
+}
 
 }  // namespace jek::testing

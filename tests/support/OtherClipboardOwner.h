@@ -1,0 +1,92 @@
+// Another program that owns the system clipboard, played by the test on the display: an X client
+// of its own in a thread of its own. Programs using this link X11.
+#pragma once
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace jek::testing {
+
+// Another program that owns the clipboard, on a connection of its own in a thread of its own: it
+// offers the formats named and tells them to whoever asks, as a program that copied does; or,
+// made silent, answers nothing, as a program that hangs: whoever waits for its answer waits
+// until the toolkit gives up.
+class COtherClipboardOwner {
+public:
+    enum class Answers { Yes, Never };
+
+    explicit COtherClipboardOwner(const std::vector<const char*>& formats,
+                                  Answers answers = Answers::Yes)
+        : m_display(XOpenDisplay(nullptr)), m_answers(answers) {
+        if (!m_display) throw std::runtime_error("no display for the other program");
+        m_window =
+            XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        m_clipboard = XInternAtom(m_display, "CLIPBOARD", False);
+        m_targets = XInternAtom(m_display, "TARGETS", False);
+        m_formats.push_back(m_targets);
+        for (const char* format : formats)
+            m_formats.push_back(XInternAtom(m_display, format, False));
+        XSetSelectionOwner(m_display, m_clipboard, m_window, CurrentTime);
+        XSync(m_display, False);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    // Gives the clipboard up: nobody owns it afterwards.
+    ~COtherClipboardOwner() {
+        m_stop = true;
+        m_thread.join();
+        XSetSelectionOwner(m_display, m_clipboard, None, CurrentTime);
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    COtherClipboardOwner(const COtherClipboardOwner&) = delete;
+    COtherClipboardOwner& operator=(const COtherClipboardOwner&) = delete;
+
+private:
+    void Serve() {
+        while (!m_stop) {
+            while (XPending(m_display)) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (event.type != SelectionRequest || m_answers == Answers::Never) continue;
+                const XSelectionRequestEvent& request = event.xselectionrequest;
+                XSelectionEvent answer{};
+                answer.type = SelectionNotify;
+                answer.display = m_display;
+                answer.requestor = request.requestor;
+                answer.selection = request.selection;
+                answer.target = request.target;
+                answer.time = request.time;
+                answer.property = None;
+                if (request.target == m_targets) {
+                    XChangeProperty(m_display, request.requestor, request.property, XA_ATOM, 32,
+                                    PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(m_formats.data()),
+                                    int(m_formats.size()));
+                    answer.property = request.property;
+                }
+                XSendEvent(m_display, request.requestor, False, NoEventMask,
+                           reinterpret_cast<XEvent*>(&answer));
+                XFlush(m_display);
+            }
+            pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
+            poll(&wait, 1, 10);
+        }
+    }
+
+    Display* m_display;
+    const Answers m_answers;
+    ::Window m_window = 0;
+    Atom m_clipboard = 0;
+    Atom m_targets = 0;
+    std::vector<Atom> m_formats;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+}  // namespace jek::testing
