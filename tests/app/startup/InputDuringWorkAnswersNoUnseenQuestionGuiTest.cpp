@@ -37,7 +37,6 @@
 #include "tests/support/Deadline.h"
 #include "tests/support/DisplayTypist.h"
 #include "tests/support/EventPump.h"
-#include "tests/support/QuestionTakesInput.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/StatusDisplay.h"
 
@@ -86,8 +85,7 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     });
 
     // The question, once it shows and everything given before has been handled, still stands:
-    // Escape, once it takes input, then cancels it, and the loop ends once the program is idle
-    // again.
+    // Escape then cancels it, and the loop ends once the program is idle again.
     int questions = 0;
     bool stood = false;
     CMainLoop loop;
@@ -101,7 +99,7 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
             ++questions;
             testing::Settle();
             stood = ShownMessageBox() == question;
-            if (stood && testing::WaitUntilQuestionsTakeInput()) {
+            if (stood) {
                 user.Press({{XK_Escape, {}}}, std::chrono::milliseconds(0));
                 user.Wait();
             }
