@@ -227,14 +227,24 @@ TEST_P(DesignAndPrintByKeysGuiTest, TabReachesTheThemesWhichKeysApplyAndThePrint
                         wxString::FromUTF8("Change theme to \"" + theme + "\"")) != 0)
                     fault("Return on the theme " + theme + " recorded \"" + step + "\"");
 
+                // A page change asked while the theme's work still winds down may be carried out
+                // a moment later: each Next waits for its page before the next one.
                 bool printing = false;
-                InProgram([&] {
-                    CWizard& wizard = *CZindarexApp::GetInstance()->GetWizard();
-                    for (int page = 0; page < 3 && !printing; ++page) {
+                for (int page = 0; page < 3 && !printing; ++page) {
+                    wxWindow* before = nullptr;
+                    InProgram([&] {
+                        before = CZindarexApp::GetInstance()->GetWizard()->GetCurrentPage();
                         testing::Press(Named<wxWindow>(frame, "NextButton"));
-                        printing = dynamic_cast<CPrintPanel*>(wizard.GetCurrentPage()) != nullptr;
-                    }
-                });
+                    });
+                    CDisplayUser::Until([&] {
+                        wxWindow* now = nullptr;
+                        InProgram([&] {
+                            now = CZindarexApp::GetInstance()->GetWizard()->GetCurrentPage();
+                        });
+                        printing = dynamic_cast<CPrintPanel*>(now) != nullptr;
+                        return now != before;
+                    });
+                }
                 if (!printing) {
                     fault("Next did not reach the print page");
                     return;

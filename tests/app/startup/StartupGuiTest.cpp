@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/locale/LocaleManager.h"
@@ -44,7 +45,9 @@ using testsupport::ProgramWorld;
 using testsupport::Quit;
 using testsupport::ReadFile;
 
-// Answers the message box of that title with the key, as a user at the keyboard would.
+// Answers the message box of that title with the key, as a user at the keyboard would. A box takes
+// no key in its first moment on screen (a key typed ahead of it answers nothing), so, as a user
+// whose key did nothing, the key is given again while the box stands.
 void AnswerBox(const ProgramWorld& world, const std::string& display, const std::string& title,
                const std::string& key) {
     const auto environment = world.Environment(display);
@@ -52,9 +55,23 @@ void AnswerBox(const ProgramWorld& world, const std::string& display, const std:
     ASSERT_TRUE(testsupport::SearchWindows(world, display, "^" + title + "$", windows))
         << "no window \"" << title << "\" came";
     const std::string window = windows.substr(0, windows.find('\n'));
-    ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", key},
-                                   environment, nullptr, world.Path("")),
-              0);
+    const auto deadline = testing::GuardEnd(testing::Guard::Condition);
+    const auto stands = [&] {
+        return testsupport::RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
+                                    environment, nullptr, world.Path("")) == 0;
+    };
+    for (bool first = true; stands() && std::chrono::steady_clock::now() < deadline;
+         first = false) {
+        const int sent = testsupport::RunTool(
+            {"xdotool", "windowfocus", "--sync", window, "key", key}, environment, nullptr,
+            world.Path(""));
+        if (first) EXPECT_EQ(sent, 0);
+        const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (stands() && std::chrono::steady_clock::now() < again) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    EXPECT_FALSE(stands()) << "the window \"" << title << "\" took no " << key;
 }
 
 TEST(StartupGuiTest, WithoutADisplayALineOnTheStandardErrorAndExitCode1) {
