@@ -97,21 +97,17 @@ public:
     }
 
     // The window with the frame the manager names on it (_NET_FRAME_EXTENTS), where the X server
-    // has it now; none before the manager has framed it or once it has gone.
+    // has it now; none before the manager has framed it or once it has been hidden. Read with
+    // the server held, as one picture: as a window is hidden, openbox takes it out of its frame
+    // to where the frame's corner was and clears the extents only after that, so that extents
+    // read before and a place read after made a window that never moved seem to jump up and left
+    // by its frame's edges.
     std::optional<SScreenRect> Framed(Window window) {
-        const std::optional<std::vector<long>> extents = Cardinals(window, "_NET_FRAME_EXTENTS", 4);
-        XWindowAttributes attributes{};
-        if (!extents || !XGetWindowAttributes(m_display, window, &attributes)) return std::nullopt;
-        int x = 0;
-        int y = 0;
-        Window child = None;
-        if (!XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y,
-                                   &child)) {
-            return std::nullopt;
-        }
-        const std::vector<long>& e = *extents;
-        return SScreenRect{x - int(e[0]), y - int(e[2]), attributes.width + int(e[0] + e[1]),
-                           attributes.height + int(e[2] + e[3])};
+        XGrabServer(m_display);
+        const std::optional<SScreenRect> framed = FramedNow(window);
+        XUngrabServer(m_display);
+        XFlush(m_display);
+        return framed;
     }
 
     // The window the manager has given the keyboard (_NET_ACTIVE_WINDOW).
@@ -190,6 +186,27 @@ public:
     }
 
 private:
+    // The window with its frame as the X server has it at this moment (the server held by the
+    // caller); none unless it shows.
+    std::optional<SScreenRect> FramedNow(Window window) {
+        const std::optional<std::vector<long>> extents = Cardinals(window, "_NET_FRAME_EXTENTS", 4);
+        XWindowAttributes attributes{};
+        if (!extents || !XGetWindowAttributes(m_display, window, &attributes) ||
+            attributes.map_state != IsViewable) {
+            return std::nullopt;
+        }
+        int x = 0;
+        int y = 0;
+        Window child = None;
+        if (!XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y,
+                                   &child)) {
+            return std::nullopt;
+        }
+        const std::vector<long>& e = *extents;
+        return SScreenRect{x - int(e[0]), y - int(e[2]), attributes.width + int(e[0] + e[1]),
+                           attributes.height + int(e[2] + e[3])};
+    }
+
     std::optional<std::vector<long>> Cardinals(Window window, const char* name, unsigned long count,
                                                Atom kind = XA_CARDINAL) {
         Atom type = None;
