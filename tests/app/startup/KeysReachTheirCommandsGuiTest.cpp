@@ -237,13 +237,23 @@ void PressTheKeys(const std::string& world) {
     const tolv::P<CGraphicElement> table = document->GetElement(document->GetCount() - 1);
     ASSERT_TRUE(dynamic_cast<CGraphicTable*>(table.get()));
     const CDoubleRect box = table->GetBoundingRect();
-    // Between the handles of the selected table, which have hints of their own.
-    const CDoublePoint inside = ttm::CMatrix::TransformPoint(
-        canvas->GetViewMatrix(), {box.x + box.width / 4, box.y + box.height * 3 / 4});
+    // Between the handles of the selected table, which have hints of their own. The page may
+    // still be laid out (the canvas moved or its view fitted again), so the place is read anew
+    // and the pointer follows it until the hint shows.
+    const auto inside = [&] {
+        const CDoublePoint point = ttm::CMatrix::TransformPoint(
+            canvas->GetViewMatrix(), {box.x + box.width / 4, box.y + box.height * 3 / 4});
+        return canvas->ClientToScreen(wxPoint(int(point.x), int(point.y)));
+    };
     ASSERT_TRUE(WaitFor([&] { return HasKeyboard(*frame); }));
-    PointAt(canvas->ClientToScreen(wxPoint(int(inside.x), int(inside.y))));
-    ASSERT_TRUE(WaitFor([&] { return ShownTooltip() == table->GetHint().utf8_string(); }))
-        << "no hint over the table; the canvas's: \"" << canvas->GetToolTipText() << "\"";
+    ASSERT_TRUE(WaitFor([&] {
+        if (wxGetMousePosition() != inside()) {
+            PointAt(inside());
+            return false;
+        }
+        return ShownTooltip() == table->GetHint().utf8_string();
+    })) << "no hint over the table; the canvas's: \""
+        << canvas->GetToolTipText() << "\"";
     bool hintGone = false;
     CWhenReady editor(
         [] {
