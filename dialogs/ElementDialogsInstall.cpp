@@ -7,18 +7,22 @@
 #include "dialogs/EditTableDialog.h"
 #include "dialogs/EditTextDialog.h"
 #include "editor/ElementDialogs.h"
+#include "wxutil/FreeMemory.h"
 
 namespace jek {
 
 namespace {
 
-// Destroys the frame when the caller is done, unless its close box destroyed it already.
+// Destroys the frame when the caller is done, unless its close box destroyed it already, and then
+// gives back the memory it held: an editor typed into for long frees about a hundred megabytes that
+// the C library would otherwise keep for the rest of the process.
 template <class Frame>
 class CFrameScope {
 public:
     explicit CFrameScope(Frame* frame) : m_frame(frame), m_alive(frame) {}
     ~CFrameScope() {
         if (m_alive) m_frame->Destroy();
+        GiveBackFreeMemoryAfterPendingDeletes();
     }
     CFrameScope(const CFrameScope&) = delete;
     CFrameScope& operator=(const CFrameScope&) = delete;

@@ -6,6 +6,9 @@
 namespace jek {
 
 void GiveBackFreeMemory();
+// The same once the windows destroyed so far are deleted (a frame's Destroy puts its deletion
+// off to the next idle time): what a closed editor held is given back with it.
+void GiveBackFreeMemoryAfterPendingDeletes();
 
 // Gives the freed memory back when it goes: for a command that ends in more than one way (done,
 // refused, cancelled or left by an exception).
