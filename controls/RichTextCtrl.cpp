@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "foundation/platform/LogManager.h"
@@ -92,7 +93,13 @@ bool CRichTextCtrl::CanPaste() const {
 
 void CRichTextCtrl::Paste() {
     std::unique_ptr<CStatusDisplay> status;
-    if (CanPaste() && ClipboardTextLength() >= std::size_t(LongTextCharacters)) {
+    // The text this program copied is measured where it lies; another program's is read once
+    // more only to measure it.
+    const auto length = [] {
+        const std::optional<std::size_t> own = OwnClipboardTextLength();
+        return own ? *own : ClipboardTextLength();
+    };
+    if (CanPaste() && length() >= std::size_t(LongTextCharacters)) {
         status = std::make_unique<CStatusDisplay>(
             nullptr, TranslateToWx("jek.CEditTextDialog.PastingText", "Pasting the text"),
             wxS("24x24_Open.png"), false);

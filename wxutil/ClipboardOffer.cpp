@@ -106,4 +106,16 @@ bool ClipboardOffers(const wxDataFormat& format) {
     return CKeptOffer::Get().Offers(format.GetFormatId());
 }
 
+std::optional<std::size_t> OwnClipboardTextLength() {
+    const wxDataObject* own =
+        wxTheClipboard ? wxTheClipboard->GTKGetDataObject(GDK_SELECTION_CLIPBOARD) : nullptr;
+    if (!own) return std::nullopt;
+    auto* text = dynamic_cast<const wxTextDataObject*>(own);
+    if (auto* composite = dynamic_cast<const wxDataObjectComposite*>(own)) {
+        text = dynamic_cast<const wxTextDataObject*>(
+            composite->GetObject(wxDataFormat(wxDF_UNICODETEXT)));
+    }
+    return text ? text->GetTextLength() : 0;
+}
+
 }  // namespace jek

@@ -10,6 +10,9 @@
 // known at once. Reading the data itself is left to the clipboard.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 class wxDataFormat;
 
 namespace jek {
@@ -17,5 +20,11 @@ namespace jek {
 // Whether the clipboard offers the format, as its owner last told; false before the first
 // answer and without a display. Never waits, never runs a loop.
 bool ClipboardOffers(const wxDataFormat& format);
+
+// The length in characters of the text this program put on the clipboard, read from its own data
+// while it still owns the clipboard (0 when that data holds no text); nothing while another
+// program owns it. Reading the text back through the clipboard would copy all of it across the
+// display once more. Never waits.
+std::optional<std::size_t> OwnClipboardTextLength();
 
 }  // namespace jek
