@@ -8,18 +8,19 @@
 // the main window and reports the resident size before and after: what the save keeps. There is
 // no peer: no other program writes these packages.
 //
-// Run with --resident fill|save|open|print|theme [items] instead, it prints the time and the peak
-// memory of that step for the long-content project, each in a fresh process of its own (this
-// program again) so that what came before counts for nothing. "print" and "theme" open the saved
-// project in the main window (1600 x 1000) and time, until the window has painted, entering the
-// print page from the last design page, and applying each shipped theme on the DVD case's design
-// page, three times each (a theme refused for the texts' limit is told to nobody here); the
-// resident size after a theme, beside the size before, shows what the theme keeps. With
-// --save-kept <items> <tables> it saves a project of that many items, with tables of contents on
-// that many covers, once in the main window and prints the resident size before and after and
-// the save's peak. With --package <kind> <file> it writes one of the densest packages the open
-// accepts (kinds: see DensePackage) and --open <file> opens a package in a fresh process and prints
-// its peak.
+// Run with --resident fill|save|open|print|theme|toc [items] instead, it prints the time, the
+// processor time and the peak memory of that step for the long-content project, each in a fresh
+// process of its own (this program again) so that what came before counts for nothing. "print",
+// "theme" and "toc" open the saved project in the main window (1600 x 1000) and time, until the
+// window has painted, entering the print page from the last design page, applying each shipped
+// theme on the DVD case's design page, three times each (a theme refused for the texts' limit is
+// told to nobody here), and Insert > Table of Contents three times on that page, in a project
+// whose covers hold no table of contents before, so that all three fit in what a file holds; the
+// resident size after a theme, beside the size before, shows what the theme keeps. With --save-kept
+// <items> <tables> it saves a project of that many items, with tables of contents on that many
+// covers, once in the main window and prints the resident size before and after and the save's
+// peak. With --package <kind> <file> it writes one of the densest packages the open accepts (kinds:
+// see DensePackage) and --open <file> opens a package in a fresh process and prints its peak.
 #include <benchmark/benchmark.h>
 #include <wx/richtext/richtextbuffer.h>
 #include <wx/wfstream.h>
@@ -37,7 +38,9 @@
 
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/StandAloneWizard.h"
+#include "bench/BenchWindows.h"
 #include "bench/GuiBenchMain.h"
+#include "editor/Editor.h"
 #include "formats/FormatsManager.h"
 #include "model/GraphicDocument.h"
 #include "model/GraphicTable.h"
@@ -122,9 +125,23 @@ BENCHMARK(BM_SaveTable)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-tolv::P<CProject> FilledProject(std::int32_t items) {
+// Every target used, as the pages require; the tables of contents beyond the first `tables`
+// covers (in the targets' order) go again.
+void KeepTables(CProject& project, int tables) {
+    int kept = 0;
+    for (int target = 0; target < CProject::TargetCount; ++target) {
+        for (const tolv::P<CItem>& item : project.GetDocument(target)->m_items) {
+            if (kept++ >= tables) item->GetGraphicDocument()->DetachAll();
+        }
+    }
+}
+
+// The long-content project of that many items, filled; a table of contents on every cover, or on
+// the first `tables` ones when that is given.
+tolv::P<CProject> FilledProject(std::int32_t items, int tables = -1) {
     LoadFormats();
     const tolv::P<CProject> project = testing::ProjectWithContentTables();
+    if (tables >= 0) KeepTables(*project, tables);
     testing::SetLongContent(*project, items);
     project->FillFromContent();
     return project;
@@ -185,17 +202,23 @@ double MB(long kib) {
 
 class CStep {
 public:
-    CStep() : m_before(testsupport::ResidentKiB()), m_start(std::chrono::steady_clock::now()) {}
+    CStep()
+        : m_before(testsupport::ResidentKiB()),
+          m_processor(ProcessorSeconds()),
+          m_start(std::chrono::steady_clock::now()) {}
     void Report(const char* what) const {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        std::printf("%s in %.2f s; resident before %.1f MB, after %.1f MB, peak %.1f MB\n", what,
-                    seconds, MB(m_before), MB(testsupport::ResidentKiB()),
-                    MB(testsupport::PeakKiB()));
+        std::printf(
+            "%s in %.2f s, processor %.2f s; resident before %.1f MB, after %.1f MB, peak %.1f "
+            "MB\n",
+            what, seconds, ProcessorSeconds() - m_processor, MB(m_before),
+            MB(testsupport::ResidentKiB()), MB(testsupport::PeakKiB()));
     }
 
 private:
     long m_before;
+    double m_processor;
     std::chrono::steady_clock::time_point m_start;
 };
 
@@ -262,7 +285,8 @@ int RunWindowStep(const std::string& step, std::int32_t items) {
     CAnsweringPrompts prompts;
     SetPrompts(&prompts);
     const wxString path = PathIn("windows.jekprj");
-    FilledProject(items)->Save(path);
+    // The inserts need room in what a file holds: no table of contents before them.
+    FilledProject(items, step == "toc" ? 0 : -1)->Save(path);
     auto* wizard = new CStandAloneWizard();
     wxFrame& frame = *wizard->GetFrame();
     if (!wizard->OpenProject(path)) {
@@ -285,6 +309,24 @@ int RunWindowStep(const std::string& step, std::int32_t items) {
         const bool entered = wizard->SetPage(print, false);
         Painted(frame);
         enter.Report(entered ? "entered the print page" : "the print page refused");
+    } else if (step == "toc") {
+        wizard->SetPage(firstDesign, false);
+        Painted(frame);
+        CEditor& editor = *dynamic_cast<CEditorPanelItem&>(*wizard->GetCurrentPage()).GetEditor();
+        for (int time = 1; time <= 3; ++time) {
+            testsupport::ResetPeak();
+            const CStep insert;
+            bool inserted = false;
+            try {
+                inserted = editor.AddNewTable(wxS("$items"), true, -1.0, -1.0) != nullptr;
+            } catch (const wxutil::CWXError& error) {
+                std::printf("told: %s\n", error.GetWxMessage().utf8_string().c_str());
+            }
+            Painted(frame);
+            insert.Report(("table of contents " + std::to_string(time) +
+                           (inserted ? " inserted" : " refused"))
+                              .c_str());
+        }
     } else {
         wizard->SetPage(firstDesign, false);
         Painted(frame);
@@ -328,15 +370,8 @@ std::string SaveInTheWindow(std::int32_t items, int tables, int saves, long& bef
     SetPrompts(&prompts);
     const wxString path = PathIn("kept.jekprj");
     {
-        // Every target used, as the pages require; the tables beyond the first ones go again.
         const tolv::P<CProject> project = testing::ProjectWithContentTables();
-        int kept = 0;
-        for (int target = 0; target < CProject::TargetCount; ++target) {
-            for (const tolv::P<CItem>& item : project->GetDocument(target)->m_items) {
-                const tolv::P<CGraphicDocument> design = item->GetGraphicDocument();
-                if (kept++ >= tables) design->DetachAll();
-            }
-        }
+        KeepTables(*project, tables);
         testing::SetLongContent(*project, items);
         // Paths and sizes only: so the contents are as long as those of the longest data discs
         // a file holds.
@@ -401,7 +436,7 @@ int RunStep(const std::string& step, std::int32_t items) {
     LoadFormats();
     const wxString path = PathIn("step.jekprj");
     try {
-        if (step == "print" || step == "theme") return RunWindowStep(step, items);
+        if (step == "print" || step == "theme" || step == "toc") return RunWindowStep(step, items);
         if (step == "open") {
             // Saved by this process, opened by a fresh one: what the save held counts for nothing.
             FilledProject(items)->Save(path);
