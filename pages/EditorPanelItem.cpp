@@ -215,12 +215,7 @@ void CEditorPanelItem::Prepare(CGraphicElement& element) {
     // Filled and translated before it is recorded: a new element never shows a placeholder,
     // and one whose texts a save could not write is not inserted at all.
     try {
-        // Counted first: a table of thousands of items refused is never made.
-        project->CheckCellCount(FilledCellCount(element, *content));
-        project->CheckFilledAddition(element);
-        FillElementFromContent(element, *content);
-        TranslateMarkedElement(element);
-        project->CheckTexts(CPackageAdditions{{&element}});
+        project->FillCheckedAddition(element);
     } catch (const CPackageLimitError& refused) {
         m_filling.reset();
         // What the count and a fill taken back held goes back to the system.

@@ -216,12 +216,22 @@ void CProject::CheckThemeItem(const CItem& item, const CThemeItem& themeItem) co
     }
 }
 
-void CProject::CheckFilledAddition(const CGraphicElement& element) const {
-    if (!IsFilledElement(element)) return;
+void CProject::FillCheckedAddition(CGraphicElement& element) const {
+    const CContent& content = *m_content;
+    // Counted first: a table of thousands of items refused is never made.
+    CheckCellCount(FilledCellCount(element, content));
+    // The designs' texts are counted once for both checks: the most of the work on a project
+    // whose covers hold long tables already. The fill's texts counted first name the entries
+    // its cells then make, so the element as filled adds only what the count could not know.
     CPackageTexts texts;
     AddUsedTexts(texts);
-    CFilledTexts filled;
-    filled.Count(element, *m_content, &texts);
+    if (IsFilledElement(element)) {
+        CFilledTexts filled;
+        filled.Count(element, content, &texts);
+    }
+    FillElementFromContent(element, content);
+    TranslateMarkedElement(element);
+    texts.Add(CPackageAdditions{{&element}});
 }
 
 void CProject::FillFromContent(bool typeChanged) {

@@ -63,11 +63,13 @@ public:
     // own texts are left to the check of the texts once it is applied (CheckTexts), so that
     // nothing the application could take is refused here.
     void CheckThemeItem(const CItem& item, const CThemeItem& themeItem) const;
-    // Throws CPackageLimitError, naming the limit, when a new table of contents, filled from the
-    // content and added to a used design, would take the texts past what a package holds,
-    // counted as CheckThemeItem counts a fill, before anything is made. The rest of a new
-    // element's texts is left to the check once it is filled (CheckTexts).
-    void CheckFilledAddition(const CGraphicElement& element) const;
+    // Fills a new element from the content and translates what it marks, as a design page
+    // inserts it, checked against what a package holds: the cells of a table of contents' fill
+    // and its texts, counted as CheckThemeItem counts a fill, before anything is made, then the
+    // element's texts as filled, in the one count of the used designs' texts both take. Throws
+    // CPackageLimitError, naming the limit, where a save of the project with the element would
+    // stop; the element is then to be thrown away.
+    void FillCheckedAddition(CGraphicElement& element) const;
 
     // What the project's XML takes beside its content's element, counted as a save writes it
     // (the root, the formats and the used designs, their texts' and pictures' entries named after

@@ -212,12 +212,11 @@ protected:
                 case Command::TableOnAddedDesign: {
                     const tolv::P<CGraphicTableContent> table = NewContents();
                     if (checked) {
-                        project.CheckCellCount(FilledCellCount(*table, content));
-                        project.CheckFilledAddition(*table);
+                        project.FillCheckedAddition(*table);
+                    } else {
+                        FillElementFromContent(*table, content);
+                        TranslateMarkedElement(*table);
                     }
-                    FillElementFromContent(*table, content);
-                    TranslateMarkedElement(*table);
-                    if (checked) project.CheckTexts(CPackageAdditions{{table.get()}});
                     item->GetGraphicDocument()->Add(table);
                     return true;
                 }
