@@ -174,6 +174,20 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
     return TRUE;
 }
 
+// Runs as a window gets the keyboard: a question holds only the keys still down now. A key let go
+// while another client had the keyboard (another program's window, or a grab of it) sent its
+// release there, and the question would otherwise hold it against the user's next press.
+gboolean OnFocusIn(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    GtkWidget* widget = ModalWindow(count, values);
+    SQuestion* question = Question(widget);
+    if (!question || question->held.none()) return TRUE;
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (HasDisplayTime(window)) question->held &= KeysDown(window);
+#endif
+    return TRUE;
+}
+
 // A key let go is no longer held for any window.
 void Released(guint16 code) {
     if (code >= CKeySet().size()) return;
@@ -241,6 +255,8 @@ void InstallQuestionInputGate() {
     installed = true;
     g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMap, nullptr, nullptr);
     g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, OnMapEvent,
+                               nullptr, nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET), 0, OnFocusIn,
                                nullptr, nullptr);
     // Key snoopers are deprecated, yet they are the one place where GTK 3 shows a key together
     // with the window its grabs send it to, before anything there has handled it.

@@ -21,8 +21,9 @@ namespace jek {
 // before that (before the window showed, or in that moment) answers nothing and is not given
 // again later. A key that was down as the question showed, or whose press came in that moment,
 // answers nothing until it has been let go, its repeats included (the display repeats a key
-// held down, each repeat a press of its own). Keys and clicks given once the moment has passed,
-// and those that no modal window takes, go their usual way. Where the display gives
+// held down, each repeat a press of its own); a key let go while another client had the keyboard
+// is no longer held once the question gets the keyboard. Keys and clicks given once the moment
+// has passed, and those that no modal window takes, go their usual way. Where the display gives
 // no time of its own (not an X server), the gate cannot tell and lets them pass.
 void InstallQuestionInputGate();
 
