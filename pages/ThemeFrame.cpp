@@ -324,8 +324,10 @@ bool CThemeFrame::CloseAll() {
         if (frame && !frame->IsBeingDeleted() && !wxTheApp->IsScheduledForDestruction(frame))
             frames.push_back(frame);
     }
+    // The program's own close: carried out now, also when a close of the user's waits for the
+    // work under way (it is the same close).
     for (CThemeFrame* frame : frames) {
-        if (!frame->Close(false)) return false;
+        if (!frame->m_closes.CloseNow(*frame)) return false;
     }
     return true;
 }

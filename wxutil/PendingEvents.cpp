@@ -200,6 +200,7 @@ void CallBetweenCommands(wxEvtHandler& owner, std::function<void()> work) {
 }
 
 bool CCloseRequests::Admit(wxCloseEvent& event, wxTopLevelWindow& window) {
+    if (m_byProgram) return true;
     if (m_waiting || m_running) {
         event.Veto();
         return false;
@@ -208,16 +209,37 @@ bool CCloseRequests::Admit(wxCloseEvent& event, wxTopLevelWindow& window) {
     event.Veto();
     if (IsEndAsked()) return false;
     m_waiting = true;
+    const unsigned waited = ++m_waited;
     // The input given to the window meanwhile, or before the close and held back by the work,
     // would start a command whose question the close's would open over.
     InstallQuestionInputGate();
     HoldInputWhileCloseWaits(window, true);
-    CallBetweenCommands(window, [this, &window] {
+    CallBetweenCommands(window, [this, &window, waited] {
+        // The program's own close took this one over meanwhile.
+        if (!m_waiting || waited != m_waited) return;
         m_waiting = false;
         HoldInputWhileCloseWaits(window, false);
         window.Close(false);
     });
     return false;
+}
+
+bool CCloseRequests::CloseNow(wxTopLevelWindow& window) {
+    if (m_running) return false;
+    if (m_waiting) {
+        m_waiting = false;
+        HoldInputWhileCloseWaits(window, false);
+    }
+    m_byProgram = true;
+    bool closed = false;
+    try {
+        closed = window.Close(false);
+    } catch (...) {
+        m_byProgram = false;
+        throw;
+    }
+    m_byProgram = false;
+    return closed;
 }
 
 }  // namespace jek

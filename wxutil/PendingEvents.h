@@ -71,7 +71,7 @@ void CallBetweenCommands(wxEvtHandler& owner, std::function<void()> work);
 // as its close handler sees them. A close asked inside an operation waits until that has ended,
 // the window taking no keys or clicks meanwhile; a close asked while one waits so, or while one
 // runs (its question shows, its work pumps), is that same close: one question, and Cancel keeps
-// the window.
+// the window. A close the program asks itself is carried out at once (CloseNow).
 class CCloseRequests {
 public:
     // Set while the close goes on in the handler.
@@ -93,9 +93,21 @@ public:
     // vetoed here, the close waiting for the operation under way or being one asked already.
     bool Admit(wxCloseEvent& event, wxTopLevelWindow& window);
 
+    // Closes the window at the program's own request (the quit closing the windows that live on
+    // their own), the user asked as for any close: now, whatever operation runs and whatever
+    // closes of the user's wait; a close that waits is this same one and goes with it, answered
+    // by the user's answer here. Answers whether the window closed; false too while its close
+    // runs already (its question shows).
+    bool CloseNow(wxTopLevelWindow& window);
+
 private:
     bool m_waiting = false;
     bool m_running = false;
+    // Set while the program's own close is asked.
+    bool m_byProgram = false;
+    // Counts the closes that waited: a waiting close that the program's took over finds a newer
+    // count when its turn comes.
+    unsigned m_waited = 0;
 };
 
 }  // namespace jek

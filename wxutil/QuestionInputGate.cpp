@@ -10,34 +10,49 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
-#include <memory>
 
 namespace jek {
 
 namespace {
 
-// The display's time at which a modal window was last asked to show, plus one, kept on the
-// window; none (0) for a window shown before the gate was installed, or made modal once shown.
-GQuark ShownAtQuark() {
-    static const GQuark quark = g_quark_from_static_string("jek-shown-at");
-    return quark;
-}
-
-// The keys (by the display's key code) that were down as a modal window was asked to show and
-// have not been released since, kept on the window. Such a key was pressed before the window
-// showed: the display repeats a key held down, and each repeat is a press of its own, later than
-// the window; none of them answers it, nor the key's release.
+// The keys by the display's key code.
 using CKeySet = std::bitset<256>;
 
-GQuark HeldKeysQuark() {
-    static const GQuark quark = g_quark_from_static_string("jek-held-keys");
+// What the gate knows of a question, kept on its window from the moment it is asked to map.
+struct SQuestion {
+    // The keys that answer nothing until they are let go: down as the window was asked to map,
+    // or pressed before the question took input.
+    CKeySet held;
+    // Set once the display has told that the window is on screen.
+    bool onScreen = false;
+    // The display's time from which the question takes input.
+    guint32 takesFrom = 0;
+};
+
+GQuark QuestionQuark() {
+    static const GQuark quark = g_quark_from_static_string("jek-question");
     return quark;
 }
 
-CKeySet* HeldKeys(GtkWidget* top) {
-    return static_cast<CKeySet*>(g_object_get_qdata(G_OBJECT(top), HeldKeysQuark()));
+// The gate's record of the question; null for a window that is none (not modal when it was
+// asked to show), or where the display gives no time.
+SQuestion* Question(GtkWidget* top) {
+    return top ? static_cast<SQuestion*>(g_object_get_qdata(G_OBJECT(top), QuestionQuark()))
+               : nullptr;
+}
+
+// Whether the display's time `at` comes before `from` (the times of one display, compared as
+// they wrap).
+bool Before(guint32 at, guint32 from) {
+    return static_cast<std::int32_t>(at - from) < 0;
+}
+
+// Whether input of the display's time `at` may answer the question.
+bool TakesAt(const SQuestion& question, guint32 at) {
+    return question.onScreen && !Before(at, question.takesFrom);
 }
 
 // Set on a top-level window while a close of it waits for the work under way.
@@ -70,32 +85,105 @@ CKeySet KeysDown(GdkWindow* window) {
     }
     return down;
 }
+
+bool HasDisplayTime(GdkWindow* window) {
+    return window && GDK_IS_X11_WINDOW(window);
+}
 #endif
 
-// Runs as each widget maps, after its class has asked the display to map its window: the time
-// the display answers is not earlier than the request, so a key given once the window shows is
-// later, and one given before is earlier (the time of one display, compared as it wraps). The
-// keys down are asked after the time: one pressed before it is down then unless already let go,
-// when its last event is earlier than the window. Asked of modal windows alone (they are made
-// modal before they show): the questions cost round trips to the display, which no other window
-// needs.
-gboolean OnMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
-    if (count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0])) return TRUE;
+// The moment a person needs to see a window that has come on screen: the toolkit's own measure
+// of how quickly a hand can act twice.
+guint32 MomentToSee(GtkWidget* widget) {
+    gint milliseconds = 400;
+    g_object_get(gtk_widget_get_settings(widget), "gtk-double-click-time", &milliseconds, nullptr);
+    return static_cast<guint32>(std::max(milliseconds, 0));
+}
+
+// Claims the pointer's presses that reach a question before it takes input, in the window's
+// capture phase, before any of its controls has seen them; the release of a claimed press goes
+// with it. Other presses are left to the controls.
+void OnPointerBegin(GtkGesture* gesture, GdkEventSequence* sequence, gpointer) {
+    GtkWidget* top = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+    const SQuestion* question = Question(top);
+    const GdkEvent* event = gtk_gesture_get_last_event(gesture, sequence);
+    const guint32 at = event ? gdk_event_get_time(event) : GDK_CURRENT_TIME;
+    const bool early = question && at != GDK_CURRENT_TIME && !TakesAt(*question, at);
+    gtk_gesture_set_state(gesture, early ? GTK_EVENT_SEQUENCE_CLAIMED : GTK_EVENT_SEQUENCE_DENIED);
+}
+
+GQuark ClickGateQuark() {
+    static const GQuark quark = g_quark_from_static_string("jek-click-gate");
+    return quark;
+}
+
+// The window's gate for the pointer, made once and kept with the window.
+void GateClicks(GtkWidget* top) {
+    if (g_object_get_qdata(G_OBJECT(top), ClickGateQuark())) return;
+    GtkGesture* gesture = gtk_gesture_multi_press_new(top);
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(gesture), 0);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(gesture), GTK_PHASE_CAPTURE);
+    g_signal_connect(gesture, "begin", G_CALLBACK(OnPointerBegin), nullptr);
+    g_object_set_qdata_full(G_OBJECT(top), ClickGateQuark(), gesture, g_object_unref);
+}
+
+// The modal top-level window that the signal's first value is, else null. Asked of modal
+// windows alone (they are made modal before they show): the gate costs round trips to the
+// display, which no other window needs.
+GtkWidget* ModalWindow(guint count, const GValue* values) {
+    if (count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0])) return nullptr;
     auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
     if (!GTK_IS_WINDOW(widget) || !gtk_widget_is_toplevel(widget) ||
         gtk_window_get_window_type(GTK_WINDOW(widget)) != GTK_WINDOW_TOPLEVEL ||
         !gtk_window_get_modal(GTK_WINDOW(widget))) {
-        return TRUE;
+        return nullptr;
     }
+    return widget;
+}
+
+// Runs as each widget maps, after its class has asked the display to map its window: the
+// question starts anew, not yet on screen, with the keys down now held (one pressed before and
+// not yet let go; the display's answer comes after the request).
+gboolean OnMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    GtkWidget* widget = ModalWindow(count, values);
+    if (!widget) return TRUE;
 #ifdef GDK_WINDOWING_X11
     GdkWindow* window = gtk_widget_get_window(widget);
-    if (window && GDK_IS_X11_WINDOW(window)) {
-        const std::uintptr_t shown = std::uintptr_t(gdk_x11_get_server_time(window)) + 1;
-        g_object_set_qdata(G_OBJECT(widget), ShownAtQuark(), reinterpret_cast<gpointer>(shown));
-        g_object_set_qdata_full(G_OBJECT(widget), HeldKeysQuark(),
-                                std::make_unique<CKeySet>(KeysDown(window)).release(),
-                                [](gpointer keys) { delete static_cast<CKeySet*>(keys); });
+    if (HasDisplayTime(window)) {
+        auto* question = new SQuestion;
+        question->held = KeysDown(window);
+        g_object_set_qdata_full(G_OBJECT(widget), QuestionQuark(), question,
+                                [](gpointer data) { delete static_cast<SQuestion*>(data); });
+        GateClicks(widget);
     }
+#endif
+    return TRUE;
+}
+
+// Runs as the display tells that a window is on screen (mapped, under a window manager once it
+// has placed it): the moment to see it starts at the display's time now, not earlier than that.
+gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    GtkWidget* widget = ModalWindow(count, values);
+    SQuestion* question = Question(widget);
+    if (!question || question->onScreen) return TRUE;
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!HasDisplayTime(window)) return TRUE;
+    question->takesFrom = gdk_x11_get_server_time(window) + MomentToSee(widget);
+    question->onScreen = true;
+#endif
+    return TRUE;
+}
+
+// Runs as a window gets the keyboard: a question holds only the keys still down now. A key let go
+// while another client had the keyboard (another program's window, or a grab of it) sent its
+// release there, and the question would otherwise hold it against the user's next press.
+gboolean OnFocusIn(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    GtkWidget* widget = ModalWindow(count, values);
+    SQuestion* question = Question(widget);
+    if (!question || question->held.none()) return TRUE;
+#ifdef GDK_WINDOWING_X11
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (HasDisplayTime(window)) question->held &= KeysDown(window);
 #endif
     return TRUE;
 }
@@ -105,13 +193,13 @@ void Released(guint16 code) {
     if (code >= CKeySet().size()) return;
     GList* windows = gtk_window_list_toplevels();
     for (GList* entry = windows; entry; entry = entry->next) {
-        if (CKeySet* held = HeldKeys(GTK_WIDGET(entry->data))) held->reset(code);
+        if (SQuestion* question = Question(GTK_WIDGET(entry->data))) question->held.reset(code);
     }
     g_list_free(windows);
 }
 
 // Whether the key may go on to the widget the toolkit chose for it (after a modal window's grab
-// has redirected it there).
+// has redirected it there). A press held back here holds its key for the question.
 bool MayReach(GtkWidget* receiver, const GdkEventKey& key) {
     // A key the program made itself carries no time: it was not typed before anything.
     if (key.time == GDK_CURRENT_TIME) return true;
@@ -121,15 +209,13 @@ bool MayReach(GtkWidget* receiver, const GdkEventKey& key) {
     // display, which sends it to a window that shows.
     if (!top || !GTK_IS_WINDOW(top) || !gtk_window_get_modal(GTK_WINDOW(top))) return true;
     if (!gtk_widget_get_mapped(top)) return false;
-    if (const CKeySet* held = HeldKeys(top);
-        held && key.hardware_keycode < held->size() && held->test(key.hardware_keycode)) {
-        return false;
-    }
-    const auto shown =
-        reinterpret_cast<std::uintptr_t>(g_object_get_qdata(G_OBJECT(top), ShownAtQuark()));
-    if (shown == 0) return true;
-    const auto at = static_cast<guint32>(shown - 1);
-    return static_cast<std::int32_t>(key.time - at) >= 0;
+    SQuestion* question = Question(top);
+    if (!question) return true;
+    const bool known = key.hardware_keycode < question->held.size();
+    if (known && question->held.test(key.hardware_keycode)) return false;
+    if (TakesAt(*question, key.time)) return true;
+    if (known && key.type == GDK_KEY_PRESS) question->held.set(key.hardware_keycode);
+    return false;
 }
 
 // The toolkit asks its key snoopers with the widget that will get the key, grabs counted, before
@@ -168,6 +254,10 @@ void InstallQuestionInputGate() {
     if (installed || !gdk_display_get_default()) return;
     installed = true;
     g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMap, nullptr, nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, OnMapEvent,
+                               nullptr, nullptr);
+    g_signal_add_emission_hook(g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET), 0, OnFocusIn,
+                               nullptr, nullptr);
     // Key snoopers are deprecated, yet they are the one place where GTK 3 shows a key together
     // with the window its grabs send it to, before anything there has handled it.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -175,6 +265,18 @@ void InstallQuestionInputGate() {
     G_GNUC_END_IGNORE_DEPRECATIONS
     // Kept for the program's life: the toolkit's list of filters holds it.
     wxEvtHandler::AddFilter(new CWaitingCloseClicks);
+}
+
+bool TakesInputNow(GtkWidget* window) {
+    GtkWidget* top = window ? gtk_widget_get_toplevel(window) : nullptr;
+    const SQuestion* question = Question(top);
+    if (!question) return true;
+    if (!gtk_widget_get_mapped(top) || !question->onScreen) return false;
+#ifdef GDK_WINDOWING_X11
+    return TakesAt(*question, gdk_x11_get_server_time(gtk_widget_get_window(top)));
+#else
+    return true;
+#endif
 }
 
 void HoldInputWhileCloseWaits(wxTopLevelWindow& window, bool waits) {

@@ -33,6 +33,7 @@
 #include "tests/controls/TableFixture.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/WidgetOnScreen.h"
 #include "wxutil/FramePlacement.h"
 
 // Last: it brings the window system's headers, which define names (None, Status) as macros.
@@ -89,19 +90,6 @@ private:
     wxTimer m_tick;
 };
 
-// The centre of a widget of the toolkit underneath, on the screen.
-wxPoint ScreenCentre(GtkWidget* widget) {
-    GtkWidget* top = gtk_widget_get_toplevel(widget);
-    int x = 0;
-    int y = 0;
-    gtk_widget_translate_coordinates(widget, top, gtk_widget_get_allocated_width(widget) / 2,
-                                     gtk_widget_get_allocated_height(widget) / 2, &x, &y);
-    int left = 0;
-    int topEdge = 0;
-    gdk_window_get_origin(gtk_widget_get_window(top), &left, &topEdge);
-    return {left + x, topEdge + y};
-}
-
 // A menu is open while the toolkit underneath shows it.
 bool Shown(const wxMenu& menu) {
     return menu.m_menu && gtk_widget_get_mapped(menu.m_menu);
@@ -119,7 +107,7 @@ SOpenThing MenuOf(wxFrame& frame, int index, const char* name) {
     wxMenu* menu = frame.GetMenuBar()->GetMenu(size_t(index));
     return {name,
             [menu](wxUIActionSimulator& sim) {
-                sim.MouseMove(ScreenCentre(menu->m_owner));
+                sim.MouseMove(testing::ScreenCentre(menu->m_owner));
                 sim.MouseClick();
             },
             [menu] { return Shown(*menu); }};

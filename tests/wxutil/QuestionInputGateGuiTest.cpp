@@ -1,9 +1,12 @@
-// A question takes no key or click given before it was on screen. The toolkit sends every key to
-// the modal window that holds the keyboard, whatever window the user gave it to: a Return held back
+// A question takes no key or click given before it was on screen, nor in the moment after (the
+// toolkit's double-click time): no one can have read it yet. The toolkit sends every key to the
+// modal window that holds the keyboard, whatever window the user gave it to: a Return held back
 // by the program's pump, or typed while the program was busy and read only afterwards, answered
-// the question that the same operation opened next, with the button it preselects. Here the key
-// and the click are given to a frame before the question opens; the question stands until a key
-// given once it shows answers it (Escape: Cancel, which the early Return would not have chosen).
+// the question that the same operation opened next, with the button it preselects; so did a
+// Return or a click given a few milliseconds after the question had come on screen. Here the key
+// and the click are given to a frame before the question opens, or to the question as the program
+// is told that it is on screen; the question stands until input given once it takes input answers
+// it (Escape: Cancel, which the early Return would not have chosen; or the same input again).
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -20,6 +23,8 @@
 
 #include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/QuestionTakesInput.h"
+#include "tests/support/WidgetOnScreen.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/PlacedMessageDialog.h"
 #include "wxutil/QuestionInputGate.h"
@@ -88,7 +93,7 @@ struct SCase {
 };
 
 // A frame with a button that has the keyboard, gone with the test.
-class QuestionInputGateGuiTest : public ::testing::TestWithParam<SCase> {
+class QuestionFrameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallQuestionInputGate();
@@ -126,6 +131,9 @@ protected:
     int clicks = 0;
 };
 
+class QuestionInputGateGuiTest : public QuestionFrameFixture,
+                                 public ::testing::WithParamInterface<SCase> {};
+
 TEST_P(QuestionInputGateGuiTest, TheQuestionStandsUntilAKeyGivenOnceItShows) {
     const SCase& which = GetParam();
     // The user's input, given to the frame while the operation runs.
@@ -162,7 +170,7 @@ TEST_P(QuestionInputGateGuiTest, TheQuestionStandsUntilAKeyGivenOnceItShows) {
         if (!question) return;
         testing::Settle();
         stood = ShownQuestion() == question;
-        if (stood) PressKey(XK_Escape);
+        if (stood && testing::WaitUntilQuestionsTakeInput()) PressKey(XK_Escape);
     });
     look.Start(20);
     const int answer = Ask(which.question);
@@ -183,6 +191,102 @@ INSTANTIATE_TEST_SUITE_P(
         SCase{"ClickAndReturnHeldByThePumpMessageBox", Held::ByThePump, Question::MessageBox, true},
         SCase{"ClickAndReturnTypedWhileBusyDialog", Held::WhileBusy, Question::Dialog, true}),
     [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
+
+// How the input in the moment after the question came on screen is given.
+enum class Given {
+    Key,    // Return, which presses the question's preselected button
+    Click,  // a click on that button
+};
+
+struct SMomentCase {
+    const char* name;
+    Question question;
+    Given given;
+    int preselected;  // the answer of the button that Return presses
+};
+
+// Gives the input once, through the display, as soon as the program is told that a question is
+// on screen (the display's map of it).
+class CInputAsItShows {
+public:
+    explicit CInputAsItShows(Given given) : m_given(given) {
+        m_hook = g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0,
+                                            &CInputAsItShows::OnMapEvent, this, nullptr);
+    }
+    ~CInputAsItShows() {
+        g_signal_remove_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), m_hook);
+    }
+    CInputAsItShows(const CInputAsItShows&) = delete;
+    CInputAsItShows& operator=(const CInputAsItShows&) = delete;
+
+    // Gives the input to the question.
+    void Give(GtkWidget* to) const {
+        if (m_given == Given::Key) {
+            PressKey(XK_Return);
+            return;
+        }
+        GtkWidget* preselected = gtk_window_get_default_widget(GTK_WINDOW(to));
+        ASSERT_NE(preselected, nullptr);
+        ClickAt(testing::ScreenCentre(preselected));
+    }
+
+    GtkWidget* question = nullptr;
+
+private:
+    static gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values,
+                               gpointer data) {
+        auto& self = *static_cast<CInputAsItShows*>(data);
+        if (self.question || count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0])) return TRUE;
+        auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
+        if (!GTK_IS_WINDOW(widget) || !gtk_window_get_modal(GTK_WINDOW(widget))) return TRUE;
+        self.question = widget;
+        self.Give(widget);
+        return TRUE;
+    }
+
+    Given m_given;
+    gulong m_hook = 0;
+};
+
+class QuestionInputMomentGuiTest : public QuestionFrameFixture,
+                                   public ::testing::WithParamInterface<SMomentCase> {};
+
+TEST_P(QuestionInputMomentGuiTest, InputAsItComesOnScreenAnswersNothing) {
+    const SMomentCase& which = GetParam();
+    CInputAsItShows early(which.given);
+    // Once the early input has been handled, the question still stands; the same input, given
+    // once the question takes input, answers it at once.
+    bool looked = false;
+    bool stood = false;
+    wxTimer look;
+    testing::CDeadline deadline;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (looked) return;
+        if (!early.question && !deadline.Passed()) return;
+        look.Stop();
+        looked = true;
+        if (!early.question) return;
+        testing::Settle();
+        stood = ShownQuestion() == early.question;
+        if (stood && testing::WaitUntilQuestionsTakeInput()) early.Give(early.question);
+    });
+    look.Start(20);
+    const int answer = Ask(which.question);
+    look.Stop();
+    ASSERT_NE(early.question, nullptr) << "the question did not come on screen";
+    EXPECT_TRUE(stood) << "the input given as the question came on screen answered it";
+    EXPECT_EQ(answer, which.preselected) << "the input given once it took input did not answer";
+    testing::Settle();
+    EXPECT_EQ(clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheMoment, QuestionInputMomentGuiTest,
+    ::testing::Values(SMomentCase{"ReturnMessageBox", Question::MessageBox, Given::Key, wxID_NO},
+                      SMomentCase{"ClickMessageBox", Question::MessageBox, Given::Click, wxID_NO},
+                      SMomentCase{"ReturnDialog", Question::Dialog, Given::Key, wxID_OK},
+                      SMomentCase{"ClickDialog", Question::Dialog, Given::Click, wxID_OK}),
+    [](const ::testing::TestParamInfo<SMomentCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace jek

@@ -88,16 +88,6 @@ std::string TextOf(GtkWidget* box) {
     return result;
 }
 
-// The program's windows that show now.
-int ShownWindows() {
-    int shown = 0;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* entry = windows; entry; entry = entry->next)
-        if (gtk_widget_get_mapped(GTK_WIDGET(entry->data))) ++shown;
-    g_list_free(windows);
-    return shown;
-}
-
 void CloseDuringTheImport(CStandAloneWizard& wizard, const std::string& world,
                           const SAnswer& answer) {
     wxFrame* frame = wizard.GetFrame();
@@ -186,7 +176,7 @@ void CloseDuringTheImport(CStandAloneWizard& wizard, const std::string& world,
     EXPECT_TRUE(stood) << "a question was answered before it could be seen";
     if (answer.response == GTK_RESPONSE_NO) {
         EXPECT_TRUE(programEnded) << "the program did not end after No";
-        EXPECT_EQ(ShownWindows(), 0) << "a window of the program was left";
+        EXPECT_EQ(testing::ShownWindows(), 0) << "a window of the program was left";
         return;
     }
     EXPECT_FALSE(programEnded) << "the program ended after Cancel";

@@ -9,7 +9,11 @@
 // - from before an import's CD-database lookup, which the database answers once the key is held
 //   and repeated, until after the choice among its three matches (Select Disc) shows: the choice
 //   stands, and Return, pressed anew after the key's release, takes the match chosen there. A
-//   repeat took the first match before the choice could be seen.
+//   repeat took the first match before the choice could be seen;
+// - the same from the middle of the lookup, while its status shows "Querying" and the database
+//   thinks (as users meet it: it answers seconds later, here once the key is held and repeated):
+//   the choice stands with its three matches, and nothing asks whether to discard the inputs. The
+//   first match was taken for the user, and the held key then pressed the page's Import button.
 //
 // Each case runs this test program again as a process of its own on an X server with openbox.
 #include <gtest/gtest.h>
@@ -20,8 +24,11 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,7 +44,10 @@
 #include "tests/media/freedb/FreeDBTestSupport.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/QuestionTakesInput.h"
+#include "tests/support/TestLimit.h"
 #include "wxutil/PendingEvents.h"
+#include "wxutil/StatusDisplay.h"
 
 // Last: the window system's headers define names (None, Status) as macros.
 #include "tests/app/startup/WorkInput.h"
@@ -57,6 +67,7 @@ using namespace std::chrono_literals;
 // Set in the run of a case: the folder of its world; one variable per case.
 constexpr const char* FillWorldVariable = "VELLUMOR_HELD_KEY_FILL_WORLD";
 constexpr const char* LookupWorldVariable = "VELLUMOR_HELD_KEY_LOOKUP_WORLD";
+constexpr const char* QueryingWorldVariable = "VELLUMOR_HELD_KEY_QUERYING_WORLD";
 
 // The content imported: as long as the data page fills the designs behind a status window.
 constexpr int Items = 1000;
@@ -82,7 +93,7 @@ void HoldUntilRepeated(CHeldKey& key) {
 // Watches a question from a timer (which fires inside the question's loop): once the question
 // shows, waits until the held key's repeats given after that have reached it, lets the key go,
 // and looks whether the question still stands once everything given before has been handled;
-// then `answer` answers it, given the question.
+// then `answer` answers it, given the question, once it takes input.
 class CHeldThroughQuestion {
 public:
     CHeldThroughQuestion(CHeldKey& key, std::function<GtkWidget*()> shown,
@@ -117,7 +128,8 @@ private:
         m_key.LetGo();
         testing::Settle();
         stood = m_shown() == m_question;
-        if (stood) m_answer(m_question);
+        // The answer is given once the question takes input.
+        if (stood && testing::WaitUntilQuestionsTakeInput()) m_answer(m_question);
     }
 
     CHeldKey& m_key;
@@ -175,11 +187,112 @@ const std::string SecondEntry = freedb::testing::httpReply(
     "210 blues 22222222 CD database entry follows\r\nDTITLE=Other / Studio Sessions\r\n"
     "TTITLE0=Slow Blues\r\nTTITLE1=Night Train\r\n.\r\n");
 
-void HoldReturnThroughTheLookup() {
-    // The database waits for the program to come to the lookup until the hang guard of a
-    // condition: on a busy machine the lookup asks it late.
-    freedb::testing::ScriptedServer server({ThreeMatches, SecondEntry});
-    testing::UseCdDatabaseAt(int(server.port()));
+// The CD database as users meet it: its answer to the query comes late, here once the test lets
+// it go; the entry's at once. It waits for the program to come to the lookup until the hang guard
+// of a condition: on a busy machine the lookup asks it late.
+class CThinkingDatabase {
+public:
+    CThinkingDatabase() = default;
+    CThinkingDatabase(const CThinkingDatabase&) = delete;
+    CThinkingDatabase& operator=(const CThinkingDatabase&) = delete;
+
+    std::uint16_t port() const { return m_server.port(); }
+    // Whether the query has come.
+    bool Asked() const {
+        std::lock_guard lock(m_mutex);
+        return !m_bodies.empty();
+    }
+    void Answer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_answer = true;
+        }
+        m_go.notify_all();
+    }
+    std::vector<std::string> bodies() const {
+        std::lock_guard lock(m_mutex);
+        return m_bodies;
+    }
+
+private:
+    void Serve(int fd) {
+        const std::string request = tolv::testing::receiveRequest(fd);
+        const std::size_t headerEnd = request.find("\r\n\r\n");
+        std::unique_lock lock(m_mutex);
+        m_bodies.push_back(headerEnd == std::string::npos ? request
+                                                          : request.substr(headerEnd + 4));
+        const bool query = m_bodies.size() == 1;
+        if (query)
+            m_go.wait_until(lock, testing::GuardEnd(testing::Guard::Condition),
+                            [&] { return m_answer; });
+        lock.unlock();
+        tolv::testing::sendAll(fd, query ? ThreeMatches : SecondEntry);
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_go;
+    bool m_answer = false;
+    std::vector<std::string> m_bodies;
+    tolv::testing::LoopbackServer m_server{[this](int fd) { Serve(fd); }, 2};
+};
+
+// The label that the last status window shown shows now.
+class CStatusLabel : public IStatusDisplayProvider {
+public:
+    CStatusLabel() : m_shows(GetStatusDisplayProvider()) { SetStatusDisplayProvider(this); }
+    ~CStatusLabel() { SetStatusDisplayProvider(m_shows); }
+    CStatusLabel(const CStatusLabel&) = delete;
+    CStatusLabel& operator=(const CStatusLabel&) = delete;
+
+    std::unique_ptr<IStatusDisplay> ShowStatus(wxWindow* parent, const wxString& label,
+                                               const wxString& bitmapName,
+                                               bool showProgress) override {
+        current = label;
+        return std::make_unique<CLabelled>(
+            *this,
+            m_shows ? m_shows->ShowStatus(parent, label, bitmapName, showProgress) : nullptr);
+    }
+    wxString current;
+
+private:
+    class CLabelled : public IStatusDisplay {
+    public:
+        CLabelled(CStatusLabel& owner, std::unique_ptr<IStatusDisplay> shown)
+            : m_owner(owner), m_shown(std::move(shown)) {}
+        ~CLabelled() override { m_owner.current.clear(); }
+        void SetRange(int range) override {
+            if (m_shown) m_shown->SetRange(range);
+        }
+        void SetValue(int value) override {
+            if (m_shown) m_shown->SetValue(value);
+        }
+        void SetLabel(const wxString& label) override {
+            m_owner.current = label;
+            if (m_shown) m_shown->SetLabel(label);
+        }
+        void Show(bool show) override {
+            if (m_shown) m_shown->Show(show);
+        }
+
+    private:
+        CStatusLabel& m_owner;
+        std::unique_ptr<IStatusDisplay> m_shown;
+    };
+
+    IStatusDisplayProvider* m_shows;
+};
+
+// Where in the lookup Return goes down.
+enum class HeldFrom {
+    TheLookupsStart,  // its first status, "Accessing FreeDB"; the database answers at once
+    Querying,         // its status "Querying", while the database thinks
+};
+
+void HoldReturnThroughTheLookup(HeldFrom from) {
+    freedb::testing::ScriptedServer quick({ThreeMatches, SecondEntry});
+    CThinkingDatabase thinking;
+    testing::UseCdDatabaseAt(
+        int(from == HeldFrom::TheLookupsStart ? quick.port() : thinking.port()));
     // No message box is part of the job: one that came (a failed lookup's) is noted and answered
     // unseen, where it would wait for an answer until the job's end.
     testing::CShownMessageBoxes messages;
@@ -194,8 +307,23 @@ void HoldReturnThroughTheLookup() {
     ASSERT_TRUE(testing::WaitFor([&] { return testing::HasKeyboard(*frame); }));
 
     CHeldKey held(XK_Return);
-    // The lookup asks the database once Return is down and repeated.
-    CDuringStatus duringTheLookup("Accessing FreeDB", [&] { HoldUntilRepeated(held); });
+    // The lookup asks the database once Return is down and repeated; or the database answers
+    // once Return, pressed while the lookup shows "Querying", is down and repeated. The timer
+    // fires in the lookup's pumps.
+    CDuringStatus duringTheLookup("Accessing FreeDB", [&] {
+        if (from == HeldFrom::TheLookupsStart) HoldUntilRepeated(held);
+    });
+    CStatusLabel status;
+    bool heldWhileQuerying = false;
+    wxTimer querying;
+    querying.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!thinking.Asked() || status.current != wxS("Querying")) return;
+        querying.Stop();
+        HoldUntilRepeated(held);
+        heldWhileQuerying = held.Down();
+        thinking.Answer();
+    });
+    if (from == HeldFrom::Querying) querying.Start(20);
     testing::CWhenReady drive(
         [] { return testing::RunningDialog<CSelectDriveDialog>() != nullptr; },
         [] {
@@ -223,16 +351,23 @@ void HoldReturnThroughTheLookup() {
         user.Wait();
     });
     testing::Press(Named<wxWindow>(frame, "ImportButton"));
+    querying.Stop();
+    // Whatever the key gave after the lookup has come and been handled: no question of the page
+    // (whether to discard the inputs) came.
+    testing::Settle();
 
     EXPECT_TRUE(drive.ran);
     EXPECT_EQ(messages.texts, std::vector<std::string>{});
     EXPECT_TRUE(duringTheLookup.ran) << "the lookup showed no status window";
+    if (from == HeldFrom::Querying)
+        EXPECT_TRUE(heldWhileQuerying) << "Return did not go down while the lookup was querying";
     EXPECT_EQ(choice.questions, 1) << "Select Disc did not show";
     EXPECT_GE(choice.repeats, RepeatsAtTheQuestion)
         << "the held Return's repeats did not reach Select Disc";
     EXPECT_TRUE(choice.stood) << "Select Disc was answered by the key held since before it";
     EXPECT_EQ(offered, 3);
-    const std::vector<std::string> bodies = server.bodies();
+    const std::vector<std::string> bodies =
+        from == HeldFrom::TheLookupsStart ? quick.bodies() : thinking.bodies();
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_NE(bodies[1].find("cddb+read+blues+22222222"), std::string::npos) << bodies[1];
     auto* grid = Named<wxGrid>(frame, "ItemsGrid");
@@ -252,11 +387,8 @@ TEST(HeldKeyAnswersNoQuestionGuiTest, ReturnHeldThroughTheFillLeavesTheSaveQuest
     testing::RunInLongContentWorld(FillWorldVariable, {Items});
 }
 
-TEST(HeldKeyAnswersNoQuestionGuiTest, ReturnHeldThroughALateLookupLeavesSelectDisc) {
-    if (std::getenv(LookupWorldVariable)) {
-        HoldReturnThroughTheLookup();
-        return;
-    }
+// The lookup's world: an audio disc image of two tracks.
+void RunLookupInItsWorld(const char* variable) {
     testsupport::TemporaryFolder folder("held-key");
     const testing::JobWorld world{
         folder.path("home"), folder.path("config"),
@@ -264,8 +396,24 @@ TEST(HeldKeyAnswersNoQuestionGuiTest, ReturnHeldThroughALateLookupLeavesSelectDi
                                     std::vector<discfixtures::AudioTrack>(2, {150, "", ""}))};
     std::filesystem::create_directories(world.home);
     std::filesystem::create_directories(world.config);
-    testing::RunCaseInOwnWorld(folder, world, LookupWorldVariable, "1600x1000x24",
+    testing::RunCaseInOwnWorld(folder, world, variable, "1600x1000x24",
                                testing::Desktop::WindowManager);
+}
+
+TEST(HeldKeyAnswersNoQuestionGuiTest, ReturnHeldThroughALateLookupLeavesSelectDisc) {
+    if (std::getenv(LookupWorldVariable)) {
+        HoldReturnThroughTheLookup(HeldFrom::TheLookupsStart);
+        return;
+    }
+    RunLookupInItsWorld(LookupWorldVariable);
+}
+
+TEST(HeldKeyAnswersNoQuestionGuiTest, ReturnHeldWhileQueryingLeavesSelectDisc) {
+    if (std::getenv(QueryingWorldVariable)) {
+        HoldReturnThroughTheLookup(HeldFrom::Querying);
+        return;
+    }
+    RunLookupInItsWorld(QueryingWorldVariable);
 }
 
 }  // namespace

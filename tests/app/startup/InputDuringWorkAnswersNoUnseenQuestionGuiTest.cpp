@@ -37,6 +37,7 @@
 #include "tests/support/Deadline.h"
 #include "tests/support/DisplayTypist.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/QuestionTakesInput.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/StatusDisplay.h"
 
@@ -85,7 +86,8 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
     });
 
     // The question, once it shows and everything given before has been handled, still stands:
-    // Escape then cancels it, and the loop ends once the program is idle again.
+    // Escape, once it takes input, then cancels it, and the loop ends once the program is idle
+    // again.
     int questions = 0;
     bool stood = false;
     CMainLoop loop;
@@ -99,7 +101,7 @@ void QuitAndReturnDuringTheFill(CStandAloneWizard& wizard) {
             ++questions;
             testing::Settle();
             stood = ShownMessageBox() == question;
-            if (stood) {
+            if (stood && testing::WaitUntilQuestionsTakeInput()) {
                 user.Press({{XK_Escape, {}}}, std::chrono::milliseconds(0));
                 user.Wait();
             }

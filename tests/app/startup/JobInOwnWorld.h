@@ -155,6 +155,16 @@ inline GtkWidget* ShownMessageBox() {
     return shown;
 }
 
+// How many of the program's windows show now.
+inline int ShownWindows() {
+    int shown = 0;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* entry = windows; entry; entry = entry->next)
+        if (gtk_widget_get_mapped(GTK_WIDGET(entry->data))) ++shown;
+    g_list_free(windows);
+    return shown;
+}
+
 // The program's CD-database setting names the server on the loopback's port.
 inline void UseCdDatabaseAt(int port) {
     CRegistryConfig settings(

@@ -39,7 +39,9 @@
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/media/disc/DiscFixtures.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/QuestionTakesInput.h"
 #include "tests/wxutil/ScriptedPrompts.h"
+#include "wxutil/QuestionInputGate.h"
 
 namespace jek {
 namespace {
@@ -161,13 +163,13 @@ void PressTheKeys(const std::string& world) {
     wxWindow* import = Named<wxWindow>(frame, "ImportButton");
     ASSERT_TRUE(grid && import);
 
-    // The drive choice: Return as soon as it has the keyboard chooses the drive.
+    // The drive choice: Return as soon as it has the keyboard and takes input chooses the drive.
     {
         bool chosen = false;
         CWhenReady drive(
             [] {
                 auto* dialog = RunningDialog<CSelectDriveDialog>();
-                return dialog && dialog->IsActive();
+                return dialog && dialog->IsActive() && TakesInputNow(dialog->GetHandle());
             },
             [&] {
                 CSelectDriveDialog* dialog = RunningDialog<CSelectDriveDialog>();

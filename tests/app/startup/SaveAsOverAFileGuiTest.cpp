@@ -227,7 +227,13 @@ void SaveOver(CDisplayUser& hand, Window from, KeySym saveKey, const std::string
         return shown;
     };
 
+    // The question takes the answer once it has been on screen for the moment to see it.
+    const auto takesInput = [&](const char* answered) {
+        if (!CDisplayUser::Until(testing::QuestionsTakeInput))
+            Fail(std::string("the question never took input for ") + answered);
+    };
     Window asked = question();
+    takesInput("Escape");
     hand.Key(NoSymbol, XK_Escape);
     if (!CDisplayUser::Until(
             [&] { return !hand.Shown(asked) && hand.ActiveWindow() == chooser; })) {
@@ -236,6 +242,7 @@ void SaveOver(CDisplayUser& hand, Window from, KeySym saveKey, const std::string
     if (Contents(path) != OldBytes) Fail("Cancel changed the file");
 
     asked = question();
+    takesInput("the answer");
     if (answer == Answer::Return) {
         hand.Key(NoSymbol, XK_Return);
     } else {

@@ -136,6 +136,9 @@ TEST_P(ScaledScreenPlacementGuiTest, EveryWindowStandsCentredOnTheMainWindowFrom
                     *corner =
                         cells->ClientToScreen(wxPoint(int(rect.x) + 2, int(rect.y) + 2)) * Scale;
                 });
+                // The Table Editor takes keys once it has been on screen for the moment to see
+                // it.
+                CDisplayUser::Until(testing::QuestionsTakeInput);
                 hand.Key(NoSymbol, XK_x);
                 Window cell = None;
                 std::optional<SScreenRect> first;
@@ -154,6 +157,7 @@ TEST_P(ScaledScreenPlacementGuiTest, EveryWindowStandsCentredOnTheMainWindowFrom
                         faults.push_back("the cell's editor " + first->Describe() +
                                          " not over the cell at " + std::to_string(corner->x) +
                                          "," + std::to_string(corner->y));
+                    CDisplayUser::Until(testing::QuestionsTakeInput);
                     hand.Key(NoSymbol, XK_Escape);
                     CDisplayUser::Until([&] { return !hand.Shown(cell); });
                 }

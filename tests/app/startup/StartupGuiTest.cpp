@@ -45,9 +45,10 @@ using testsupport::ProgramWorld;
 using testsupport::Quit;
 using testsupport::ReadFile;
 
-// Answers the message box of that title with the key, as a user at the keyboard would. A box takes
-// no key in its first moment on screen (a key typed ahead of it answers nothing), so, as a user
-// whose key did nothing, the key is given again while the box stands.
+// Answers the message box or chooser of that title with the key, as a user at the keyboard would.
+// A box takes no key in its first moment on screen (a key typed ahead of it answers nothing), and
+// the chooser's completion of a typed path now and then takes a Return for itself, so, as a user
+// whose key did nothing, the key is given again while the window stands.
 void AnswerBox(const ProgramWorld& world, const std::string& display, const std::string& title,
                const std::string& key) {
     const auto environment = world.Environment(display);
@@ -57,14 +58,15 @@ void AnswerBox(const ProgramWorld& world, const std::string& display, const std:
     const std::string window = windows.substr(0, windows.find('\n'));
     const auto deadline = testing::GuardEnd(testing::Guard::Condition);
     const auto stands = [&] {
-        return testsupport::RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
-                                    environment, nullptr, world.Path("")) == 0;
+        return testsupport::RunTool(
+                   {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, environment,
+                   nullptr, world.Path("")) == 0;
     };
     for (bool first = true; stands() && std::chrono::steady_clock::now() < deadline;
          first = false) {
-        const int sent = testsupport::RunTool(
-            {"xdotool", "windowfocus", "--sync", window, "key", key}, environment, nullptr,
-            world.Path(""));
+        const int sent =
+            testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", key},
+                                 environment, nullptr, world.Path(""));
         if (first) EXPECT_EQ(sent, 0);
         const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (stands() && std::chrono::steady_clock::now() < again) {
@@ -79,7 +81,8 @@ TEST(StartupGuiTest, WithoutADisplayALineOnTheStandardErrorAndExitCode1) {
     const std::string output = world.Path("output.txt");
     ChildProcess program(VELLUMOR_PROGRAM, {}, world.Environment(""), output);
     EXPECT_EQ(program.Wait(), 1);
-    EXPECT_NE(ReadFile(output).find("quoravel-vellumor: cannot open the display"), std::string::npos)
+    EXPECT_NE(ReadFile(output).find("quoravel-vellumor: cannot open the display"),
+              std::string::npos)
         << ReadFile(output);
 }
 
@@ -164,7 +167,8 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
         ChildProcess program(VELLUMOR_PROGRAM, arguments, world.Environment(display.Display()),
                              output);
         std::string window;
-        EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [" + opened + "]");
+        EXPECT_EQ(FrameTitle(world, display.Display(), window),
+                  "Quoravel Vellumor [" + opened + "]");
         Quit(world, display.Display(), window, program);
         EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
     }
@@ -249,9 +253,7 @@ TEST(StartupRunsGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
     ASSERT_TRUE(
         testsupport::TypeIntoLocationField(world, display.Display(), chooser, project, held))
         << "the location field held \"" << held << "\"";
-    ASSERT_EQ(testsupport::RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", "Return"},
-                                   environment, nullptr, world.Path("")),
-              0);
+    AnswerBox(world, display.Display(), "Open project", "Return");
     AnswerBox(world, display.Display(), "Error", "Return");
     // The loop went on: the frame answers its Exit command.
     EXPECT_TRUE(program.Running());
@@ -315,7 +317,8 @@ TEST(StartupPhaseOneGuiTest, StartsEveryServiceWithoutWindows) {
     for (wxWindow* window : wxTopLevelWindows) window->Hide();
     EXPECT_EQ(fs::status(world.UserFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
     ASSERT_TRUE(app.GetLogManager());
-    EXPECT_NE(ReadFile(world.UserFolder() + "/log.txt").find("Quoravel Vellumor"), std::string::npos);
+    EXPECT_NE(ReadFile(world.UserFolder() + "/log.txt").find("Quoravel Vellumor"),
+              std::string::npos);
     // The standard paper formats, the shipped themes, the windows' resources.
     EXPECT_GT(CFormatsManager::GetInstance()->GetFormatCount(), 0);
     EXPECT_EQ(CThemeManager::GetInstance().GetThemeCount(), 3u);

@@ -29,6 +29,7 @@
 #include "tests/TemporaryFolder.h"
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/QuestionTakesInput.h"
 #include "tests/support/WindowManagers.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 
@@ -144,6 +145,14 @@ inline void InProgram(std::function<void()> step) {
     CDisplayUser::Until([&] { return ran->load(); });
 }
 
+// Whether the program's questions that show take input now, asked in the program's loop from
+// the user's thread.
+inline bool QuestionsTakeInput() {
+    auto take = std::make_shared<std::atomic<bool>>(false);
+    InProgram([take] { *take = ShownQuestionsTakeInput(); });
+    return take->load();
+}
+
 // One way of opening an editor, as the user does it.
 struct SOpening {
     const char* editor;  // the title of the window it opens
@@ -177,6 +186,7 @@ inline std::vector<std::string> OpenAndClose(CDisplayUser& user, Window main,
                 continue;
             }
             if (left == None) continue;
+            CDisplayUser::Until(QuestionsTakeInput);
             user.Key(NoSymbol, XK_Escape);
             CDisplayUser::Until([&] { return !user.Shown(left); });
         }
@@ -217,6 +227,12 @@ inline std::vector<std::string> OpenAndClose(CDisplayUser& user, Window main,
         }
         if (const std::string wrong = Uncentred(*settled, *on, area, tolerance); !wrong.empty())
             fault(open, way, "with the keyboard, " + wrong);
+        // A question (the About box) takes keys once the moment to see it has passed.
+        if (!CDisplayUser::Until(QuestionsTakeInput)) {
+            fault(open, way, "the editor never took input");
+            closeAny();
+            break;
+        }
         user.Key(NoSymbol, XK_Escape);
         if (!CDisplayUser::Until([&] { return !user.Shown(editor); })) {
             fault(open, way, "Escape did not close the editor");

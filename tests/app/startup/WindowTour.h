@@ -56,7 +56,9 @@
 #include "tests/media/disc/DiscFixtures.h"
 #include "tests/media/freedb/FreeDBTestSupport.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/QuestionTakesInput.h"
 #include "tests/wxutil/ScriptedPrompts.h"
+#include "wxutil/QuestionInputGate.h"
 
 namespace jek::testing {
 
@@ -186,10 +188,12 @@ inline void FormatEditorEveryWay(CFormatsDialog& dialog, const LookAtWindow& loo
     way = "Return";
     ASSERT_TRUE(SelectRow(*list, wxString::FromUTF8(UserFormatName)));
     list->SetFocus();
-    // The key goes where the display sends keys: into the list once the dialog has the focus.
+    // The key goes where the display sends keys: into the list once the dialog has the focus
+    // and takes input.
     ASSERT_TRUE(WaitFor([&] {
         wxWindow* focus = wxWindow::FindFocus();
-        return dialog.IsActive() && focus && (focus == list || focus->GetParent() == list);
+        return dialog.IsActive() && focus && (focus == list || focus->GetParent() == list) &&
+               TakesInputNow(dialog.GetHandle());
     }));
     wxUIActionSimulator().Char(WXK_RETURN);
     EXPECT_TRUE(WaitFor([&] { return editor.runs == 4; })) << way;
