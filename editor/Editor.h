@@ -186,7 +186,9 @@ public:
     using PackageCheck = std::function<void(const CPackageAdditions& added)>;
     void SetPackageCheck(PackageCheck check) { m_packageCheck = std::move(check); }
     // What the hosting page makes of a new element before it is recorded (a design's fill from
-    // the content): an exception refuses the insert, nothing recorded or added.
+    // the content): an exception refuses the insert, nothing recorded or added. The preparation
+    // also counts the element with the package as the package check would once it is added, and
+    // throws CPackageLimitError where a save would stop: the insert is not counted again.
     void SetNewElementPreparation(std::function<void(CGraphicElement&)> prepare) {
         m_prepareNewElement = std::move(prepare);
     }

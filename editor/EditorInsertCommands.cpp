@@ -79,7 +79,9 @@ bool CEditor::RecordNewElement(const tolv::P<CGraphicElement>& element, const wx
     const tolv::P<COperationNewElement> operation =
         COperationNewElement::NewInstance(GetDocument(), name);
     operation->AddElement(element);
-    return RunGrowingOperation(operation);
+    // A prepared element was counted with the package as the check would count it once added:
+    // a second count of every design's texts would double an insert's time on a long project.
+    return m_prepareNewElement ? RunOperation(operation) : RunGrowingOperation(operation);
 }
 
 bool CEditor::InsertElement(const tolv::P<CGraphicElement>& element, const wxString& name,
