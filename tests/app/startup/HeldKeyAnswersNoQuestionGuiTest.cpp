@@ -14,6 +14,8 @@
 //   thinks (as users meet it: it answers seconds later, here once the key is held and repeated):
 //   the choice stands with its three matches, and nothing asks whether to discard the inputs. The
 //   first match was taken for the user, and the held key then pressed the page's Import button.
+//   Select Drive is confirmed there by a Return tapped as users tap it: down once the dialog
+//   takes input, up once it has gone (the release then waits in the lookup with the held key).
 //
 // Each case runs this test program again as a process of its own on an X server with openbox.
 #include <gtest/gtest.h>
@@ -317,22 +319,45 @@ void HoldReturnThroughTheLookup(HeldFrom from) {
     bool heldWhileQuerying = false;
     wxTimer querying;
     querying.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!thinking.Asked() || status.current != wxS("Querying")) return;
+        if (!thinking.Asked() || status.current != wxS("Querying") || held.Down()) return;
         querying.Stop();
         HoldUntilRepeated(held);
         heldWhileQuerying = held.Down();
         thinking.Answer();
     });
     if (from == HeldFrom::Querying) querying.Start(20);
+    // Where the hold starts while the lookup is querying, Select Drive is confirmed from the
+    // keyboard as users confirm it: Return goes down once the dialog takes input and comes up
+    // once the dialog has gone, as a tap lasts longer than the dialog's close. The held key took
+    // the first match after such a tap; a confirming in the program's own code hid that.
+    const bool confirmedByReturn = from == HeldFrom::Querying;
+    bool tapped = false;
     testing::CWhenReady drive(
-        [] { return testing::RunningDialog<CSelectDriveDialog>() != nullptr; },
-        [] {
+        [&] {
+            CSelectDriveDialog* dialog = testing::RunningDialog<CSelectDriveDialog>();
+            return dialog && (!confirmedByReturn ||
+                              (dialog->IsActive() && testing::ShownQuestionsTakeInput()));
+        },
+        [&] {
             CSelectDriveDialog* dialog = testing::RunningDialog<CSelectDriveDialog>();
             wxComboBox* drives = dialog->GetDrivesComboBox();
             // The image is the last drive listed.
             drives->SetSelection(static_cast<int>(drives->GetCount()) - 1);
-            dialog->EndModal(wxID_OK);
+            if (!confirmedByReturn) {
+                dialog->EndModal(wxID_OK);
+                return;
+            }
+            held.Press();
+            tapped = true;
         });
+    // The tap comes up in the lookup's pumps, the dialog gone.
+    wxTimer tapUp;
+    tapUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!tapped || testing::RunningDialog<CSelectDriveDialog>() != nullptr) return;
+        tapUp.Stop();
+        held.LetGo();
+    });
+    if (confirmedByReturn) tapUp.Start(20);
     const auto selectDisc = [] {
         CFreeDBSelectDiscDialog* dialog = testing::RunningDialog<CFreeDBSelectDiscDialog>();
         return dialog ? dialog->GetHandle() : nullptr;
@@ -350,8 +375,12 @@ void HoldReturnThroughTheLookup(HeldFrom from) {
         user.Press({{XK_Return, {}}}, 0ms);
         user.Wait();
     });
-    testing::Press(Named<wxWindow>(frame, "ImportButton"));
+    wxWindow* import = Named<wxWindow>(frame, "ImportButton");
+    // The button has the keyboard, as the click that presses it gives it.
+    if (confirmedByReturn) import->SetFocus();
+    testing::Press(import);
     querying.Stop();
+    tapUp.Stop();
     // Whatever the key gave after the lookup has come and been handled: no question of the page
     // (whether to discard the inputs) came.
     testing::Settle();
