@@ -60,6 +60,11 @@ struct ManagerNames {
         return ManagerName(Kind::value);
     }
 };
+// The same for a suite that takes its manager as a value parameter
+// ("Openbox/SomeGuiTest.Case/openbox").
+inline std::string ManagerParamName(const ::testing::TestParamInfo<ManagerKind>& info) {
+    return ManagerName(info.param);
+}
 
 // A command that starts a manager: the program, its arguments and its environment's changes.
 struct SManagerCommand {

@@ -294,18 +294,14 @@ TEST_P(DesignAndPrintByKeysGuiTest, TabReachesTheThemesWhichKeysApplyAndThePrint
     });
 }
 
-std::string NameOf(const ::testing::TestParamInfo<ManagerKind>& info) {
-    return testsupport::ManagerName(info.param);
-}
-
 INSTANTIATE_TEST_SUITE_P(Openbox, DesignAndPrintByKeysGuiTest,
-                         ::testing::Values(ManagerKind::Openbox), NameOf);
+                         ::testing::Values(ManagerKind::Openbox), testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Fluxbox, DesignAndPrintByKeysGuiTest,
-                         ::testing::Values(ManagerKind::Fluxbox), NameOf);
+                         ::testing::Values(ManagerKind::Fluxbox), testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Metacity, DesignAndPrintByKeysGuiTest,
-                         ::testing::Values(ManagerKind::Metacity), NameOf);
+                         ::testing::Values(ManagerKind::Metacity), testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Xfwm4, DesignAndPrintByKeysGuiTest, ::testing::Values(ManagerKind::Xfwm4),
-                         NameOf);
+                         testsupport::ManagerParamName);
 
 }  // namespace
 }  // namespace jek

@@ -179,14 +179,10 @@ TEST_P(ScaledScreenPlacementGuiTest, EveryWindowStandsCentredOnTheMainWindowFrom
     });
 }
 
-std::string NameOf(const ::testing::TestParamInfo<ManagerKind>& info) {
-    return testsupport::ManagerName(info.param);
-}
-
 INSTANTIATE_TEST_SUITE_P(Openbox, ScaledScreenPlacementGuiTest,
-                         ::testing::Values(ManagerKind::Openbox), NameOf);
+                         ::testing::Values(ManagerKind::Openbox), testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Metacity, ScaledScreenPlacementGuiTest,
-                         ::testing::Values(ManagerKind::Metacity), NameOf);
+                         ::testing::Values(ManagerKind::Metacity), testsupport::ManagerParamName);
 
 }  // namespace
 }  // namespace jek

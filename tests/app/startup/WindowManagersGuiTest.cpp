@@ -566,35 +566,31 @@ TEST_P(TableEditorByKeysGuiTest, TabReachesOkWhichReturnPressesAndAMenuLetterOpe
     });
 }
 
-std::string NameOf(const ::testing::TestParamInfo<ManagerKind>& info) {
-    return testsupport::ManagerName(info.param);
-}
-
 // A suite per manager.
 INSTANTIATE_TEST_SUITE_P(Openbox, WindowManagersGuiTest, ::testing::Values(ManagerKind::Openbox),
-                         NameOf);
+                         testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Fluxbox, WindowManagersGuiTest, ::testing::Values(ManagerKind::Fluxbox),
-                         NameOf);
+                         testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Metacity, WindowManagersGuiTest, ::testing::Values(ManagerKind::Metacity),
-                         NameOf);
+                         testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Xfwm4, WindowManagersGuiTest, ::testing::Values(ManagerKind::Xfwm4),
-                         NameOf);
+                         testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Openbox, TableEditorKeyboardGuiTest,
-                         ::testing::Values(ManagerKind::Openbox), NameOf);
+                         ::testing::Values(ManagerKind::Openbox), testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Fluxbox, TableEditorKeyboardGuiTest,
-                         ::testing::Values(ManagerKind::Fluxbox), NameOf);
+                         ::testing::Values(ManagerKind::Fluxbox), testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Metacity, TableEditorKeyboardGuiTest,
-                         ::testing::Values(ManagerKind::Metacity), NameOf);
+                         ::testing::Values(ManagerKind::Metacity), testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Xfwm4, TableEditorKeyboardGuiTest, ::testing::Values(ManagerKind::Xfwm4),
-                         NameOf);
+                         testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Openbox, TableEditorByKeysGuiTest, ::testing::Values(ManagerKind::Openbox),
-                         NameOf);
+                         testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Fluxbox, TableEditorByKeysGuiTest, ::testing::Values(ManagerKind::Fluxbox),
-                         NameOf);
+                         testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Metacity, TableEditorByKeysGuiTest,
-                         ::testing::Values(ManagerKind::Metacity), NameOf);
+                         ::testing::Values(ManagerKind::Metacity), testsupport::ManagerParamName);
 INSTANTIATE_TEST_SUITE_P(Xfwm4, TableEditorByKeysGuiTest, ::testing::Values(ManagerKind::Xfwm4),
-                         NameOf);
+                         testsupport::ManagerParamName);
 
 }  // namespace
 }  // namespace jek
