@@ -3,6 +3,8 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include <utility>
+
 #include "controls/CellTextEditor.h"
 #include "dialogs/EditTableDialog.h"
 #include "dialogs/EditTextDialog.h"
@@ -13,13 +15,17 @@ namespace jek {
 
 namespace {
 
-// Destroys the frame when the caller is done, unless its close box destroyed it already, and then
-// gives back the memory it held: an editor typed into for long frees about a hundred megabytes that
-// the C library would otherwise keep for the rest of the process.
+// Makes the frame, and destroys it when the caller is done, unless its close box destroyed it
+// already; then gives back the memory it held when that is worth it: an editor typed into for long
+// frees about a hundred megabytes that the C library would otherwise keep for the rest of the
+// process. What the C library holds freed is noted before the frame is made.
 template <class Frame>
 class CFrameScope {
 public:
-    explicit CFrameScope(Frame* frame) : m_frame(frame), m_alive(frame) {}
+    template <class... Arguments>
+    explicit CFrameScope(Arguments&&... arguments)
+        : m_frame((NoteFreedBeforeEditor(), new Frame(std::forward<Arguments>(arguments)...))),
+          m_alive(m_frame) {}
     ~CFrameScope() {
         if (m_alive) m_frame->Destroy();
         GiveBackFreeMemoryAfterPendingDeletes();
@@ -37,8 +43,7 @@ class CElementDialogs final : public IElementDialogs {
 public:
     bool EditText(wxWindow* parent, int mode, const wxString& contentId, wxRichTextBuffer& buffer,
                   const TextCheck& check) override {
-        const CFrameScope<CEditTextDialog> dialog(
-            new CEditTextDialog(parent, wxDEFAULT_FRAME_STYLE, true));
+        const CFrameScope<CEditTextDialog> dialog(parent, wxDEFAULT_FRAME_STYLE, true);
         dialog->SetContentId(contentId);
         dialog->SetOkCheck(check);
         return dialog->Edit(mode, buffer);
@@ -48,7 +53,7 @@ public:
                    const tolv::P<CGraphicElement>& element,
                    const tolv::P<CGraphicDocumentMask>& mask, bool showLabels, CGraphicTable& copy,
                    const TableCheck& check) override {
-        const CFrameScope<CEditTableDialog> dialog(new CEditTableDialog(parent));
+        const CFrameScope<CEditTableDialog> dialog(parent);
         dialog->Attach(document, element);
         dialog->SetDocumentMask(mask);
         dialog->SetShowContentIds(showLabels);
@@ -63,7 +68,7 @@ public:
     bool EditCellText(wxWindow* parent, int mode, wxRichTextBuffer& buffer,
                       const wxRect& screenRect, wxKeyEvent* key) override {
         const CFrameScope<CEditTextDialog> editor(
-            new CEditTextDialog(parent, wxRESIZE_BORDER | wxCLOSE_BOX | wxCLIP_CHILDREN, false));
+            parent, wxRESIZE_BORDER | wxCLOSE_BOX | wxCLIP_CHILDREN, false);
         return editor->Edit(mode, buffer, screenRect, key);
     }
 };
