@@ -10,6 +10,12 @@ namespace jek {
 
 namespace {
 
+// The bytes freed that the C library holds, those already given back to the system included
+// (they stay its to hand out again).
+std::size_t FreedBytesHeld() {
+    return mallinfo2().fordblks;
+}
+
 // What the C library held freed after the last give-back, or before the first editor when nothing
 // was given back yet: what the editors leave is counted from there.
 std::optional<std::size_t> g_countedFrom;
@@ -33,10 +39,6 @@ void GiveBackFreeMemory() {
     // What is still counted as free now has gone back (or is too small to): only what is freed
     // from here on is held.
     g_countedFrom = FreedBytesHeld();
-}
-
-std::size_t FreedBytesHeld() {
-    return mallinfo2().fordblks;
 }
 
 void NoteFreedBeforeEditor() {

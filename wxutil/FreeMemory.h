@@ -9,10 +9,6 @@ namespace jek {
 
 void GiveBackFreeMemory();
 
-// The bytes freed that the C library holds, those already given back to the system included
-// (they stay its to hand out again).
-std::size_t FreedBytesHeld();
-
 // What the editors may leave freed before it goes back. Giving back has a price: the next edit of
 // a long text reuses what the last one freed, and once that has gone back every page of it has to
 // be asked of the system again (a long line pasted again took three to four times as long). So a
