@@ -1,10 +1,16 @@
 #include "formats/FormatsManager.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "formats/LenientXml.h"
 #include "foundation/core/Singleton.h"
@@ -29,6 +35,103 @@ void LogWarning(const wxString& message) {
 
 struct InstanceTag {};
 
+// The files that are read as a formats file; a FIFO or a device under the name is not read (it
+// would keep the program waiting) and is set aside like any file that does not read.
+constexpr int ReadableFiles =
+    wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_FIFO | wxFILE_EXISTS_DEVICE | wxFILE_EXISTS_SOCKET;
+
+// How long a save waits for another copy's save to end: 500 times 10 ms.
+constexpr int MaxLockTries = 500;
+constexpr useconds_t LockPause = 10000;
+
+wxString SaveFailed(const wxString& file, const wxString& reason) {
+    return SubstKeys(
+        TranslateToWx("jek.CFormatsManager.SaveFailed",
+                      "The paper formats could not be saved to \"%FILENAME%\": %ERRORDESC%"),
+        wxS("FILENAME"), file, wxS("ERRORDESC"), reason);
+}
+
+// Held while a save reads the user file again and replaces it, so that two copies of the program
+// never both merge into the same old file. A lock file that cannot be made (a folder that takes
+// no file) locks nothing: the write itself then fails and says why.
+class CUserFileLock {
+public:
+    explicit CUserFileLock(const wxString& file) {
+        m_fd = ::open((file + wxS(".lock")).fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0) return;
+        for (int tries = 1; ::flock(m_fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            if (tries == MaxLockTries) {
+                ::close(m_fd);
+                throw wxutil::CWXError(
+                    SaveFailed(file, TranslateToWx("jek.CFormatsManager.FileLocked",
+                                                   "another copy of the program keeps it locked")));
+            }
+            ::usleep(LockPause);
+        }
+    }
+    ~CUserFileLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CUserFileLock(const CUserFileLock&) = delete;
+    CUserFileLock& operator=(const CUserFileLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+bool SameXml(const wxXmlNode* a, const wxXmlNode* b);
+
+bool SameChildren(const wxXmlNode* a, const wxXmlNode* b) {
+    const wxXmlNode* c = a->GetChildren();
+    const wxXmlNode* d = b->GetChildren();
+    for (; c && d; c = c->GetNext(), d = d->GetNext()) {
+        if (!SameXml(c, d)) return false;
+    }
+    return !c && !d;
+}
+
+bool SameXml(const wxXmlNode* a, const wxXmlNode* b) {
+    if (a->GetType() != b->GetType() || a->GetName() != b->GetName() ||
+        a->GetContent() != b->GetContent()) {
+        return false;
+    }
+    const wxXmlAttribute* x = a->GetAttributes();
+    const wxXmlAttribute* y = b->GetAttributes();
+    for (; x && y; x = x->GetNext(), y = y->GetNext()) {
+        if (x->GetName() != y->GetName() || x->GetValue() != y->GetValue()) return false;
+    }
+    return !x && !y && SameChildren(a, b);
+}
+
+enum class Compared { Whole, SheetsAndItems };
+
+// Compared as the formats file writes them: what a file tells apart, and nothing else.
+bool SameFormat(const CDocumentFormat& a, const CDocumentFormat& b, Compared compared) {
+    wxXmlNode x(wxXML_ELEMENT_NODE, wxS("format"));
+    wxXmlNode y(wxXML_ELEMENT_NODE, wxS("format"));
+    a.ToXml(&x);
+    b.ToXml(&y);
+    return compared == Compared::Whole ? SameXml(&x, &y) : SameChildren(&x, &y);
+}
+
+// Everything of the format that the formats file holds.
+void CopyStored(CDocumentFormat& to, const CDocumentFormat& from) {
+    to.CopyFrom(from);
+    to.m_standard = from.m_standard;
+    to.m_default = from.m_default;
+}
+
+tolv::P<CDocumentFormat> StoredCopy(const CDocumentFormat& format) {
+    tolv::P<CDocumentFormat> copy = CDocumentFormat::Create();
+    CopyStored(*copy, format);
+    return copy;
+}
+
+bool IsUserFormat(const CDocumentFormat& format) {
+    return !format.m_readOnly && !format.m_temporary;
+}
+
 }  // namespace
 
 tolv::P<CFormatsManager> CFormatsManager::Create() {
@@ -43,13 +146,10 @@ void CFormatsManager::Init(const wxString& dataFolder, const wxString& userFolde
     if (m_loaded) return;
     m_loaded = true;
     m_userFile = wxFileName(userFolder, FormatsFileName).GetFullPath();
-    // A FIFO or a device under the name is not read (it would keep the start waiting) and is set
-    // aside like any file that does not read.
-    constexpr int files =
-        wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_FIFO | wxFILE_EXISTS_DEVICE | wxFILE_EXISTS_SOCKET;
-    if (wxFileName::Exists(m_userFile, files) && !Load(m_userFile, false)) {
+    if (wxFileName::Exists(m_userFile, ReadableFiles) && !Load(m_userFile, false)) {
         m_userFileBlocked = !SetAside(m_userFile);
     }
+    RememberSaved();
     if (wxFileName::DirExists(dataFolder)) {
         m_standardFile = wxFileName(dataFolder, FormatsFileName).GetFullPath();
         if (wxFileName::FileExists(m_standardFile)) Load(m_standardFile, true);
@@ -121,6 +221,9 @@ void CFormatsManager::Save() {
                                    "\"%FILENAME%\"."),
                      wxS("FILENAME"), m_userFile));
     }
+    const CUserFileLock lock(m_userFile);
+    std::vector<tolv::P<CDocumentFormat>> onDisk;
+    if (ReadUserFileAgain(onDisk)) MergeSavedBy(onDisk);
     wxXmlDocument document;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("formats"));
     document.SetRoot(root);
@@ -135,13 +238,98 @@ void CFormatsManager::Save() {
     if (!written) {
         // A write that failed is in the stream's state; otherwise the document did not write.
         stream.ThrowIfFailed();
-        throw wxutil::CWXError(SubstKeys(
-            TranslateToWx("jek.CFormatsManager.SaveFailed",
-                          "The paper formats could not be saved to \"%FILENAME%\": %ERRORDESC%"),
-            wxS("FILENAME"), m_userFile, wxS("ERRORDESC"),
+        throw wxutil::CWXError(SaveFailed(
+            m_userFile,
             TranslateToWx("jek.CFormatsManager.XmlNotWritten", "the XML could not be written")));
     }
     stream.Commit();
+    RememberSaved();
+}
+
+bool CFormatsManager::ReadUserFileAgain(std::vector<tolv::P<CDocumentFormat>>& formats) {
+    // A file gone from its place tells nothing of what the others did: this copy's formats are
+    // written as they are.
+    if (!wxFileName::Exists(m_userFile, ReadableFiles)) return false;
+    wxXmlDocument document;
+    wxString reason;
+    if (!LoadXmlFile(document, m_userFile, reason)) {
+        LogWarning(wxString::Format(wxS("The paper formats file \"%s\" is not readable XML: %s"),
+                                    m_userFile, reason));
+        if (SetAside(m_userFile)) return false;
+        throw wxutil::CWXError(
+            SubstKey(TranslateToWx("jek.CFormatsManager.UnreadableUserFile",
+                                   "The paper formats were not saved over the unreadable file "
+                                   "\"%FILENAME%\"."),
+                     wxS("FILENAME"), m_userFile));
+    }
+    for (const wxXmlNode* child = FirstXmlElement(document.GetRoot()); child;
+         child = NextXmlElement(child)) {
+        auto format = CDocumentFormat::Create();
+        format->FromXml(child);
+        formats.push_back(std::move(format));
+    }
+    return true;
+}
+
+void CFormatsManager::MergeSavedBy(const std::vector<tolv::P<CDocumentFormat>>& onDisk) {
+    // The file's formats, each by the object this copy holds for it from now on.
+    std::vector<SSavedFormat> known;
+    std::vector<bool> found(m_saved.size(), false);
+    std::vector<tolv::P<CDocumentFormat>> theirs;
+    for (const tolv::P<CDocumentFormat>& disk : onDisk) {
+        std::size_t i = 0;
+        while (i < m_saved.size() &&
+               (found[i] || !EqualsNoCase(m_saved[i].saved->m_id, disk->m_id)))
+            ++i;
+        if (i == m_saved.size()) {
+            // Added by another copy.
+            theirs.push_back(disk);
+            known.push_back({disk, StoredCopy(*disk)});
+            continue;
+        }
+        found[i] = true;
+        const SSavedFormat& mine = m_saved[i];
+        // Changed by another copy and not here: the other copy's change stands. One deleted here
+        // stays deleted, one changed here keeps this copy's change.
+        if (Holds(mine.format.get()) && SameFormat(*mine.format, *mine.saved, Compared::Whole) &&
+            !SameFormat(*disk, *mine.saved, Compared::Whole)) {
+            CopyStored(*mine.format, *disk);
+        }
+        known.push_back({mine.format, StoredCopy(*disk)});
+    }
+    for (std::size_t i = 0; i < m_saved.size(); ++i) {
+        // Deleted by another copy; one changed here since is kept, as written here last.
+        const SSavedFormat& mine = m_saved[i];
+        if (!found[i] && SameFormat(*mine.format, *mine.saved, Compared::Whole))
+            RemoveFormat(mine.format.get());
+    }
+    m_formats.insert(m_formats.end(), theirs.begin(), theirs.end());
+    m_saved = std::move(known);
+    // This copy's additions: an id another copy took meanwhile goes to this copy's next free one.
+    for (const tolv::P<CDocumentFormat>& format : m_formats) {
+        if (!IsUserFormat(*format)) continue;
+        if (std::any_of(m_saved.begin(), m_saved.end(),
+                        [&](const SSavedFormat& s) { return s.format == format; })) {
+            continue;
+        }
+        const bool taken = std::any_of(m_formats.begin(), m_formats.end(), [&](const auto& other) {
+            return other != format && IsUserFormat(*other) &&
+                   EqualsNoCase(other->m_id, format->m_id);
+        });
+        if (taken) format->m_id = NewFormatId();
+    }
+}
+
+void CFormatsManager::RememberSaved() {
+    m_saved.clear();
+    for (const tolv::P<CDocumentFormat>& format : m_formats) {
+        if (IsUserFormat(*format)) m_saved.push_back({format, StoredCopy(*format)});
+    }
+}
+
+bool CFormatsManager::Holds(const CDocumentFormat* format) const {
+    return std::any_of(m_formats.begin(), m_formats.end(),
+                       [&](const tolv::P<CDocumentFormat>& held) { return held.get() == format; });
 }
 
 tolv::P<CDocumentFormat> CFormatsManager::GetFormat(std::int32_t index) const {
@@ -162,6 +350,24 @@ void CFormatsManager::AddFormat(const tolv::P<CDocumentFormat>& format) {
     if (FindFormat(format->m_id)) {
         throw wxutil::CWXError(wxS("CFormatsManager.AddFormat: Format Id already existing."));
     }
+    m_formats.push_back(format);
+}
+
+CDocumentFormat* CFormatsManager::FindSameFormat(const CDocumentFormat& format) const {
+    for (const auto& held : m_formats) {
+        if (EqualsNoCase(held->m_id, format.m_id) &&
+            SameFormat(*held, format, Compared::SheetsAndItems)) {
+            return held.get();
+        }
+    }
+    return nullptr;
+}
+
+void CFormatsManager::AddTemporaryFormat(const tolv::P<CDocumentFormat>& format) {
+    if (format->m_id.empty()) {
+        throw wxutil::CWXError(wxS("CFormatsManager.AddFormat: No Format Id defined"));
+    }
+    format->m_temporary = true;
     m_formats.push_back(format);
 }
 

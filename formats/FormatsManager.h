@@ -30,9 +30,13 @@ public:
     void ReadFormats(const wxXmlNode* root, bool readOnly);
 
     // Writes the formats that are neither read-only nor temporary to the user file, replacing it
-    // in one step. wxutil::CWXError naming the file and the reason, the old file whole, when that
-    // fails or when there is no user file (Init not run, or a user file that did not read and
-    // could not be moved).
+    // in one step. Other copies of the program save into the same file: under a lock beside it,
+    // the file is read again first, and what the others added, changed and deleted since this
+    // copy last read or wrote it is taken in, beside this copy's own additions, changes and
+    // deletions; a format added here whose id another copy took meanwhile gets a new id.
+    // wxutil::CWXError naming the file and the reason, the old file whole, when that fails, when
+    // another copy keeps the lock for long, or when there is no user file (Init not run, or a user
+    // file that did not read and could not be moved).
     void Save();
     // "version" "1" and a "format" child per format that is neither read-only nor temporary.
     void ToXml(wxXmlNode* root) const;
@@ -45,6 +49,13 @@ public:
     CDocumentFormat* FindFormat(const wxString& id) const;
     // Appends the format; wxutil::CWXError for an empty id or one already held.
     void AddFormat(const tolv::P<CDocumentFormat>& format);
+    // The first format of the format's id, letter case aside, whose sheets and items are the
+    // format's own; none otherwise.
+    CDocumentFormat* FindSameFormat(const CDocumentFormat& format) const;
+    // Appends a format an opened project brought, marked temporary, even when another format
+    // holds its id: the project's designs fit its own copy, not a format that took the id later.
+    // wxutil::CWXError for an empty id.
+    void AddTemporaryFormat(const tolv::P<CDocumentFormat>& format);
     // Takes out that very object; nothing when it is not held.
     void RemoveFormat(const CDocumentFormat* format);
     // The login name, "." and the first counter from 1 on that no format's id has.
@@ -67,8 +78,23 @@ protected:
     ~CFormatsManager() override = default;
 
 private:
+    // A user format and a copy of it as the user file held it when this copy last read or wrote
+    // the file.
+    struct SSavedFormat {
+        tolv::P<CDocumentFormat> format;
+        tolv::P<CDocumentFormat> saved;
+    };
+
     // Moves an unreadable user file out of the way; false when it stays where it is.
     bool SetAside(const wxString& fileName);
+    // The user file's formats as they are now; false when there is no file, or one that did not
+    // read and was set aside. wxutil::CWXError when it did not read and stays where it is.
+    bool ReadUserFileAgain(std::vector<tolv::P<CDocumentFormat>>& formats);
+    // Takes in the changes other copies made to the user file, which holds the formats given.
+    void MergeSavedBy(const std::vector<tolv::P<CDocumentFormat>>& onDisk);
+    // The user formats held now are what the file holds.
+    void RememberSaved();
+    bool Holds(const CDocumentFormat* format) const;
 
     std::vector<tolv::P<CDocumentFormat>> m_formats;
     wxString m_standardFile;
@@ -76,6 +102,7 @@ private:
     bool m_loaded = false;
     // The user file is one that did not read and could not be moved aside.
     bool m_userFileBlocked = false;
+    std::vector<SSavedFormat> m_saved;
 };
 
 }  // namespace jek

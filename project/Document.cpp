@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "formats/FormatsManager.h"
 #include "model/XmlHelpers.h"
 #include "model/ZipResources.h"
 #include "project/ContentFill.h"
@@ -125,10 +124,9 @@ void CDocument::ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources*
     if (resources) resources->GetBudget().SetPlace(wxString());
 }
 
-void CDocument::FromXml(const wxXmlNode* node, wxZipInputStream* stream, CZipCatalogue* catalogue) {
-    const wxString id = node->GetAttribute(wxS("format"));
-    CDocumentFormat* known = CFormatsManager::GetInstance()->FindFormat(id);
-    m_format = known ? tolv::P<CDocumentFormat>(known) : NewEmptyDocumentFormat();
+void CDocument::FromXml(const wxXmlNode* node, const tolv::P<CDocumentFormat>& format,
+                        wxZipInputStream* stream, CZipCatalogue* catalogue) {
+    m_format = format ? format : NewEmptyDocumentFormat();
     m_items.clear();
     for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;

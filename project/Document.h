@@ -52,10 +52,11 @@ public:
 
     // "format" with the paper format's id, then one child per item named by its type.
     void ToXml(wxXmlNode* node, wxZipOutputStream* stream, CZipResources* resources);
-    // The formats manager's format of the id "format" (a new empty one when it has none) and
+    // The paper format the project found for the id "format" (a new empty one for none) and
     // one item per child whose type the format offers and that holds a design; the used flag is
     // the caller's.
-    void FromXml(const wxXmlNode* node, wxZipInputStream* stream, CZipCatalogue* catalogue);
+    void FromXml(const wxXmlNode* node, const tolv::P<CDocumentFormat>& format,
+                 wxZipInputStream* stream, CZipCatalogue* catalogue);
 
     bool m_used = false;
     std::vector<tolv::P<CItem>> m_items;

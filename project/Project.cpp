@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "formats/FormatsManager.h"
+#include "formats/LenientXml.h"
 #include "model/Enumerations.h"
 #include "model/GraphicImage.h"
 #include "model/GraphicTable.h"
@@ -437,14 +438,22 @@ void CProject::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCata
         m_content->Clear();
     }
     CFormatsManager* manager = CFormatsManager::GetInstance();
+    // The formats the designs were made on. A format the manager holds under the id is used when
+    // its sheets and items are the project's own; another one that took the id since (the
+    // project's format deleted, a new one given the free id) would drop the designs it has no
+    // place for, so the project's own copy comes in as a temporary format instead.
+    std::vector<tolv::P<CDocumentFormat>> own;
     if (const wxXmlNode* formats = FindXmlChild(root, wxS("formats"))) {
         for (const wxXmlNode* child = formats->GetChildren(); child; child = child->GetNext()) {
             if (child->GetType() != wxXML_ELEMENT_NODE) continue;
-            if (manager->FindFormat(child->GetAttribute(wxS("id")))) continue;
             tolv::P<CDocumentFormat> format = CDocumentFormat::Create();
             format->FromXml(child);
-            format->m_temporary = true;
-            manager->AddFormat(format);
+            if (CDocumentFormat* same = manager->FindSameFormat(*format)) {
+                own.emplace_back(same);
+                continue;
+            }
+            manager->AddTemporaryFormat(format);
+            own.push_back(format);
         }
     }
     for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
@@ -453,7 +462,13 @@ void CProject::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCata
         }
         const tolv::P<CDocument>& document = GetDocument(TargetTypeFromXml(child->GetName()));
         document->m_used = true;
-        document->FromXml(child, stream, catalogue);
+        const wxString id = child->GetAttribute(wxS("format"));
+        const auto mine = std::find_if(own.begin(), own.end(), [&](const auto& format) {
+            return EqualsNoCase(format->m_id, id);
+        });
+        tolv::P<CDocumentFormat> format =
+            mine != own.end() ? *mine : tolv::P<CDocumentFormat>(manager->FindFormat(id));
+        document->FromXml(child, format, stream, catalogue);
     }
 }
 

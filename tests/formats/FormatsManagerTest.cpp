@@ -6,7 +6,9 @@
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -259,10 +261,12 @@ TEST_F(FormatsManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
         ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0755), 0);
     }
 
-    // Nothing is left beside the file, and a save that can work does.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path("user")),
-                            std::filesystem::directory_iterator()),
-              1);
+    // Nothing but the lock file is left beside the file, and a save that can work does.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path("user")))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"formats.xml", "formats.xml.lock"}));
     EXPECT_NO_THROW(manager->Save());
     EXPECT_NE(ReadFileBytes(UserFile()).find("id=\"new\""), std::string::npos);
 
@@ -395,6 +399,107 @@ TEST_F(FormatsManagerTest, AHostileUserFileIsSetAsideWholeAndTheStandardFormatsL
             EXPECT_FALSE(std::filesystem::exists(UserFile() + ".bad"));
             EXPECT_TRUE(m_log->entries.empty()) << Logged();
         }
+    }
+}
+
+// What the user file holds: each format's id and name.
+std::vector<std::string> StoredFormats(const std::string& file) {
+    wxXmlDocument document;
+    std::vector<std::string> stored;
+    if (!document.Load(wxString::FromUTF8(file))) return {"unreadable"};
+    for (const wxXmlNode* child = document.GetRoot()->GetChildren(); child;
+         child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+        stored.push_back(Utf8(child->GetAttribute(wxS("id"))) + " " +
+                         Utf8(child->GetAttribute(wxS("name"))));
+    }
+    return stored;
+}
+
+tolv::P<CDocumentFormat> NewFormat(const CFormatsManager& manager, const char* name) {
+    const auto format = CDocumentFormat::Create();
+    format->m_id = manager.NewFormatId();
+    format->m_name = wxString::FromUTF8(name);
+    return format;
+}
+
+// Two copies of the program, started on the same file, each add a format and save: the file
+// holds both, each under its own id, and the copy that saved last holds the other's too.
+TEST_F(FormatsManagerTest, TwoCopiesAddingFormatsKeepBothUnderTheirOwnIds) {
+    const std::string user = Utf8(wxGetUserId());
+    const auto first = Started();
+    const auto second = Started();
+    second->AddFormat(NewFormat(*second, "BackOnly"));
+    ASSERT_NO_THROW(second->Save());
+    first->AddFormat(NewFormat(*first, "FrontOnly"));
+    ASSERT_NO_THROW(first->Save());
+    EXPECT_EQ(StoredFormats(UserFile()),
+              (std::vector<std::string>{user + ".2 FrontOnly", user + ".1 BackOnly"}));
+    EXPECT_EQ(Ids(*first), (std::vector<std::string>{user + ".2", user + ".1"}));
+
+    // The other copy takes the new one in with its next save; its own addition, counted
+    // without it, moves on to the next free id.
+    second->AddFormat(NewFormat(*second, "Third"));
+    ASSERT_NO_THROW(second->Save());
+    EXPECT_EQ(
+        StoredFormats(UserFile()),
+        (std::vector<std::string>{user + ".1 BackOnly", user + ".3 Third", user + ".2 FrontOnly"}));
+    EXPECT_EQ(Ids(*second), (std::vector<std::string>{user + ".1", user + ".3", user + ".2"}));
+}
+
+// What one copy changed and saved is kept when another copy, started on the same file, saves
+// its own changes; a format deleted in one copy and changed in the other is kept by the copy
+// that changed it last and gone when the copy that deleted it saves last.
+TEST_F(FormatsManagerTest, ASaveKeepsWhatAnotherCopyChanged) {
+    using Change = std::function<void(CFormatsManager&)>;
+    const auto rename = [](const char* id, const char* name) {
+        return [=](CFormatsManager& manager) {
+            manager.FindFormat(wxString::FromUTF8(id))->m_name = wxString::FromUTF8(name);
+        };
+    };
+    const auto remove = [](const char* id) {
+        return [=](CFormatsManager& manager) {
+            manager.RemoveFormat(manager.FindFormat(wxString::FromUTF8(id)));
+        };
+    };
+    const auto add = [](const char* name) {
+        return [=](CFormatsManager& manager) { manager.AddFormat(NewFormat(manager, name)); };
+    };
+    const Change nothing = [](CFormatsManager&) {};
+    const std::string user = Utf8(wxGetUserId());
+    struct Case {
+        const char* name;
+        Change other;
+        Change mine;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"deleted there, added here", remove("b"), add("New"), {"a a", "c c", user + ".1 New"}},
+        {"changed there, another changed here",
+         rename("b", "B2"),
+         rename("c", "C2"),
+         {"a a", "b B2", "c C2"}},
+        {"changed there, deleted here", rename("b", "B2"), remove("b"), {"a a", "c c"}},
+        {"deleted there, changed here", remove("b"), rename("b", "B3"), {"a a", "b B3", "c c"}},
+        {"changed in both", rename("b", "B2"), rename("b", "B3"), {"a a", "b B3", "c c"}},
+        {"added there, nothing here", add("X"), nothing, {"a a", "b b", "c c", user + ".1 X"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(UserFile(), FormatsFile({FormatXml("a", "", 3, {"disc"}),
+                                                FormatXml("b", "", 3, {"disc"}),
+                                                FormatXml("c", "", 3, {"disc"})}));
+        const auto other = Started();
+        const auto mine = Started();
+        c.other(*other);
+        ASSERT_NO_THROW(other->Save());
+        c.mine(*mine);
+        ASSERT_NO_THROW(mine->Save());
+        EXPECT_EQ(StoredFormats(UserFile()), c.stored);
+        // What this copy holds is what it wrote: a second save changes nothing.
+        const std::string written = ReadFileBytes(UserFile());
+        ASSERT_NO_THROW(mine->Save());
+        EXPECT_EQ(ReadFileBytes(UserFile()), written);
     }
 }
 

@@ -171,7 +171,11 @@ TEST(DocumentTest, DocumentXmlReadsItemsTheFormatOffers) {
             if (c.withDesign) new wxXmlNode(item, wxXML_ELEMENT_NODE, wxS("graphic-document"));
         }
         tolv::P<CDocument> read = CDocument::NewInstance(TargetDVDCase);
-        read->FromXml(&in, nullptr, nullptr);
+        // The project hands the document the format it found for the id.
+        read->FromXml(&in,
+                      tolv::P<CDocumentFormat>(
+                          CFormatsManager::GetInstance()->FindFormat(wxString::FromUTF8(c.format))),
+                      nullptr, nullptr);
         EXPECT_EQ(typesOf(*read), c.expected);
         ASSERT_TRUE(read->GetFormat());
         EXPECT_EQ(read->GetFormat()->m_id.empty(), c.emptyFormat);
