@@ -604,7 +604,7 @@ void CEditor::OnKeyDown(wxKeyEvent& event) {
     if (!m_dragController && IsPressHeld() &&
         ScreenToClient(wxGetMousePosition()) != wxPoint(m_press->x, m_press->y) &&
         !m_selection.empty() && !m_readOnly) {
-        StartMoveDrag(event.GetPosition());
+        StartMoveDrag(wxPoint(m_press->x, m_press->y));
     }
     if (m_dragController) {
         DragStep();
