@@ -47,10 +47,12 @@ bool CDragMoveController::Drag(std::int32_t x, std::int32_t y, const ttm::CMatri
     CDragInfos& infos = *GetDragInfos();
     const tolv::P<CGraphicContainer> document = infos.GetDocument();
     const CDragUpdate update(document.get());
-    const ttm::CMatrix inverse = ttm::CMatrix::Inverse(transform);
-    const CDoublePoint start =
-        ttm::CMatrix::TransformPoint(inverse, {double(StartX()), double(StartY())});
-    CDoublePoint current = ttm::CMatrix::TransformPoint(inverse, {double(x), double(y)});
+    // The point pressed stays the document point it was at the press, whatever the view's
+    // matrix became since.
+    const CDoublePoint start = ttm::CMatrix::TransformPoint(ttm::CMatrix::Inverse(StartTransform()),
+                                                            {double(StartX()), double(StartY())});
+    CDoublePoint current =
+        ttm::CMatrix::TransformPoint(ttm::CMatrix::Inverse(transform), {double(x), double(y)});
 
     const double moved =
         std::sqrt((x - m_lastX) * (x - m_lastX) + (y - m_lastY) * (y - m_lastY) + 1.0);

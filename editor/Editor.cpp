@@ -114,6 +114,7 @@ CEditor::~CEditor() {
     if (m_dragController) {
         const tolv::P<CDragController> controller = m_dragController;
         m_dragController = nullptr;
+        m_commandGuard.reset();
         if (HasCapture()) ReleaseMouse();
         controller->Cancel();
     }
@@ -414,10 +415,14 @@ void CEditor::UpdateHandles() {
 }
 
 void CEditor::OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) {
-    wxClientDC dc(this);
-    PrepareDC(dc);
-    const int x = dc.DeviceToLogicalX(event.GetX());
-    const int y = dc.DeviceToLogicalY(event.GetY());
+    // Another button during a drag neither selects nor opens the menu: its release ends the
+    // drag.
+    if (m_dragController) return;
+    m_press.reset();
+    m_commandGuard.reset();
+    const wxPoint point = LogicalPoint(event);
+    const int x = point.x;
+    const int y = point.y;
     // Held while the handlers below run, which may change the document or the selection.
     const tolv::P<CGraphicElement> element(queryObject<CGraphicElement>(graphic, true));
     const tolv::P<CGraphicControl> control(queryObject<CGraphicControl>(graphic, true));
@@ -461,6 +466,12 @@ void CEditor::OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) {
         document->IndexOf(element.get()) < 0) {
         return;
     }
+    // Whatever the branches below make of the selection, the element pressed is in it.
+    m_press = SPress{x, y, GetViewMatrix()};
+    // For the user the drag begins here, whenever the toolkit hands over the first motion: the
+    // keys pressed from now on are its steps.
+    SetFocus();
+    m_commandGuard = std::make_unique<CDragCommandGuard>(this, [this] { return IsPressHeld(); });
     if (element->GetFlags() & GraphicSelected) {
         if (m_selection.size() == 1) return;
         if (event.ControlDown()) return;
@@ -481,12 +492,13 @@ void CEditor::OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) {
 void CEditor::OnElementMouseMove(wxMouseEvent& event, CGraphicBase* graphic) {
     if (!m_dragController && event.LeftIsDown() && !m_selection.empty() && !m_readOnly) {
         CGraphicElement* element = queryObject<CGraphicElement>(graphic, true);
-        if (element && (element->GetFlags() & GraphicSelectable)) {
-            wxClientDC dc(this);
-            PrepareDC(dc);
-            StartDrag(CDragMoveController::NewInstance(
-                BuildDragInfos(), dc.DeviceToLogicalX(event.GetX()),
-                dc.DeviceToLogicalY(event.GetY()), GetViewMatrix()));
+        // A press on a selectable element drags it wherever the first motion goes: a quick
+        // motion may leave the element before the view hears of it.
+        if (m_press || (element && (element->GetFlags() & GraphicSelectable))) {
+            StartMoveDrag(LogicalPoint(event));
+            // The motion that starts the drag already moves the elements: a drag of one motion
+            // moves them as far as the pointer went.
+            DragStep();
         }
     }
     wxString text;
@@ -519,6 +531,12 @@ void CEditor::OnTopLevelActivate(wxActivateEvent& event) {
     // toolkit goes on showing it over the disabled canvas: it goes when another window takes the
     // keyboard, and comes back with the next move of the mouse over an element.
     if (!event.GetActive()) ShowToolTip(wxEmptyString);
+    // A window over this one takes the release: a press held here ends, so that nothing keeps
+    // waiting for a release that comes elsewhere.
+    if (!event.GetActive() && !m_dragController) {
+        m_press.reset();
+        m_commandGuard.reset();
+    }
 }
 
 void CEditor::OnElementDoubleClick(wxMouseEvent&, CGraphicBase* graphic) {
@@ -532,8 +550,40 @@ void CEditor::OnMouseMove(wxMouseEvent& event) {
     CView::OnMouseMove(event);
 }
 
-void CEditor::OnMouseUp(wxMouseEvent&) {
-    if (m_dragController) EndDrag(false);
+void CEditor::OnMouseUp(wxMouseEvent& event) {
+    const wxPoint released = LogicalPoint(event);
+    // The toolkit may hand over a quick drag's release without any of its motions: the press
+    // on an element still moves the selection to where the button came up.
+    if (!m_dragController && m_press && event.LeftUp() && !m_selection.empty() && !m_readOnly &&
+        released != wxPoint(m_press->x, m_press->y)) {
+        StartMoveDrag(released);
+    }
+    if (m_dragController) {
+        // The elements land where the button is released, also when the pointer went on before
+        // the last motion was handled.
+        std::optional<wxPoint> last = m_lastDragPoint;
+        if (!last && m_press) last = wxPoint(m_press->x, m_press->y);
+        if (last && *last != released) DragStepAt(released);
+        EndDrag(false);
+    }
+    m_press.reset();
+    m_commandGuard.reset();
+}
+
+wxPoint CEditor::LogicalPoint(const wxMouseEvent& event) {
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    return {dc.DeviceToLogicalX(event.GetX()), dc.DeviceToLogicalY(event.GetY())};
+}
+
+void CEditor::StartMoveDrag(const wxPoint& point) {
+    SPress start;
+    if (m_press) {
+        start = *m_press;
+    } else {
+        start = {point.x, point.y, GetViewMatrix()};
+    }
+    StartDrag(CDragMoveController::NewInstance(BuildDragInfos(), start.x, start.y, start.matrix));
 }
 
 void CEditor::OnMouseLeave(wxMouseEvent& event) {
@@ -549,11 +599,24 @@ void CEditor::UpdateCursor(CGraphicBase* graphic) {
 }
 
 void CEditor::OnKeyDown(wxKeyEvent& event) {
+    // The pointer may have left the point pressed before the toolkit handed over any motion: the
+    // drag has begun for the user, and the key is one of its steps.
+    if (!m_dragController && IsPressHeld() &&
+        ScreenToClient(wxGetMousePosition()) != wxPoint(m_press->x, m_press->y) &&
+        !m_selection.empty() && !m_readOnly) {
+        StartMoveDrag(wxPoint(m_press->x, m_press->y));
+    }
     if (m_dragController) {
         DragStep();
     } else {
         event.Skip();
     }
+}
+
+bool CEditor::IsPressHeld() const {
+    // Told by the events, not by the button's state now: the release may already have happened
+    // while the keys before it are still to be handled.
+    return m_press.has_value();
 }
 
 void CEditor::OnKeyIgnored(wxKeyEvent& event) {
@@ -582,6 +645,8 @@ void CEditor::StartDrag(const tolv::P<CDragController>& controller) {
     SetFocus();
     if (!HasCapture()) CaptureMouse();
     m_dragController = controller;
+    m_lastDragPoint.reset();
+    m_commandGuard = std::make_unique<CDragCommandGuard>(this, [this] { return IsDragging(); });
     controller->Begin();
     SetHintText(controller->GetHint());
     Refresh(false);
@@ -589,9 +654,13 @@ void CEditor::StartDrag(const tolv::P<CDragController>& controller) {
 
 void CEditor::DragStep() {
     if (!m_dragController) return;
+    DragStepAt(ScreenToClient(wxGetMousePosition()));
+}
+
+void CEditor::DragStepAt(const wxPoint& pointer) {
     // The controller may end the drag from a handler; it lives until the step is done.
     const tolv::P<CDragController> controller = m_dragController;
-    const wxPoint pointer = ScreenToClient(wxGetMousePosition());
+    m_lastDragPoint = pointer;
     if (controller->Drag(pointer.x, pointer.y, GetViewMatrix())) {
         UpdateHandles();
         // GTK draws only in its own draw cycle: ask for the paint and have it done now.
@@ -606,6 +675,8 @@ void CEditor::EndDrag(bool cancel) {
     // Released first, so that a capture loss while the drag ends finds no drag to end again.
     const tolv::P<CDragController> controller = m_dragController;
     m_dragController = nullptr;
+    m_lastDragPoint.reset();
+    m_commandGuard.reset();
     SetHintText(wxEmptyString);
     if (HasCapture()) ReleaseMouse();
     if (cancel) {

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "editor/DragCommandGuard.h"
 #include "editor/DragController.h"
 #include "editor/DragInfos.h"
 #include "editor/EventHub.h"
@@ -286,6 +288,15 @@ protected:
 private:
     // Drops the drag background, the drag image and the drag document.
     void DropDragCache();
+    // One drag step for the pointer at the window point.
+    void DragStepAt(const wxPoint& pointer);
+    // The event's point in the view's logical coordinates.
+    wxPoint LogicalPoint(const wxMouseEvent& event);
+    // Starts a move drag of the selection from the press on an element, or from the logical
+    // point when there was none.
+    void StartMoveDrag(const wxPoint& point);
+    // Whether the left button that went down on an element has not come up yet.
+    bool IsPressHeld() const;
     // The tooltip shows the text; an empty text switches tooltips off.
     void ShowToolTip(const wxString& text);
     // The window the canvas is in lost the keyboard: the hint goes.
@@ -366,6 +377,18 @@ private:
     std::array<tolv::P<CGraphicHandle>, 9> m_handles;
     // The client size the drag cache was made for.
     wxSize m_dragCacheSize;
+    // Where the left button went down and the view's matrix then: a move drag that the pointer
+    // starts over an element takes the point pressed, not the first motion's, so that the
+    // element keeps that point under the pointer from the first motion on.
+    struct SPress {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        ttm::CMatrix matrix;
+    };
+    std::optional<SPress> m_press;
+    // The pointer of the running drag's last step; none before its first.
+    std::optional<wxPoint> m_lastDragPoint;
+    std::unique_ptr<CDragCommandGuard> m_commandGuard;
 
     // The editor's own handlers; every constructor binds them.
     void BindEvents();

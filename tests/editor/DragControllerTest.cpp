@@ -125,6 +125,35 @@ TEST_F(DragTest, MoveKeepsTheDistanceAndCancelRestoresExactly) {
     ExpectCentre(*b, bx, by);
 }
 
+TEST_F(DragTest, MoveKeepsThePressedDocumentPointUnderThePointerWhenTheViewChanges) {
+    // Pressed at (30, 30) under a scale of 3: the document point (10, 10). The view then changes
+    // and the pointer goes to where the document point (25, 18) now shows.
+    struct Case {
+        const char* name;
+        ttm::CMatrix after;
+    };
+    const ttm::CMatrix pressed = ttm::CMatrix::Scale(3, 3);
+    const Case cases[] = {
+        {"unchanged", pressed},
+        {"zoomed in", ttm::CMatrix::Scale(6, 6)},
+        {"scrolled",
+         ttm::CMatrix::Multiply(ttm::CMatrix::TranslationXY(-40, 25), ttm::CMatrix::Scale(3, 3))},
+    };
+    for (const Case& c : cases) {
+        const auto box = Dragged(0, 0, 20, 20);
+        const auto move = CDragMoveController::NewInstance(infos, 30, 30, pressed);
+        move->Begin();
+        const CDoublePoint pointer = ttm::CMatrix::TransformPoint(c.after, {25, 18});
+        move->Drag(std::int32_t(std::lround(pointer.x)), std::int32_t(std::lround(pointer.y)),
+                   c.after);
+        EXPECT_NEAR(move->GetOffset().x, 15, 1e-9) << c.name;
+        EXPECT_NEAR(move->GetOffset().y, 8, 1e-9) << c.name;
+        EXPECT_NEAR(box->GetCenter().x, 25, 1e-9) << c.name;
+        infos = CDragInfos::NewInstance();
+        infos->SetDocument(document);
+    }
+}
+
 TEST_F(DragTest, MoveWithControlSnapsOnlyWhenSlowAndShiftAddsElementCentres) {
     Dragged(0, 0, 20, 20);          // centre (10, 10)
     Other(100, 100, 20, 20);        // centre (110, 110)

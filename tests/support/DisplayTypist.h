@@ -78,6 +78,39 @@ public:
         Start(std::move(steps), std::move(pauses));
     }
 
+    // A motion of the pointer by the offset during a drag, and the chords pressed after it.
+    struct SMotion {
+        int dx;
+        int dy;
+        std::vector<SChord> then;
+    };
+
+    // Starts a drag with the left button from the point of the screen: the pointer moved there,
+    // the button pressed, the motions one after the other with the pause between two steps, the
+    // button released where the last motion ended; returns at once.
+    void Drag(int x, int y, const std::vector<SMotion>& motions, std::chrono::milliseconds pace) {
+        std::vector<Step> steps{[x, y](Display* display) {
+            XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        }};
+        for (const SMotion& motion : motions) {
+            steps.push_back([dx = motion.dx, dy = motion.dy](Display* display) {
+                XTestFakeRelativeMotionEvent(display, dx, dy, CurrentTime);
+            });
+            for (Step& stroke : Strokes(motion.then)) steps.push_back(std::move(stroke));
+        }
+        steps.push_back(
+            [](Display* display) { XTestFakeButtonEvent(display, 1, False, CurrentTime); });
+        std::vector<std::chrono::milliseconds> pauses(steps.size(), pace);
+        Start(std::move(steps), std::move(pauses));
+    }
+
+    // Starts a move of the pointer to the point of the screen, no button held, and returns at once.
+    void MoveTo(int x, int y) {
+        Start({[x, y](Display* display) { XTestFakeMotionEvent(display, -1, x, y, CurrentTime); }},
+              {std::chrono::milliseconds(0)});
+    }
+
     // Until everything started has been sent and the display has taken it.
     void Wait() {
         if (m_thread.joinable()) m_thread.join();
