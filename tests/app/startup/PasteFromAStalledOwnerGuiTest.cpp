@@ -130,17 +130,20 @@ void PasteWhileTheProgramRuns(wxFrame& frame, Owner kind, const std::function<Wi
         const auto end = std::chrono::steady_clock::now() + Bound;
         while (!(watch.keyAfter && watch.paintAfter) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const bool ranOn = watch.keyAfter && watch.paintAfter;
         EXPECT_TRUE(watch.keyAfter.load()) << "no key handled within the bound of the paste";
         EXPECT_TRUE(watch.paintAfter.load()) << "no paint within the bound of the paste";
         // A read that waits shows its status, which Escape takes away with the read; one that
-        // brought nothing says so.
+        // brought nothing says so. A program the paste held up is asked only what it pasted.
         bool shows = false;
-        EXPECT_TRUE(CDisplayUser::Until([&] {
-            InProgram([&] { shows = StatusShows(); });
-            return shows;
-        })) << (kind == Owner::Stalled ? "the waiting read showed no status"
-                                       : "a paste that brought nothing did not say so");
-        if (kind == Owner::Stalled) {
+        if (ranOn) {
+            EXPECT_TRUE(CDisplayUser::Until([&] {
+                InProgram([&] { shows = StatusShows(); });
+                return shows;
+            })) << (kind == Owner::Stalled ? "the waiting read showed no status"
+                                           : "a paste that brought nothing did not say so");
+        }
+        if (ranOn && kind == Owner::Stalled) {
             hand.Key(NoSymbol, XK_Escape);
             EXPECT_TRUE(CDisplayUser::Until([&] {
                 InProgram([&] { shows = StatusShows(); });
