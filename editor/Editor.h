@@ -318,6 +318,8 @@ private:
     // missing); false, nothing recorded, when there is nothing to insert.
     bool InsertPastedDocument(const tolv::P<CGraphicDocument>& pasted);
     bool InsertPastedPictureAndText(const wxBitmap& bitmap, const wxString& text);
+    // The paste of a document fitted into the content box; false, nothing recorded, without one.
+    bool InsertResized(const tolv::P<CGraphicDocument>& pasted);
     static wxString PasteName();
     // Prepares the new element as the hosting page wants it, then records it under the name;
     // true when the history accepted it. A preparation that fails, or a package that could not

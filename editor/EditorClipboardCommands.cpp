@@ -198,15 +198,30 @@ wxString CEditor::PasteName() {
 }
 
 void CEditor::PasteAndResize() {
-    const tolv::P<CGraphicDocument> document = GetDocument();
     const CClipboard& clipboard = CClipboard::GetInstance();
-    if (!document || !clipboard.HasGraphicDocument()) return;
-    const tolv::P<CGraphicDocument> pasted = clipboard.PasteGraphicDocument();
-    if (!pasted || pasted->GetCount() == 0) return;
-    const CDoubleRect box = document->GetContentBox();
+    if (!GetDocument() || !clipboard.HasGraphicDocument() || IsReadingClipboard()) return;
+    if (OwnsClipboard()) {
+        if (!InsertResized(clipboard.PasteGraphicDocument())) TellNothingPasted(this);
+        return;
+    }
+    // Another instance's document, asked without waiting for its owner.
+    const wxDataFormat format(CDataObjectGraphicDocument::FormatName);
+    ReadClipboard(*this, {format}, [this](const std::vector<SClipboardBytes>& read) {
+        if (!GetDocument()) return;
+        const bool pasted =
+            !read.empty() && InsertResized(CClipboard::DocumentFromBytes(
+                                 read.front().bytes.data(), read.front().bytes.size()));
+        if (!pasted) TellNothingPasted(this);
+    });
+}
+
+bool CEditor::InsertResized(const tolv::P<CGraphicDocument>& pasted) {
+    if (!pasted || pasted->GetCount() == 0) return false;
+    const CDoubleRect box = GetDocument()->GetContentBox();
     pasted->FitInto(box.x, box.y, box.width, box.height);
     InsertPasted(pasted,
                  TranslateToWx("jek.CEditor.PasteAndResize", "Paste from clipboard and resize"));
+    return true;
 }
 
 void CEditor::Duplicate() {
