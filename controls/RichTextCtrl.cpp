@@ -3,6 +3,7 @@
 #include <wx/caret.h>
 #include <wx/clipbrd.h>
 #include <wx/mstream.h>
+#include <wx/textfile.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,9 +13,11 @@
 
 #include "foundation/platform/LogManager.h"
 #include "model/BytesOutputStream.h"
+#include "model/Clipboard.h"
 #include "model/EffectDC.h"
 #include "model/RichTextXMLHandler.h"
 #include "wxutil/ClipboardOffer.h"
+#include "wxutil/ClipboardRead.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
@@ -76,13 +79,6 @@ void CRichTextCtrl::CopyBuffer(wxRichTextBuffer& target) {
     target.Copy(GetBuffer());
 }
 
-std::size_t CRichTextCtrl::ClipboardTextLength() {
-    wxClipboardLocker open;
-    if (!open || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) return 0;
-    wxTextDataObject text;
-    return wxTheClipboard->GetData(text) ? text.GetTextLength() : 0;
-}
-
 bool CRichTextCtrl::CanPaste() const {
     if (!IsEditable()) return false;
     const wxDataFormat formats[] = {
@@ -91,21 +87,66 @@ bool CRichTextCtrl::CanPaste() const {
     return std::any_of(std::begin(formats), std::end(formats), &ClipboardOffers);
 }
 
+std::unique_ptr<CStatusDisplay> CRichTextCtrl::PasteStatus(std::size_t characters) {
+    if (characters < std::size_t(LongTextCharacters)) return nullptr;
+    return std::make_unique<CStatusDisplay>(
+        nullptr, TranslateToWx("jek.CEditTextDialog.PastingText", "Pasting the text"),
+        wxS("24x24_Open.png"), false);
+}
+
 void CRichTextCtrl::Paste() {
-    std::unique_ptr<CStatusDisplay> status;
-    // The text this program copied is measured where it lies; another program's is read once
-    // more only to measure it.
-    const auto length = [] {
-        const std::optional<std::size_t> own = OwnClipboardTextLength();
-        return own ? *own : ClipboardTextLength();
-    };
-    if (CanPaste() && length() >= std::size_t(LongTextCharacters)) {
-        status = std::make_unique<CStatusDisplay>(
-            nullptr, TranslateToWx("jek.CEditTextDialog.PastingText", "Pasting the text"),
-            wxS("24x24_Open.png"), false);
+    if (!CanPaste() || IsReadingClipboard()) return;
+    if (const std::optional<std::size_t> own = OwnClipboardTextLength()) {
+        // This program's own data, which the toolkit reads at once; its text is measured where
+        // it lies.
+        std::unique_ptr<CStatusDisplay> status = PasteStatus(*own);
+        wxRichTextCtrl::Paste();
+        KeepStatusUntilIdle(std::move(status));
+        return;
     }
-    wxRichTextCtrl::Paste();
+    // Another program's, asked without waiting for its owner: the toolkit's paste would wait
+    // in a loop the user cannot leave. Its text, else its picture.
+    const std::vector<wxDataFormat> formats = {wxDataFormat(wxDF_UNICODETEXT),
+                                               wxDataFormat(wxDF_TEXT), wxDataFormat(wxDF_BITMAP)};
+    ReadClipboard(*this, formats, [this](const std::vector<SClipboardBytes>& read) {
+        if (!IsEditable() || !PasteRead(read)) TellNothingPasted(this);
+    });
+}
+
+bool CRichTextCtrl::PasteRead(const std::vector<SClipboardBytes>& read) {
+    wxString text;
+    wxImage picture;
+    for (const SClipboardBytes& data : read) {
+        if (data.format == wxDataFormat(wxDF_BITMAP)) {
+            const wxBitmap bitmap =
+                CClipboard::BitmapFromBytes(data.bytes.data(), data.bytes.size());
+            if (bitmap.IsOk()) picture = bitmap.ConvertToImage();
+        } else if (text.empty()) {
+            // The Unicode text comes first when both are offered.
+            text = ClipboardText(data);
+        }
+    }
+    // "\r\n" and a lone "\r" end a line as "\n" does: the buffer breaks a paragraph at each, so
+    // "\r\n" left an empty paragraph after every line.
+    text = wxTextFile::Translate(text, wxTextFileType_Unix);
+    if (text.empty() && !picture.IsOk()) return false;
+    std::unique_ptr<CStatusDisplay> status = PasteStatus(text.length());
+    BeginBatchUndo(TranslateToWx("jek.CEditTextDialog.Paste", "Paste"));
+    long position = GetCaretPosition();
+    DeleteSelectedContent(&position);
+    if (!text.empty()) {
+        GetFocusObject()->InsertTextWithUndo(&GetBuffer(), position + 1, text, this,
+                                             wxRICHTEXT_INSERT_WITH_PREVIOUS_PARAGRAPH_STYLE);
+        ShowPosition(position + long(text.length()));
+    } else {
+        wxRichTextImageBlock block;
+        block.MakeImageBlockDefaultQuality(picture, wxBITMAP_TYPE_PNG);
+        GetFocusObject()->InsertImageWithUndo(&GetBuffer(), position + 1, block, this, 0,
+                                              wxRichTextAttr());
+    }
+    EndBatchUndo();
     KeepStatusUntilIdle(std::move(status));
+    return true;
 }
 
 void CRichTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc,

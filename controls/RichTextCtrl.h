@@ -8,6 +8,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
+
+#include "wxutil/ClipboardRead.h"
+#include "wxutil/StatusDisplay.h"
 
 namespace jek {
 
@@ -30,8 +34,10 @@ public:
     // When that round trip fails the target gets a plain memory copy and the log says so:
     // failing silently would empty the element's text.
     void CopyBuffer(wxRichTextBuffer& target);
-    // The toolkit's paste, a status window shown first when the clipboard holds a long text,
-    // until the control shows what was pasted.
+    // Pastes the clipboard's text or picture, a status window shown first when the text is long,
+    // until the control shows what was pasted. Another program's data is pasted once its owner
+    // has answered, the program running on meanwhile; a paste that brings nothing changes
+    // nothing and says so.
     void Paste() override;
     // Whether the clipboard offers what the control pastes (text, its own rich text, a
     // picture) and the control takes it, as the clipboard's owner last told: asked in idle time
@@ -48,8 +54,11 @@ protected:
 
 private:
     void OnPaint(wxPaintEvent& event);
-    // The characters of the clipboard's text; 0 without one.
-    static std::size_t ClipboardTextLength();
+    // Inserts what another program gave in place of the selection, as one step; false when it
+    // holds no text and no picture that decodes.
+    bool PasteRead(const std::vector<SClipboardBytes>& read);
+    // The status window of a paste of that many characters; null for a short text.
+    static std::unique_ptr<CStatusDisplay> PasteStatus(std::size_t characters);
 };
 
 }  // namespace jek

@@ -123,6 +123,8 @@ public:
     void Copy();
     // Whether the clipboard offers something to paste, as its owner last told: never waits.
     bool CanPaste() const;
+    // Another program's data is pasted once its owner has answered, the program running on
+    // meanwhile; a paste that brings nothing records nothing and says so.
     void Paste();
     void PasteAndResize();
     void Duplicate();
@@ -323,6 +325,13 @@ private:
     // Records elements as one new-element step and selects them; a package that could not hold
     // their texts throws CPackageLimitError, nothing recorded.
     void InsertPasted(const tolv::P<CGraphicContainer>& pasted, const wxString& name);
+    // The paste of a document read from the clipboard, or of its picture and text (either may be
+    // missing); false, nothing recorded, when there is nothing to insert.
+    bool InsertPastedDocument(const tolv::P<CGraphicDocument>& pasted);
+    bool InsertPastedPictureAndText(const wxBitmap& bitmap, const wxString& text);
+    // The paste of a document fitted into the content box; false, nothing recorded, without one.
+    bool InsertResized(const tolv::P<CGraphicDocument>& pasted);
+    static wxString PasteName();
     // Prepares the new element as the hosting page wants it, then records it under the name;
     // true when the history accepted it. A preparation that fails, or a package that could not
     // hold its text, throws (CPackageLimitError for the package), nothing recorded.

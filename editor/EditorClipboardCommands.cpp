@@ -1,5 +1,8 @@
 // The editing view's clipboard commands, duplicate, delete and clear.
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/textfile.h>
+
+#include <vector>
 
 #include "editor/Editor.h"
 #include "editor/OperationClearElement.h"
@@ -9,6 +12,8 @@
 #include "model/DataObjectGraphicDocument.h"
 #include "model/Matrix.h"
 #include "model/PackageLimits.h"
+#include "wxutil/ClipboardOffer.h"
+#include "wxutil/ClipboardRead.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
 
@@ -101,58 +106,122 @@ bool CEditor::CanPaste() const {
 
 void CEditor::Paste() {
     const tolv::P<CGraphicDocument> document = GetDocument();
-    if (!document || !CanPaste()) return;
-    const wxString name = TranslateToWx("jek.CEditor.Paste", "Paste from clipboard");
+    if (!document || !CanPaste() || IsReadingClipboard()) return;
     const CClipboard& clipboard = CClipboard::GetInstance();
-    if (clipboard.HasGraphicDocument()) {
-        // A document that cannot be read records nothing.
-        const tolv::P<CGraphicDocument> pasted = clipboard.PasteGraphicDocument();
-        if (!pasted || pasted->GetCount() == 0) return;
-        const CDoublePoint c = BoxCentre(pasted->GetBoundingBox());
-        if (!Contains(document->GetContentBox(), c)) {
-            const CDoublePoint p = FindFreePosition(PasteStart, PasteStart, PasteStep);
-            pasted->TransformAll(ttm::CMatrix::TranslationXY(p.x - c.x, p.y - c.y));
-        }
-        InsertPasted(pasted, name);
+    if (OwnsClipboard()) {
+        // This program's own data: the toolkit reads it at once.
+        const bool pasted = clipboard.HasGraphicDocument()
+                                ? InsertPastedDocument(clipboard.PasteGraphicDocument())
+                                : InsertPastedPictureAndText(
+                                      clipboard.HasBitmap() ? clipboard.GetBitmap() : wxBitmap(),
+                                      clipboard.HasText() ? clipboard.GetText() : wxString());
+        if (!pasted) TellNothingPasted(this);
         return;
     }
+    // Another program's: asked without waiting for it, pasted when it has answered. A document
+    // in the own format is pasted alone.
+    const wxDataFormat documentFormat(CDataObjectGraphicDocument::FormatName);
+    std::vector<wxDataFormat> formats;
+    if (clipboard.HasGraphicDocument()) {
+        formats = {documentFormat};
+    } else {
+        formats = {wxDataFormat(wxDF_BITMAP), wxDataFormat(wxDF_UNICODETEXT),
+                   wxDataFormat(wxDF_TEXT)};
+    }
+    ReadClipboard(*this, formats, [this, documentFormat](const std::vector<SClipboardBytes>& read) {
+        if (!GetDocument()) return;
+        bool pasted = false;
+        wxBitmap bitmap;
+        wxString text;
+        bool hasText = false;
+        for (const SClipboardBytes& data : read) {
+            if (data.format == documentFormat) {
+                pasted = InsertPastedDocument(
+                    CClipboard::DocumentFromBytes(data.bytes.data(), data.bytes.size()));
+            } else if (data.format == wxDataFormat(wxDF_BITMAP)) {
+                bitmap = CClipboard::BitmapFromBytes(data.bytes.data(), data.bytes.size());
+            } else if (!hasText) {
+                // The Unicode text comes first when both are offered.
+                text = ClipboardText(data);
+                hasText = true;
+            }
+        }
+        if (!pasted) pasted = InsertPastedPictureAndText(bitmap, text);
+        if (!pasted) TellNothingPasted(this);
+    });
+}
+
+bool CEditor::InsertPastedDocument(const tolv::P<CGraphicDocument>& pasted) {
+    // A document that cannot be read records nothing.
+    if (!pasted || pasted->GetCount() == 0) return false;
+    const CDoublePoint c = BoxCentre(pasted->GetBoundingBox());
+    if (!Contains(GetDocument()->GetContentBox(), c)) {
+        const CDoublePoint p = FindFreePosition(PasteStart, PasteStart, PasteStep);
+        pasted->TransformAll(ttm::CMatrix::TranslationXY(p.x - c.x, p.y - c.y));
+    }
+    InsertPasted(pasted, PasteName());
+    return true;
+}
+
+bool CEditor::InsertPastedPictureAndText(const wxBitmap& bitmap, const wxString& plain) {
+    // Another program's line ends, "\r\n" or a lone "\r", end a paragraph as "\n" does: the
+    // buffer breaks at each of them, so "\r\n" made an empty paragraph after every line.
+    const wxString text = wxTextFile::Translate(plain, wxTextFileType_Unix);
+    // Neither a picture that does not decode nor an empty text makes an element.
+    if (!bitmap.IsOk() && text.empty()) return false;
     // Both places are found before either element is in the document, so they share one.
     const CDoublePoint free = FindFreePosition(PasteStart, PasteStart, PasteStep);
     const tolv::P<CGraphicDocument> pasted = CGraphicDocument::NewInstance();
-    if (clipboard.HasBitmap()) {
-        const wxBitmap bitmap = clipboard.GetBitmap();
-        if (bitmap.IsOk()) {
-            const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
-            image->SetSize({50, 50});
-            image->SetCenter(free);
-            image->SetBitmap(bitmap);
-            image->KeepAspectRatio();
-            pasted->Add(image);
-        }
+    if (bitmap.IsOk()) {
+        const tolv::P<CGraphicImage> image = CGraphicImage::NewInstance();
+        image->SetSize({50, 50});
+        image->SetCenter(free);
+        image->SetBitmap(bitmap);
+        image->KeepAspectRatio();
+        pasted->Add(image);
     }
-    if (clipboard.HasText()) {
-        const tolv::P<CGraphicText> text = CGraphicText::NewInstance();
-        text->SetSize({50, 50});
-        text->SetCenter(free);
+    if (!text.empty()) {
+        const tolv::P<CGraphicText> element = CGraphicText::NewInstance();
+        element->SetSize({50, 50});
+        element->SetCenter(free);
         const std::unique_ptr<wxRichTextBuffer> buffer = NewSkinRichTextBuffer(nullptr);
-        buffer->InsertTextWithUndo(0, clipboard.GetText(), nullptr);
-        text->SetRichTextBuffer(*buffer);
-        pasted->Add(text);
+        buffer->InsertTextWithUndo(0, text, nullptr);
+        element->SetRichTextBuffer(*buffer);
+        pasted->Add(element);
     }
-    if (pasted->GetCount() == 0) return;
-    InsertPasted(pasted, name);
+    InsertPasted(pasted, PasteName());
+    return true;
+}
+
+wxString CEditor::PasteName() {
+    return TranslateToWx("jek.CEditor.Paste", "Paste from clipboard");
 }
 
 void CEditor::PasteAndResize() {
-    const tolv::P<CGraphicDocument> document = GetDocument();
     const CClipboard& clipboard = CClipboard::GetInstance();
-    if (!document || !clipboard.HasGraphicDocument()) return;
-    const tolv::P<CGraphicDocument> pasted = clipboard.PasteGraphicDocument();
-    if (!pasted || pasted->GetCount() == 0) return;
-    const CDoubleRect box = document->GetContentBox();
+    if (!GetDocument() || !clipboard.HasGraphicDocument() || IsReadingClipboard()) return;
+    if (OwnsClipboard()) {
+        if (!InsertResized(clipboard.PasteGraphicDocument())) TellNothingPasted(this);
+        return;
+    }
+    // Another instance's document, asked without waiting for its owner.
+    const wxDataFormat format(CDataObjectGraphicDocument::FormatName);
+    ReadClipboard(*this, {format}, [this](const std::vector<SClipboardBytes>& read) {
+        if (!GetDocument()) return;
+        const bool pasted =
+            !read.empty() && InsertResized(CClipboard::DocumentFromBytes(
+                                 read.front().bytes.data(), read.front().bytes.size()));
+        if (!pasted) TellNothingPasted(this);
+    });
+}
+
+bool CEditor::InsertResized(const tolv::P<CGraphicDocument>& pasted) {
+    if (!pasted || pasted->GetCount() == 0) return false;
+    const CDoubleRect box = GetDocument()->GetContentBox();
     pasted->FitInto(box.x, box.y, box.width, box.height);
     InsertPasted(pasted,
                  TranslateToWx("jek.CEditor.PasteAndResize", "Paste from clipboard and resize"));
+    return true;
 }
 
 void CEditor::Duplicate() {

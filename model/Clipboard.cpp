@@ -42,6 +42,13 @@ wxDataFormat GraphicDocumentFormat() {
     return wxDataFormat(CDataObjectGraphicDocument::FormatName);
 }
 
+// The document the payload holds; null when it holds none that reads.
+tolv::P<CGraphicDocument> DocumentFrom(const CDataObjectGraphicDocument& data) {
+    const tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
+    if (!data.GetDocument(*document)) return nullptr;
+    return document;
+}
+
 // The single element's bitmap when it is a non-empty image, else null.
 const wxBitmap* SingleImage(CGraphicContainer& container) {
     if (container.GetCount() != 1) return nullptr;
@@ -116,9 +123,14 @@ tolv::P<CGraphicDocument> CClipboard::PasteGraphicDocument() const {
         return nullptr;
     CDataObjectGraphicDocument data;
     if (!wxTheClipboard->GetData(data)) return nullptr;
-    const tolv::P<CGraphicDocument> document = CGraphicDocument::NewInstance();
-    if (!data.GetDocument(*document)) return nullptr;
-    return document;
+    return DocumentFrom(data);
+}
+
+tolv::P<CGraphicDocument> CClipboard::DocumentFromBytes(const void* bytes, std::size_t size) {
+    if (size > CDataObjectGraphicDocument::MaxPayloadBytes) return nullptr;
+    CDataObjectGraphicDocument data;
+    data.SetData(size, bytes);
+    return DocumentFrom(data);
 }
 
 wxString CClipboard::GetText() const {
@@ -137,9 +149,12 @@ wxBitmap CClipboard::GetBitmap() const {
     // The bytes themselves, so that they are checked before anything is decoded.
     wxCustomDataObject data{wxDataFormat(wxDF_BITMAP)};
     if (!wxTheClipboard->GetData(data)) return wxNullBitmap;
-    const auto* bytes = static_cast<const std::uint8_t*>(data.GetData());
-    const std::size_t size = data.GetSize();
-    if (size == 0 || size > CZipCatalogue::MaxImageBytes || ClaimsTooMuch(bytes, size))
+    return BitmapFromBytes(data.GetData(), data.GetSize());
+}
+
+wxBitmap CClipboard::BitmapFromBytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (!bytes || size == 0 || size > CZipCatalogue::MaxImageBytes || ClaimsTooMuch(bytes, size))
         return wxNullBitmap;
     EnsureImageHandler(wxBITMAP_TYPE_PNG);
     wxLogNull quiet;

@@ -7,6 +7,8 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
+#include <cstddef>
+
 #include "foundation/core/Object.h"
 
 namespace jek {
@@ -38,6 +40,11 @@ public:
     // The picture offered, decoded from its PNG bytes, or the null bitmap. Bytes whose header
     // claims more pixels than a package may hold are not decoded.
     wxBitmap GetBitmap() const;
+
+    // The same reads of bytes another program gave in the own format or as a bitmap (read
+    // without a wait the user cannot leave: wxutil/ClipboardRead.h), with the same checks.
+    static tolv::P<CGraphicDocument> DocumentFromBytes(const void* bytes, std::size_t size);
+    static wxBitmap BitmapFromBytes(const void* bytes, std::size_t size);
 
     // The plain text a text element goes out as.
     static wxString PlainText(const wxString& text);

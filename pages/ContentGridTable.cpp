@@ -1,5 +1,7 @@
 #include "pages/ContentGridTable.h"
 
+#include <wx/textfile.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -70,7 +72,9 @@ wxString CContentGridTable::GetValue(int row, int col) {
 }
 
 void CContentGridTable::SetValue(int row, int col, const wxString& value) {
-    SetFieldValue(*GetRowItem(row), GetColumnType(col), value);
+    // Lines pasted from another system end in "\r\n" or "\r": kept as lines, without the "\r".
+    SetFieldValue(*GetRowItem(row), GetColumnType(col),
+                  wxTextFile::Translate(value, wxTextFileType_Unix));
     RowChanged(row);
 }
 

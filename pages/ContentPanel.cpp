@@ -1,6 +1,7 @@
 #include "pages/ContentPanel.h"
 
 #include <gtk/gtk.h>
+#include <wx/textfile.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
@@ -226,8 +227,10 @@ void CContentPanel::Leave(CProject* project) {
                        wxS("24x24_Open.png"), false);
     }
     CContent& content = *project->GetContent();
-    content.SetTitle(m_titleText->GetValue());
-    content.SetSubTitle(m_subtitleText->GetValue());
+    // A title pasted from another system keeps its lines, not its "\r": the designs break a
+    // line at each "\r" as at "\n", and "\r\n" showed an empty line.
+    content.SetTitle(wxTextFile::Translate(m_titleText->GetValue(), wxTextFileType_Unix));
+    content.SetSubTitle(wxTextFile::Translate(m_subtitleText->GetValue(), wxTextFileType_Unix));
     content.SetContentType(GetSelectedType());
     if (m_table) m_table->StoreInto(content);
     const bool typeChanged = m_typeChanged;

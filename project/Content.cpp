@@ -228,8 +228,10 @@ void CContentItem::ReadMP3Title() {
     const wxString path = m_fileName.GetFullPath();
     try {
         if (!tolv::ISystem::global) throw tolv::CError(tolv::String("no system object"));
-        const tolv::P<tolv::IURI> uri = tolv::ISystem::global->pathToURI(FromWxString(path));
-        const tolv::P<id3tag::CMP3FileTag> tag = tolv::newObject<id3tag::CMP3FileTag>(*uri);
+        // Through the path's bytes, as the play length is read: a name that is no UTF-8 has no
+        // URI.
+        const tolv::P<id3tag::CMP3FileTag> tag =
+            tolv::newObject<id3tag::CMP3FileTag>(FileNameBytes(path));
         const wxString title = ToWxString(tag->getTitle());
         if (!title.empty()) SetTitle(title);
     } catch (const tolv::CException& error) {

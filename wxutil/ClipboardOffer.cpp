@@ -67,7 +67,14 @@ private:
     }
 
     static void OnOwnerChange(GtkClipboard*, GdkEvent*, gpointer data) {
-        static_cast<CKeptOffer*>(data)->Ask();
+        auto* offer = static_cast<CKeptOffer*>(data);
+        // What the previous owner offered is over: a new owner that never answers would
+        // otherwise have Paste offered from it, and a paste wait for that owner.
+        if (!offer->m_formats.empty()) {
+            offer->m_formats.clear();
+            if (wxTheApp) wxWakeUpIdle();
+        }
+        offer->Ask();
     }
 
     static void OnTargets(GtkClipboard*, GtkSelectionData* selection, gpointer data) {
@@ -104,6 +111,10 @@ private:
 
 bool ClipboardOffers(const wxDataFormat& format) {
     return CKeptOffer::Get().Offers(format.GetFormatId());
+}
+
+bool OwnsClipboard() {
+    return wxTheClipboard && wxTheClipboard->GTKGetDataObject(GDK_SELECTION_CLIPBOARD);
 }
 
 std::optional<std::size_t> OwnClipboardTextLength() {

@@ -5,8 +5,8 @@
 // nor took a key, the program stuck in it for good.
 //
 // Another program's formats are kept from the clipboard's notices of a new owner, each answered
-// by an asynchronous ask of the owner's formats; until the answer comes, what was kept before is
-// told. While this program owns the clipboard its formats are those of the data it put there,
+// by an asynchronous ask of the owner's formats; until the answer comes, nothing is offered: the
+// new owner may never answer. While this program owns the clipboard its formats are those of the data it put there,
 // known at once. Reading the data itself is left to the clipboard.
 #pragma once
 
@@ -20,6 +20,10 @@ namespace jek {
 // Whether the clipboard offers the format, as its owner last told; false before the first
 // answer and without a display. Never waits, never runs a loop.
 bool ClipboardOffers(const wxDataFormat& format);
+
+// Whether this program owns the clipboard now, its data still held by the toolkit: reading it
+// asks no other program. Never waits.
+bool OwnsClipboard();
 
 // The length in characters of the text this program put on the clipboard, read from its own data
 // while it still owns the clipboard (0 when that data holds no text); nothing while another

@@ -39,6 +39,18 @@ CStatusDisplay::CStatusDisplay(wxWindow* parent, const wxString& label, const wx
     Running().push_back(this);
 }
 
+CStatusDisplay::CStatusDisplay() {
+    Running().push_back(this);
+}
+
+std::unique_ptr<CStatusDisplay> CStatusDisplay::Notice(wxWindow* parent, const wxString& label,
+                                                       const wxString& bitmapName) {
+    std::unique_ptr<CStatusDisplay> notice(new CStatusDisplay);
+    if (IStatusDisplayProvider* provider = GetStatusDisplayProvider())
+        notice->m_display = provider->ShowNotice(parent, label, bitmapName);
+    return notice;
+}
+
 CStatusDisplay::~CStatusDisplay() {
     std::vector<CStatusDisplay*>& running = Running();
     running.erase(std::remove(running.begin(), running.end(), this), running.end());

@@ -34,6 +34,14 @@ public:
     virtual std::unique_ptr<IStatusDisplay> ShowStatus(wxWindow* parent, const wxString& label,
                                                        const wxString& bitmapName,
                                                        bool showProgress) = 0;
+    // Shows the label beside the skin picture while the program goes on taking input, for a
+    // wait that runs in the event loop rather than for work on the GUI thread: no window is
+    // disabled, the keyboard stays where it is and nothing is pumped. As ShowStatus where the
+    // provider knows no other way.
+    virtual std::unique_ptr<IStatusDisplay> ShowNotice(wxWindow* parent, const wxString& label,
+                                                       const wxString& bitmapName) {
+        return ShowStatus(parent, label, bitmapName, false);
+    }
 
 protected:
     ~IStatusDisplayProvider() = default;
@@ -48,6 +56,9 @@ class CStatusDisplay : public IStatusDisplay {
 public:
     CStatusDisplay(wxWindow* parent, const wxString& label, const wxString& bitmapName,
                    bool showProgress);
+    // A notice (IStatusDisplayProvider::ShowNotice) for as long as the object lives.
+    static std::unique_ptr<CStatusDisplay> Notice(wxWindow* parent, const wxString& label,
+                                                  const wxString& bitmapName);
     ~CStatusDisplay();
     CStatusDisplay(const CStatusDisplay&) = delete;
     CStatusDisplay& operator=(const CStatusDisplay&) = delete;
@@ -59,6 +70,7 @@ public:
     bool IsShown() const { return m_display != nullptr; }
 
 private:
+    CStatusDisplay();
     friend class CStatusWindowsAside;
     std::unique_ptr<IStatusDisplay> m_display;
     // False while hidden by its operation or by a question.

@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <optional>
 
 #include "app/skin/SkinManager.h"
 #include "app/wizard/StatusFrame.h"
@@ -17,17 +18,26 @@ namespace {
 
 class CStatusFrameDisplay : public IStatusDisplay {
 public:
-    // Every other window is disabled while the frame shows: the pumps of the operation must
-    // not let a click start a second command or close a window under the running one.
-    explicit CStatusFrameDisplay(CStatusFrame* frame)
-        : m_frame(frame), m_focuses(frame), m_disabler(std::make_unique<wxWindowDisabler>(frame)) {}
+    // Every other window is disabled while the frame of work shows: the pumps of the operation
+    // must not let a click start a second command or close a window under the running one. A
+    // notice leaves them as they are.
+    enum class Kind { Work, Notice };
+    CStatusFrameDisplay(CStatusFrame* frame, Kind kind) : m_frame(frame) {
+        if (kind == Kind::Notice) return;
+        m_focuses.emplace(frame);
+        m_disabler = std::make_unique<wxWindowDisabler>(frame);
+    }
     ~CStatusFrameDisplay() override {
         m_frame->Hide();
+        if (!m_focuses) {
+            m_frame->Destroy();
+            return;
+        }
         ProcessPendingEvents();
         m_frame->Destroy();
         // The windows come back only after the last pump, which still runs inside the operation.
         m_disabler.reset();
-        m_focuses.Restore();
+        m_focuses->Restore();
     }
 
     void SetRange(int range) override {
@@ -50,16 +60,14 @@ public:
 
 private:
     CStatusFrame* m_frame;
-    CWindowFocuses m_focuses;
+    std::optional<CWindowFocuses> m_focuses;
     std::unique_ptr<wxWindowDisabler> m_disabler;
 };
 
-}  // namespace
-
-std::unique_ptr<IStatusDisplay> CStatusFrameProvider::ShowStatus(wxWindow* parent,
-                                                                 const wxString& label,
-                                                                 const wxString& bitmapName,
-                                                                 bool showProgress) {
+// A status frame laid out with the picture and the label, centred, not shown yet; null without
+// its resource.
+CStatusFrame* NewStatusFrame(wxWindow* parent, const wxString& label, const wxString& bitmapName,
+                             bool showProgress) {
     CStatusFrame* frame = nullptr;
     try {
         frame = new CStatusFrame(parent, showProgress);
@@ -73,8 +81,29 @@ std::unique_ptr<IStatusDisplay> CStatusFrameProvider::ShowStatus(wxWindow* paren
     frame->StatusLabel->SetLabel(label);
     frame->FitContent();
     frame->Centre(wxBOTH);
-    auto display = std::make_unique<CStatusFrameDisplay>(frame);
     RealizeBeforeShow(*frame);
+    return frame;
+}
+
+}  // namespace
+
+std::unique_ptr<IStatusDisplay> CStatusFrameProvider::ShowNotice(wxWindow* parent,
+                                                                 const wxString& label,
+                                                                 const wxString& bitmapName) {
+    CStatusFrame* frame = NewStatusFrame(parent, label, bitmapName, false);
+    if (!frame) return nullptr;
+    auto display = std::make_unique<CStatusFrameDisplay>(frame, CStatusFrameDisplay::Kind::Notice);
+    frame->ShowWithoutActivating();
+    return display;
+}
+
+std::unique_ptr<IStatusDisplay> CStatusFrameProvider::ShowStatus(wxWindow* parent,
+                                                                 const wxString& label,
+                                                                 const wxString& bitmapName,
+                                                                 bool showProgress) {
+    CStatusFrame* frame = NewStatusFrame(parent, label, bitmapName, showProgress);
+    if (!frame) return nullptr;
+    auto display = std::make_unique<CStatusFrameDisplay>(frame, CStatusFrameDisplay::Kind::Work);
     frame->Show();
     ProcessPendingEvents();
     // Under a window manager the frame is mapped and exposed a while after it is shown, longer

@@ -13,6 +13,9 @@ public:
     std::unique_ptr<IStatusDisplay> ShowStatus(wxWindow* parent, const wxString& label,
                                                const wxString& bitmapName,
                                                bool showProgress) override;
+    // The same frame shown without the keyboard and beside the enabled windows, at once.
+    std::unique_ptr<IStatusDisplay> ShowNotice(wxWindow* parent, const wxString& label,
+                                               const wxString& bitmapName) override;
 };
 
 // Installs the process-wide provider as the status display of the model.

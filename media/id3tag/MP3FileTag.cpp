@@ -1,12 +1,16 @@
 #include "media/id3tag/MP3FileTag.h"
 
+#include <glib.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/core/StringLocalizer.h"
+#include "foundation/platform/FilePath.h"
 #include "foundation/platform/FileReplacement.h"
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/System.h"
@@ -79,8 +83,24 @@ private:
 }  // namespace
 
 CMP3FileTag::CMP3FileTag(const tolv::IURI& file) : m_file(tolv::newObject<tolv::CURI>(file)) {
-    P<tolv::ISeekableInStream> stream =
-        tolv::IStreamManager::global->openSeekableInStream(*m_file, tolv::ShareRead);
+    readTags();
+}
+
+CMP3FileTag::CMP3FileTag(const std::string& path) : m_path(path) {
+    gchar* shown = g_utf8_make_valid(path.data(), static_cast<gssize>(path.size()));
+    const String text = tolv::makeUTF8String(shown, static_cast<int>(std::strlen(shown)));
+    g_free(shown);
+    m_file = tolv::newObject<tolv::CURI>(*tolv::ISystem::global->pathToURI(text));
+    readTags();
+}
+
+P<tolv::ISeekableInStream> CMP3FileTag::openFile() const {
+    if (m_path) return tolv::openLocalFileForReading(*m_path, *m_file, tolv::ShareRead);
+    return tolv::IStreamManager::global->openSeekableInStream(*m_file, tolv::ShareRead);
+}
+
+void CMP3FileTag::readTags() {
+    P<tolv::ISeekableInStream> stream = openFile();
     m_id3v1.load(*stream);
     m_id3v2.load(*stream);
     if (!m_id3v2.isFound() && m_id3v1.present) copyTrailerIntoFrames();
@@ -196,7 +216,8 @@ void CMP3FileTag::saveChanges() {
                                            "changed."));
     }
     // Through a symbolic link the file it leads to is replaced and the link stays a link.
-    const std::string path = tolv::toStdString(tolv::ISystem::global->uriToPath(*m_file, false));
+    const std::string path =
+        m_path ? *m_path : tolv::toStdString(tolv::ISystem::global->uriToPath(*m_file, false));
     // What writers killed mid-save left beside the file goes first.
     tolv::CFileReplacement::removeStaleTemporaries(path);
     tolv::CFileReplacement replacement;
@@ -211,8 +232,7 @@ void CMP3FileTag::saveChanges() {
 }
 
 void CMP3FileTag::writeFile(tolv::IOutStream& output) {
-    P<tolv::ISeekableInStream> input =
-        tolv::IStreamManager::global->openSeekableInStream(*m_file, tolv::ShareRead);
+    P<tolv::ISeekableInStream> input = openFile();
     // Only moves the input behind the file's old tag; without a usable one it stays at the start.
     CID3v2Tag old;
     old.load(*input);

@@ -2,7 +2,11 @@
 // ID3v1 trailer, every change goes into both, and saving rewrites the file with the new tags.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "foundation/core/URI.h"
+#include "foundation/platform/Stream.h"
 #include "media/id3tag/ID3v1Tag.h"
 #include "media/id3tag/ID3v2Tag.h"
 #include "media/id3tag/MediaFileTag.h"
@@ -13,6 +17,10 @@ class CMP3FileTag : public tolv::CObject, public IMediaFileTag {
 public:
     // Reads both tags of the file at once; raises what opening or reading raises.
     explicit CMP3FileTag(const tolv::IURI& file);
+    // The same for the file at the local path, opened and replaced through its exact bytes: a
+    // name that is no UTF-8 text (a Latin-1 name from an old disc) has no URI. getFile answers
+    // the URI of the name as shown, each byte that is no UTF-8 a replacement character.
+    explicit CMP3FileTag(const std::string& path);
 
     tolv::P<tolv::IURI> getFile() override;
     bool isModified() override { return m_modified; }
@@ -46,8 +54,13 @@ private:
     void setTextField(const char* frameId, tolv::String& trailerField, const tolv::String& value);
     void copyTrailerIntoFrames();
     void writeFile(tolv::IOutStream& output);
+    void readTags();
+    // The file opened for reading, through its path's bytes where it was given by path.
+    tolv::P<tolv::ISeekableInStream> openFile() const;
 
     tolv::P<tolv::CURI> m_file;
+    // The path's exact bytes, for a tag opened by path.
+    std::optional<std::string> m_path;
     CID3v2Tag m_id3v2;
     CID3v1Tag m_id3v1;
     tolv::String m_empty = tolv::String::empty();

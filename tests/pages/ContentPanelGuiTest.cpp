@@ -72,6 +72,21 @@ TEST_F(ContentPanelGuiTest, EnteringShowsTheContentAndMarksNothingChanged) {
     EXPECT_EQ(host.changedCalls, std::vector<bool>{true});
 }
 
+// Lines pasted from other systems end in "\r\n" or a lone "\r": the title, the subtitle and a
+// row's title keep their lines without a "\r", which the designs would show as an empty line.
+TEST_F(ContentPanelGuiTest, PastedLineEndsAreStoredAsLinesWithoutCarriageReturns) {
+    Fill({"One"});
+    page->Enter(host.project.get());
+    FindControl<wxTextCtrl>(page, "TitleTextCtrl")->SetValue(wxS("Win Title\r\nSecond"));
+    FindControl<wxTextCtrl>(page, "SubtitleTextCtrl")->SetValue(wxS("Old\rSub"));
+    Grid()->SetCellValue(0, 0, wxS("Row\r\nTwo\nThree"));
+    page->Leave(host.project.get());
+    const CContent& content = *host.project->GetContent();
+    EXPECT_EQ(content.GetTitle(), wxS("Win Title\nSecond"));
+    EXPECT_EQ(content.GetSubTitle(), wxS("Old\nSub"));
+    EXPECT_EQ(content.GetItem(0)->GetTitle(), wxS("Row\nTwo\nThree"));
+}
+
 TEST_F(ContentPanelGuiTest, ANewRowIsTitledAndOpensItsFirstCell) {
     const struct {
         const char* radio;

@@ -338,7 +338,7 @@ TEST_F(ContentTest, DiscImport) {
 // Names in Latin-1, as old discs and copied archives hold them: every row is named (the system's
 // fallback shows the byte that is no UTF-8 as a replacement character), the path keeps the
 // disc's bytes, through the project's XML too, and an MP3 folder is an MP3 import whatever its
-// names.
+// names, each title read from the file's tag where it has one.
 TEST_F(ContentTest, NamesThatAreNoUtf8AreShownAndKeptAsTheDiscHoldsThem) {
     const std::string data = at("latin1");
     fs::create_directories(data);
@@ -347,7 +347,11 @@ TEST_F(ContentTest, NamesThatAreNoUtf8AreShownAndKeptAsTheDiscHoldsThem) {
     const std::string music = at("latin1mp3");
     fs::create_directories(music);
     for (const char* name : {"a.mp3", "\xE9t\xE9.mp3", "gar\xE7on.mp3"})
-        fs::rename(mp3("tone.mp3", "2.2", *name == 'a' ? "Alpha" : ""), music + "/" + name);
+        fs::rename(mp3("tone.mp3", "2.2",
+                       *name == 'a'   ? "Alpha"
+                       : *name == 'g' ? "Garcon"
+                                      : ""),
+                   music + "/" + name);
     ::setenv("VELLUMOR_DISC_IMAGES", (data + ":" + music).c_str(), 1);
     const tolv::P<CFerrok> ferrok = CFerrok::NewInstance(trux::SystemFunctions());
     ASSERT_TRUE(ferrok->EnumerateDrives());
@@ -380,7 +384,7 @@ TEST_F(ContentTest, NamesThatAreNoUtf8AreShownAndKeptAsTheDiscHoldsThem) {
         {music,
          ContentAudio,
          {{"a.mp3", "a.mp3", "Alpha", 2},
-          {"gar\xE7on.mp3", "gar" + replacement + "on.mp3", "gar" + replacement + "on.mp3", 2},
+          {"gar\xE7on.mp3", "gar" + replacement + "on.mp3", "Garcon", 2},
           {"\xE9t\xE9.mp3", replacement + "t" + replacement + ".mp3",
            replacement + "t" + replacement + ".mp3", 2}}},
     };

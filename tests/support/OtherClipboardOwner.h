@@ -8,22 +8,26 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace jek::testing {
 
 // Another program that owns the clipboard, on a connection of its own in a thread of its own: it
-// offers the formats named and tells them to whoever asks, as a program that copied does; or,
-// made silent, answers nothing, as a program that hangs: whoever waits for its answer waits
-// until the toolkit gives up.
+// offers the formats named and tells them to whoever asks, as a program that copied does, and
+// gives the text it was given in each of them (refusing every format without one); or, made
+// silent, answers nothing, as a program that hangs: whoever waits for its answer waits until the
+// toolkit gives up. It may stop answering after it told its formats, as a program that hangs
+// while it holds the clipboard.
 class COtherClipboardOwner {
 public:
     enum class Answers { Yes, Never };
 
     explicit COtherClipboardOwner(const std::vector<const char*>& formats,
-                                  Answers answers = Answers::Yes)
-        : m_display(XOpenDisplay(nullptr)), m_answers(answers) {
+                                  Answers answers = Answers::Yes, std::string text = {})
+        : m_display(XOpenDisplay(nullptr)), m_answers(answers), m_text(std::move(text)) {
         if (!m_display) throw std::runtime_error("no display for the other program");
         m_window =
             XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
@@ -44,6 +48,9 @@ public:
         XDestroyWindow(m_display, m_window);
         XCloseDisplay(m_display);
     }
+    // From now on answers nothing, still owning the clipboard.
+    void StopAnswering() { m_answers = Answers::Never; }
+
     COtherClipboardOwner(const COtherClipboardOwner&) = delete;
     COtherClipboardOwner& operator=(const COtherClipboardOwner&) = delete;
 
@@ -69,6 +76,12 @@ private:
                                     reinterpret_cast<const unsigned char*>(m_formats.data()),
                                     int(m_formats.size()));
                     answer.property = request.property;
+                } else if (!m_text.empty() && Offered(request.target)) {
+                    XChangeProperty(m_display, request.requestor, request.property, request.target,
+                                    8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(m_text.data()),
+                                    int(m_text.size()));
+                    answer.property = request.property;
                 }
                 XSendEvent(m_display, request.requestor, False, NoEventMask,
                            reinterpret_cast<XEvent*>(&answer));
@@ -79,8 +92,15 @@ private:
         }
     }
 
+    bool Offered(Atom format) const {
+        for (const Atom offered : m_formats)
+            if (offered == format) return true;
+        return false;
+    }
+
     Display* m_display;
-    const Answers m_answers;
+    std::atomic<Answers> m_answers;
+    const std::string m_text;
     ::Window m_window = 0;
     Atom m_clipboard = 0;
     Atom m_targets = 0;

@@ -51,6 +51,18 @@ CDiskIOStream::CDiskIOStream(const IURI& uri, std::int32_t shareFlags, std::int3
     // A path holding a NUL has no path form: no file can have that name.
     const auto path = localPathOfURI(uri);
     if (!uri.hasPath() || !path) throw CFileNotFoundError(m_uri);
+    open(*path, shareFlags, creationMode, accessFlags);
+}
+
+CDiskIOStream::CDiskIOStream(const std::string& path, const IURI& named, std::int32_t shareFlags,
+                             std::int32_t creationMode, std::int32_t accessFlags)
+    : m_uri(named.clone()) {
+    if (path.empty() || path.find('\0') != std::string::npos) throw CFileNotFoundError(m_uri);
+    open(path, shareFlags, creationMode, accessFlags);
+}
+
+void CDiskIOStream::open(const std::string& path, std::int32_t shareFlags,
+                         std::int32_t creationMode, std::int32_t accessFlags) {
     const os::File::Creation creation = creationOf(creationMode);
     int access = 0;
     if (accessFlags & AccessRead) access |= os::File::Read;
@@ -59,7 +71,7 @@ CDiskIOStream::CDiskIOStream(const IURI& uri, std::int32_t shareFlags, std::int3
     if (shareFlags & ShareRead) share |= os::File::ShareRead;
     if (shareFlags & ShareWrite) share |= os::File::ShareWrite;
     // Codes 2 and 3 find the URI in the context and name it in CFileNotFoundError.
-    if (const os::Result<void> opened = m_file.open(*path, access, share, creation); !opened.ok()) {
+    if (const os::Result<void> opened = m_file.open(path, access, share, creation); !opened.ok()) {
         ThrowWin32Error(opened.code(), String(), m_uri.get());
     }
     m_mutex = createMutex();
@@ -167,7 +179,19 @@ void CDiskIOStream::setSize(std::int64_t size) {
 CDiskInStream::CDiskInStream(const IURI& uri, std::int32_t shareFlags)
     : TDiskStreamFront(uri, shareFlags, OpenExisting, CDiskIOStream::AccessRead) {}
 
+CDiskInStream::CDiskInStream(const std::string& path, const IURI& named, std::int32_t shareFlags)
+    : TDiskStreamFront(path, named, shareFlags, OpenExisting, CDiskIOStream::AccessRead) {}
+
 CDiskOutStream::CDiskOutStream(const IURI& uri, std::int32_t shareFlags, std::int32_t creationMode)
     : TDiskStreamFront(uri, shareFlags, creationMode, CDiskIOStream::AccessWrite) {}
 
 }  // namespace tolv::win32
+
+namespace tolv {
+
+P<ISeekableInStream> openLocalFileForReading(const std::string& path, const IURI& named,
+                                             std::int32_t shareFlags) {
+    return newObject<win32::CDiskInStream>(path, named, shareFlags);
+}
+
+}  // namespace tolv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/core/Mutex.h"
 #include "foundation/core/URI.h"
@@ -47,6 +48,11 @@ public:
     // description. The position starts at 0; nothing appends.
     CDiskIOStream(const IURI& uri, std::int32_t shareFlags, std::int32_t creationMode,
                   std::int32_t accessFlags);
+    // The same for the file at the local path, its bytes as they stand: a name that is no UTF-8
+    // text (a Latin-1 name copied from an old disc) has no URI. The URI given names the file in
+    // errors and answers getURI.
+    CDiskIOStream(const std::string& path, const IURI& named, std::int32_t shareFlags,
+                  std::int32_t creationMode, std::int32_t accessFlags);
     // Whether the URI can name a file: its scheme is "file", compared without case, or it has none.
     static bool isFileURI(const IURI& uri) { return isFileSchemeURI(uri); }
 
@@ -95,6 +101,8 @@ public:
     void setSize(std::int64_t size) override;
 
 private:
+    void open(const std::string& path, std::int32_t shareFlags, std::int32_t creationMode,
+              std::int32_t accessFlags);
     std::int32_t writeSome(const void* buffer, std::int32_t count, bool whole);
     void seek(std::int64_t distance, os::File::Origin origin);
     // Runs the call under the stream's lock; a closed stream raises CStreamClosedError instead.
@@ -125,6 +133,9 @@ protected:
     TDiskStreamFront(const IURI& uri, std::int32_t shareFlags, std::int32_t creationMode,
                      std::int32_t accessFlags)
         : m_stream(uri, shareFlags, creationMode, accessFlags) {}
+    TDiskStreamFront(const std::string& path, const IURI& named, std::int32_t shareFlags,
+                     std::int32_t creationMode, std::int32_t accessFlags)
+        : m_stream(path, named, shareFlags, creationMode, accessFlags) {}
 
     // Held by value: its reference count is never used, and it closes the file with this object.
     CDiskIOStream m_stream;
@@ -134,6 +145,8 @@ protected:
 class CDiskInStream : public TDiskStreamFront<ISeekableInStream, ISeekableStream> {
 public:
     CDiskInStream(const IURI& uri, std::int32_t shareFlags);
+    // The file at the local path's exact bytes, named in errors by the URI.
+    CDiskInStream(const std::string& path, const IURI& named, std::int32_t shareFlags);
 
     std::int32_t read(void* buffer, std::int32_t count) override {
         return m_stream.read(buffer, count);

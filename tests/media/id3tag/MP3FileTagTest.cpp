@@ -356,6 +356,19 @@ TEST_F(MP3FileTagTest, TheTrailerIsLookedForAgainAtSave) {
     EXPECT_EQ(std::string(saved.end() - 128, saved.end() - 121), "TAGChan");
 }
 
+// A name that is no UTF-8 text, as files copied from old discs have, has no URI: the tag is read
+// and written through the path's bytes, and the file keeps its name.
+TEST_F(MP3FileTagTest, ANameThatIsNoUtf8IsReadAndWrittenThroughItsBytes) {
+    const std::string path = built("gar\xE7on.mp3", {}, trailerOf("Title", 1, 2));
+    P<CMP3FileTag> tag = tolv::newObject<CMP3FileTag>(path);
+    EXPECT_EQ(tolv::toStdString(tag->getTitle()), "Title");
+    tag->setTitle("Changed");
+    tag->saveChanges();
+    const Bytes saved = readBytes(path);
+    EXPECT_EQ(std::string(saved.end() - 128, saved.end() - 121), "TAGChan");
+    EXPECT_EQ(tolv::toStdString(tolv::newObject<CMP3FileTag>(path)->getTitle()), "Changed");
+}
+
 // A failed save leaves the file as it was and no temporary file, keeps the tag modified, and
 // throws one error that names the file and the system's reason.
 TEST_F(MP3FileTagTest, AFailedSaveLeavesTheFileAndNoTemporaryFileAndNamesFileAndReason) {
