@@ -153,7 +153,10 @@ TEST(ToolkitChecksGuiTest, OnALogThatCannotBeWrittenFailedChecksAndLibraryWarnin
         for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
             written.append(buffer, static_cast<std::size_t>(n));
         close(errors[0]);
-        ASSERT_TRUE(status) << "hung: " << written;
+        if (!status) {
+            ADD_FAILURE() << "hung: " << written;
+            continue;
+        }
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
             << "wait status " << *status << ": " << written;
         // Every check and warning was told on the standard error.
