@@ -17,7 +17,6 @@
 #include "foundation/platform/LogManager.h"
 #include "foundation/platform/SettingsStore.h"
 #include "wxutil/ErrorReport.h"
-#include "wxutil/PendingEvents.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -105,14 +104,12 @@ CZindarexApp::StartOutcome CZindarexApp::Init() {
             ShowErrorDialog(error);
         }
     }
+    // Closed while the project opened: the open only read it, and the main window is not shown
+    // to a user who has ended the program.
+    if (splash->IsClosed()) return StartOutcome::ClosedByUser;
     // A new project takes the targets and print flags of the previous run.
     if (!opened) wizard->NewProject();
 
-    // A close that came while the main window was built and the project opened, with nothing
-    // dispatched meanwhile, is taken now: once the splash has gone it would be lost. The open only
-    // read the project, and the main window is not shown to a user who has ended the program.
-    ProcessPendingEvents();
-    if (splash->IsClosed()) return StartOutcome::ClosedByUser;
     splash.reset();
     wizard->ShowWizard();
 
