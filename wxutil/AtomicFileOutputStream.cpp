@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/platform/RegularFile.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -13,7 +14,15 @@ CAtomicFileOutputStream::CAtomicFileOutputStream(const wxString& target) : m_tar
     const std::string path(buffer.data(), buffer.length());
     tolv::CFileReplacement::removeStaleTemporaries(path);
     if (const std::uint32_t code = m_replacement.begin(path)) {
-        Fail(code);
+        // A FIFO or a device is refused as a read-only file is, but a user who sees "permission
+        // denied" looks for the wrong cause: the reason is named as the open names it.
+        int error = 0;
+        const tolv::FileKind kind = tolv::fileKind(path, error);
+        if (error == 0 && kind != tolv::FileKind::Regular && kind != tolv::FileKind::Folder) {
+            Fail(TranslateToWx("jek.CAtomicFileOutputStream.NotAFile", "it is no regular file"));
+        } else {
+            Fail(code);
+        }
     } else {
         m_buffer.reserve(kBufferSize);
     }

@@ -19,7 +19,8 @@ namespace jek {
 class CAtomicFileOutputStream : public wxOutputStream {
 public:
     // Opens the temporary file in the target's folder with the target's mode (0666 less the
-    // umask for a new file); IsOk is false when that fails (a read-only target is refused).
+    // umask for a new file); IsOk is false when that fails (a read-only target is refused,
+    // and so is one that is no regular file, which the reason names).
     // Temporary files of the same target that killed writers left a minute ago or more go.
     explicit CAtomicFileOutputStream(const wxString& target);
     ~CAtomicFileOutputStream() override;

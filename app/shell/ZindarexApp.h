@@ -118,10 +118,20 @@ public:
     // layers below and the CD-database servers, then the windows' resources. False only when the
     // resources do not load (the windows cannot be built). Errors travel as exceptions.
     bool InitBasics();
+    // How the whole start-up ended.
+    enum class StartOutcome {
+        // The main window shows: the main loop runs.
+        MainWindowShown,
+        // The first phase failed.
+        Failed,
+        // The user closed the splash: the program ends without showing its main window.
+        ClosedByUser,
+    };
     // The whole start-up: the first phase, then the windows: the splash, the main window, the
-    // internet services, the project named on the command line or a new one; false when the
-    // first phase failed. Both are defined with the program's start-up, which alone calls them.
-    bool Init();
+    // internet services, the project named on the command line or a new one. A close of the
+    // splash ends it as soon as what runs has ended (the open of a project). Both are defined
+    // with the program's start-up, which alone calls them.
+    StartOutcome Init();
     // Set when the first phase begins: the foundation's packages are unloaded at destruction.
     bool IsInitialised() const { return m_initialised; }
 

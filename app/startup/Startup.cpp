@@ -61,16 +61,20 @@ void WriteToLog(const std::string& text) {
         tolv::ILogManager::global->warning(tolv::String("jek"), FromWxString(wxString::FromUTF8(text)));
 }
 
-// Writes the text to the application log, or keeps it until the log opens.
+// Writes the text to the application log, or keeps it until the log opens. The log is written
+// without the lock: what the write meets (a toolkit check, a library's warning) comes back here
+// on the same thread.
 void KeepForLog(std::string text) {
     StartupMessages& messages = Messages();
-    std::lock_guard<std::mutex> lock(messages.mutex);
-    if (messages.logOpen) {
-        WriteToLog(text);
-    } else {
-        // A library that repeats itself before the log opens does not fill the memory.
-        if (messages.waiting.size() < 100) messages.waiting.push_back(std::move(text));
+    {
+        std::lock_guard<std::mutex> lock(messages.mutex);
+        if (!messages.logOpen) {
+            // A library that repeats itself before the log opens does not fill the memory.
+            if (messages.waiting.size() < 100) messages.waiting.push_back(std::move(text));
+            return;
+        }
     }
+    WriteToLog(text);
 }
 
 void OnLibraryMessage(const gchar* domain, GLogLevelFlags level, const gchar* message,
@@ -149,10 +153,13 @@ void CaptureToolkitChecks() {
 
 void StartupMessagesLogOpened() {
     StartupMessages& messages = Messages();
-    std::lock_guard<std::mutex> lock(messages.mutex);
-    messages.logOpen = true;
-    for (const std::string& text : messages.waiting) WriteToLog(text);
-    messages.waiting.clear();
+    std::deque<std::string> waiting;
+    {
+        std::lock_guard<std::mutex> lock(messages.mutex);
+        messages.logOpen = true;
+        waiting.swap(messages.waiting);
+    }
+    for (const std::string& text : waiting) WriteToLog(text);
 }
 
 void InstallKeyStateHook() {
@@ -231,10 +238,15 @@ int RunApplication(CZindarexApp& app, int argc, char** argv) {
     int status = 0;
     try {
         wxTheApp->CallOnInit();
-        if (app.Init()) {
-            wxTheApp->OnRun();
-        } else {
-            status = 1;
+        switch (app.Init()) {
+            case CZindarexApp::StartOutcome::MainWindowShown:
+                wxTheApp->OnRun();
+                break;
+            case CZindarexApp::StartOutcome::ClosedByUser:
+                break;
+            case CZindarexApp::StartOutcome::Failed:
+                status = 1;
+                break;
         }
     } catch (...) {
         ReportCurrentException(wxS("start-up"));

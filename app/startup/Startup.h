@@ -16,8 +16,9 @@ int MainEntry(int argc, char** argv);
 
 // Starts the toolkit over the arguments (UTF-8), runs the start-up and, when it succeeded, the
 // main loop; then deletes the windows and what belongs to them and cleans the toolkit up.
-// 0 after a run; 1 when the toolkit cannot start (no display: a line on the standard error), when
-// the windows' resources do not load, or when an error escaped the start-up (logged and shown).
+// 0 after a run, and after a start the user ended by closing the splash; 1 when the toolkit cannot
+// start (no display: a line on the standard error), when the windows' resources do not load, or
+// when an error escaped the start-up (logged and shown).
 int RunApplication(CZindarexApp& app, int argc, char** argv);
 
 // Reports the exception being handled (call it in a catch block): an entry in the application

@@ -25,13 +25,13 @@ namespace jek {
 
 namespace {
 
-// Runs a loop of its own for the splash until the time has passed; it ends at the deadline even
-// when no event comes, as on a quiet display.
-void RunSplashLoop(std::chrono::milliseconds duration) {
+// Runs a loop of its own for the splash until the time has passed or the user closed it; it
+// ends at the deadline even when no event comes, as on a quiet display.
+void RunSplashLoop(std::chrono::milliseconds duration, const CSplashFrame& splash) {
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
     const auto deadline = std::chrono::steady_clock::now() + duration;
-    for (;;) {
+    while (!splash.IsClosed()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
@@ -56,14 +56,16 @@ void ReportUnwritableSettingsFolder() {
 
 }  // namespace
 
-bool CZindarexApp::Init() {
-    if (!InitBasics()) return false;
+CZindarexApp::StartOutcome CZindarexApp::Init() {
+    if (!InitBasics()) return StartOutcome::Failed;
     ReportUnwritableSettingsFolder();
     auto splash = std::make_unique<CSplashFrame>();
     splash->Centre(wxBOTH);
     splash->Layout();
     splash->Show();
-    RunSplashLoop(SplashTime);
+    RunSplashLoop(SplashTime, *splash);
+    // The user closed the program before anything of the session was made: nothing to keep.
+    if (splash->IsClosed()) return StartOutcome::ClosedByUser;
 
     const wxFileName iconFile(m_skinFolder.GetPath(), wxS("main.ico"));
     auto icon = std::make_unique<wxIcon>();
@@ -102,6 +104,9 @@ bool CZindarexApp::Init() {
             ShowErrorDialog(error);
         }
     }
+    // Closed while the project opened: the open only read it, and the main window is not shown
+    // to a user who has ended the program.
+    if (splash->IsClosed()) return StartOutcome::ClosedByUser;
     // A new project takes the targets and print flags of the previous run.
     if (!opened) wizard->NewProject();
 
@@ -116,7 +121,7 @@ bool CZindarexApp::Init() {
         tolv::ILogManager::global->info(tolv::String("jek"),
                                         tolv::String("the information check did not start"));
     }
-    return true;
+    return StartOutcome::MainWindowShown;
 }
 
 }  // namespace jek

@@ -18,6 +18,7 @@ CSplashFrame::CSplashFrame()
     : wxFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSTAY_ON_TOP,
               wxS("frame")) {
     Bind(wxEVT_PAINT, &CSplashFrame::OnPaint, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CSplashFrame::OnClose, this);
     if (const wxBitmap* splash = CSkinManager::GetInstance()->GetBitmap(SplashPicture)) {
         if (splash->IsOk()) SetClientSize(splash->GetWidth(), splash->GetHeight());
     }
@@ -28,6 +29,14 @@ void CSplashFrame::SetStatus(const wxString& status) {
     m_status = status;
     Refresh(false);
     Update();
+}
+
+void CSplashFrame::OnClose(wxCloseEvent& event) {
+    // The toolkit's own answer destroyed the frame, which the start-up then deleted a second
+    // time; the start-up, which may be opening a project meanwhile, ends once that is done.
+    m_closed = true;
+    Hide();
+    if (event.CanVeto()) event.Veto();
 }
 
 void CSplashFrame::OnPaint(wxPaintEvent&) {

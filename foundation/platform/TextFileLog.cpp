@@ -1,6 +1,6 @@
 #include "foundation/platform/TextFileLog.h"
 
-#include <glib.h>
+#include <errno.h>
 
 #include <cstdio>
 #include <exception>
@@ -186,10 +186,14 @@ void CTextFileLog::writeEntry(const std::string& line) {
 
 void CTextFileLog::countFailure(const char* reason) {
     // Later failures have the same cause as a rule; one report tells it, the count the rest.
+    // Straight to the standard error, not through GLib's log: a program that passes that log's
+    // warnings into this one would be back here inside GLib's handler, and GLib ends a process
+    // whose handler logs again.
     if (m_failures++ == 0) {
-        g_warning("the log %s cannot be written (%s); further failures are only counted",
-                  toStdString(m_uri ? m_uri->toDisplayString() : String("<new log>")).c_str(),
-                  reason);
+        std::fprintf(
+            stderr, "%s: the log %s cannot be written (%s); further failures are only counted\n",
+            program_invocation_short_name,
+            toStdString(m_uri ? m_uri->toDisplayString() : String("<new log>")).c_str(), reason);
     }
 }
 

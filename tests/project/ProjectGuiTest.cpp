@@ -373,6 +373,60 @@ TEST_F(ProjectGuiTest, AFifoIsRefusedWithoutBeingOpened) {
     EXPECT_EQ(StateOf(*open), before);
 }
 
+// A save refused over what stands at the path says why, as the open does: a FIFO or a device is
+// no regular file, whatever the permissions (a FIFO was said to be "permission denied", also to
+// root); a read-only file is refused for its permissions.
+TEST_F(ProjectGuiTest, ASaveRefusedOverWhatIsNoRegularFileSaysSo) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& path)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO",
+         [](const std::string& path) {
+             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+             return path;
+         },
+         "it is no regular file"},
+        {"a link to a device",
+         [](const std::string& path) {
+             std::filesystem::create_symlink("/dev/null", path);
+             return path;
+         },
+         "it is no regular file"},
+        {"a read-only file",
+         [](const std::string& path) {
+             testsupport::WriteFileBytes(path, "the old package");
+             EXPECT_EQ(chmod(path.c_str(), 0444), 0);
+             return path;
+         },
+         "Permission denied"},
+    };
+    const tolv::P<CProject> project = FullProject();
+    project->m_path = wxS("/before.jekprj");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.make(folder.path("target.jekprj"));
+        const auto kind = std::filesystem::symlink_status(path).type();
+        std::string message;
+        try {
+            project->Save(wxString::FromUTF8(path));
+        } catch (const wxutil::CWXError& error) {
+            message = error.GetWxMessage().utf8_string();
+        }
+        EXPECT_EQ(message,
+                  "The file could not be saved to \"" + path + "\": " + std::string(c.reason));
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind);
+        EXPECT_EQ(project->m_path, wxS("/before.jekprj"));
+        // Nothing of the save was left beside it.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+        std::filesystem::remove(path);
+    }
+}
+
 // A design's history as the project sees it: modified until it is marked saved.
 class CMarkedHistory : public IDocumentHistory {
 public:

@@ -185,7 +185,7 @@ inline CStandAloneWizard* StartProgram(
     wxTheApp->SetVendorName(VendorName);
     CZindarexApp& app = *CZindarexApp::GetInstance();
     app.SetupFolders(executablePath);
-    if (!app.Init()) return nullptr;
+    if (app.Init() != CZindarexApp::StartOutcome::MainWindowShown) return nullptr;
     return dynamic_cast<CStandAloneWizard*>(app.GetWizard());
 }
 
