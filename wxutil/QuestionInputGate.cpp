@@ -28,7 +28,10 @@ struct SQuestion {
     CKeySet held;
     // Set once the display has told that the window is on screen.
     bool onScreen = false;
-    // The display's time from which the question takes input.
+    // The display's time as the program was told that the window is on screen: not earlier than
+    // it came on screen, perhaps later, when the program was busy.
+    guint32 shownAt = 0;
+    // The display's time from which the question takes an answer.
     guint32 takesFrom = 0;
 };
 
@@ -53,6 +56,56 @@ bool Before(guint32 at, guint32 from) {
 // Whether input of the display's time `at` may answer the question.
 bool TakesAt(const SQuestion& question, guint32 at) {
     return question.onScreen && !Before(at, question.takesFrom);
+}
+
+// Whether the widget takes typed text (an entry, a spin button, an editable text view).
+bool TakesText(GtkWidget* widget) {
+    if (!widget || !gtk_widget_is_sensitive(widget)) return false;
+    if (GTK_IS_EDITABLE(widget)) return gtk_editable_get_editable(GTK_EDITABLE(widget));
+    return GTK_IS_TEXT_VIEW(widget) && gtk_text_view_get_editable(GTK_TEXT_VIEW(widget));
+}
+
+// Whether the widget takes typed lines: Return there is text, not the window's default button.
+bool TakesLines(GtkWidget* widget) {
+    return TakesText(widget) && GTK_IS_TEXT_VIEW(widget);
+}
+
+// Whether the key answers the window: presses or activates one of its buttons. Return and Enter
+// activate the default button (anywhere but in a field of lines), Escape cancels, Space presses
+// the focused button (anywhere but in a text field), and a key with the window's mnemonic
+// modifier presses the button it underlines. Letters, digits and the keys that edit or move in a
+// field answer nothing, nor does a key's release: a release whose press the gate held back is
+// held back with it.
+bool Answers(GtkWidget* top, const GdkEventKey& key) {
+    if (key.type != GDK_KEY_PRESS) return false;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top));
+    switch (key.keyval) {
+        case GDK_KEY_Escape:
+            return true;
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+        case GDK_KEY_3270_Enter:
+            return !TakesLines(focus);
+        case GDK_KEY_space:
+        case GDK_KEY_KP_Space:
+            return !TakesText(focus);
+        default:
+            break;
+    }
+    const guint mnemonic = gtk_window_get_mnemonic_modifier(GTK_WINDOW(top));
+    return mnemonic != 0 && (key.state & mnemonic) == mnemonic;
+}
+
+// Whether the key was given once the question was on screen. The display sends a key only to a
+// window that shows: one that came to the question's own window was given while it showed,
+// however late the program read it. One given to another window and sent on to the question by
+// its grab counts from when the program was told that the question is on screen.
+bool GivenOnScreen(GtkWidget* top, const SQuestion& question, const GdkEventKey& key) {
+    if (!question.onScreen) return false;
+    if (key.window && gdk_window_get_toplevel(key.window) == gtk_widget_get_window(top))
+        return true;
+    return !Before(key.time, question.shownAt);
 }
 
 // Set on a top-level window while a close of it waits for the work under way.
@@ -99,15 +152,25 @@ guint32 MomentToSee(GtkWidget* widget) {
     return static_cast<guint32>(std::max(milliseconds, 0));
 }
 
+// Whether the press lands in a text field of the question: it places the keyboard there, for the
+// typing that follows, and answers nothing. The display sends a press only to a window that
+// shows, so the field showed when it was given.
+bool InTextField(GtkWidget* top, const GdkEvent* event) {
+    GtkWidget* target = event ? gtk_get_event_widget(const_cast<GdkEvent*>(event)) : nullptr;
+    return target && (target == top || gtk_widget_is_ancestor(target, top)) && TakesText(target);
+}
+
 // Claims the pointer's presses that reach a question before it takes input, in the window's
 // capture phase, before any of its controls has seen them; the release of a claimed press goes
-// with it. Other presses are left to the controls.
+// with it. Other presses are left to the controls, as are those into a text field once the
+// question shows.
 void OnPointerBegin(GtkGesture* gesture, GdkEventSequence* sequence, gpointer) {
     GtkWidget* top = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
     const SQuestion* question = Question(top);
     const GdkEvent* event = gtk_gesture_get_last_event(gesture, sequence);
     const guint32 at = event ? gdk_event_get_time(event) : GDK_CURRENT_TIME;
-    const bool early = question && at != GDK_CURRENT_TIME && !TakesAt(*question, at);
+    const bool early = question && at != GDK_CURRENT_TIME && !TakesAt(*question, at) &&
+                       !(question->onScreen && InTextField(top, event));
     gtk_gesture_set_state(gesture, early ? GTK_EVENT_SEQUENCE_CLAIMED : GTK_EVENT_SEQUENCE_DENIED);
 }
 
@@ -168,7 +231,8 @@ gboolean OnMapEvent(GSignalInvocationHint*, guint count, const GValue* values, g
 #ifdef GDK_WINDOWING_X11
     GdkWindow* window = gtk_widget_get_window(widget);
     if (!HasDisplayTime(window)) return TRUE;
-    question->takesFrom = gdk_x11_get_server_time(window) + MomentToSee(widget);
+    question->shownAt = gdk_x11_get_server_time(window);
+    question->takesFrom = question->shownAt + MomentToSee(widget);
     question->onScreen = true;
 #endif
     return TRUE;
@@ -214,6 +278,8 @@ bool MayReach(GtkWidget* receiver, const GdkEventKey& key) {
     const bool known = key.hardware_keycode < question->held.size();
     if (known && question->held.test(key.hardware_keycode)) return false;
     if (TakesAt(*question, key.time)) return true;
+    // In the moment to see the question, typing into it goes on: only its answers wait.
+    if (!Answers(top, key) && GivenOnScreen(top, *question, key)) return true;
     if (known && key.type == GDK_KEY_PRESS) question->held.set(key.hardware_keycode);
     return false;
 }

@@ -7,6 +7,7 @@
 // and the click are given to a frame before the question opens, or to the question as the program
 // is told that it is on screen; the question stands until input given once it takes input answers
 // it (Escape: Cancel, which the early Return would not have chosen; or the same input again).
+// Typing into a question's text field in that moment goes on: only the keys that answer wait.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -14,12 +15,16 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
@@ -42,12 +47,16 @@ Display* XDisplay() {
     return GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
 }
 
-// A key pressed and let go on the display, taken by the display before this returns.
-void PressKey(KeySym symbol) {
+// A key pressed and let go on the display with the modifier held (NoSymbol for none), taken by
+// the display before this returns.
+void PressKey(KeySym symbol, KeySym modifier = NoSymbol) {
     Display* display = XDisplay();
     const KeyCode key = XKeysymToKeycode(display, symbol);
+    const KeyCode held = modifier == NoSymbol ? 0 : XKeysymToKeycode(display, modifier);
+    if (held) XTestFakeKeyEvent(display, held, True, CurrentTime);
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
+    if (held) XTestFakeKeyEvent(display, held, False, CurrentTime);
     XSync(display, False);
 }
 
@@ -287,6 +296,96 @@ INSTANTIATE_TEST_SUITE_P(
                       SMomentCase{"ReturnDialog", Question::Dialog, Given::Key, wxID_OK},
                       SMomentCase{"ClickDialog", Question::Dialog, Given::Click, wxID_OK}),
     [](const ::testing::TestParamInfo<SMomentCase>& info) { return std::string(info.param.name); });
+
+// Keys typed into a text prompt as the program is told that it is on screen, ending with Return
+// (which would answer it), and the text its field then holds.
+struct STypingCase {
+    const char* name;
+    std::vector<std::pair<KeySym, KeySym>> keys;  // each key with its modifier
+    const char* typed;
+};
+
+class QuestionTypingGuiTest : public QuestionFrameFixture,
+                              public ::testing::WithParamInterface<STypingCase> {};
+
+// In the moment after the prompt came on screen, typing into its field goes on: every letter and
+// every key that edits or moves in the field arrives, in order; only the Return, which answers,
+// is held back. Letters typed before the prompt showed (into the frame, held back by the
+// operation's pump) stay out of it. Escape, given once the prompt takes input, cancels it.
+TEST_P(QuestionTypingGuiTest, TextTypedAsItComesOnScreenArrivesWhole) {
+    const STypingCase& which = GetParam();
+    PressKey(XK_q);
+    PressKey(XK_z);
+    ProcessPendingEvents();
+
+    wxTextEntryDialog prompt(frame, wxS("URL:"), wxS("Insert URL"));
+    GtkWidget* shown = nullptr;
+    auto type = [&](GtkWidget* widget) {
+        if (shown || !GTK_IS_WINDOW(widget) || widget != prompt.GetHandle()) return;
+        shown = widget;
+        for (const auto& [key, modifier] : which.keys) PressKey(key, modifier);
+        PressKey(XK_Return);
+    };
+    const gulong hook = g_signal_add_emission_hook(
+        g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0,
+        +[](GSignalInvocationHint*, guint count, const GValue* values, gpointer data) -> gboolean {
+            if (count >= 1 && G_VALUE_HOLDS_OBJECT(&values[0]))
+                (*static_cast<decltype(type)*>(data))(
+                    static_cast<GtkWidget*>(g_value_get_object(&values[0])));
+            return TRUE;
+        },
+        &type, nullptr);
+
+    bool stood = false;
+    wxString held;
+    wxTimer look;
+    testing::CDeadline deadline;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!shown && !deadline.Passed()) return;
+        look.Stop();
+        if (!shown) return;
+        // The keys all arrive before the marker; the prompt stands after its early Return.
+        testing::Settle();
+        stood = ShownQuestion() == shown;
+        for (wxWindow* child : prompt.GetChildren())
+            if (auto* field = wxDynamicCast(child, wxTextCtrl)) held = field->GetValue();
+        if (stood && testing::WaitUntilQuestionsTakeInput()) PressKey(XK_Escape);
+    });
+    look.Start(20);
+    const int answer = prompt.ShowModal();
+    look.Stop();
+    g_signal_remove_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), hook);
+    ASSERT_NE(shown, nullptr) << "the prompt did not come on screen";
+    EXPECT_EQ(held.utf8_string(), which.typed);
+    EXPECT_TRUE(stood) << "the Return given as the prompt came on screen answered it";
+    EXPECT_EQ(answer, wxID_CANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheMoment, QuestionTypingGuiTest,
+    ::testing::Values(
+        STypingCase{"Letters", {{XK_a, 0}, {XK_b, 0}, {XK_c, 0}, {XK_d, 0}}, "abcd"},
+        STypingCase{"CapitalsAndSpaces",
+                    {{XK_a, XK_Shift_L}, {XK_space, 0}, {XK_b, 0}, {XK_space, 0}, {XK_c, 0}},
+                    "A b c"},
+        STypingCase{"EditingAndMovingKeys",
+                    {{XK_a, 0},
+                     {XK_b, 0},
+                     {XK_c, 0},
+                     {XK_BackSpace, 0},
+                     {XK_Left, 0},
+                     {XK_x, 0},
+                     {XK_Home, 0},
+                     {XK_y, 0},
+                     {XK_Delete, 0},
+                     {XK_End, 0},
+                     {XK_Right, 0},
+                     {XK_z, 0}},
+                    "yxbz"},
+        STypingCase{"SelectAllTypesOver",
+                    {{XK_a, 0}, {XK_b, 0}, {XK_a, XK_Control_L}, {XK_c, 0}, {XK_d, 0}},
+                    "cd"}),
+    [](const ::testing::TestParamInfo<STypingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace jek

@@ -64,26 +64,18 @@ inline std::optional<std::string> PrimarySelection(const std::string& display) {
 // the field holds the whole path, typing it again over what the field holds should the field
 // settle on something else, until the hang guard of a condition ends. Answers whether it came to
 // hold the path; `held` is what it held last.
-// The chooser takes no key in its first moment on screen, counted from when the program saw it
-// show, which a busy program does well after the display shows it. Keys typed before then answer
-// nothing: Ctrl+L may be lost while later letters of the path are not, and a letter typed into
-// the file list starts the chooser's search, whose own field then has the keyboard. So each
-// typing again starts with Ctrl+L, which leaves the search for the location field, and selects
-// what that field holds to type over it; the field that ends up holding the path is then the
-// location field.
 inline bool TypeIntoLocationField(const ProgramWorld& world, const std::string& display,
                                   const std::string& chooser, const std::string& path,
                                   std::string& held) {
     const auto environment = world.Environment(display);
-    const auto type = [&] {
-        return RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", "ctrl+l", "ctrl+a",
-                        "type", "--delay", "20", path},
+    const auto type = [&](const char* first) {
+        return RunTool({"xdotool", "windowfocus", "--sync", chooser, "key", first, "type",
+                        "--delay", "20", path},
                        environment, nullptr, world.Path(""));
     };
-    if (type() != 0) return false;
+    if (type("ctrl+l") != 0) return false;
     const auto deadline = jek::testing::GuardEnd(Guard::Condition);
-    // What the field held at the reading before, if it was read since the last typing.
-    std::optional<std::optional<std::string>> before;
+    std::optional<std::string> before;
     for (int typings = 1; std::chrono::steady_clock::now() < deadline;) {
         // Select all: the field's whole text becomes the primary selection. The keys reach the
         // field after those typed before, and the field answers the question after both.
@@ -94,10 +86,9 @@ inline bool TypeIntoLocationField(const ProgramWorld& world, const std::string& 
         const std::optional<std::string> now = PrimarySelection(display);
         held = now.value_or(std::string());
         if (now == path) return true;
-        // The same other text twice (or nothing selected twice: the keys went nowhere): the
-        // field has settled on it; the path is typed over it.
-        if (before && *before == now && typings < 5) {
-            if (type() != 0) return false;
+        // The same other text twice: the field has settled on it; the path is typed over it.
+        if (now && now == before && typings < 5) {
+            if (type("ctrl+a") != 0) return false;
             ++typings;
             before.reset();
             continue;
