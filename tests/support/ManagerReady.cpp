@@ -115,7 +115,8 @@ bool Until(const std::function<bool()>& condition, const std::function<bool()>& 
 
 }  // namespace
 
-std::string AwaitManagedProbe(const std::string& display, const std::function<bool()>& managerRuns) {
+std::string AwaitManagedProbe(const std::string& display,
+                              const std::function<bool()>& managerRuns) {
     Display* x = XOpenDisplay(display.c_str());
     if (!x) return "no connection to the display " + display;
     const auto close = [x](const std::string& failure) {
@@ -220,8 +221,9 @@ void CActivationWhenLeft::Look() {
                &ask);
     // Taken by the X server before anything the test does next: the manager hears it first.
     XSync(x, False);
-    std::fprintf(stderr, "the manager framed the window and left it without the keyboard: "
-                         "asked to activate it\n");
+    std::fprintf(stderr,
+                 "the manager framed the window and left it without the keyboard: "
+                 "asked to activate it\n");
 }
 
 }  // namespace testsupport

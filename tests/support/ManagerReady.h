@@ -46,6 +46,8 @@ public:
     // the manager has left it without the keyboard that long (the keyboard: the manager names it
     // active and the X server's input focus is in it).
     void Look();
+    // Whether it asked the manager.
+    bool Asked() const { return m_asked; }
 
 private:
     struct SConnection;

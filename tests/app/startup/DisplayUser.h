@@ -48,7 +48,8 @@ enum class TitleMatch { Whole, Start };
 
 class CDisplayUser {
 public:
-    CDisplayUser() : m_display(XOpenDisplay(nullptr)) {
+    // On the process's display, or the one named.
+    explicit CDisplayUser(const char* display = nullptr) : m_display(XOpenDisplay(display)) {
         if (!m_display) throw std::runtime_error("no display for the user");
     }
     ~CDisplayUser() { XCloseDisplay(m_display); }

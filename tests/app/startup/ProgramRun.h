@@ -244,8 +244,9 @@ public:
             // One that runs on has had the whole guard: starting it again would find none left.
             if (m_manager->Running()) break;
         }
-        ADD_FAILURE() << name << " did not manage windows (scripts/install-deps.sh installs it): "
-                      << lacked << "; it wrote: " << messages;
+        ADD_FAILURE() << name
+                      << " did not manage windows (scripts/install-deps.sh installs it): " << lacked
+                      << "; it wrote: " << messages;
     }
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
