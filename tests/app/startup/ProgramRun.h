@@ -239,7 +239,8 @@ public:
                 ManagerCommand(kind, display, scratch + "/" + name + "-home");
             m_manager.emplace(command.program, command.arguments, command.environment, log);
             lacked = AwaitManagedProbe(display, [&] { return m_manager->Running(); });
-            if (lacked.empty()) return;
+            m_managing = lacked.empty();
+            if (m_managing) return;
             messages += ReadFile(log);
             // One that runs on has had the whole guard: starting it again would find none left.
             if (m_manager->Running()) break;
@@ -256,8 +257,12 @@ public:
         if (m_manager && m_manager->Running()) kill(-m_manager->Pid(), SIGTERM);
     }
 
+    // Whether it manages windows; when not, the test has failed, saying why.
+    bool Managing() const { return m_managing; }
+
 private:
     std::optional<ChildProcess> m_manager;
+    bool m_managing = false;
 };
 
 // A user's world of the program's own: home, settings and data folders in a temporary folder.
