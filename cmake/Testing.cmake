@@ -96,13 +96,15 @@ function(_vellumor_test_common)
   target_link_libraries(vellumor_test_main_toolkit PRIVATE vellumor_test_flags)
   vellumor_use_precompiled(vellumor_test_main_toolkit vellumor_test_pch)
   # The GUI main carries the tests' event waits, which talk to GDK for their round trip to the
-  # display.
+  # display, and the waits for a window manager, which talk to the display itself.
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(VELLUMOR_TEST_GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
+  pkg_check_modules(VELLUMOR_TEST_X11 REQUIRED IMPORTED_TARGET GLOBAL x11)
   add_library(vellumor_test_main_gui OBJECT ${_VELLUMOR_TEST_SUPPORT}/GuiTestMain.cpp
-                                            ${_VELLUMOR_TEST_SUPPORT}/EventPump.cpp)
+                                            ${_VELLUMOR_TEST_SUPPORT}/EventPump.cpp
+                                            ${_VELLUMOR_TEST_SUPPORT}/ManagerReady.cpp)
   target_link_libraries(vellumor_test_main_gui PRIVATE vellumor_test_flags vellumor_wx
-                        PkgConfig::VELLUMOR_TEST_GTK3)
+                        PkgConfig::VELLUMOR_TEST_GTK3 PkgConfig::VELLUMOR_TEST_X11)
   vellumor_use_precompiled(vellumor_test_main_gui vellumor_test_gui_pch)
 endfunction()
 
@@ -115,7 +117,8 @@ function(_vellumor_test_program target label main)
   string(REPLACE "_" ";" labels "${label}")
   if("gui" IN_LIST labels)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:vellumor_test_main_gui>)
-    target_link_libraries(${target} PRIVATE vellumor_wx PkgConfig::VELLUMOR_TEST_GTK3)
+    target_link_libraries(${target} PRIVATE vellumor_wx PkgConfig::VELLUMOR_TEST_GTK3
+                          PkgConfig::VELLUMOR_TEST_X11)
     vellumor_use_precompiled(${target} vellumor_test_gui_pch)
     add_dependencies(${target} vellumor_skin)
     set(emulator "${_VELLUMOR_TEST_SUPPORT}/on-display.sh")

@@ -33,6 +33,7 @@
 #include "tests/controls/TableFixture.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/ManagerReady.h"
 #include "tests/support/WidgetOnScreen.h"
 #include "wxutil/FramePlacement.h"
 
@@ -185,7 +186,7 @@ protected:
         parent->SetClientSize(800, 550);
         parent->Centre();
         parent->Show();
-        ASSERT_TRUE(WaitFor([&] { return parent->IsActive(); })) << s_manager.Messages();
+        ASSERT_TRUE(testing::WaitForActive(*parent)) << s_manager.Messages();
         // A loop the test never ended ends with the hang guard of a loop, with every loop inside
         // it.
         watchdog.Bind(wxEVT_TIMER, [](wxTimerEvent&) {

@@ -89,7 +89,7 @@ TEST_F(HeldKeyLetGoElsewhereGuiTest, TheFirstReturnGivenToTheQuestionAnswersIt) 
     InstallQuestionInputGate();
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("work"), wxPoint(0, 0), wxSize(400, 300));
     frame->Show();
-    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen() && frame->IsActive(); }));
+    ASSERT_TRUE(testing::WaitForActive(*frame));
 
     COtherClient other;
     ASSERT_TRUE(other.Grab()) << "the other client never had the keyboard";

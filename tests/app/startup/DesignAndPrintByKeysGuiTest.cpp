@@ -30,6 +30,7 @@
 #include "pages/EditorPanel.h"
 #include "pages/PrintPanel.h"
 #include "pages/ThemeList.h"
+#include "tests/support/ManagerReady.h"
 #include "tests/support/WindowManagers.h"
 
 // Last: it brings the window system's headers, which define names (None, Status, Success) as
@@ -115,6 +116,7 @@ TEST_P(DesignAndPrintByKeysGuiTest, TabReachesTheThemesWhichKeysApplyAndThePrint
         CQuitWhenDone quit(*frame);
         CEditor* canvas = testing::FirstDesignCanvas(*frame, false);
         ASSERT_NE(canvas, nullptr);
+        ASSERT_TRUE(testing::WaitForActive(*frame));
         const Window main = XWindowOf(*frame);
 
         std::vector<std::string> faults;

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ManagerReady.h"
 #include "tests/support/TestLimit.h"
 
 namespace jek::testing {
@@ -47,7 +48,8 @@ enum class TitleMatch { Whole, Start };
 
 class CDisplayUser {
 public:
-    CDisplayUser() : m_display(XOpenDisplay(nullptr)) {
+    // On the process's display, or the one named.
+    explicit CDisplayUser(const char* display = nullptr) : m_display(XOpenDisplay(display)) {
         if (!m_display) throw std::runtime_error("no display for the user");
     }
     ~CDisplayUser() { XCloseDisplay(m_display); }
@@ -119,21 +121,7 @@ public:
 
     // Whether the X server's input focus, where keys go, is in the window (the toolkit keeps it
     // on a window of its own inside).
-    bool HasFocus(Window window) {
-        Window focus = None;
-        int revert = 0;
-        XGetInputFocus(m_display, &focus, &revert);
-        while (focus != None && focus != PointerRoot && focus != window) {
-            Window root = None;
-            Window parent = None;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(m_display, focus, &root, &parent, &children, &count)) return false;
-            if (children) XFree(children);
-            focus = parent == root ? None : parent;
-        }
-        return focus == window;
-    }
+    bool HasFocus(Window window) { return testsupport::FocusWithin(m_display, window); }
 
     // The work area the manager names on the root window (_NET_WORKAREA, the first desktop's).
     SScreenRect WorkArea() {

@@ -230,7 +230,8 @@ enum class Desktop {
 // Runs the current case again as a process of its own in the world, on an X server of the
 // screen's size ("<width>x<height>x<depth>"), and expects it to pass; its output (standard output
 // and error). The extra variables are set besides the world's. A desktop with a window manager
-// has the one of that kind.
+// has the one of that kind; a manager that does not manage windows fails the test at once, and the
+// case is not run (no output).
 inline std::string RunCaseInOwnWorld(
     const testsupport::TemporaryFolder& folder, const JobWorld& world, const char* worldVariable,
     const std::string& screen = "1280x1024x24", Desktop desktop = Desktop::Bare,
@@ -240,6 +241,8 @@ inline std::string RunCaseInOwnWorld(
     std::optional<testsupport::WindowManager> manager;
     if (desktop == Desktop::WindowManager)
         manager.emplace(display.Display(), folder.path(), managerKind);
+    // The job's windows would wait for a manager that is not there until its hang guards ended.
+    if (manager && !manager->Managing()) return std::string();
     std::map<std::string, std::string> environment = {
         {worldVariable, folder.path()},
         {"HOME", world.home},

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "tests/TemporaryFolder.h"
+#include "tests/support/ManagerReady.h"
 #include "tests/support/TestLimit.h"
 #include "tests/support/WindowManagers.h"
 
@@ -217,10 +218,10 @@ private:
     std::string m_display;
 };
 
-// A window manager (openbox unless another kind is named) on a display, from when it manages the
-// display (the root window names it in _NET_SUPPORTING_WM_CHECK) until the object goes. Users run
-// the program under one: it adds title bars, places the windows and hands out the keyboard focus,
-// which a bare X server does not.
+// A window manager (openbox unless another kind is named) on a display, from when it manages
+// windows (it has managed a probe window of the test's: framed it and given it the keyboard) until
+// the object goes. Users run the program under one: it adds title bars, places the windows and
+// hands out the keyboard focus, which a bare X server does not.
 class WindowManager {
 public:
     // Its messages go to a file in the scratch folder. On a heavily loaded machine openbox has
@@ -230,25 +231,23 @@ public:
                   ManagerKind kind = ManagerKind::Openbox) {
         const auto deadline = jek::testing::GuardEnd(Guard::Condition);
         const std::string name = ManagerName(kind);
-        std::string answer;
+        std::string lacked;
         std::string messages;
         for (int start = 1; start <= 5 && std::chrono::steady_clock::now() < deadline; ++start) {
             const std::string log = scratch + "/" + name + "-" + std::to_string(start) + ".txt";
             const SManagerCommand command =
                 ManagerCommand(kind, display, scratch + "/" + name + "-home");
             m_manager.emplace(command.program, command.arguments, command.environment, log);
-            while (m_manager->Running() && std::chrono::steady_clock::now() < deadline) {
-                if (RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display}},
-                            &answer, scratch) == 0 &&
-                    answer.find("window id") != std::string::npos) {
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+            lacked = AwaitManagedProbe(display, [&] { return m_manager->Running(); });
+            m_managing = lacked.empty();
+            if (m_managing) return;
             messages += ReadFile(log);
+            // One that runs on has had the whole guard: starting it again would find none left.
+            if (m_manager->Running()) break;
         }
-        ADD_FAILURE() << name << " did not take the display (scripts/install-deps.sh installs it): "
-                      << answer << messages;
+        ADD_FAILURE() << name
+                      << " did not manage windows (scripts/install-deps.sh installs it): " << lacked
+                      << "; it wrote: " << messages;
     }
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
@@ -258,8 +257,12 @@ public:
         if (m_manager && m_manager->Running()) kill(-m_manager->Pid(), SIGTERM);
     }
 
+    // Whether it manages windows; when not, the test has failed, saying why.
+    bool Managing() const { return m_managing; }
+
 private:
     std::optional<ChildProcess> m_manager;
+    bool m_managing = false;
 };
 
 // A user's world of the program's own: home, settings and data folders in a temporary folder.

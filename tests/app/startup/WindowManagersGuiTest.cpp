@@ -59,6 +59,7 @@
 #include "model/GraphicTable.h"
 #include "pages/EditorPanel.h"
 #include "tests/app/startup/ToolkitLines.h"
+#include "tests/support/ManagerReady.h"
 #include "tests/support/WindowManagers.h"
 
 // Last: it brings the window system's headers, which define names (None, Status, Success) as
@@ -191,6 +192,7 @@ protected:
 CEditor* CanvasWithTheKeyboard(wxFrame& frame, bool newTable) {
     CEditor* canvas = testing::FirstDesignCanvas(frame, newTable);
     if (!canvas || (newTable && canvas->GetSelectionCount() != 1)) return nullptr;
+    if (!testing::WaitForActive(frame)) return nullptr;
     canvas->SetFocus();
     if (!WaitFor([&] { return canvas->IsShownOnScreen(); }) || !testing::Settle()) return nullptr;
     return canvas;
