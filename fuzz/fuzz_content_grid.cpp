@@ -7,6 +7,7 @@
 
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/textfile.h>
 #include <wx/tokenzr.h>
 
 #include <cstddef>
@@ -72,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const CContentItem& item = *table.GetRowItem(row);
             CheckBounds(item);
             if (field == DataTitle || field == DataDisplayFilename) {
-                check(table.GetValue(row, col) == texts[i], "a text cell shows what was typed");
+                // Other systems' line ends are kept as plain line ends.
+                check(table.GetValue(row, col) ==
+                          wxTextFile::Translate(texts[i], wxTextFileType_Unix),
+                      "a text cell shows what was typed");
             }
             check(table.IsEmptyCell(row, col) != item.IsPresent(field),
                   "a cell is empty exactly when its field is absent");

@@ -72,13 +72,14 @@ wxString CContentGridTable::GetValue(int row, int col) {
 }
 
 void CContentGridTable::SetValue(int row, int col, const wxString& value) {
-    // Lines pasted from another system end in "\r\n" or "\r": kept as lines, without the "\r".
-    SetFieldValue(*GetRowItem(row), GetColumnType(col),
-                  wxTextFile::Translate(value, wxTextFileType_Unix));
+    SetFieldValue(*GetRowItem(row), GetColumnType(col), value);
     RowChanged(row);
 }
 
-void CContentGridTable::SetFieldValue(CContentItem& item, DataType field, const wxString& value) {
+void CContentGridTable::SetFieldValue(CContentItem& item, DataType field, const wxString& typed) {
+    // Lines pasted from another system end in "\r\n" or "\r": kept as lines, without the "\r".
+    // Done here, so that the count told for a value before it is set is that of what is kept.
+    const wxString value = wxTextFile::Translate(typed, wxTextFileType_Unix);
     switch (field) {
         case DataSize: {
             double bytes = 0;
