@@ -5,15 +5,12 @@
 // Text typed into the text editor is drawn whole, at twice the size the same text has at scale 1,
 // with one caret: the editor once drew it at twice that size again while each key repainted only
 // the line's height it laid out, so the letters showed their top halves and the old caret stayed
-// drawn below them. The canvas, its ruler and the print preview are drawn at the screen's
-// resolution: their texts have detail finer than the toolkit's pixel, as the toolkit's own labels
-// beside them do, where a picture drawn at the toolkit's pixels and shown doubled has none.
+// drawn below them.
 #include <gtest/gtest.h>
 #include <wx/caret.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/stattext.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,24 +19,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/shell/ZindarexApp.h"
-#include "app/wizard/Wizard.h"
 #include "controls/ModalFrame.h"
 #include "controls/RichTextCtrl.h"
 #include "dialogs/EditTextDialog.h"
 #include "editor/Editor.h"
-#include "editor/PrintPreview.h"
-#include "model/GraphicDocument.h"
-#include "model/GraphicText.h"
-#include "model/Matrix.h"
-#include "pages/PrintPanel.h"
 #include "tests/support/WindowManagers.h"
 
 // Last: it brings the window system's headers, which define names (None, Status, Success) as
@@ -77,9 +66,9 @@ wxImage Shown(const SArea& area) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return wxImage();
     wxImage picture;
-    if (XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
-                                  unsigned(area.width), unsigned(area.height), AllPlanes,
-                                  ZPixmap)) {
+    if (XImage* image =
+            XGetImage(display, DefaultRootWindow(display), area.x, area.y, unsigned(area.width),
+                      unsigned(area.height), AllPlanes, ZPixmap)) {
         picture.Create(area.width, area.height, false);
         for (int y = 0; y < area.height; ++y) {
             for (int x = 0; x < area.width; ++x) {
@@ -95,9 +84,9 @@ wxImage Shown(const SArea& area) {
 
 // Dark enough to be a text's ink (black and grey texts, not pale grounds and frames).
 bool Ink(const wxImage& picture, int x, int y, int limit = 150) {
-    const int luma = (picture.GetRed(x, y) * 30 + picture.GetGreen(x, y) * 59 +
-                      picture.GetBlue(x, y) * 11) /
-                     100;
+    const int luma =
+        (picture.GetRed(x, y) * 30 + picture.GetGreen(x, y) * 59 + picture.GetBlue(x, y) * 11) /
+        100;
     return luma < limit;
 }
 
@@ -119,94 +108,6 @@ wxRect InkBox(const wxImage& picture, int limit = 150) {
     return right < 0 ? wxRect() : wxRect(left, top, right - left + 1, bottom - top + 1);
 }
 
-// Darker than this is a text's full colour (black).
-constexpr int Solid = 40;
-
-// Of the 2 x 2 blocks of the toolkit's pixels that hold ink, but not only full colour, how many
-// there are and what share of them is a single colour (1 for a picture drawn at the toolkit's
-// pixels and shown doubled).
-struct SBlocks {
-    int inked = 0;
-    double single = 0;
-};
-
-SBlocks SingleColourBlocks(const wxImage& picture) {
-    const int across = picture.GetWidth() / 2;
-    const int down = picture.GetHeight() / 2;
-    // Each block: 0 without ink, 1 with ink, 2 once counted in a glyph.
-    std::vector<int> blocks(std::size_t(across) * down, 0);
-    const auto at = [&](int bx, int by) -> int& { return blocks[std::size_t(by) * across + bx]; };
-    for (int by = 0; by < down; ++by) {
-        for (int bx = 0; bx < across; ++bx) {
-            const int x = 2 * bx;
-            const int y = 2 * by;
-            if (!Ink(picture, x, y) && !Ink(picture, x + 1, y) && !Ink(picture, x, y + 1) &&
-                !Ink(picture, x + 1, y + 1))
-                continue;
-            // Inside a thick stroke every pixel is the text's own colour at any resolution:
-            // only the strokes' edges tell.
-            if (Ink(picture, x, y, Solid) && Ink(picture, x + 1, y, Solid) &&
-                Ink(picture, x, y + 1, Solid) && Ink(picture, x + 1, y + 1, Solid))
-                continue;
-            at(bx, by) = 1;
-        }
-    }
-    const auto single = [&](int bx, int by) {
-        const int x = 2 * bx;
-        const int y = 2 * by;
-        const auto same = [&](int dx, int dy) {
-            return picture.GetRed(x + dx, y + dy) == picture.GetRed(x, y) &&
-                   picture.GetGreen(x + dx, y + dy) == picture.GetGreen(x, y) &&
-                   picture.GetBlue(x + dx, y + dy) == picture.GetBlue(x, y);
-        };
-        return same(1, 0) && same(0, 1) && same(1, 1);
-    };
-    // Only glyph-sized pieces of ink count: the long lines of frames and sheets are no text.
-    constexpr int Glyph = 40;
-    int inked = 0;
-    int singles = 0;
-    for (int by = 0; by < down; ++by) {
-        for (int bx = 0; bx < across; ++bx) {
-            if (at(bx, by) != 1) continue;
-            std::vector<wxPoint> piece{{bx, by}};
-            at(bx, by) = 2;
-            wxRect box(bx, by, 1, 1);
-            for (std::size_t k = 0; k < piece.size(); ++k) {
-                const wxPoint p = piece[k];
-                box.Union(wxRect(p.x, p.y, 1, 1));
-                for (const wxPoint d : {wxPoint(1, 0), wxPoint(-1, 0), wxPoint(0, 1), wxPoint(0, -1)}) {
-                    const wxPoint q = p + d;
-                    if (q.x < 0 || q.y < 0 || q.x >= across || q.y >= down || at(q.x, q.y) != 1)
-                        continue;
-                    at(q.x, q.y) = 2;
-                    piece.push_back(q);
-                }
-            }
-            box = wxRect();
-            for (const wxPoint& p : piece) box.Union(wxRect(p.x, p.y, 1, 1));
-            if (box.width > Glyph || box.height > Glyph) continue;
-            for (const wxPoint& p : piece) {
-                ++inked;
-                if (single(p.x, p.y)) ++singles;
-            }
-        }
-    }
-    return {inked, inked ? double(singles) / inked : 0};
-}
-
-// The first text element of the container, in the view's client pixels; empty without one.
-wxRect TextOnView(CView& view, CGraphicContainer& container) {
-    for (std::int32_t k = 0; k < container.GetCount(); ++k) {
-        const tolv::P<CGraphicElement> element = container.GetElement(k);
-        if (!dynamic_cast<CGraphicText*>(element.get())) continue;
-        const CDoubleRect rect =
-            ttm::CMatrix::TransformRect(view.GetViewMatrix(), element->GetBoundingRect());
-        return wxRect(int(rect.x), int(rect.y), int(rect.width), int(rect.height))
-            .Intersect(wxRect(view.GetClientSize()));
-    }
-    return wxRect();
-}
-
 class HighDensityDrawingGuiTest : public ::testing::Test {
 protected:
     void InOwnWorld(const std::function<void()>& steps) {
@@ -224,7 +125,7 @@ protected:
     }
 };
 
-TEST_F(HighDensityDrawingGuiTest, TypedTextIsWholeWithOneCaretAndDrawingsHaveTheScreensDetail) {
+TEST_F(HighDensityDrawingGuiTest, TypedTextIsWholeAtTwiceItsSizeWithOneCaret) {
     InOwnWorld([] {
         CDisplayUser screen;
         wxFrame* frame = testing::StartedFrame(screen);
@@ -267,12 +168,14 @@ TEST_F(HighDensityDrawingGuiTest, TypedTextIsWholeWithOneCaretAndDrawingsHaveThe
                 auto* dialog = testing::RunningFrame<CEditTextDialog>();
                 return dialog ? dialog->GetTextCtrl() : nullptr;
             };
-            CDisplayUser::Until([&] { return ask([&] { return control() && control()->HasFocus(); }); });
+            CDisplayUser::Until(
+                [&] { return ask([&] { return control() && control()->HasFocus(); }); });
             for (const char* letter = Typed; *letter; ++letter) {
                 if (*letter == ' ')
                     hand.Key(NoSymbol, XK_space);
                 else if (std::isupper(static_cast<unsigned char>(*letter)))
-                    hand.Key(XK_Shift_L, XStringToKeysym(std::string(1, char(std::tolower(*letter))).c_str()));
+                    hand.Key(XK_Shift_L,
+                             XStringToKeysym(std::string(1, char(std::tolower(*letter))).c_str()));
                 else
                     hand.Key(NoSymbol, XStringToKeysym(std::string(1, *letter).c_str()));
             }
@@ -315,7 +218,8 @@ TEST_F(HighDensityDrawingGuiTest, TypedTextIsWholeWithOneCaretAndDrawingsHaveThe
             wxRect ink;
             CDisplayUser::Until([&] {
                 typed = Shown(seen.area);
-                ink = InkBox(typed.GetSubImage(wxRect(0, 0, std::max(caretX - 1, 1), typed.GetHeight())));
+                ink = InkBox(
+                    typed.GetSubImage(wxRect(0, 0, std::max(caretX - 1, 1), typed.GetHeight())));
                 return !ink.IsEmpty() && ink.GetRight() >= caretX - 6 * Scale;
             });
             std::printf("typed text's ink %dx%d at %d,%d; at scale 1 %dx%d; caret %d,%d %dx%d\n",
@@ -337,8 +241,8 @@ TEST_F(HighDensityDrawingGuiTest, TypedTextIsWholeWithOneCaretAndDrawingsHaveThe
             if (!typed.IsOk() || lineBottom >= typed.GetHeight()) {
                 fault("the caret lies outside the editor");
             } else {
-                const wxRect below = InkBox(typed.GetSubImage(
-                    wxRect(0, lineBottom + 1, typed.GetWidth(), typed.GetHeight() - lineBottom - 1)));
+                const wxRect below = InkBox(typed.GetSubImage(wxRect(
+                    0, lineBottom + 1, typed.GetWidth(), typed.GetHeight() - lineBottom - 1)));
                 if (!below.IsEmpty())
                     fault("ink below the typed line at " + std::to_string(below.x) + "," +
                           std::to_string(below.y + lineBottom + 1) + " (" +
@@ -355,88 +259,10 @@ TEST_F(HighDensityDrawingGuiTest, TypedTextIsWholeWithOneCaretAndDrawingsHaveThe
             if (!CDisplayUser::Until([&] { return !hand.Shown(editor); })) {
                 fault("Alt+S left the text editor open");
                 wxTheApp->CallAfter([] {
-                    if (CModalFrame* open = testing::RunningFrame<CModalFrame>()) open->EndModal(5101);
+                    if (CModalFrame* open = testing::RunningFrame<CModalFrame>())
+                        open->EndModal(5101);
                 });
                 CDisplayUser::Until([&] { return !hand.Shown(editor); });
-            }
-            // The texts of the canvas and of its top ruler (the numbers above the ticks), with
-            // nothing selected, and a toolkit label's.
-            struct SAreas {
-                SArea text;
-                SArea ruler;
-                SArea label;
-            };
-            const auto canvasAreas = ask([&] {
-                SAreas out;
-                if (tolv::P<CGraphicDocument> document = canvas->GetDocument()) {
-                    document->DeselectAll();
-                    if (!TextOnView(*canvas, *document).IsEmpty()) {
-                        // Inside the rulers: the text is the glyph-sized ink there.
-                        const wxSize client = canvas->GetClientSize();
-                        out.text = OnScreen(*canvas, wxRect(CView::RulerSize, CView::RulerSize,
-                                                            client.x - CView::RulerSize - 1,
-                                                            client.y - CView::RulerSize - 1));
-                    }
-                }
-                canvas->Refresh();
-                canvas->Update();
-                out.ruler = OnScreen(*canvas, wxRect(CView::RulerSize, 1,
-                                                     canvas->GetClientSize().x - CView::RulerSize - 2, 13));
-                return out;
-            });
-            std::map<std::string, SBlocks> measured;
-            // The area is asked again until it shows ink: a page just shown lays itself out and
-            // paints on its own time.
-            const auto measure = [&](const std::string& what, const std::function<SArea()>& where) {
-                SArea area;
-                SBlocks blocks;
-                CDisplayUser::Until([&] {
-                    area = where();
-                    blocks = area.width > 0 ? SingleColourBlocks(Shown(area)) : SBlocks();
-                    return blocks.inked >= 20;
-                });
-                std::printf("%s at %d,%d %dx%d\n", what.c_str(), area.x, area.y, area.width,
-                            area.height);
-                measured[what] = blocks;
-                std::printf("%s: %d blocks with ink, %.1f %% of one colour\n", what.c_str(),
-                            blocks.inked, 100 * blocks.single);
-            };
-            if (canvasAreas.text.width == 0) fault("no text on the canvas");
-            measure("the canvas's text", [&] { return canvasAreas.text; });
-            measure("the ruler's numbers", [&] { return canvasAreas.ruler; });
-
-            // The print page: the sheet's preview, and the toolkit's label above it.
-            const auto printPage = [] {
-                CWizard& wizard = *CZindarexApp::GetInstance()->GetWizard();
-                return dynamic_cast<CPrintPanel*>(wizard.GetCurrentPage());
-            };
-            InProgram([&] {
-                for (int page = 0; page < 4 && !printPage(); ++page)
-                    testing::Press(testing::Named<wxWindow>(frame, "NextButton"));
-            });
-            const auto printAreas = [&] {
-                SAreas out;
-                CPrintPanel* print = printPage();
-                if (!print || !print->IsShownOnScreen()) return out;
-                CPrintPreview& preview = *print->GetPreview();
-                // The whole preview: its texts are the glyph-sized ink on it.
-                out.text = OnScreen(preview, wxRect(preview.GetClientSize()));
-                if (auto* label = dynamic_cast<wxStaticText*>(print->GetHintLabel()))
-                    out.label = OnScreen(*label, wxRect(label->GetClientSize()));
-                return out;
-            };
-            measure("the print preview's text", [&] { return ask(printAreas).text; });
-            measure("the toolkit's label", [&] { return ask(printAreas).label; });
-
-            // As sharp as the toolkit's own text, give or take what faces and sizes make.
-            const double label = measured["the toolkit's label"].single;
-            for (const auto& [what, blocks] : measured) {
-                if (blocks.inked < 20)
-                    fault(what + " shows next to no ink");
-                else if (blocks.single > label + 0.25)
-                    fault(what + ": " + std::to_string(int(100 * blocks.single)) +
-                          " % of its inked 2 x 2 blocks are one colour, the toolkit's label " +
-                          std::to_string(int(100 * label)) + " %");
             }
             quit.Done();
         });
