@@ -4,6 +4,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include "model/DrawHelpers.h"
+
 namespace jek {
 
 CCustomWindow::CCustomWindow(wxWindow* parent, wxWindowID id, const wxPoint& position,
@@ -18,7 +20,9 @@ void CCustomWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC paintDC(this);
     const wxSize size = GetClientSize();
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0) return;
-    wxBitmap buffer(size.GetWidth(), size.GetHeight());
+    // At the window's scale, so that texts are as sharp as the toolkit's own on a high-density
+    // screen.
+    wxBitmap buffer = ScaledBitmap(size.GetWidth(), size.GetHeight(), GetContentScaleFactor());
     wxMemoryDC memoryDC(buffer);
     Draw(memoryDC);
     paintDC.Blit(0, 0, size.GetWidth(), size.GetHeight(), &memoryDC, 0, 0, wxCOPY, false);

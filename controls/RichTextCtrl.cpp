@@ -159,10 +159,8 @@ void CRichTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc,
     CEffectClientDC measure(this);
     PrepareDC(measure);
     measure.SetFont(dc.GetFont());
-    double scaleX = 1.0;
-    double scaleY = 1.0;
-    dc.GetUserScale(&scaleX, &scaleY);
-    measure.SetUserScale(scaleX, scaleY);
+    // Measured at the scale the paint draws at, whatever scale the toolkit's context has.
+    measure.SetUserScale(GetScale(), GetScale());
     wxRichTextCtrl::DoLayoutBuffer(buffer, measure, context, rect, parentRect, flags);
 }
 
@@ -181,7 +179,11 @@ void CRichTextCtrl::OnPaint(wxPaintEvent&) {
         drawingArea.SetPosition(GetUnscaledPoint(GetLogicalPoint(drawingArea.GetPosition())));
         drawingArea.SetSize(GetUnscaledSize(drawingArea.GetSize()));
         const wxRect availableSpace(GetUnscaledSize(GetClientSize()));
-        const double scale = GetScale() * GetDPIScaleFactor();
+        // The control's own zoom only. The toolkit's pixels already follow the screen's density,
+        // and the layout, the caret and the refreshes after each key work in them: a density
+        // factor on top drew the text twice its size, and a key repainted only the top half of
+        // its line.
+        const double scale = GetScale();
         wxRichTextBuffer& buffer = GetBuffer();
         wxRichTextDrawingContext context(&buffer);
         if (buffer.IsDirty()) {

@@ -41,7 +41,7 @@ void DrawRing(wxDC& dc, const wxRect& rect, int thickness, const wxColour& colou
 // square and copied down the picture.
 void DrawCheckerboard(wxDC& dc, int width, int height) {
     const int band = 2 * checkerSize;
-    wxBitmap strip(width, band);
+    wxBitmap strip = ScaledBitmap(width, band, ContentScale(dc));
     {
         wxMemoryDC stripDC(strip);
         bool grey = true;
@@ -88,7 +88,7 @@ CTableCtrl::CTableCtrl(wxWindow* parent) : m_table(CGraphicTable::NewInstance())
     Create(parent, WindowId);
     {
         wxClientDC dc(this);
-        const wxSize ppi = dc.GetPPI();
+        const wxSize ppi = LogicalPpi(dc);
         if (ppi.x > 0) m_pixelsPerMmX = ppi.x / millimetresPerInch;
         if (ppi.y > 0) m_pixelsPerMmY = ppi.y / millimetresPerInch;
     }
@@ -352,7 +352,9 @@ void CTableCtrl::DrawBackground(CDrawContext& context, int width, int height) {
         m_background.reset();
         m_backgroundRect = visible;
     }
-    if (!m_background || m_background->GetWidth() != width || m_background->GetHeight() != height) {
+    if (!m_background || m_background->GetScaledWidth() != width ||
+        m_background->GetScaledHeight() != height ||
+        m_background->GetScaleFactor() != ContentScale(*context.dc)) {
         RenderBackground(context, width, height);
     }
     if (m_background) context.dc->DrawBitmap(*m_background, 0, 0);
@@ -361,7 +363,8 @@ void CTableCtrl::DrawBackground(CDrawContext& context, int width, int height) {
 void CTableCtrl::RenderBackground(CDrawContext& context, int width, int height) {
     m_background.reset();
     if (width <= 0 || height <= 0) return;
-    auto bitmap = std::make_unique<wxBitmap>(width, height);
+    // At the scale of the back buffer it is copied into.
+    auto bitmap = std::make_unique<wxBitmap>(ScaledBitmap(width, height, ContentScale(*context.dc)));
     ++m_backgroundRenders;
     {
         TEffectDC<wxMemoryDC, wxBitmap&> dc(*bitmap);

@@ -778,7 +778,9 @@ void CEditor::BuildDragCache(CDrawContext& context) {
     const int w = int(context.deviceRect.width);
     const int h = int(context.deviceRect.height);
     if (w < 1 || h < 1) return;
-    m_dragBackground = std::make_unique<CSurfaceBitmap>(wxBitmap(w, h));
+    // At the back buffer's scale: the picture stands in for the canvas while an element moves.
+    m_dragBackground = std::make_unique<CSurfaceBitmap>(
+        ScaledBitmap(w, h, context.dc ? ContentScale(*context.dc) : 1.0));
     m_dragCacheSize = wxSize(w, h);
     m_dragDocument = CGraphicDocument::NewInstance();
     for (const tolv::P<CGraphicElement>& element : m_selection) m_dragDocument->Add(element);

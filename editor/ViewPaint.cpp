@@ -14,6 +14,7 @@
 #include "editor/View.h"
 #include "editor/ViewFont.h"
 #include "editor/ViewGeometry.h"
+#include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/Enumerations.h"
 #include "model/SharedEffectDC.h"
@@ -46,8 +47,13 @@ void CView::PaintTo(wxDC& target, const wxRect& damaged) {
     // A window not laid out yet has nothing to show.
     if (w < 1 || h < 1) return;
     const wxRect copied = damaged.Intersect(wxRect(0, 0, w, h));
-    if (!m_backBuffer || m_backBuffer->GetWidth() != w || m_backBuffer->GetHeight() != h) {
-        m_backBuffer = std::make_unique<wxBitmap>(w, h);
+    // At the window's content scale: on a screen of several pixels to the toolkit's one the
+    // buffer has the screen's pixels, and what is drawn into it is as sharp as the toolkit's own
+    // texts beside it.
+    const double scale = GetContentScaleFactor();
+    if (!m_backBuffer || m_backBuffer->GetScaledWidth() != w ||
+        m_backBuffer->GetScaledHeight() != h || m_backBuffer->GetScaleFactor() != scale) {
+        m_backBuffer = std::make_unique<wxBitmap>(ScaledBitmap(w, h, scale));
     }
     TEffectDC<wxMemoryDC, wxBitmap&> dc(*m_backBuffer);
     // Made after the context it draws into and gone before it: the texts of the whole paint
@@ -110,11 +116,12 @@ void CView::DrawGradient(wxDC& dc, const wxRect& rect, const wxColour& from, con
     const wxSize strip = vertical ? wxSize(std::min(rect.width, GradientStrip), rect.height)
                                   : wxSize(rect.width, std::min(rect.height, GradientStrip));
     SKeptGradient& kept = m_gradient;
+    const double scale = ContentScale(dc);
     if (!kept.picture || kept.size != strip || kept.from != from || kept.to != to ||
-        kept.direction != direction) {
+        kept.direction != direction || kept.picture->GetScaleFactor() != scale) {
         // Filled the way the back buffer would be: the same kind of context over a bitmap of the
-        // same kind, so that copying it gives the very pixels filling the buffer gives.
-        auto picture = std::make_unique<CSurfaceBitmap>(wxBitmap(strip.x, strip.y));
+        // same kind and scale, so that copying it gives the very pixels filling the buffer gives.
+        auto picture = std::make_unique<CSurfaceBitmap>(ScaledBitmap(strip.x, strip.y, scale));
         {
             TEffectDC<wxMemoryDC, wxBitmap&> gradientDC(*picture);
             gradientDC.GradientFillLinear(wxRect(strip), from, to, direction);
@@ -182,7 +189,9 @@ std::unique_ptr<wxBitmap> CView::RenderHintBitmap(int width) {
         lines = WrapImageMarkup(measure, m_hintText, width - 4);
     }
     const int height = HintLineHeight + int(lines.size() - 1) * textHeight;
-    wxBitmap bar(width, height, 24);
+    // At the window's scale, as the back buffer it is copied into.
+    const double scale = GetContentScaleFactor();
+    wxBitmap bar = ScaledBitmap(width, height, scale, 24);
     {
         TEffectDC<wxMemoryDC, wxBitmap&> dc(bar);
         const wxColour red(255, 0, 0);
@@ -200,15 +209,17 @@ std::unique_ptr<wxBitmap> CView::RenderHintBitmap(int width) {
     wxImage image = bar.ConvertToImage();
     image.InitAlpha();
     unsigned char* alpha = image.GetAlpha();
-    std::fill(alpha, alpha + long(width) * height, static_cast<unsigned char>(150));
-    return std::make_unique<wxBitmap>(image);
+    std::fill(alpha, alpha + long(image.GetWidth()) * image.GetHeight(),
+              static_cast<unsigned char>(150));
+    return std::make_unique<wxBitmap>(image, -1, scale);
 }
 
 const CSurfaceBitmap* CView::HintBitmap() {
     if (!m_hintLine || m_hintText.empty()) return nullptr;
     const int width = int(GetCanvasWithoutScrollBars().width) + 1;
     if (width < 1) return nullptr;
-    if (!m_hintBitmap || m_hintBitmap->GetWidth() != width) {
+    if (!m_hintBitmap || m_hintBitmap->GetScaledWidth() != width ||
+        m_hintBitmap->GetScaleFactor() != GetContentScaleFactor()) {
         m_hintBitmap.reset();
         const std::unique_ptr<wxBitmap> rendered = RenderHintBitmap(width);
         if (!rendered) return nullptr;
@@ -219,14 +230,15 @@ const CSurfaceBitmap* CView::HintBitmap() {
 
 int CView::GetHintLineHeight() {
     const CSurfaceBitmap* bar = HintBitmap();
-    return bar ? bar->GetHeight() : 0;
+    return bar ? int(bar->GetScaledHeight()) : 0;
 }
 
 void CView::DrawHintLine(CDrawContext& context) {
     const CSurfaceBitmap* bar = HintBitmap();
     if (!bar) return;
     const CDoubleRect canvas = GetCanvasWithoutScrollBars();
-    bar->Draw(*context.dc, int(canvas.x), int(canvas.y + canvas.height) - (bar->GetHeight() - 1));
+    bar->Draw(*context.dc, int(canvas.x),
+              int(canvas.y + canvas.height) - (int(bar->GetScaledHeight()) - 1));
 }
 
 void CView::DrawMessage(CDrawContext& context) {

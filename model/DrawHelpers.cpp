@@ -1,6 +1,8 @@
 #include "model/DrawHelpers.h"
 
 #include <wx/font.h>
+#include <wx/graphics.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,16 +30,39 @@ CBitmapSize SizeOf(const wxBitmap* bitmap) {
 
 }  // namespace
 
+double ContentScale(const wxDC& dc) {
+    // A window's context draws at the window's scale; a bitmap's at the bitmap's, which its
+    // graphics context carries.
+    const wxGraphicsContext* gc = dc.GetGraphicsContext();
+    const double scale = dc.GetWindow()  ? dc.GetWindow()->GetContentScaleFactor()
+                         : gc            ? gc->GetContentScaleFactor()
+                                         : 1.0;
+    return scale > 0 ? scale : 1.0;
+}
+
+wxBitmap ScaledBitmap(int width, int height, double scale, int depth) {
+    wxBitmap bitmap;
+    bitmap.CreateScaled(width, height, depth, scale);
+    return bitmap;
+}
+
+wxSize LogicalPpi(const wxDC& dc) {
+    const wxSize ppi = dc.GetPPI();
+    const double scale = ContentScale(dc);
+    if (!(scale > 1)) return ppi;
+    return {int(std::lround(ppi.x / scale)), int(std::lround(ppi.y / scale))};
+}
+
 wxPen ScalePenWidth(double millimetres, const wxPen& pen, const wxDC& dc) {
     if (!(std::fabs(millimetres) >= 0.0001)) return pen;
     int width = 0;
-    FloorToPixel(millimetres * dc.GetPPI().x * inchesPerMillimetre + 0.5, width);
+    FloorToPixel(millimetres * LogicalPpi(dc).x * inchesPerMillimetre + 0.5, width);
     return wxPen(pen.GetColour(), width, pen.GetStyle());
 }
 
 double DrawingPpi(const CDrawContext& context) {
     if (context.resolution > 0) return context.resolution;
-    return context.dc ? context.dc->GetPPI().x : screenPpi;
+    return context.dc ? LogicalPpi(*context.dc).x : screenPpi;
 }
 
 double ScreenPixelScale(const CDrawContext& context) {

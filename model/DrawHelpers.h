@@ -20,6 +20,17 @@ inline constexpr double GreyWeightRed = 0.299;
 inline constexpr double GreyWeightGreen = 0.587;
 inline constexpr double GreyWeightBlue = 0.114;
 
+// The pixels of what the context draws into to one of its logical units: more than 1 for a
+// window, or a bitmap made for one, on a high-density screen.
+double ContentScale(const wxDC& dc);
+// A bitmap of the logical size at that content scale (of the screen's depth unless given): the
+// pixels of a high-density screen, drawn into in logical units.
+wxBitmap ScaledBitmap(int width, int height, double scale, int depth = wxBITMAP_SCREEN_DEPTH);
+
+// The context's pixels per inch in its logical units, which the elements draw in: a context over
+// a bitmap or window of several pixels to the logical unit reports the pixels of the bitmap.
+wxSize LogicalPpi(const wxDC& dc);
+
 // A copy of the pen when the width is below 0.0001 mm; otherwise a pen of its colour and style
 // whose width is the millimetres in the context's horizontal pixels, rounded half up.
 wxPen ScalePenWidth(double millimetres, const wxPen& pen, const wxDC& dc);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/DrawHelpers.h"
 #include "model/EffectDC.h"
 #include "model/Matrix.h"
 #include "model/SharedEffectDC.h"
@@ -84,6 +85,12 @@ void ThresholdWhite(const wxBitmap& drawing, cairo_surface_t* mask) {
     cairo_surface_mark_dirty(mask);
 }
 
+// The target's pixels to one of its logical units: more than one on a high-density screen,
+// whose back buffers have the screen's pixels.
+double DeviceScale(const CDrawContext& context) {
+    return context.dc ? ContentScale(*context.dc) : 1.0;
+}
+
 }  // namespace
 
 cairo_surface_t* CGraphicDocumentMask::GetMaskSurface(const CDrawContext& context) {
@@ -93,18 +100,23 @@ cairo_surface_t* CGraphicDocumentMask::GetMaskSurface(const CDrawContext& contex
     if (!(width >= 1 && height >= 1 && width <= 32767 && height <= 32767)) return nullptr;
     const CDoubleRect box =
         PixelRect(ttm::CMatrix::TransformRect(context.matrix, GetBoundingBox()));
-    if (m_mask && cairo_image_surface_get_width(m_mask.get()) == width &&
-        cairo_image_surface_get_height(m_mask.get()) == height &&
+    // The mask and the drawing have the target's own pixels, so that the page shows through it
+    // as sharp as it is drawn.
+    const double scale = DeviceScale(context);
+    const int w = int(width);
+    const int h = int(height);
+    const int pixelsW = int(std::lround(w * scale));
+    const int pixelsH = int(std::lround(h * scale));
+    if (m_mask && cairo_image_surface_get_width(m_mask.get()) == pixelsW &&
+        cairo_image_surface_get_height(m_mask.get()) == pixelsH &&
         RectEquals(box, m_cachedRect, 0.1)) {
         return m_mask.get();
     }
     m_mask.reset();
     m_cachedRect = box;
-    const int w = int(width);
-    const int h = int(height);
 
-    if (!m_buffer || m_buffer->GetWidth() != w || m_buffer->GetHeight() != h) {
-        m_buffer = std::make_unique<wxBitmap>(w, h, 24);
+    if (!m_buffer || m_buffer->GetWidth() != pixelsW || m_buffer->GetHeight() != pixelsH) {
+        m_buffer = std::make_unique<wxBitmap>(ScaledBitmap(w, h, scale, 24));
     }
     {
         wxMemoryDC dc(*m_buffer);
@@ -118,7 +130,7 @@ cairo_surface_t* CGraphicDocumentMask::GetMaskSurface(const CDrawContext& contex
         Paint(inner);
     }
     std::unique_ptr<cairo_surface_t, SSurfaceRelease> mask(
-        cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+        cairo_image_surface_create(CAIRO_FORMAT_A8, pixelsW, pixelsH));
     if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     ThresholdWhite(*m_buffer, mask.get());
     m_mask = std::move(mask);
@@ -168,18 +180,24 @@ void PaintMasked(CGraphicDocumentMask* mask, const CDrawContext& context,
     wxGraphicsContext* gc = context.dc->GetGraphicsContext();
     auto* target = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
     if (!target) return;
-    // Bitmap pixels are the target's logical coordinates: the target's matrix maps them to its
-    // device pixels.
+    // Bitmap pixels, divided by the target's content scale, are the target's logical
+    // coordinates: the target's matrix maps them to its device pixels.
+    const double scale = DeviceScale(context);
     cairo_matrix_t logical;
     cairo_get_matrix(target, &logical);
+    cairo_matrix_t bitmapPixels = logical;
+    cairo_matrix_scale(&bitmapPixels, 1 / scale, 1 / scale);
+
     {
         // What the target shows already stays where the mask hides the page; copying it under
         // the page keeps the page's blended edges and effects what they were on the target.
         cairo_surface_t* targetSurface = cairo_get_target(target);
         cairo_surface_flush(targetSurface);
         cairo_t* copy = buffer->CairoCreate();
+        // In the bitmap's pixels, whatever scale the toolkit gave its context.
+        cairo_identity_matrix(copy);
         cairo_set_source_surface(copy, targetSurface, 0, 0);
-        cairo_pattern_set_matrix(cairo_get_source(copy), &logical);
+        cairo_pattern_set_matrix(cairo_get_source(copy), &bitmapPixels);
         cairo_pattern_set_filter(cairo_get_source(copy), CAIRO_FILTER_NEAREST);
         cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
         cairo_paint(copy);
@@ -190,6 +208,7 @@ void PaintMasked(CGraphicDocumentMask* mask, const CDrawContext& context,
     cairo_surface_t* drawn = cairo_get_target(page);
     cairo_surface_flush(drawn);
     cairo_save(target);
+    cairo_scale(target, 1 / scale, 1 / scale);
     cairo_set_source_surface(target, drawn, 0, 0);
     cairo_mask_surface(target, shown, 0, 0);
     cairo_restore(target);

@@ -28,12 +28,14 @@ public:
     // Drops the kept bitmap; the bounding box goes stale as in any container.
     void OnGraphicChanged(CGraphicBase* graphic) override;
 
-    // The alpha surface (CAIRO_FORMAT_A8) of the device rectangle's size: opaque where the
+    // The alpha surface (CAIRO_FORMAT_A8) of the device rectangle's size in the pixels of the
+    // context's target (twice as many each way on a target at content scale 2): opaque where the
     // elements paint pure white, clear elsewhere. Made again when the size changes or the mapped
     // bounding box moves by 0.1 pixel or more; the mask keeps it until the next rebuild or
     // change. Null for a device rectangle without a whole pixel.
     cairo_surface_t* GetMaskSurface(const CDrawContext& context);
-    // A bitmap of the mask surface's size for the masked drawing, kept with the surface; null
+    // A bitmap of the mask surface's size (at the target's content scale) for the masked drawing,
+    // kept with the surface; null
     // while there is no surface.
     wxBitmap* GetDrawingBuffer() { return m_mask ? m_buffer.get() : nullptr; }
 

@@ -116,7 +116,7 @@ bool CGraphicText::IsEmpty() const {
 }
 
 wxSize TextLayoutPpi(const wxDC& dc) {
-    wxSize ppi = dc.GetPPI();
+    wxSize ppi = LogicalPpi(dc);
     if (ppi.x <= 0) ppi.x = 96;
     if (ppi.y <= 0) ppi.y = 96;
     return ppi;

@@ -306,27 +306,23 @@ TEST(GraphicTablePaint, LineBreaksDoNotChangeWithTheZoom) {
     }
 }
 
-TEST(GraphicTablePaint, AnotherResolutionLaysTheTableOutAgain) {
+// A bitmap of twice the pixels per logical pixel (a high-density screen's back buffer) is drawn
+// into in logical pixels: the table keeps the layout it has at 96 pixels per inch, so that its
+// texts keep their size there.
+TEST(GraphicTablePaint, ABitmapOfTwiceTheDensityKeepsTheLayoutOfItsLogicalPixels) {
     auto make = [] {
         Table table = MakeTable({60}, {-1}, 100);
         table->GetCell(0, 0)->SetText(Buffer({wxS("one"), wxS("two")}));
         return table;
     };
     const PaintSetup at192{1, 0, 0, 2.0};  // a bitmap of 192 pixels per inch
-    Table fresh = make();
-    Paint(*fresh, at192);
+    Table dense = make();
+    Paint(*dense, at192);
     Table table = make();
     Paint(*table);
-    const double at96 = table->GetRow(0)->GetLayoutHeight();
-    ASSERT_NE(at96, fresh->GetRow(0)->GetLayoutHeight());
-    ASSERT_FALSE(table->IsLayoutDirty());
-    // Painted again at the other resolution, the table has the layout of one made there.
-    Paint(*table, at192);
-    EXPECT_EQ(table->GetRow(0)->GetLayoutHeight(), fresh->GetRow(0)->GetLayoutHeight());
-    EXPECT_EQ(table->GetCell(0, 0)->GetLayoutRect().width,
-              fresh->GetCell(0, 0)->GetLayoutRect().width);
-    Paint(*table);
-    EXPECT_EQ(table->GetRow(0)->GetLayoutHeight(), at96);
+    EXPECT_EQ(dense->GetRow(0)->GetLayoutHeight(), table->GetRow(0)->GetLayoutHeight());
+    EXPECT_EQ(dense->GetCell(0, 0)->GetLayoutRect().width,
+              table->GetCell(0, 0)->GetLayoutRect().width);
 }
 
 TEST(GraphicTablePaint, TurnedAndMirroredTextsStayInTheirCells) {
