@@ -2,7 +2,6 @@
 
 #include <wx/font.h>
 #include <wx/graphics.h>
-#include <wx/window.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +30,10 @@ CBitmapSize SizeOf(const wxBitmap* bitmap) {
 }  // namespace
 
 double ContentScale(const wxDC& dc) {
-    // A window's context draws at the window's scale; a bitmap's at the bitmap's, which its
-    // graphics context carries.
+    // A context draws at the scale of what it draws on: a window's or a bitmap's. A smooth
+    // context's own device context does not carry that scale, its graphics context does.
     const wxGraphicsContext* gc = dc.GetGraphicsContext();
-    const double scale = dc.GetWindow()  ? dc.GetWindow()->GetContentScaleFactor()
-                         : gc            ? gc->GetContentScaleFactor()
-                                         : 1.0;
+    const double scale = gc ? gc->GetContentScaleFactor() : dc.GetContentScaleFactor();
     return scale > 0 ? scale : 1.0;
 }
 
