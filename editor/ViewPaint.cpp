@@ -94,8 +94,11 @@ void CView::PaintTo(wxDC& target, const wxRect& damaged) {
         dc.DrawRectangle(w - barWidth, h - barHeight, barWidth - 1, barHeight - 1);
     }
     if (copied.IsEmpty()) return;
-    target.Blit(copied.x, copied.y, copied.width, copied.height, &dc, copied.x, copied.y, wxCOPY,
-                false);
+    // From the memory context the buffer is selected into, which knows the buffer's scale: copied
+    // from the effect context over it, the buffer's pixels were taken for logical ones on a
+    // screen of scale 2, and its top-left quarter showed doubled.
+    target.Blit(copied.x, copied.y, copied.width, copied.height, &dc.Effects().GetMemoryTarget(),
+                copied.x, copied.y, wxCOPY, false);
 }
 
 void CView::DrawBackground(CDrawContext& context, int width, int height) {

@@ -5,12 +5,15 @@
 // Text typed into the text editor is drawn whole, at twice the size the same text has at scale 1,
 // with one caret: the editor once drew it at twice that size again while each key repainted only
 // the line's height it laid out, so the letters showed their top halves and the old caret stayed
-// drawn below them.
+// drawn below them. The text then put on the design, the canvas's ruler and the print page's
+// preview hold detail finer than 2 x 2 pixels, as the toolkit's own texts do: they were drawn at
+// half the screen's resolution and doubled.
 #include <gtest/gtest.h>
 #include <wx/caret.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +32,8 @@
 #include "controls/RichTextCtrl.h"
 #include "dialogs/EditTextDialog.h"
 #include "editor/Editor.h"
+#include "editor/PrintPreview.h"
+#include "pages/PrintPanel.h"
 #include "tests/support/WindowManagers.h"
 
 // Last: it brings the window system's headers, which define names (None, Status, Success) as
@@ -106,6 +111,67 @@ wxRect InkBox(const wxImage& picture, int limit = 150) {
         }
     }
     return right < 0 ? wxRect() : wxRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+// The rectangle a small text's ink covers, grown by two pixels: ink on a straight run of 16 pixels
+// or more, across or down, is a line or a frame rather than a letter and does not count.
+wxRect SmallTextBox(const wxImage& picture) {
+    const int width = picture.GetWidth();
+    const int height = picture.GetHeight();
+    const auto run = [&](int x, int y, int dx, int dy) {
+        int length = 1;
+        for (int i = 1; length < 16; ++i) {
+            const int ax = x + i * dx;
+            const int ay = y + i * dy;
+            if (ax >= width || ay >= height || !Ink(picture, ax, ay)) break;
+            ++length;
+        }
+        for (int i = 1; length < 16; ++i) {
+            const int ax = x - i * dx;
+            const int ay = y - i * dy;
+            if (ax < 0 || ay < 0 || !Ink(picture, ax, ay)) break;
+            ++length;
+        }
+        return length;
+    };
+    wxRect box;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!Ink(picture, x, y) || run(x, y, 1, 0) >= 16 || run(x, y, 0, 1) >= 16) continue;
+            box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+        }
+    }
+    return box.IsEmpty() ? box : box.Inflate(2).Intersect(wxRect(0, 0, width, height));
+}
+
+// How much of the picture's detail is finer than 2 x 2 pixels, from 0 to about 0.5. Along its
+// rows (and its columns) the differences between neighbouring pixels fall either within a pair of
+// pixels or across two pairs; a picture drawn at half the resolution and doubled, pairs starting
+// at even or odd pixels, has none within the pairs of one of the two ways of pairing. The lesser
+// of the two shares is its detail: about half for a text drawn at the screen's resolution, since
+// its edges fall anywhere; lines a whole pair wide add nothing.
+double FineDetail(const wxImage& picture) {
+    const int width = picture.GetWidth();
+    const int height = picture.GetHeight();
+    const auto luma = [&](int x, int y) {
+        return picture.GetRed(x, y) * 0.30 + picture.GetGreen(x, y) * 0.59 +
+               picture.GetBlue(x, y) * 0.11;
+    };
+    double all = 0;
+    double finest = 0;
+    for (const bool rows : {true, false}) {
+        double within[2] = {0, 0};
+        for (int line = 0; line < (rows ? height : width); ++line) {
+            for (int i = 0; i + 1 < (rows ? width : height); ++i) {
+                const double step =
+                    rows ? luma(i + 1, line) - luma(i, line) : luma(line, i + 1) - luma(line, i);
+                all += step * step;
+                within[i % 2] += step * step;
+            }
+        }
+        finest += std::min(within[0], within[1]);
+    }
+    return all > 0 ? finest / all : 0;
 }
 
 class HighDensityDrawingGuiTest : public ::testing::Test {
@@ -263,6 +329,94 @@ TEST_F(HighDensityDrawingGuiTest, TypedTextIsWholeAtTwiceItsSizeWithOneCaret) {
                         open->EndModal(5101);
                 });
                 CDisplayUser::Until([&] { return !hand.Shown(editor); });
+            }
+            // The text on the design, the numbers of the canvas's top ruler and, on the print
+            // page, the text on the preview's sheet, each against the menu bar's texts, which the
+            // toolkit draws at the screen's resolution.
+            struct SDetail {
+                const char* what;
+                SArea area;
+            };
+            std::vector<SDetail> details = ask([&] {
+                std::vector<SDetail> out;
+                if (wxMenuBar* bar = frame->GetMenuBar())
+                    out.push_back({"the menu bar", OnScreen(*bar, wxRect(bar->GetClientSize()))});
+                const tolv::P<CGraphicDocument> document = canvas->GetDocument();
+                if (document && document->GetCount() > 0) {
+                    const CDoubleRect box =
+                        document->GetElement(document->GetCount() - 1)->GetBoundingRect();
+                    const ttm::CMatrix& view = canvas->GetViewMatrix();
+                    const CDoublePoint from = ttm::CMatrix::TransformPoint(view, {box.x, box.y});
+                    const CDoublePoint to =
+                        ttm::CMatrix::TransformPoint(view, {box.x + box.width, box.y + box.height});
+                    out.push_back({"the text on the design",
+                                   OnScreen(*canvas, wxRect(wxPoint(int(from.x), int(from.y)),
+                                                            wxPoint(int(to.x), int(to.y))))});
+                }
+                const wxSize size = canvas->GetClientSize();
+                // Its numbers: the band above the ticks, which reach up 6 pixels from its edge.
+                out.push_back(
+                    {"the ruler's numbers",
+                     OnScreen(*canvas, wxRect(CView::RulerSize, 1, size.x - CView::RulerSize,
+                                              CView::RulerSize - 2 - 6))});
+                return out;
+            });
+            // Drawn once the text shows on the design.
+            std::vector<double> detail;
+            if (details.size() == 3) {
+                CDisplayUser::Until([&] { return !InkBox(Shown(details[1].area)).IsEmpty(); });
+                for (const SDetail& seen : details) detail.push_back(FineDetail(Shown(seen.area)));
+            } else {
+                fault("the design holds no text");
+            }
+            bool printing = false;
+            for (int page = 0; page < 3 && !printing; ++page) {
+                wxWindow* before = nullptr;
+                InProgram([&] {
+                    before = CZindarexApp::GetInstance()->GetWizard()->GetCurrentPage();
+                    testing::Press(testing::Named<wxWindow>(frame, "NextButton"));
+                });
+                CDisplayUser::Until([&] {
+                    wxWindow* now = nullptr;
+                    InProgram(
+                        [&] { now = CZindarexApp::GetInstance()->GetWizard()->GetCurrentPage(); });
+                    printing = dynamic_cast<CPrintPanel*>(now) != nullptr;
+                    return now != before;
+                });
+            }
+            if (printing) {
+                const SArea preview = ask([] {
+                    auto* page = dynamic_cast<CPrintPanel*>(
+                        CZindarexApp::GetInstance()->GetWizard()->GetCurrentPage());
+                    CPrintPreview* shown = page ? page->GetPreview() : nullptr;
+                    if (!shown) return SArea{};
+                    const CDoubleRect sheets = shown->GetViewRect();
+                    return OnScreen(*shown, wxRect(int(sheets.x), int(sheets.y), int(sheets.width),
+                                                   int(sheets.height)));
+                });
+                // The text on the sheet, once it shows.
+                wxImage sheets;
+                wxRect text;
+                CDisplayUser::Until([&] {
+                    sheets = Shown(preview);
+                    text = sheets.IsOk() ? SmallTextBox(sheets) : wxRect();
+                    return !text.IsEmpty();
+                });
+                details.push_back({"the text on the print preview's sheet", preview});
+                detail.push_back(text.IsEmpty() ? 0 : FineDetail(sheets.GetSubImage(text)));
+            } else {
+                fault("Next did not reach the print page");
+            }
+            for (std::size_t i = 0; i < detail.size(); ++i)
+                std::printf("detail finer than 2 x 2 pixels in %s: %.3f\n", details[i].what,
+                            detail[i]);
+            // Near the toolkit's own texts: a third of theirs at least, where a picture drawn at
+            // half the resolution and doubled has none.
+            for (std::size_t i = 1; i < detail.size(); ++i) {
+                if (detail[i] < detail[0] / 3)
+                    fault(std::string(details[i].what) + " holds " + std::to_string(detail[i]) +
+                          " of its detail finer than 2 x 2 pixels where the menu bar holds " +
+                          std::to_string(detail[0]));
             }
             quit.Done();
         });
