@@ -182,12 +182,7 @@ protected:
             steps();
             return;
         }
-        testsupport::TemporaryFolder folder("density");
-        const testing::JobWorld world{folder.path("home"), folder.path("config"), ""};
-        std::filesystem::create_directories(world.home);
-        std::filesystem::create_directories(world.config);
-        testing::RunCaseInOwnWorld(folder, world, WorldVariable, Screen,
-                                   testing::Desktop::WindowManager, {{"GDK_SCALE", "2"}});
+        testing::RunCaseInEmptyWorld("density", WorldVariable, Screen, {{"GDK_SCALE", "2"}});
     }
 };
 

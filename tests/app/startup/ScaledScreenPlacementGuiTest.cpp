@@ -57,13 +57,8 @@ protected:
             steps();
             return;
         }
-        testsupport::TemporaryFolder folder("scaled");
-        const testing::JobWorld world{folder.path("home"), folder.path("config"), ""};
-        std::filesystem::create_directories(world.home);
-        std::filesystem::create_directories(world.config);
-        testing::RunCaseInOwnWorld(folder, world, WorldVariable, Screen,
-                                   testing::Desktop::WindowManager, {{"GDK_SCALE", "2"}},
-                                   GetParam());
+        testing::RunCaseInEmptyWorld("scaled", WorldVariable, Screen, {{"GDK_SCALE", "2"}},
+                                     GetParam());
     }
 };
 
