@@ -3,8 +3,10 @@
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -135,35 +137,68 @@ std::string AwaitManagedProbe(const std::string& display,
     hints->initial_state = NormalState;
     XSetWMHints(x, probe, hints);
     XFree(hints);
-    XMapWindow(x, probe);
-    XSync(x, False);
     // A map request that comes while the manager is still starting can be dropped (openbox was
     // seen to), and the window then stays unmapped: while it does, it is asked again, every
     // twentieth look, so that a busy manager is not flooded with requests it has yet to read.
-    int looks = 0;
-    const bool framed = Until(
-        [&] {
-            if (Framed(x, probe)) return true;
-            XWindowAttributes attributes{};
-            if (++looks % 20 == 0 && XGetWindowAttributes(x, probe, &attributes) != 0 &&
-                attributes.map_state == IsUnmapped) {
-                XMapWindow(x, probe);
-                XSync(x, False);
-            }
-            return false;
-        },
-        managerRuns);
-    const bool keyboard = framed && Until([&] { return KeyboardIn(x, probe); }, managerRuns);
+    const auto mapUntilFramed = [&] {
+        XMapWindow(x, probe);
+        XSync(x, False);
+        int looks = 0;
+        return Until(
+            [&] {
+                if (Framed(x, probe)) return true;
+                XWindowAttributes attributes{};
+                if (++looks % 20 == 0 && XGetWindowAttributes(x, probe, &attributes) != 0 &&
+                    attributes.map_state == IsUnmapped) {
+                    XMapWindow(x, probe);
+                    XSync(x, False);
+                }
+                return false;
+            },
+            managerRuns);
+    };
     // Withdrawn as a client withdraws a window, and waited for until the manager has let it go,
     // so that its leaving does not cross the suite's first window.
-    XWithdrawWindow(x, probe, DefaultScreen(x));
-    XSync(x, False);
-    const bool gone = Until([&] { return !Listed(x, probe) && !Viewable(x, probe); }, managerRuns);
+    const auto withdrawUntilGone = [&] {
+        XWithdrawWindow(x, probe, DefaultScreen(x));
+        XSync(x, False);
+        return Until([&] { return !Listed(x, probe) && !Viewable(x, probe); }, managerRuns);
+    };
+    // A manager still starting may frame a window and never give it the keyboard (xfwm4 that
+    // still reads its settings was seen to): a window it has framed and left without the
+    // keyboard for a while is withdrawn and mapped again, and the new map is the manager's to
+    // handle once it has started. The while is generous: a busy manager gives the keyboard late.
+    const auto mappedLongEnough = jek::testing::ReportRoom() / 2;
+    bool framed = false;
+    bool keyboard = false;
+    bool gone = false;
+    int maps = 0;
+    for (;;) {
+        ++maps;
+        framed = mapUntilFramed();
+        bool late = false;
+        if (framed) {
+            const auto shown = std::chrono::steady_clock::now();
+            keyboard = Until(
+                           [&] {
+                               if (KeyboardIn(x, probe)) return true;
+                               late = std::chrono::steady_clock::now() - shown >= mappedLongEnough;
+                               return late;
+                           },
+                           managerRuns) &&
+                       !late;
+        }
+        gone = withdrawUntilGone();
+        if (!framed || keyboard || !late || !gone) break;
+    }
     XDestroyWindow(x, probe);
     XSync(x, False);
     if (!managerRuns()) return close("the manager ended before it managed a window");
     if (!framed) return close("the manager never framed a window");
-    if (!keyboard) return close("the manager framed a window and never gave it the keyboard");
+    if (!keyboard) {
+        return close("the manager framed a window and never gave it the keyboard (mapped " +
+                     std::to_string(maps) + (maps == 1 ? " time)" : " times)"));
+    }
     if (!gone) return close("the manager never let a withdrawn window go");
     return close(std::string());
 }

@@ -25,8 +25,9 @@ bool FocusWithin(_XDisplay* display, unsigned long window);
 // waited for until the manager has let it go. A manager names what it supports, and even takes
 // the root window's map requests, before it manages windows (xfwm4 reads its settings over the
 // session bus first): a window shown before then was never given the keyboard, or never shown
-// (openbox dropped its map request). Empty once the manager got there; else what it lacked, at once
-// when `managerRuns` answers no, or when the hang guard of a condition ends.
+// (openbox dropped its map request). A probe framed and left without the keyboard for a while is
+// withdrawn and shown again, as often as it takes. Empty once the manager got there; else what it
+// lacked, at once when `managerRuns` answers no, or when the hang guard of a condition ends.
 std::string AwaitManagedProbe(const std::string& display, const std::function<bool()>& managerRuns);
 
 // A window the test waits on to have the keyboard, where the keyboard is not what the test is

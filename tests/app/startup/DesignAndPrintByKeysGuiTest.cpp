@@ -167,7 +167,16 @@ TEST_P(DesignAndPrintByKeysGuiTest, TabReachesTheThemesWhichKeysApplyAndThePrint
                 const std::vector<std::string> expected{"Objects", "Themes", "theme tabs",
                                                         "theme list"};
                 if (stops != expected) {
-                    fault("Tab from the canvas went to " + shown(stops));
+                    // What the skipped stops were like by then, for the report.
+                    std::string objects;
+                    InProgram([&] {
+                        const wxWindow* button = Named<wxWindow>(frame, "ObjectsButton");
+                        objects = std::string(button->IsShownOnScreen() ? "shown" : "not shown") +
+                                  (button->IsEnabled() ? ", enabled" : ", disabled") +
+                                  (button->CanAcceptFocusFromKeyboard() ? "" : ", no Tab stop");
+                    });
+                    fault("Tab from the canvas went to " + shown(stops) + "(Objects: " + objects +
+                          ")");
                     return;
                 }
                 // Reached by Tab, the list shows its first theme chosen, which Edit Theme then

@@ -123,6 +123,21 @@ public:
     // on a window of its own inside).
     bool HasFocus(Window window) { return testsupport::FocusWithin(m_display, window); }
 
+    // The windows shown, by their titles, the active one marked: for a report of what the screen
+    // held when a window did not come.
+    std::string DescribeShown() {
+        const Window active = ActiveWindow();
+        std::string text;
+        for (const Window client : ShownWindows()) {
+            char* name = nullptr;
+            const bool named = XFetchName(m_display, client, &name) && name;
+            text += (text.empty() ? "\"" : ", \"") + std::string(named ? name : "") + "\"" +
+                    (client == active ? " (active)" : "");
+            if (name) XFree(name);
+        }
+        return text.empty() ? "no window" : text;
+    }
+
     // The work area the manager names on the root window (_NET_WORKAREA, the first desktop's).
     SScreenRect WorkArea() {
         const std::optional<std::vector<long>> area =

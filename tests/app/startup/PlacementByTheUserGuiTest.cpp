@@ -137,6 +137,19 @@ TEST(EditorsOpenInPlaceByKeysGuiTest, TheTextAndTableEditorsOpenCentredFromTheir
         const wxPoint textAt = OnScreen(canvas, *text);
         const wxPoint tableAt = OnScreen(canvas, *table);
         const Window main = XWindowOf(*frame);
+        // What reached the canvas, for the report should an editor not come: whether the
+        // double-click arrived, and as what.
+        // Shared with the handlers, which stay bound as long as the canvas.
+        const auto presses = std::make_shared<std::atomic<int>>(0);
+        const auto doubleClicks = std::make_shared<std::atomic<int>>(0);
+        canvas.Bind(wxEVT_LEFT_DOWN, [presses](wxMouseEvent& event) {
+            ++*presses;
+            event.Skip();
+        });
+        canvas.Bind(wxEVT_LEFT_DCLICK, [doubleClicks](wxMouseEvent& event) {
+            ++*doubleClicks;
+            event.Skip();
+        });
 
         std::vector<std::string> faults;
         std::thread user([&] {
@@ -165,7 +178,10 @@ TEST(EditorsOpenInPlaceByKeysGuiTest, TheTextAndTableEditorsOpenCentredFromTheir
         });
         wxTheApp->OnRun();
         user.join();
-        for (const std::string& fault : faults) ADD_FAILURE() << fault;
+        for (const std::string& fault : faults) {
+            ADD_FAILURE() << fault << " (the canvas took " << presses->load() << " presses and "
+                          << doubleClicks->load() << " double-clicks in all)";
+        }
     });
 }
 

@@ -8,9 +8,11 @@
 #include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +147,35 @@ inline void InProgram(std::function<void()> step) {
     CDisplayUser::Until([&] { return ran->load(); });
 }
 
+// The program's top-level windows that show, with whether each is active and takes input, and
+// the window with the keyboard: for a report when a window did not come. Asked in the program's
+// loop; a loop that does not answer within a few seconds is reported so (the guards may have
+// ended by then).
+inline std::string DescribeProgramWindows() {
+    auto said = std::make_shared<std::string>();
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    wxTheApp->CallAfter([said, ran] {
+        std::string text;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (!window->IsShown()) continue;
+            auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+            text += (text.empty() ? "\"" : ", \"") + window->GetLabel().utf8_string() + "\"" +
+                    (top && top->IsActive() ? " active" : "") +
+                    (window->IsEnabled() ? "" : " disabled");
+        }
+        const wxWindow* focus = wxWindow::FindFocus();
+        text += std::string("; the keyboard in ") +
+                wxString(focus ? focus->GetClassInfo()->GetClassName() : wxS("no window"))
+                    .utf8_string();
+        *said = text;
+        *ran = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ran->load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return ran->load() ? *said : std::string("the program's loop did not answer");
+}
+
 // Whether the program's questions that show take input now, asked in the program's loop from
 // the user's thread.
 inline bool QuestionsTakeInput() {
@@ -205,7 +236,9 @@ inline std::vector<std::string> OpenAndClose(CDisplayUser& user, Window main,
                 editor = user.ShownWindow(way.editor);
                 return editor != None && (first = user.Framed(editor));
             })) {
-            fault(open, way, "the editor did not show");
+            fault(open, way,
+                  "the editor did not show; the screen showed " + user.DescribeShown() +
+                      "; the program showed " + DescribeProgramWindows());
             closeAny();
             break;
         }

@@ -208,10 +208,20 @@ Window WithKeyboard(CDisplayUser& hand, const char* title) {
     return has ? window : None;
 }
 
-// Ends the editor left open by a failed step, so that the quit is not held by its loop.
+// Ends the editors left open by a failed step, so that the quit is not held by their loops. An
+// editor's loop ends only while it is the one running: a cell's editor over the Table Editor ends
+// first, and the Table Editor on the next turn, in its own loop.
 void EndAnyEditor() {
     wxTheApp->CallAfter([] {
-        if (CModalFrame* editor = testing::RunningFrame<CModalFrame>()) editor->EndModal(5101);
+        bool any = false;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* editor = dynamic_cast<CModalFrame*>(window);
+            if (editor && editor->IsModalRunning()) {
+                editor->EndModal(5101);
+                any = true;
+            }
+        }
+        if (any) EndAnyEditor();
     });
 }
 
@@ -311,6 +321,8 @@ TEST_P(TableEditorKeyboardGuiTest, AfterACellsEditorTheTableEditorHasTheKeyboard
                 return std::string();
             };
             fault = steps();
+            // At once: should the quit hang, the output still says what went wrong.
+            if (!fault.empty()) std::printf("%s\n", fault.c_str());
             EndAnyEditor();
             quit.Done();
         });
