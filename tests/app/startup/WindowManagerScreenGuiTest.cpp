@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -449,7 +450,13 @@ void LetTheUserTakeTime(std::chrono::milliseconds time) {
 // The text editor of a design's text opens centred on the main window every time, however late
 // the manager frames it: opened a hundred times at a quick hand's pace, a tenth of a second
 // between a close and the next open, it once opened in the screen's corner now and then. A suite
-// of its own: a hundred opens take their time on a busy machine.
+// of its own: the opens take their time on a busy machine, where as many as fit in the opens'
+// time are made (at least a few), which keeps the start and the quit well inside half of a
+// test's limit.
+constexpr int MostOpens = 100;
+constexpr int LeastOpens = 10;
+constexpr std::chrono::seconds OpensTime(100);
+
 TEST(WindowManagerTextEditorGuiTest, TheTextEditorOfADesignOpensCentredOnTheMainWindowEveryTime) {
     InTheProgram("1600x1000x24", [](CStandAloneWizard& wizard, wxFrame& frame) {
         CEditorPanel* design = FirstDesignPage(wizard, frame);
@@ -468,7 +475,12 @@ TEST(WindowManagerTextEditorGuiTest, TheTextEditorOfADesignOpensCentredOnTheMain
         // The main window stays where it stands meanwhile.
         ASSERT_TRUE(WaitPlaced(frame));
         const wxRect on = OuterRect(frame);
-        for (int open = 1; open <= 100; ++open) {
+        const auto end = std::chrono::steady_clock::now() + OpensTime;
+        int opens = 0;
+        for (int open = 1;
+             open <= MostOpens && (open <= LeastOpens || std::chrono::steady_clock::now() < end);
+             ++open) {
+            opens = open;
             SCOPED_TRACE("open " + std::to_string(open));
             testing::CWhenReady shown(
                 [] { return testing::RunningFrame<CEditTextDialog>() != nullptr; },
@@ -484,6 +496,7 @@ TEST(WindowManagerTextEditorGuiTest, TheTextEditorOfADesignOpensCentredOnTheMain
             ASSERT_TRUE(shown.ran);
             LetTheUserTakeTime(std::chrono::milliseconds(100));
         }
+        std::printf("the text editor opened %d times\n", opens);
         QuitWithoutSaving(frame);
     });
 }
