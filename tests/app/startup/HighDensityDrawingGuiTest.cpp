@@ -177,12 +177,8 @@ double FineDetail(const wxImage& picture) {
 class HighDensityDrawingGuiTest : public ::testing::Test {
 protected:
     void InOwnWorld(const std::function<void()>& steps) {
-        if (std::getenv(WorldVariable)) {
-            std::setvbuf(stdout, nullptr, _IOLBF, 0);
-            steps();
-            return;
-        }
-        testing::RunCaseInEmptyWorld("density", WorldVariable, Screen, {{"GDK_SCALE", "2"}});
+        testing::InOwnWorld(WorldVariable, Screen, steps, testsupport::ManagerKind::Openbox,
+                            {{"GDK_SCALE", "2"}});
     }
 };
 

@@ -282,8 +282,8 @@ inline std::string RunCaseInOwnWorld(
 // Runs the current case again as a process of its own under a window manager (openbox unless
 // another is named), in a world of an empty home and settings folder below the scratch folder of
 // that name; the variable names the world. The screen and extra variables as for
-// RunCaseInOwnWorld.
-inline void RunCaseInEmptyWorld(
+// RunCaseInOwnWorld; the output of that process.
+inline std::string RunCaseInEmptyWorld(
     const char* scratch, const char* worldVariable, const std::string& screen = "1280x1024x24",
     const std::map<std::string, std::string>& extra = {},
     testsupport::ManagerKind managerKind = testsupport::ManagerKind::Openbox) {
@@ -291,8 +291,8 @@ inline void RunCaseInEmptyWorld(
     const JobWorld world{folder.path("home"), folder.path("config"), ""};
     std::filesystem::create_directories(world.home);
     std::filesystem::create_directories(world.config);
-    RunCaseInOwnWorld(folder, world, worldVariable, screen, Desktop::WindowManager, extra,
-                      managerKind);
+    return RunCaseInOwnWorld(folder, world, worldVariable, screen, Desktop::WindowManager, extra,
+                             managerKind);
 }
 
 }  // namespace jek::testing

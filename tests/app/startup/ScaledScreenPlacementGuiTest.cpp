@@ -52,13 +52,7 @@ constexpr int Opens = 2;
 class ScaledScreenPlacementGuiTest : public ::testing::TestWithParam<ManagerKind> {
 protected:
     void InOwnWorld(const std::function<void()>& steps) {
-        if (std::getenv(WorldVariable)) {
-            std::setvbuf(stdout, nullptr, _IOLBF, 0);
-            steps();
-            return;
-        }
-        testing::RunCaseInEmptyWorld("scaled", WorldVariable, Screen, {{"GDK_SCALE", "2"}},
-                                     GetParam());
+        testing::InOwnWorld(WorldVariable, Screen, steps, GetParam(), {{"GDK_SCALE", "2"}});
     }
 };
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,11 +44,12 @@
 namespace jek::testing {
 
 // Runs the steps as the case's own process (the variable names its world), in a world of an
-// empty home and settings on an X server of the screen's size under the manager; the output of
-// that process.
-inline std::string InOwnWorld(
-    const char* worldVariable, const std::string& screen, const std::function<void()>& steps,
-    testsupport::ManagerKind manager = testsupport::ManagerKind::Openbox) {
+// empty home and settings on an X server of the screen's size under the manager, with the extra
+// variables; the output of that process.
+inline std::string InOwnWorld(const char* worldVariable, const std::string& screen,
+                              const std::function<void()>& steps,
+                              testsupport::ManagerKind manager = testsupport::ManagerKind::Openbox,
+                              const std::map<std::string, std::string>& extra = {}) {
     if (std::getenv(worldVariable)) {
         // Line by line into the file the parent shows: a case that hangs still shows how far
         // it came.
@@ -55,12 +57,7 @@ inline std::string InOwnWorld(
         steps();
         return std::string();
     }
-    testsupport::TemporaryFolder folder("userworld");
-    const JobWorld world{folder.path("home"), folder.path("config"), ""};
-    std::filesystem::create_directories(world.home);
-    std::filesystem::create_directories(world.config);
-    return RunCaseInOwnWorld(folder, world, worldVariable, screen, Desktop::WindowManager, {},
-                             manager);
+    return RunCaseInEmptyWorld("userworld", worldVariable, screen, extra, manager);
 }
 
 inline Window XWindowOf(wxWindow& window) {
