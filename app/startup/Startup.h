@@ -28,6 +28,9 @@ void ReportCurrentException(const wxString& activity);
 
 // How long the splash stays at least.
 inline constexpr std::chrono::milliseconds SplashTime{2000};
+// How long the start waits at most for the window manager to let the splash go before it shows
+// the main window: a manager answers in a moment, one that does not only delays the start.
+inline constexpr std::chrono::milliseconds SplashLetGoTime{2000};
 
 // Warnings and errors of the libraries below (GLib's log) are written to the application log as
 // well as to the standard error; those that come before the log opens are kept and written

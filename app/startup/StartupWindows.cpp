@@ -110,6 +110,11 @@ CZindarexApp::StartOutcome CZindarexApp::Init() {
     // A new project takes the targets and print flags of the previous run.
     if (!opened) wizard->NewProject();
 
+    // A close the manager sent the splash while the start worked without reading events, or as
+    // it goes, is read before the splash goes (it would be lost with it) and before the main
+    // window shows, and ends the start as any close of the splash does.
+    splash->TakeDown(SplashLetGoTime);
+    if (splash->IsClosed()) return StartOutcome::ClosedByUser;
     splash.reset();
     wizard->ShowWizard();
 

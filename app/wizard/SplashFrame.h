@@ -7,6 +7,8 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include <chrono>
+
 namespace jek {
 
 class CSplashFrame : public wxFrame {
@@ -18,6 +20,11 @@ public:
     const wxString& GetStatus() const { return m_status; }
     // Whether the user closed it.
     bool IsClosed() const { return m_closed; }
+    // Takes it from the screen and returns once the window manager has let it go, or after the
+    // patience when the manager is slow: a close the manager sent it before then, which may have
+    // waited unread while the start worked, has reached it (IsClosed). Without a manager it
+    // returns at once. The events that came meanwhile are dispatched.
+    void TakeDown(std::chrono::milliseconds patience);
 
 private:
     void OnPaint(wxPaintEvent& event);
