@@ -20,10 +20,11 @@ public:
     const wxString& GetStatus() const { return m_status; }
     // Whether the user closed it.
     bool IsClosed() const { return m_closed; }
-    // Takes it from the screen and returns once the window manager has let it go, or after the
-    // patience when the manager is slow: a close the manager sent it before then, which may have
-    // waited unread while the start worked, has reached it (IsClosed). Without a manager it
-    // returns at once. The events that came meanwhile are dispatched.
+    // Takes it from the screen and returns once the window manager has let it go, once a close
+    // has reached it (IsClosed), or after the patience when the manager is slow: a close the
+    // manager sent it before letting it go, which may have waited unread while the start worked,
+    // has reached it by then. Without a manager it returns at once. The events that came
+    // meanwhile are dispatched.
     void TakeDown(std::chrono::milliseconds patience);
 
 private:
