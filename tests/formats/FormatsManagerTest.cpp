@@ -547,6 +547,8 @@ TEST_F(FormatsManagerTest, TheLockIsTakenOrTheSaveRefusedSayingWhy) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // The lock stays the parent's alone, to let go when it closes its descriptor.
+        ::close(held);
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
         if (::open(lock.c_str(), O_RDWR | O_CLOEXEC) >= 0) _exit(91);
         const std::string locked = SaveError(*manager);
