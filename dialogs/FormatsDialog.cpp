@@ -53,10 +53,11 @@ int CFormatsDialog::CompareNames(const wxString& a, const wxString& b) {
 }
 
 CFormatsDialog::CFormatsDialog(wxWindow* parent, TargetType target, IWizardHost* mainWizard,
-                               CFormatsManager* manager)
+                               CFormatsManager* manager, IFormatsInUse* inUse)
     : m_target(target),
       m_mainWizard(mainWizard),
-      m_manager(manager ? manager : CFormatsManager::GetInstance()) {
+      m_manager(manager ? manager : CFormatsManager::GetInstance()),
+      m_inUse(inUse) {
     if (!wxXmlResource::Get()->LoadDialog(this, parent, wxS("FormatsDialog"))) {
         throw wxutil::CWXError(wxS("The resource dialog \"FormatsDialog\" is missing."));
     }
@@ -66,9 +67,9 @@ CFormatsDialog::CFormatsDialog(wxWindow* parent, TargetType target, IWizardHost*
     // The resource sized the dialog for those buttons too: the room they left would otherwise be
     // kept, and the dialog opened beside its parent's centre.
     GetSizer()->SetSizeHints(this);
-    SetTitle(SubstKey(TranslateToWx("jek.CFormatsDialog.AvailableFormats",
-                                    "Available paper formats [%FORMATS%]"),
-                      wxS("FORMATS"), TargetTypeToStr(target)));
+    SetTitle(SubstKey(
+        TranslateToWx("jek.CFormatsDialog.AvailableFormats", "Available paper formats [%FORMATS%]"),
+        wxS("FORMATS"), TargetTypeToStr(target)));
     m_list = FindControl<wxListCtrl>(this, "FormatsListctrl");
     m_view = FindControl<CView>(this, "View");
     m_view->SetMessageMode(1);
@@ -127,12 +128,16 @@ CFormatsDialog::~CFormatsDialog() {
 }
 
 bool CFormatsDialog::Execute(const CDocumentFormat* current) {
+    // The project's own copy is shown as it is, not the user's format that took its id.
+    if (current && current->m_temporary) {
+        m_temporary = tolv::P<CDocumentFormat>(const_cast<CDocumentFormat*>(current));
+    }
     FillList();
     if (m_list->GetItemCount() > 0 && (!current || current->m_id.empty())) {
         SelectRow(0);
     } else if (current) {
         // The target's own format is the one highlighted, not the one the list happened to end on.
-        const long row = FindRow(current->m_id);
+        const long row = FindRow(current);
         if (row >= 0) SelectRow(row);
     }
     UpdatePreview();
@@ -147,7 +152,8 @@ void CFormatsDialog::FillList() {
     long selected = -1;
     for (std::int32_t index = 0; index < m_manager->GetFormatCount(); ++index) {
         const tolv::P<CDocumentFormat> format = m_manager->GetFormat(index);
-        if (!format->SupportsTarget(m_target) || format->m_temporary) continue;
+        if (!format->SupportsTarget(m_target)) continue;
+        if (format->m_temporary && format != m_temporary) continue;
         const long row = m_list->InsertItem(m_list->GetItemCount(), format->GetDisplayName(),
                                             format->m_readOnly ? 1 : -1);
         m_list->SetItemData(row, index);
@@ -175,11 +181,11 @@ void CFormatsDialog::FitColumns() {
     if (m_list->GetMinSize().x > before) GetSizer()->SetSizeHints(this);
 }
 
-long CFormatsDialog::FindRow(const wxString& id) const {
+long CFormatsDialog::FindRow(const CDocumentFormat* format) const {
     for (long row = 0; row < m_list->GetItemCount(); ++row) {
         const auto index = static_cast<std::int32_t>(m_list->GetItemData(row));
         if (index >= 0 && index < m_manager->GetFormatCount() &&
-            m_manager->GetFormat(index)->m_id == id) {
+            m_manager->GetFormat(index).get() == format) {
             return row;
         }
     }
@@ -228,7 +234,8 @@ void CFormatsDialog::UpdatePreview() {
     m_view->SetDocument(document);
     m_view->SetHintLine(format->m_readOnly);
     if (format->m_readOnly) {
-        wxString hint = TranslateToWx("jek.CFormatsDialog.ReadOnlyFormat", "%IMAGE% Format is %STATUS%");
+        wxString hint =
+            TranslateToWx("jek.CFormatsDialog.ReadOnlyFormat", "%IMAGE% Format is %STATUS%");
         ReplaceKey(hint, wxS("IMAGE"), SkinImageMarkup(wxS("16x16_Readonly.png")));
         ReplaceKey(hint, wxS("STATUS"),
                    wxS("font[BOLD]") +
@@ -274,12 +281,29 @@ bool CFormatsDialog::RunEditor(const tolv::P<CDocumentFormat>& format, bool isNe
 
 void CFormatsDialog::SaveFormats() {
     try {
-        m_manager->Save();
-    } catch (const tolv::CException&) {
-        ShowErrorMessageBox(
-            TranslateToWx("jek.CFormatsDialog.SaveFailed", "The paper formats could not be saved."),
-            this);
+        m_manager->Save(m_inUse);
+    } catch (const tolv::CException& error) {
+        // The manager's message names the file and the reason (another copy holding the lock,
+        // a lock file that does not open); the formats stay as they are here.
+        ShowErrorMessageBox(TranslateToWx("jek.CFormatsDialog.SaveFailed",
+                                          "The paper formats could not be saved.") +
+                                wxS("\n") + ToWxString(error.getMessage()),
+                            this);
     }
+}
+
+bool CFormatsDialog::AskDesignsGo(const std::vector<wxString>& designs) {
+    wxString names;
+    for (const wxString& design : designs) names << wxS("\n- ") << design;
+    const wxString question = SubstKey(
+        TranslateToWx("jek.CFormatsDialog.DesignsGo",
+                      "The changed format has no place for these designs of the open "
+                      "project:%DESIGNS%\n\nThey will be removed from the project. Change the "
+                      "format?"),
+        wxS("DESIGNS"), names);
+    return GetPrompts()->ShowMessage(wxGetTopLevelParent(this), question,
+                                     TranslateToWx("jek.CFormatsDialog.EditFormat", "Edit format"),
+                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
 }
 
 void CFormatsDialog::AddEdited(const tolv::P<CDocumentFormat>& format) {
@@ -312,8 +336,10 @@ void CFormatsDialog::OnEdit() {
     } else if (CheckEditable(*selected)) {
         const tolv::P<CDocumentFormat> copy = CDocumentFormat::Create();
         copy->CopyFrom(*selected);
-        if (RunEditor(copy, false)) {
-            selected->CopyFrom(*copy);
+        if (RunEditor(copy, false) && ApplyFormatEdit(*selected, *copy, m_inUse,
+                                                      [this](const std::vector<wxString>& designs) {
+                                                          return AskDesignsGo(designs);
+                                                      })) {
             SaveFormats();
             FillList();
         }
@@ -340,18 +366,20 @@ void CFormatsDialog::OnCopy() {
 void CFormatsDialog::OnDelete() {
     const tolv::P<CDocumentFormat> selected = SelectedFormat();
     if (!selected) return;
-    if (selected->m_readOnly) {
+    // The project's own copy is no format of the database to delete.
+    if (selected->m_readOnly || selected->m_temporary) {
         ShowErrorMessageBox(TranslateToWx("jek.CFormatsDialog.FormatIsReadonlyDelete",
                                           "You can't delete this paperformat."),
                             this);
     } else {
-        const int answer = GetPrompts()->ShowMessage(
-            wxGetTopLevelParent(this),
-            TranslateToWx("jek.CFormatsDialog.ReallyDeleteFormat", "Really delete selected format?"),
-            TranslateToWx("jek.CFormatsDialog.Delete", "Delete"),
-            wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        const int answer =
+            GetPrompts()->ShowMessage(wxGetTopLevelParent(this),
+                                      TranslateToWx("jek.CFormatsDialog.ReallyDeleteFormat",
+                                                    "Really delete selected format?"),
+                                      TranslateToWx("jek.CFormatsDialog.Delete", "Delete"),
+                                      wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         if (answer == wxID_YES) {
-            m_manager->RemoveFormat(selected.get());
+            m_manager->DeleteFormat(selected.get(), m_inUse);
             SaveFormats();
             FillList();
         }

@@ -1,6 +1,8 @@
 // The dialog in which the user sees the paper formats that can carry one cover target and adds,
 // edits, copies and deletes the user's own formats. It hands no format back; every change is
-// written at once to the user's formats file.
+// written at once to the user's formats file. The open project's formats are never changed or
+// taken from it unasked: an edit that leaves designs without a place asks first, a deleted
+// format the project uses stays with it as a temporary one.
 #pragma once
 
 #include <wx/button.h>
@@ -9,10 +11,12 @@
 #include <wx/listctrl.h>
 
 #include <memory>
+#include <vector>
 
 #include "controls/WizardHost.h"
 #include "editor/View.h"
 #include "formats/DocumentFormat.h"
+#include "formats/FormatsInUse.h"
 
 namespace jek {
 
@@ -21,14 +25,14 @@ class CFormatsManager;
 class CFormatsDialog : public wxDialog {
 public:
     // The main wizard shows the help; the manager is the process-wide one unless another is
-    // given.
+    // given; inUse, when given, is the open project, which must outlive the dialog.
     CFormatsDialog(wxWindow* parent, TargetType target, IWizardHost* mainWizard,
-                   CFormatsManager* manager = nullptr);
+                   CFormatsManager* manager = nullptr, IFormatsInUse* inUse = nullptr);
     ~CFormatsDialog() override;
 
     // Fills the list and runs the dialog; true when it ended with OK. Without a current format,
     // or with one without an id, the first row is selected; a listed current format is selected
-    // itself.
+    // itself. A temporary current format (the project's own copy) is listed too.
     bool Execute(const CDocumentFormat* current);
 
     void FillList();
@@ -56,8 +60,8 @@ public:
 private:
     // The selected row's format, or null.
     tolv::P<CDocumentFormat> SelectedFormat() const;
-    // The row of the format with the id, or -1.
-    long FindRow(const wxString& id) const;
+    // The row of that very format, or -1.
+    long FindRow(const CDocumentFormat* format) const;
     // Selects and focuses the row and scrolls it into sight.
     void SelectRow(long row);
     // The columns as wide as their texts, the dialog widened where the list needed it.
@@ -66,8 +70,10 @@ private:
     bool CheckEditable(const CDocumentFormat& format);
     // Runs the editor on the format; true when it finished.
     bool RunEditor(const tolv::P<CDocumentFormat>& format, bool isNew);
-    // Saves the manager; an error box when that fails.
+    // Saves the manager; an error box saying why when that fails.
     void SaveFormats();
+    // Asks whether the designs named may go with the edit.
+    bool AskDesignsGo(const std::vector<wxString>& designs);
     // Adds a new format, saves and refills; an error box, nothing added, when the manager
     // refuses it.
     void AddEdited(const tolv::P<CDocumentFormat>& format);
@@ -78,6 +84,9 @@ private:
     TargetType m_target;
     IWizardHost* m_mainWizard;
     CFormatsManager* m_manager;
+    IFormatsInUse* m_inUse;
+    // The project's own temporary format, listed beside the user's and the standard ones.
+    tolv::P<CDocumentFormat> m_temporary;
     bool m_filling = false;
     wxListCtrl* m_list = nullptr;
     CView* m_view = nullptr;

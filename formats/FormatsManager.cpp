@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -51,16 +52,48 @@ wxString SaveFailed(const wxString& file, const wxString& reason) {
         wxS("FILENAME"), file, wxS("ERRORDESC"), reason);
 }
 
+wxString LockRefused(const wxString& file, const char* key, const char* text,
+                     const wxString& lockFile, int error) {
+    wxString reason = SubstKey(TranslateToWx(key, text), wxS("LOCKFILE"), lockFile);
+    if (error != 0) ReplaceKey(reason, wxS("ERRORDESC"), wxSysErrorMsgStr(error));
+    return SaveFailed(file, reason);
+}
+
 // Held while a save reads the user file again and replaces it, so that two copies of the program
-// never both merge into the same old file. A lock file that cannot be made (a folder that takes
-// no file) locks nothing: the write itself then fails and says why.
+// never both merge into the same old file. A lock file this user may only read (left by a run as
+// another user) locks as well: the lock needs no write access. Where no lock can be had, the
+// save is refused, saying why, rather than merged unguarded.
 class CUserFileLock {
 public:
     explicit CUserFileLock(const wxString& file) {
-        m_fd = ::open((file + wxS(".lock")).fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0) return;
+        const wxString lockFile = file + wxS(".lock");
+        const wxScopedCharBuffer name = lockFile.fn_str();
+        // Not waiting on the open: a FIFO under the name is refused below, never waited for.
+        m_fd = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            m_fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        }
+        if (m_fd < 0) {
+            throw wxutil::CWXError(LockRefused(
+                file, "jek.CFormatsManager.LockNotOpened",
+                "the lock file \"%LOCKFILE%\" could not be opened: %ERRORDESC%", lockFile, errno));
+        }
+        struct stat status {};
+        if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(m_fd);
+            throw wxutil::CWXError(LockRefused(file, "jek.CFormatsManager.LockNotAFile",
+                                               "the lock file \"%LOCKFILE%\" is no regular file",
+                                               lockFile, 0));
+        }
         for (int tries = 1; ::flock(m_fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            const int error = errno;
+            if (error != EWOULDBLOCK && error != EINTR) {
+                ::close(m_fd);
+                throw wxutil::CWXError(
+                    LockRefused(file, "jek.CFormatsManager.LockFailed",
+                                "the lock file \"%LOCKFILE%\" could not be locked: %ERRORDESC%",
+                                lockFile, error));
+            }
             if (tries == MaxLockTries) {
                 ::close(m_fd);
                 throw wxutil::CWXError(
@@ -70,9 +103,7 @@ public:
             ::usleep(LockPause);
         }
     }
-    ~CUserFileLock() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
+    ~CUserFileLock() { ::close(m_fd); }
     CUserFileLock(const CUserFileLock&) = delete;
     CUserFileLock& operator=(const CUserFileLock&) = delete;
 
@@ -208,7 +239,7 @@ void CFormatsManager::ToXml(wxXmlNode* root) const {
     }
 }
 
-void CFormatsManager::Save() {
+void CFormatsManager::Save(IFormatsInUse* inUse) {
     if (m_userFile.empty()) {
         throw wxutil::CWXError(
             TranslateToWx("jek.CFormatsManager.NoUserFile",
@@ -223,7 +254,7 @@ void CFormatsManager::Save() {
     }
     const CUserFileLock lock(m_userFile);
     std::vector<tolv::P<CDocumentFormat>> onDisk;
-    if (ReadUserFileAgain(onDisk)) MergeSavedBy(onDisk);
+    if (ReadUserFileAgain(onDisk)) MergeSavedBy(onDisk, inUse);
     wxXmlDocument document;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("formats"));
     document.SetRoot(root);
@@ -271,7 +302,11 @@ bool CFormatsManager::ReadUserFileAgain(std::vector<tolv::P<CDocumentFormat>>& f
     return true;
 }
 
-void CFormatsManager::MergeSavedBy(const std::vector<tolv::P<CDocumentFormat>>& onDisk) {
+void CFormatsManager::MergeSavedBy(const std::vector<tolv::P<CDocumentFormat>>& onDisk,
+                                   IFormatsInUse* inUse) {
+    const auto used = [&](const CDocumentFormat& format) {
+        return inUse && inUse->UsesFormat(format);
+    };
     // The file's formats, each by the object this copy holds for it from now on.
     std::vector<SSavedFormat> known;
     std::vector<bool> found(m_saved.size(), false);
@@ -290,18 +325,34 @@ void CFormatsManager::MergeSavedBy(const std::vector<tolv::P<CDocumentFormat>>& 
         found[i] = true;
         const SSavedFormat& mine = m_saved[i];
         // Changed by another copy and not here: the other copy's change stands. One deleted here
-        // stays deleted, one changed here keeps this copy's change.
-        if (Holds(mine.format.get()) && SameFormat(*mine.format, *mine.saved, Compared::Whole) &&
+        // stays deleted, one changed here keeps this copy's change. A format the project uses is
+        // not changed under it (the other copy's may be another format that took a freed id):
+        // the other copy's one takes its place.
+        if (Holds(mine.format.get()) && IsUserFormat(*mine.format) &&
+            SameFormat(*mine.format, *mine.saved, Compared::Whole) &&
             !SameFormat(*disk, *mine.saved, Compared::Whole)) {
+            if (used(*mine.format)) {
+                KeepForProject(mine.format.get(), disk);
+                known.push_back({disk, StoredCopy(*disk)});
+                continue;
+            }
             CopyStored(*mine.format, *disk);
         }
         known.push_back({mine.format, StoredCopy(*disk)});
     }
     for (std::size_t i = 0; i < m_saved.size(); ++i) {
-        // Deleted by another copy; one changed here since is kept, as written here last.
+        // Deleted by another copy; one changed here since is kept, as written here last, and one
+        // the project uses stays with it.
         const SSavedFormat& mine = m_saved[i];
-        if (!found[i] && SameFormat(*mine.format, *mine.saved, Compared::Whole))
+        if (found[i] || !IsUserFormat(*mine.format) ||
+            !SameFormat(*mine.format, *mine.saved, Compared::Whole)) {
+            continue;
+        }
+        if (used(*mine.format) && Holds(mine.format.get())) {
+            KeepForProject(mine.format.get(), nullptr);
+        } else {
             RemoveFormat(mine.format.get());
+        }
     }
     m_formats.insert(m_formats.end(), theirs.begin(), theirs.end());
     m_saved = std::move(known);
@@ -317,6 +368,30 @@ void CFormatsManager::MergeSavedBy(const std::vector<tolv::P<CDocumentFormat>>& 
                    EqualsNoCase(other->m_id, format->m_id);
         });
         if (taken) format->m_id = NewFormatId();
+    }
+}
+
+void CFormatsManager::KeepForProject(CDocumentFormat* format,
+                                     const tolv::P<CDocumentFormat>& replacement) {
+    const auto held =
+        std::find_if(m_formats.begin(), m_formats.end(),
+                     [&](const tolv::P<CDocumentFormat>& f) { return f.get() == format; });
+    if (held == m_formats.end()) return;
+    const tolv::P<CDocumentFormat> kept = *held;
+    if (replacement) {
+        *held = replacement;
+    } else {
+        m_formats.erase(held);
+    }
+    kept->m_temporary = true;
+    m_formats.push_back(kept);
+}
+
+void CFormatsManager::DeleteFormat(CDocumentFormat* format, IFormatsInUse* inUse) {
+    if (format && inUse && inUse->UsesFormat(*format)) {
+        KeepForProject(format, nullptr);
+    } else {
+        RemoveFormat(format);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/DocumentFormat.h"
+#include "formats/FormatsInUse.h"
 
 namespace jek {
 
@@ -33,11 +34,15 @@ public:
     // in one step. Other copies of the program save into the same file: under a lock beside it,
     // the file is read again first, and what the others added, changed and deleted since this
     // copy last read or wrote it is taken in, beside this copy's own additions, changes and
-    // deletions; a format added here whose id another copy took meanwhile gets a new id.
-    // wxutil::CWXError naming the file and the reason, the old file whole, when that fails, when
-    // another copy keeps the lock for long, or when there is no user file (Init not run, or a user
-    // file that did not read and could not be moved).
-    void Save();
+    // deletions; a format added here whose id another copy took meanwhile gets a new id. A format
+    // the open project uses (inUse) is never changed nor dropped by what another copy saved: it
+    // stays with the project as a temporary format, and the other copy's format of its id, if
+    // any, takes its place in the list. wxutil::CWXError naming the file and the reason, the
+    // formats held as they were and the old file whole, when that fails, when the lock cannot be
+    // taken (another copy keeps it for long, or the lock file does not open or is no regular
+    // file), or when there is no user file (Init not run, or a user file that did not read and
+    // could not be moved).
+    void Save(IFormatsInUse* inUse = nullptr);
     // "version" "1" and a "format" child per format that is neither read-only nor temporary.
     void ToXml(wxXmlNode* root) const;
 
@@ -58,6 +63,9 @@ public:
     void AddTemporaryFormat(const tolv::P<CDocumentFormat>& format);
     // Takes out that very object; nothing when it is not held.
     void RemoveFormat(const CDocumentFormat* format);
+    // The user deletes the format from the formats held: one the open project uses stays with
+    // the project as a temporary format, which is never saved and never gives its id away.
+    void DeleteFormat(CDocumentFormat* format, IFormatsInUse* inUse);
     // The login name, "." and the first counter from 1 on that no format's id has.
     wxString NewFormatId() const;
 
@@ -90,8 +98,12 @@ private:
     // The user file's formats as they are now; false when there is no file, or one that did not
     // read and was set aside. wxutil::CWXError when it did not read and stays where it is.
     bool ReadUserFileAgain(std::vector<tolv::P<CDocumentFormat>>& formats);
-    // Takes in the changes other copies made to the user file, which holds the formats given.
-    void MergeSavedBy(const std::vector<tolv::P<CDocumentFormat>>& onDisk);
+    // Takes in the changes other copies made to the user file, which holds the formats given;
+    // those the open project uses are left to it.
+    void MergeSavedBy(const std::vector<tolv::P<CDocumentFormat>>& onDisk, IFormatsInUse* inUse);
+    // The format stays with the project that uses it, as a temporary format at the list's end;
+    // the replacement, if any, takes its place.
+    void KeepForProject(CDocumentFormat* format, const tolv::P<CDocumentFormat>& replacement);
     // The user formats held now are what the file holds.
     void RememberSaved();
     bool Holds(const CDocumentFormat* format) const;

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "dialogs/DialogResources.h"
 #include "dialogs/FormatsDialog.h"
 #include "formats/FormatsManager.h"
 #include "model/Enumerations.h"
 #include "project/Project.h"
+#include "project/ProjectFormatsInUse.h"
 #include "wxutil/ApplicationSettings.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
@@ -198,8 +200,12 @@ void CTargetPanel::OnFormatSelected(wxCommandEvent& event) {
 }
 
 bool CTargetPanel::RunFormatsDialog(int target, const CDocumentFormat* current) {
+    // The open project's formats are kept from changes it did not ask for.
+    CProject* project = GetProject();
+    std::optional<CProjectFormatsInUse> inUse;
+    if (project) inUse.emplace(*project);
     CFormatsDialog dialog(FindTopLevelParent(this), static_cast<TargetType>(target), GetOwner(),
-                          &Manager());
+                          &Manager(), inUse ? &*inUse : nullptr);
     return dialog.Execute(current);
 }
 

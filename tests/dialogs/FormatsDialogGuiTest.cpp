@@ -12,6 +12,9 @@
 #include "dialogs/FormatEditorSheetPanel.h"
 #include "dialogs/FormatEditorWizard.h"
 #include "dialogs/FormatsDialog.h"
+#include "model/GraphicElement.h"
+#include "project/Project.h"
+#include "project/ProjectFormatsInUse.h"
 #include "tests/dialogs/FormatDialogsFixture.h"
 #include "tests/dialogs/WholeTexts.h"
 
@@ -489,7 +492,10 @@ TEST_F(FormatsDialogTest, AFailedSaveShowsItsBoxAndKeepsTheChange) {
     prompts.answers = {wxID_YES};
     dialog->OnDelete();
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].text, "The paper formats could not be saved.");
+    // The box says why.
+    EXPECT_EQ(prompts.messages[1].text,
+              "The paper formats could not be saved.\nThe paper formats were not saved: no user "
+              "file is set.");
     EXPECT_EQ(prompts.messages[1].caption, "Error");
     EXPECT_EQ(manager->GetFormatCount(), 0);
     EXPECT_EQ(dialog->GetList()->GetItemCount(), 0);
@@ -516,6 +522,94 @@ TEST_F(FormatsDialogTest, AFormatOfThreeSheetsIsNeitherEditedNorCopiedButDeleted
     prompts.answers = {wxID_YES};
     d.OnDelete();
     EXPECT_EQ(files.manager->FindFormat(wxS("u.three")), nullptr);
+}
+
+// A project open on a format of the list, with a design on its DVD case.
+tolv::P<CProject> ProjectOn(CDocumentFormat* format) {
+    const tolv::P<CProject> project = CProject::NewInstance();
+    const tolv::P<CDocument> document = project->GetDocument(TargetDVDCase);
+    document->SetFormat(tolv::P<CDocumentFormat>(format));
+    document->m_used = true;
+    tolv::P<CGraphicElement> element = CGraphicElement::NewInstance(GraphicTypeRectangle);
+    element->SetSize(CDoubleSize{30, 20});
+    document->m_items.at(0)->GetGraphicDocument()->Add(element);
+    return project;
+}
+
+// The user's edit that takes the place of the open project's design away asks first, naming
+// it: No leaves the format and the file as they were, Yes takes the design from the project.
+TEST_F(FormatsDialogTest, AnEditThatTakesAProjectsDesignAwayAsksFirst) {
+    CDocumentFormat* zulu = files.manager->FindFormat(wxS("u.zulu"));
+    const tolv::P<CProject> project = ProjectOn(zulu);
+    CProjectFormatsInUse inUse(*project);
+    dialog = new CFormatsDialog(nullptr, TargetDVDCase, &host, files.manager.get(), &inUse);
+    dialog->FillList();
+    const std::string before = files.UserFile();
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer == wxID_YES ? "Yes" : "No");
+        prompts.messages.clear();
+        prompts.answers = {answer};
+        Select("Zulu");
+        WithEditor([&] { dialog->OnEdit(); },
+                   [](CFormatEditorWizard& wizard) {
+                       wizard.GetFormat()->GetSheet(0)->m_items.clear();
+                       wizard.Finish();
+                   });
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].caption, "Edit format");
+        EXPECT_NE(prompts.messages[0].text.find("\n- DVD Case\n"), std::string::npos)
+            << prompts.messages[0].text;
+        EXPECT_EQ(prompts.messages[0].style & (wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION),
+                  wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        const bool yes = answer == wxID_YES;
+        EXPECT_EQ(zulu->GetSheet(0)->GetItemCount(), yes ? 0 : 1);
+        EXPECT_EQ(project->GetDocument(TargetDVDCase)->m_items.size(), yes ? 0u : 1u);
+        EXPECT_EQ(project->m_targetsChanged, yes);
+        EXPECT_EQ(files.UserFile() == before, !yes);
+    }
+}
+
+// The user's delete of the open project's format takes it from the list and the file; the
+// project keeps it as its own copy, which gives its id to no new format.
+TEST_F(FormatsDialogTest, ADeletedFormatStaysWithTheOpenProject) {
+    CDocumentFormat* alpha = files.manager->FindFormat(wxS("u.alpha"));
+    const tolv::P<CProject> project = ProjectOn(alpha);
+    CProjectFormatsInUse inUse(*project);
+    dialog = new CFormatsDialog(nullptr, TargetDVDCase, &host, files.manager.get(), &inUse);
+    dialog->FillList();
+    Select("alpha");
+    prompts.answers = {wxID_YES};
+    dialog->OnDelete();
+    EXPECT_LT(Row("alpha"), 0);
+    EXPECT_EQ(files.UserFile().find("u.alpha"), std::string::npos);
+    EXPECT_EQ(project->GetDocument(TargetDVDCase)->GetFormat().get(), alpha);
+    EXPECT_EQ(files.manager->FindFormat(wxS("u.alpha")), alpha);
+    EXPECT_TRUE(alpha->m_temporary);
+    EXPECT_EQ(project->GetDocument(TargetDVDCase)->m_items.size(), 1u);
+}
+
+// A project on its own copy of a format opens the dialog on that copy, not on the user's format
+// that has its id; the copy is no format of the database to delete.
+TEST_F(FormatsDialogTest, TheProjectsOwnCopyIsShownNotTheFormatOfItsId) {
+    const tolv::P<CDocumentFormat> own = CDocumentFormat::Create();
+    own->CopyFrom(*files.manager->FindFormat(wxS("u.zulu")));
+    own->m_name = wxS("Zulu as saved");
+    files.manager->AddTemporaryFormat(own);
+    CFormatsDialog& d = Make();
+    const std::string name = Utf8(own->GetDisplayName());
+    Execute(own.get(), [&] {
+        const long row = Row(name);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(d.GetList()->GetSelectedItemCount(), 1);
+        EXPECT_TRUE(d.GetList()->GetItemState(row, wxLIST_STATE_SELECTED));
+        EXPECT_EQ(Utf8(d.GetView()->GetMessage()), name);
+        EXPECT_GE(Row("Zulu"), 0);
+        prompts.answers = {wxID_YES};
+        d.OnDelete();
+        EXPECT_EQ(prompts.messages.size(), 1u);
+        EXPECT_GE(Row(name), 0);
+    });
+    EXPECT_EQ(files.manager->FindFormat(wxS("u.zulu"))->m_name, wxS("Zulu"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +11,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -501,6 +505,150 @@ TEST_F(FormatsManagerTest, ASaveKeepsWhatAnotherCopyChanged) {
         ASSERT_NO_THROW(mine->Save());
         EXPECT_EQ(ReadFileBytes(UserFile()), written);
     }
+}
+
+// Whether the message names the reason.
+bool Says(const std::string& message, const std::string& reason) {
+    return message.find(reason) != std::string::npos;
+}
+
+// A lock file that is a folder, or any file that is no regular file, locks nothing: the save is
+// refused, saying why, the formats kept; one this user may only read locks as well.
+TEST_F(FormatsManagerTest, TheLockIsTakenOrTheSaveRefusedSayingWhy) {
+    const std::string lock = UserFile() + ".lock";
+    WriteFileBytes(UserFile(), FormatsFile({FormatXml("kept", "", 3, {"disc"})}));
+    const std::string old = ReadFileBytes(UserFile());
+    const auto manager = Started();
+    manager->AddFormat(NewFormat(*manager, "Fresh"));
+
+    std::filesystem::create_directory(lock);
+    const std::string error = SaveError(*manager);
+    EXPECT_TRUE(Says(error, "the lock file \"" + lock + "\"")) << error;
+    EXPECT_TRUE(Says(error, "could not be saved to \"" + UserFile() + "\"")) << error;
+    EXPECT_EQ(ReadFileBytes(UserFile()), old);
+    EXPECT_EQ(manager->GetFormatCount(), 2);
+    std::filesystem::remove(lock);
+
+    // A lock file of another user, read-only to this one: the save waits for the copy that
+    // holds the lock, and says so when it is not let go; once it is, the save goes through.
+    WriteFileBytes(lock, "");
+    ASSERT_EQ(chmod(lock.c_str(), 0444), 0);
+    // Where the test runs as root, the saving copy runs as another user, for whom root's
+    // read-only file is what it is: root opens any file for writing.
+    ASSERT_EQ(chmod(m_folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0777), 0);
+    const int held = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    int toParent[2];
+    int toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The lock stays the parent's alone, to let go when it closes its descriptor.
+        ::close(held);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        if (::open(lock.c_str(), O_RDWR | O_CLOEXEC) >= 0) _exit(91);
+        const std::string locked = SaveError(*manager);
+        const char told = Says(locked, "another copy of the program keeps it locked") ? 'y' : 'n';
+        if (write(toParent[1], &told, 1) != 1) _exit(92);
+        char go = 0;
+        if (read(toChild[0], &go, 1) != 1) _exit(93);
+        const std::string saved = SaveError(*manager);
+        _exit(told != 'y' ? 94 : !saved.empty() ? 95 : 0);
+    }
+    char told = 0;
+    EXPECT_EQ(read(toParent[0], &told, 1), 1);
+    EXPECT_EQ(told, 'y') << "a save without the lock, or a refusal that did not say why";
+    EXPECT_EQ(ReadFileBytes(UserFile()), old);
+    ::close(held);
+    EXPECT_EQ(write(toChild[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const int end : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(end);
+    EXPECT_NE(ReadFileBytes(UserFile()).find("Fresh"), std::string::npos);
+}
+
+// Four copies of the program save the same formats file fifty times each, adding formats and
+// deleting their own older ones, over a lock file they may only read: every format added and not
+// deleted is in the file once, none deleted comes back, and a save that was refused said why.
+TEST_F(FormatsManagerTest, FourCopiesSavingLoseNothingAndBringNothingBack) {
+    constexpr int Copies = 4;
+    constexpr int Rounds = 50;
+    constexpr int DeleteEvery = 5;
+    WriteFileBytes(UserFile(), FormatsFile({}));
+    WriteFileBytes(UserFile() + ".lock", "");
+    ASSERT_EQ(chmod((UserFile() + ".lock").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(UserFile().c_str(), 0666), 0);
+    ASSERT_EQ(chmod(m_folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0777), 0);
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < Copies; ++copy) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child > 0) {
+            children.push_back(child);
+            continue;
+        }
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        const auto manager = Started();
+        for (int round = 0; round < Rounds; ++round) {
+            const std::string name = "c" + std::to_string(copy) + "-" + std::to_string(round);
+            manager->AddFormat(NewFormat(*manager, name.c_str()));
+            if (round % DeleteEvery == DeleteEvery - 1) {
+                // This copy's own format of an earlier round goes; whatever id it has now.
+                const std::string gone =
+                    "c" + std::to_string(copy) + "-" + std::to_string(round - DeleteEvery + 1);
+                for (std::int32_t i = 0; i < manager->GetFormatCount(); ++i) {
+                    const auto format = manager->GetFormat(i);
+                    if (Utf8(format->m_name) == gone) {
+                        manager->RemoveFormat(format.get());
+                        break;
+                    }
+                }
+            }
+            const std::string error = SaveError(*manager);
+            // Refused only because another copy kept the lock: the formats stay for the next save.
+            if (!error.empty() && !Says(error, "another copy of the program keeps it locked"))
+                _exit(91);
+        }
+        for (int tries = 0; !SaveError(*manager).empty(); ++tries) {
+            if (tries == 20) _exit(92);
+        }
+        _exit(0);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::multiset<std::string> names;
+    std::set<std::string> ids;
+    for (const std::string& stored : StoredFormats(UserFile())) {
+        const std::size_t blank = stored.find(' ');
+        ids.insert(stored.substr(0, blank));
+        names.insert(stored.substr(blank + 1));
+    }
+    std::multiset<std::string> expected;
+    for (int copy = 0; copy < Copies; ++copy) {
+        for (int round = 0; round < Rounds; ++round) {
+            if (round % DeleteEvery == 0) continue;
+            expected.insert("c" + std::to_string(copy) + "-" + std::to_string(round));
+        }
+    }
+    std::vector<std::string> lost;
+    std::set_difference(expected.begin(), expected.end(), names.begin(), names.end(),
+                        std::back_inserter(lost));
+    std::vector<std::string> broughtBack;
+    std::set_difference(names.begin(), names.end(), expected.begin(), expected.end(),
+                        std::back_inserter(broughtBack));
+    EXPECT_TRUE(lost.empty()) << lost.size() << " lost, the first " << lost.front();
+    EXPECT_TRUE(broughtBack.empty())
+        << broughtBack.size() << " brought back, the first " << broughtBack.front();
+    EXPECT_EQ(ids.size(), names.size()) << "formats share an id";
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// The open project as a user of paper formats: a format is in use when a target that is designed,
+// or that holds a design, is made on it. Handed to the formats manager's save and the formats
+// dialog, so that no format changes or goes under the project's designs unasked.
+#pragma once
+
+#include "formats/FormatsInUse.h"
+
+namespace jek {
+
+class CProject;
+
+class CProjectFormatsInUse final : public IFormatsInUse {
+public:
+    // The project must outlive this.
+    explicit CProjectFormatsInUse(CProject& project) : m_project(project) {}
+
+    bool UsesFormat(const CDocumentFormat& format) const override;
+    std::vector<wxString> DesignsLostBy(const CDocumentFormat& format,
+                                        const CDocumentFormat& edited) const override;
+    // Every document on the format takes its items anew from it (a design whose item the
+    // format no longer has goes), and the project's pages are rebuilt when the target page is left.
+    void FormatChanged(const CDocumentFormat& format) override;
+
+private:
+    CProject& m_project;
+};
+
+}  // namespace jek
