@@ -20,10 +20,12 @@ CDragCommandGuard::~CDragCommandGuard() {
 int CDragCommandGuard::FilterEvent(wxEvent& event) {
     const wxEventType type = event.GetEventType();
     if (type != wxEVT_MENU && type != wxEVT_BUTTON) return Event_Skip;
+    // Asked by the language's own cast: the toolkit's cast names the wanted type of the object
+    // before it checks it, which for a menu's command is not a window.
     wxObject* source = event.GetEventObject();
-    wxWindow* window = wxDynamicCast(source, wxWindow);
+    wxWindow* window = dynamic_cast<wxWindow*>(source);
     if (!window) {
-        if (wxMenu* menu = wxDynamicCast(source, wxMenu)) window = menu->GetWindow();
+        if (auto* menu = dynamic_cast<wxMenu*>(source)) window = menu->GetWindow();
     }
     // The toolkit sends an accelerator's command without a source. Another top-level window (a
     // message that a failure opened meanwhile) keeps its buttons.

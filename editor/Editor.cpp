@@ -20,6 +20,7 @@
 #include "wxutil/FontAndMask.h"
 #include "wxutil/MenuHelpers.h"
 #include "wxutil/Placeholders.h"
+#include "wxutil/PointerButtons.h"
 #include "wxutil/SkinServices.h"
 #include "wxutil/WxString.h"
 
@@ -110,11 +111,11 @@ void CEditor::BindEvents() {
 }
 
 CEditor::~CEditor() {
+    m_commandGuard.reset();
     // A running drag puts its elements back and records nothing.
     if (m_dragController) {
         const tolv::P<CDragController> controller = m_dragController;
         m_dragController = nullptr;
-        m_commandGuard.reset();
         if (HasCapture()) ReleaseMouse();
         controller->Cancel();
     }
@@ -415,11 +416,10 @@ void CEditor::UpdateHandles() {
 }
 
 void CEditor::OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) {
-    // Another button during a drag neither selects nor opens the menu: its release ends the
-    // drag.
+    // Another button during a drag neither selects nor opens the menu, nor ends the drag: the
+    // left button's release does.
     if (m_dragController) return;
     m_press.reset();
-    m_commandGuard.reset();
     const wxPoint point = LogicalPoint(event);
     const int x = point.x;
     const int y = point.y;
@@ -471,7 +471,7 @@ void CEditor::OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) {
     // For the user the drag begins here, whenever the toolkit hands over the first motion: the
     // keys pressed from now on are its steps.
     SetFocus();
-    m_commandGuard = std::make_unique<CDragCommandGuard>(this, [this] { return IsPressHeld(); });
+    GuardCommands();
     if (element->GetFlags() & GraphicSelected) {
         if (m_selection.size() == 1) return;
         if (event.ControlDown()) return;
@@ -490,6 +490,8 @@ void CEditor::OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) {
 }
 
 void CEditor::OnElementMouseMove(wxMouseEvent& event, CGraphicBase* graphic) {
+    // A motion without the left button: the press's release went elsewhere.
+    if (m_press && !m_dragController && !event.LeftIsDown()) EndGesture();
     if (!m_dragController && event.LeftIsDown() && !m_selection.empty() && !m_readOnly) {
         CGraphicElement* element = queryObject<CGraphicElement>(graphic, true);
         // A press on a selectable element drags it wherever the first motion goes: a quick
@@ -533,10 +535,7 @@ void CEditor::OnTopLevelActivate(wxActivateEvent& event) {
     if (!event.GetActive()) ShowToolTip(wxEmptyString);
     // A window over this one takes the release: a press held here ends, so that nothing keeps
     // waiting for a release that comes elsewhere.
-    if (!event.GetActive() && !m_dragController) {
-        m_press.reset();
-        m_commandGuard.reset();
-    }
+    if (!event.GetActive() && !m_dragController) m_press.reset();
 }
 
 void CEditor::OnElementDoubleClick(wxMouseEvent&, CGraphicBase* graphic) {
@@ -546,15 +545,21 @@ void CEditor::OnElementDoubleClick(wxMouseEvent&, CGraphicBase* graphic) {
 }
 
 void CEditor::OnMouseMove(wxMouseEvent& event) {
+    // A drag that the pointer moves without the left button ended where it was last seen: its
+    // release went elsewhere.
+    if (m_dragController && !event.LeftIsDown()) EndGesture();
     if (m_dragController) DragStep();
     CView::OnMouseMove(event);
 }
 
 void CEditor::OnMouseUp(wxMouseEvent& event) {
+    // Only the left button ends a press or a drag: a second button clicked in the middle of a
+    // drag neither ends nor splits it.
+    if (!event.LeftUp()) return;
     const wxPoint released = LogicalPoint(event);
     // The toolkit may hand over a quick drag's release without any of its motions: the press
     // on an element still moves the selection to where the button came up.
-    if (!m_dragController && m_press && event.LeftUp() && !m_selection.empty() && !m_readOnly &&
+    if (!m_dragController && m_press && !m_selection.empty() && !m_readOnly &&
         released != wxPoint(m_press->x, m_press->y)) {
         StartMoveDrag(released);
     }
@@ -567,7 +572,6 @@ void CEditor::OnMouseUp(wxMouseEvent& event) {
         EndDrag(false);
     }
     m_press.reset();
-    m_commandGuard.reset();
 }
 
 wxPoint CEditor::LogicalPoint(const wxMouseEvent& event) {
@@ -599,9 +603,12 @@ void CEditor::UpdateCursor(CGraphicBase* graphic) {
 }
 
 void CEditor::OnKeyDown(wxKeyEvent& event) {
+    // A key given once the button was up belongs to no press, whether the release came here or
+    // went elsewhere: the press ends, and the key goes on.
+    const bool held = GestureHeld();
     // The pointer may have left the point pressed before the toolkit handed over any motion: the
     // drag has begun for the user, and the key is one of its steps.
-    if (!m_dragController && IsPressHeld() &&
+    if (!m_dragController && held && m_press &&
         ScreenToClient(wxGetMousePosition()) != wxPoint(m_press->x, m_press->y) &&
         !m_selection.empty() && !m_readOnly) {
         StartMoveDrag(wxPoint(m_press->x, m_press->y));
@@ -613,10 +620,27 @@ void CEditor::OnKeyDown(wxKeyEvent& event) {
     }
 }
 
-bool CEditor::IsPressHeld() const {
-    // Told by the events, not by the button's state now: the release may already have happened
-    // while the keys before it are still to be handled.
-    return m_press.has_value();
+bool CEditor::GestureHeld() {
+    if (!m_press && !m_dragController) return false;
+    // The button's state as the input being handled recorded it, not as it is now: the release
+    // may already have happened while the keys given before it are still to be handled.
+    if (IsLeftButtonDown()) return true;
+    EndGesture();
+    return false;
+}
+
+void CEditor::EndGesture() {
+    m_press.reset();
+    EndDrag(false);
+}
+
+void CEditor::GuardCommands() {
+    // One guard for the view's life: a gesture may end from inside the guard's own look at a
+    // command.
+    if (!m_commandGuard) {
+        m_commandGuard =
+            std::make_unique<CDragCommandGuard>(this, [this] { return GestureHeld(); });
+    }
 }
 
 void CEditor::OnKeyIgnored(wxKeyEvent& event) {
@@ -626,7 +650,16 @@ void CEditor::OnKeyIgnored(wxKeyEvent& event) {
 }
 
 void CEditor::OnCaptureLost(wxMouseCaptureLostEvent&) {
-    if (m_dragController) EndDrag(true);
+    if (!m_dragController) return;
+    // A menu, a pop-up or a modal window took the pointer, and the release with it: the drag
+    // ends where it was last seen, as its release would have ended it. A view that went from the
+    // screen puts its elements back.
+    if (IsShownOnScreen()) {
+        EndGesture();
+    } else {
+        m_press.reset();
+        EndDrag(true);
+    }
 }
 
 void CEditor::PopupContextMenu(wxMenu& menu, const wxPoint& position) {
@@ -646,7 +679,7 @@ void CEditor::StartDrag(const tolv::P<CDragController>& controller) {
     if (!HasCapture()) CaptureMouse();
     m_dragController = controller;
     m_lastDragPoint.reset();
-    m_commandGuard = std::make_unique<CDragCommandGuard>(this, [this] { return IsDragging(); });
+    GuardCommands();
     controller->Begin();
     SetHintText(controller->GetHint());
     Refresh(false);
@@ -676,7 +709,6 @@ void CEditor::EndDrag(bool cancel) {
     const tolv::P<CDragController> controller = m_dragController;
     m_dragController = nullptr;
     m_lastDragPoint.reset();
-    m_commandGuard.reset();
     SetHintText(wxEmptyString);
     if (HasCapture()) ReleaseMouse();
     if (cancel) {

@@ -297,8 +297,13 @@ private:
     // Starts a move drag of the selection from the press on an element, or from the logical
     // point when there was none.
     void StartMoveDrag(const wxPoint& point);
-    // Whether the left button that went down on an element has not come up yet.
-    bool IsPressHeld() const;
+    // Whether the press on an element or the drag goes on: its left button is still down for the
+    // input being handled. One whose release went elsewhere ends here (EndGesture).
+    bool GestureHeld();
+    // Ends the press and its drag, the drag at its last seen point as one step.
+    void EndGesture();
+    // Keeps the frame's commands from the press and the drag from now on.
+    void GuardCommands();
     // The tooltip shows the text; an empty text switches tooltips off.
     void ShowToolTip(const wxString& text);
     // The window the canvas is in lost the keyboard: the hint goes.

@@ -37,15 +37,15 @@ const bool displayPrepared = testing::PrepareDisplay(testing::Input::Simulated);
 using testing::CFillElement;
 using testing::CTestControl;
 using testing::editorResource;
-using testing::Settle;
-using testing::WaitFor;
 using testing::LoadResourceText;
 using testing::Make;
 using testing::NearColour;
 using testing::PaintedImage;
 using testing::ScopedUnitSetting;
+using testing::Settle;
 using testing::Utf8;
 using testing::ViewFrameTest;
+using testing::WaitFor;
 using testing::WindowPoint;
 
 const wxColour red(255, 0, 0);
@@ -440,9 +440,10 @@ TEST_F(EditorMouseTest, HidingTheFrameMidDragPutsEverythingBackAndRecordsNothing
     EXPECT_TRUE(editor->GetHintText().empty());
 }
 
-TEST_F(EditorMouseTest, ARightReleaseEndsALeftDrag) {
+TEST_F(EditorMouseTest, ARightClickDuringALeftDragNeitherEndsNorSplitsIt) {
     editor->AddToSelection(first, true);
     Paint();
+    const wxPoint centre = Window(first->GetCenter().x, first->GetCenter().y);
     const wxPoint from = Window(14, 14);
     MoveTo(from);
     sim.MouseDown();
@@ -452,11 +453,23 @@ TEST_F(EditorMouseTest, ARightReleaseEndsALeftDrag) {
     sim.MouseDown(wxMOUSE_BTN_RIGHT);
     Settle();
     sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    Settle();
+    EXPECT_TRUE(editor->IsDragging());
+    DragBy(from + wxPoint(40, 0), 20, 10);
+    sim.MouseUp();
     EXPECT_TRUE(WaitFor([&] { return !editor->IsDragging(); }));
+    // One move, the whole way the left button went.
     EXPECT_EQ(editor->GetHistory()->GetCount(), 1);
+    const wxPoint landed = Window(first->GetCenter().x, first->GetCenter().y);
+    EXPECT_NEAR(landed.x - centre.x, 60, 1);
+    EXPECT_NEAR(landed.y - centre.y, 10, 1);
 }
 
 TEST_F(EditorMouseTest, DuringADragEveryKeyPressIsOneStepAndNothingCancels) {
+    // A drag goes on while its button is held: here one held on the empty canvas.
+    MoveTo(Window(100, 100));
+    sim.MouseDown();
+    Settle();
     const tolv::P<CCountingController> controller = Make<CCountingController>();
     editor->StartDrag(controller);
     Settle();

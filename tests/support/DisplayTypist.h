@@ -83,6 +83,8 @@ public:
         int dx;
         int dy;
         std::vector<SChord> then;
+        // A click of this button (2 the middle, 3 the right) after the chords; none when 0.
+        unsigned click = 0;
     };
 
     // Starts a drag with the left button from the point of the screen: the pointer moved there,
@@ -98,11 +100,35 @@ public:
                 XTestFakeRelativeMotionEvent(display, dx, dy, CurrentTime);
             });
             for (Step& stroke : Strokes(motion.then)) steps.push_back(std::move(stroke));
+            if (motion.click) {
+                steps.push_back([button = motion.click](Display* display) {
+                    XTestFakeButtonEvent(display, button, True, CurrentTime);
+                    XTestFakeButtonEvent(display, button, False, CurrentTime);
+                });
+            }
         }
         steps.push_back(
             [](Display* display) { XTestFakeButtonEvent(display, 1, False, CurrentTime); });
         std::vector<std::chrono::milliseconds> pauses(steps.size(), pace);
         Start(std::move(steps), std::move(pauses));
+    }
+
+    // Starts a press of the button (1 the left, 3 the right) at the point of the screen, the
+    // pointer moved there first, and returns at once; the button stays down until Release.
+    void PressAt(int x, int y, unsigned button = 1) {
+        Start({[x, y, button](Display* display) {
+                  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+                  XTestFakeButtonEvent(display, button, True, CurrentTime);
+              }},
+              {std::chrono::milliseconds(0)});
+    }
+
+    // Starts a release of the button where the pointer is, and returns at once.
+    void Release(unsigned button = 1) {
+        Start({[button](Display* display) {
+                  XTestFakeButtonEvent(display, button, False, CurrentTime);
+              }},
+              {std::chrono::milliseconds(0)});
     }
 
     // Starts a move of the pointer to the point of the screen, no button held, and returns at once.
