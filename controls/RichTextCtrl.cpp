@@ -15,7 +15,9 @@
 #include "model/BytesOutputStream.h"
 #include "model/Clipboard.h"
 #include "model/EffectDC.h"
+#include "model/PackageLimits.h"
 #include "model/RichTextXMLHandler.h"
+#include "model/ZipCatalogue.h"
 #include "wxutil/ClipboardOffer.h"
 #include "wxutil/ClipboardRead.h"
 #include "wxutil/StatusDisplay.h"
@@ -124,16 +126,25 @@ void CRichTextCtrl::Paste() {
     // in a loop the user cannot leave. Its text, else its picture.
     const std::vector<ClipboardChoice> choices = {
         {wxDataFormat(wxDF_UNICODETEXT), wxDataFormat(wxDF_TEXT), wxDataFormat(wxDF_BITMAP)}};
-    ReadClipboard(*this, choices, [this, place = PastePlace()](const auto& read) {
-        // Into the text as the user left it at the paste, or nowhere.
-        if (PastePlace() != place) {
-            TellAboutPaste(this, TranslateToWx("jek.CEditTextDialog.PasteGivenUp",
-                                               "The paste was given up: the text or its selection "
-                                               "changed before the clipboard's owner answered"));
-            return;
-        }
-        if (!IsEditable() || !PasteRead(read)) TellNothingPasted(this);
-    });
+    ReadClipboard(
+        *this, choices,
+        [this, place = PastePlace()](const auto& read) {
+            // Into the text as the user left it at the paste, or nowhere.
+            if (PastePlace() != place) {
+                TellAboutPaste(this,
+                               TranslateToWx("jek.CEditTextDialog.PasteGivenUp",
+                                             "The paste was given up: the text or its selection "
+                                             "changed before the clipboard's owner answered"));
+                return;
+            }
+            for (const SClipboardBytes& data : read) {
+                // A text longer than the editor's text may be: refused before anything is made of
+                // it, with the limit's message.
+                if (data.Refused()) CheckPlainTextBytes(data.offered, ClipboardText(data));
+            }
+            if (!IsEditable() || !PasteRead(read)) TellNothingPasted(this);
+        },
+        CZipCatalogue::MaxRichTextBytes);
 }
 
 bool CRichTextCtrl::PasteRead(const std::vector<SClipboardBytes>& read) {

@@ -12,6 +12,7 @@
 #include "model/DataObjectGraphicDocument.h"
 #include "model/Matrix.h"
 #include "model/PackageLimits.h"
+#include "model/ZipCatalogue.h"
 #include "wxutil/ClipboardOffer.h"
 #include "wxutil/ClipboardRead.h"
 #include "wxutil/SkinServices.h"
@@ -131,24 +132,31 @@ void CEditor::Paste() {
         choices = {{wxDataFormat(wxDF_BITMAP)},
                    {wxDataFormat(wxDF_UNICODETEXT), wxDataFormat(wxDF_TEXT)}};
     }
-    ReadClipboard(*this, choices, [this, documentFormat](const std::vector<SClipboardBytes>& read) {
-        if (!GetDocument()) return;
-        bool pasted = false;
-        wxBitmap bitmap;
-        wxString text;
-        for (const SClipboardBytes& data : read) {
-            if (data.format == documentFormat) {
-                pasted = InsertPastedDocument(
-                    CClipboard::DocumentFromBytes(data.bytes.data(), data.bytes.size()));
-            } else if (data.format == wxDataFormat(wxDF_BITMAP)) {
-                bitmap = CClipboard::BitmapFromBytes(data.bytes.data(), data.bytes.size());
-            } else {
-                text = ClipboardText(data);
+    ReadClipboard(
+        *this, choices,
+        [this, documentFormat](const std::vector<SClipboardBytes>& read) {
+            if (!GetDocument()) return;
+            bool pasted = false;
+            wxBitmap bitmap;
+            wxString text;
+            for (const SClipboardBytes& data : read) {
+                // A text longer than one text may be: refused before anything is made of it.
+                if (data.Refused()) CheckPlainTextBytes(data.offered, ClipboardText(data));
             }
-        }
-        if (!pasted) pasted = InsertPastedPictureAndText(bitmap, text);
-        if (!pasted) TellNothingPasted(this);
-    });
+            for (const SClipboardBytes& data : read) {
+                if (data.format == documentFormat) {
+                    pasted = InsertPastedDocument(
+                        CClipboard::DocumentFromBytes(data.bytes.data(), data.bytes.size()));
+                } else if (data.format == wxDataFormat(wxDF_BITMAP)) {
+                    bitmap = CClipboard::BitmapFromBytes(data.bytes.data(), data.bytes.size());
+                } else {
+                    text = ClipboardText(data);
+                }
+            }
+            if (!pasted) pasted = InsertPastedPictureAndText(bitmap, text);
+            if (!pasted) TellNothingPasted(this);
+        },
+        CZipCatalogue::MaxRichTextBytes);
 }
 
 bool CEditor::InsertPastedDocument(const tolv::P<CGraphicDocument>& pasted) {

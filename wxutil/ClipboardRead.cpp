@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,19 @@ constexpr int NoticeMilliseconds = 3000;
 
 const wxString StatusPicture = wxS("24x24_Open.png");
 
+bool IsText(const wxDataFormat& format) {
+    return format == wxDataFormat(wxDF_UNICODETEXT) || format == wxDataFormat(wxDF_TEXT);
+}
+
+// How many of a text's first bytes name it in a refusal: a few words, cut before a character
+// whose UTF-8 bytes would not all be there.
+std::size_t NameBytes(const guchar* bytes, std::size_t size) {
+    std::size_t end = std::min<std::size_t>(size, 256);
+    if (end < size)
+        while (end > 0 && (bytes[end] & 0xC0) == 0x80) --end;
+    return end;
+}
+
 // Whether the window is gone for a paste: destroyed, or its frame closing (a frame closed is
 // destroyed only once the loop is idle, its windows still there meanwhile).
 bool Closing(const wxWindow* window) {
@@ -48,7 +62,7 @@ public:
     }
 
     bool Start(wxWindow& requester, const std::vector<ClipboardChoice>& choices,
-               ClipboardReadDone done) {
+               ClipboardReadDone done, std::size_t textLimit) {
         if (!wxTheApp) return false;
         GdkDisplay* display = gdk_display_get_default();
         if (!display) return false;
@@ -56,7 +70,8 @@ public:
         // One read at a time: the paste the user asked for last is the one that waits.
         const bool replaced = m_read.has_value();
         if (replaced) End(Ending::GivenUp);
-        m_read.emplace(SRead{&requester, choices, 0, 0, {}, std::move(done), ++m_serial});
+        m_read.emplace(
+            SRead{&requester, choices, 0, 0, {}, std::move(done), textLimit, ++m_serial});
         // The read ends with its window; the handler goes when the read ends first.
         requester.Bind(wxEVT_DESTROY, &CWatch::OnDestroy, &m_watch);
         wxEvtHandler::AddFilter(this);
@@ -117,6 +132,7 @@ private:
         std::size_t format;
         std::vector<SClipboardBytes> read;
         ClipboardReadDone done;
+        std::size_t textLimit;
         std::uint64_t serial;
     };
     enum class Ending { Answered, GivenUp };
@@ -208,7 +224,15 @@ private:
         const gint length = selection ? gtk_selection_data_get_length(selection) : -1;
         const guchar* bytes = selection ? gtk_selection_data_get_data(selection) : nullptr;
         if (length > 0 && bytes) {
-            read.read.push_back({read.choices[read.choice][read.format], {bytes, bytes + length}});
+            const wxDataFormat format = read.choices[read.choice][read.format];
+            const auto size = std::size_t(length);
+            if (size > read.textLimit && IsText(format)) {
+                // Refused from its size: a text made of it, several times its bytes, would
+                // take the program's memory before a limit counted it.
+                read.read.push_back({format, {bytes, bytes + NameBytes(bytes, size)}, size});
+            } else {
+                read.read.push_back({format, {bytes, bytes + size}});
+            }
             // The choice is made: its other formats are not asked.
             ++read.choice;
             read.format = 0;
@@ -261,8 +285,8 @@ private:
 }  // namespace
 
 bool ReadClipboard(wxWindow& requester, const std::vector<ClipboardChoice>& choices,
-                   ClipboardReadDone done) {
-    return CReader::Get().Start(requester, choices, std::move(done));
+                   ClipboardReadDone done, std::size_t textLimit) {
+    return CReader::Get().Start(requester, choices, std::move(done), textLimit);
 }
 
 bool IsReadingClipboard() {

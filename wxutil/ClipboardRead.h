@@ -16,6 +16,7 @@
 #include <wx/dataobj.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,6 +29,10 @@ namespace jek {
 struct SClipboardBytes {
     wxDataFormat format;
     std::vector<std::uint8_t> bytes;
+    // The size the owner gave, where that is more than the read takes: the bytes then hold only
+    // its first characters, enough to name it.
+    std::size_t offered = 0;
+    bool Refused() const { return offered > bytes.size(); }
 };
 
 // Formats that stand for one another (a text in Unicode and in Latin-1), by the paste's
@@ -43,8 +48,11 @@ using ClipboardReadDone = std::function<void(const std::vector<SClipboardBytes>&
 // read up, when the requester was destroyed or is closing, or when it no longer shows (the user
 // left it, and is told). A read asked while another waits replaces it, and the user is told the
 // first was given up. False, done never called, when the clipboard cannot be asked.
+//
+// A text (wxDF_UNICODETEXT, wxDF_TEXT) of more than textLimit bytes is not taken: it comes
+// Refused, measured as it arrived, before anything of it was copied or made into a text.
 bool ReadClipboard(wxWindow& requester, const std::vector<ClipboardChoice>& choices,
-                   ClipboardReadDone done);
+                   ClipboardReadDone done, std::size_t textLimit = SIZE_MAX);
 
 // Whether a read is under way.
 bool IsReadingClipboard();
