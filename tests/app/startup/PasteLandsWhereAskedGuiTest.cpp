@@ -281,14 +281,14 @@ TEST_P(PasteLandsWhereAskedGuiTest, LandsWhereAskedOrIsGivenUpAndSaidSo) {
 }
 
 // A suite each, so that they run side by side.
-#define PASTE_CASE(index)                                                          \
-    INSTANTIATE_TEST_SUITE_P(                                                      \
-        Case##index, PasteLandsWhereAskedGuiTest, ::testing::Values(Cases[index]), \
+#define PASTE_CASE(index, suite)                                             \
+    INSTANTIATE_TEST_SUITE_P(                                                \
+        suite, PasteLandsWhereAskedGuiTest, ::testing::Values(Cases[index]), \
         [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); })
-PASTE_CASE(0);
-PASTE_CASE(1);
-PASTE_CASE(2);
-PASTE_CASE(3);
+PASTE_CASE(0, SlowOwner);
+PASTE_CASE(1, SecondPasteElsewhere);
+PASTE_CASE(2, SelectionChanged);
+PASTE_CASE(3, EscapeInAnotherWindow);
 
 }  // namespace
 }  // namespace jek
