@@ -11,6 +11,10 @@
 //   EscapeInAnotherWindow  a Text Editor opened while the design page's paste waits: Escape
 //                          closes it as always, the paste waiting on; Escape on the page then
 //                          gives the paste up
+//   HugeText               5 MiB of text, more than one text may take: refused with the limit's
+//                          message from its size, nothing made of it; the program's peak grew by
+//                          less than twice the text and a working set (a text made of it first,
+//                          and its element, took a hundred times its size)
 //
 // Each case runs this test program again as a process of its own on an X server with openbox: the
 // user is a thread of its own, keys going in through the X server's test extension, while the
@@ -32,6 +36,7 @@
 #include "dialogs/EditTextDialog.h"
 #include "editor/Editor.h"
 #include "pages/EditorPanel.h"
+#include "tests/PeakMemory.h"
 #include "tests/app/startup/JobInOwnWorld.h"
 #include "tests/support/EventPump.h"
 #include "wxutil/ClipboardOffer.h"
@@ -227,6 +232,50 @@ void EscapeInAnotherWindow(SAtHand& at) {
     EXPECT_FALSE(reading) << "Escape on the page did not give its paste up";
 }
 
+void HugeText(SAtHand& at) {
+    constexpr std::size_t Size = std::size_t{5} << 20;
+    std::string huge;
+    huge.reserve(Size);
+    while (huge.size() < Size) huge += "lorem ipsum dolor sit amet ";
+    huge.resize(Size);
+    std::optional<testing::CShownMessageBoxes> boxes;
+    InProgram([&] { boxes.emplace(); });
+    const std::int32_t before = Elements(at.canvas);
+    {
+        // Another program, which copied the huge text since.
+        const testing::COtherClipboardOwner owner(
+            {"UTF8_STRING", "STRING"}, testing::COtherClipboardOwner::Answers::Yes, huge);
+        huge = std::string();
+        bool offered = false;
+        CDisplayUser::Until([&] {
+            InProgram([&] { offered = ClipboardOffers(wxDataFormat(wxDF_UNICODETEXT)); });
+            return offered;
+        });
+        if (!OnCanvas(at, at.canvas)) return;
+        long base = 0;
+        InProgram([&] {
+            testsupport::ResetPeak();
+            base = testsupport::PeakKiB();
+        });
+        at.hand.Key(XK_Control_L, XK_v);
+        std::string said;
+        long grown = 0;
+        CDisplayUser::Until([&] {
+            InProgram([&] {
+                if (!boxes->texts.empty()) said = boxes->texts.front();
+                grown = testsupport::PeakKiB() - base;
+            });
+            return !said.empty();
+        });
+        EXPECT_NE(said.find("more than 4 MiB"), std::string::npos)
+            << "the huge paste was not refused with the limit's message: " << said;
+        EXPECT_LT(grown, long(2 * Size / 1024) + 64 * 1024)
+            << "the paste took " << grown / 1024 << " MiB before its refusal";
+    }
+    EXPECT_EQ(Elements(at.canvas), before) << "the huge text was pasted";
+    InProgram([&] { boxes.reset(); });
+}
+
 struct SCase {
     const char* name;
     void (*steps)(SAtHand&);
@@ -237,6 +286,7 @@ const SCase Cases[] = {
     {"SecondPasteElsewhere", SecondPasteElsewhere},
     {"SelectionChanged", SelectionChanged},
     {"EscapeInAnotherWindow", EscapeInAnotherWindow},
+    {"HugeText", HugeText},
 };
 
 class PasteLandsWhereAskedGuiTest : public ::testing::TestWithParam<SCase> {};
@@ -289,6 +339,7 @@ PASTE_CASE(0, SlowOwner);
 PASTE_CASE(1, SecondPasteElsewhere);
 PASTE_CASE(2, SelectionChanged);
 PASTE_CASE(3, EscapeInAnotherWindow);
+PASTE_CASE(4, HugeText);
 
 }  // namespace
 }  // namespace jek

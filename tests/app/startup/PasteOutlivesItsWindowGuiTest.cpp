@@ -1,9 +1,10 @@
 // A paste from another program ends with the window that asked for it. Ctrl+V in a window, the
 // clipboard's owner answering with an empty text, or stalled (then answering after all, or never),
 // and the window closed while the paste's notice stands: the Text Editor by OK, Cancel and Alt+F4,
-// a Table Editor cell's text editor, and the theme editor. The program lives on (its notices went
-// with the window's frame, and their ends found nothing to hide), the paste is given up, nothing is
-// inserted anywhere, and the program ends with 0 when quit.
+// a Table Editor cell's text editor, and the theme editor; last, the main window, quit under the
+// notice of a paste on the design page. The program lives on (its notices went with the window's
+// frame, and their ends found nothing to hide), the paste is given up, nothing is inserted
+// anywhere, and the program ends with 0 when quit.
 //
 // Each owner's case runs this test program again as a process of its own on an X server with
 // openbox: the user is a thread of its own, keys going in through the X server's test extension,
@@ -234,6 +235,9 @@ public:
         return AfterTheClose(where);
     }
 
+    // Last, a paste on the page, the program quit under its notice.
+    bool PasteOnThePage() { return OnTheCanvas() && Paste("design page"); }
+
     CDisplayUser& Hand() { return m_hand; }
 
 private:
@@ -294,10 +298,11 @@ TEST_P(PasteOutlivesItsWindowGuiTest, EachAskingWindowClosedUnderItsNoticeLeaves
             (void)(ready && at.CellEditor() &&
                    at.TextEditor("Cancel", press(CEditTextDialog::ID_CANCEL)) &&
                    at.TextEditor("Alt+F4", [&] { at.Hand().Key(XK_Alt_L, XK_F4); }) &&
-                   at.TextEditor("OK", press(CEditTextDialog::ID_OK)) && at.ThemeEditor());
+                   at.TextEditor("OK", press(CEditTextDialog::ID_OK)) && at.ThemeEditor() &&
+                   at.PasteOnThePage());
             InProgram([&] {
                 // The text of the editor closed by OK is the one element added, with what was
-                // typed and nothing more.
+                // typed and nothing more; the page's own paste has brought nothing yet.
                 EXPECT_EQ(canvas->GetDocument()->GetCount(), elements + 1);
                 EXPECT_EQ(canvas->GetHistory()->GetCount(), steps + 1);
                 if (canvas->GetDocument()->GetCount() == elements + 1) {
