@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "wxutil/ClipboardOffer.h"
+#include "wxutil/ErrorMessageBox.h"
+#include "wxutil/ErrorReport.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
@@ -265,7 +267,13 @@ private:
                                          "longer shows"));
                 return;
             }
-            read.done(read.read);
+            // Outside any handler of the toolkit's: a refusal the paste throws is told here, over
+            // the window that asked.
+            try {
+                read.done(read.read);
+            } catch (const tolv::CException& error) {
+                ShowErrorMessageBox(ToWxString(ErrorDialogText(error)), requester);
+            }
         });
     }
 

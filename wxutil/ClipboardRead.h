@@ -47,7 +47,9 @@ using ClipboardReadDone = std::function<void(const std::vector<SClipboardBytes>&
 // last answer, is given up: what it gave before is kept. done is not called when the user gave the
 // read up, when the requester was destroyed or is closing, or when it no longer shows (the user
 // left it, and is told). A read asked while another waits replaces it, and the user is told the
-// first was given up. False, done never called, when the clipboard cannot be asked.
+// first was given up. An error done throws (a paste refused by a limit) is shown over the
+// requester in the program's error box. False, done never called, when the clipboard cannot be
+// asked.
 //
 // A text (wxDF_UNICODETEXT, wxDF_TEXT) of more than textLimit bytes is not taken: it comes
 // Refused, measured as it arrived, before anything of it was copied or made into a text.
