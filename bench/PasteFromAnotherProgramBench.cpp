@@ -2,10 +2,10 @@
 // the whole project as the page does): 5, 50 and 200 MiB of words, offered by a process of its
 // own that hands them over in pieces as large selections go (INCR). Each run times Ctrl+V to the
 // refusal, and counts the program's peak memory over it (peak_MiB, from the kernel's high-water
-// mark reset before the paste). Without a refusal the run says so. The program holds itself to 8
-// GiB of address space, so that a paste built whole before its check cannot take a shared
-// machine's memory: past it the run ends as out of memory. Runs on a display; without one it
-// starts itself again under xvfb-run.
+// mark reset before the paste) and what it held as the paste began (before_MiB). Without a refusal
+// the run says so. The program holds itself to 8 GiB of address space, so that a paste built whole
+// before its check cannot take a shared machine's memory: past it the run ends as out of memory.
+// Runs on a display; without one it starts itself again under xvfb-run.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
@@ -127,12 +127,13 @@ int OwnClipboard(std::size_t size) {
 
 // ---- The program pasting. ----
 
-// The kernel's high-water mark of the process's memory, in bytes.
-std::size_t PeakBytes() {
+// A size of /proc/self/status ("VmHWM:", the kernel's high-water mark of the process's memory;
+// "VmRSS:", what it holds now), in bytes.
+std::size_t StatusBytes(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+        if (line.rfind(field, 0) == 0) return std::stoull(line.substr(field.size())) * 1024;
     return 0;
 }
 
@@ -186,6 +187,7 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
     const tolv::P<CGraphicDocument> design = benchtexts::FrontOf(*project);
     auto view = std::make_unique<CBenchDesignEditor>(project, design);
     std::size_t peak = 0;
+    std::size_t before = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const std::int32_t count = design->GetCount();
@@ -200,6 +202,7 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
             break;
         }
         ResetPeak();
+        before = std::max(before, StatusBytes("VmRSS:"));
         state.ResumeTiming();
         view->editor->Paste();
         bool refused = false;
@@ -217,7 +220,7 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
             if (design->GetCount() != count) failed = "the text was pasted";
         }
         state.PauseTiming();
-        peak = std::max(peak, PeakBytes());
+        peak = std::max(peak, StatusBytes("VmHWM:"));
         if (!refused && failed.empty()) failed = "no refusal within 300 s";
         state.ResumeTiming();
         if (!failed.empty()) {
@@ -225,7 +228,9 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
             break;
         }
     }
+    // The program's peak over the paste, and what it held when the paste began.
     state.counters["peak_MiB"] = double(peak) / (1 << 20);
+    state.counters["before_MiB"] = double(before) / (1 << 20);
     view.reset();
     SetPrompts(nullptr);
 }
