@@ -15,7 +15,9 @@
 #include "model/BytesOutputStream.h"
 #include "model/Clipboard.h"
 #include "model/EffectDC.h"
+#include "model/PackageLimits.h"
 #include "model/RichTextXMLHandler.h"
+#include "model/ZipCatalogue.h"
 #include "wxutil/ClipboardOffer.h"
 #include "wxutil/ClipboardRead.h"
 #include "wxutil/StatusDisplay.h"
@@ -29,6 +31,16 @@ CRichTextCtrl::CRichTextCtrl(wxWindow* parent, wxWindowID id, const wxString& va
     : wxRichTextCtrl(parent, id, value, position, size, style, validator, name) {
     // A dynamic handler comes before the base's table, whose painter would draw without effects.
     Bind(wxEVT_PAINT, &CRichTextCtrl::OnPaint, this);
+    // Counted for a paste whose answer comes later: every change of the text, typed, undone or
+    // set, reaches the control as one of these.
+    const auto edited = [this](wxEvent& event) {
+        ++m_edits;
+        event.Skip();
+    };
+    Bind(wxEVT_TEXT, edited);
+    Bind(wxEVT_RICHTEXT_CONTENT_INSERTED, edited);
+    Bind(wxEVT_RICHTEXT_CONTENT_DELETED, edited);
+    Bind(wxEVT_RICHTEXT_BUFFER_RESET, edited);
 }
 
 CRichTextCtrl::~CRichTextCtrl() = default;
@@ -94,11 +106,17 @@ std::unique_ptr<CStatusDisplay> CRichTextCtrl::PasteStatus(std::size_t character
         wxS("24x24_Open.png"), false);
 }
 
+CRichTextCtrl::SPastePlace CRichTextCtrl::PastePlace() const {
+    const wxRichTextRange selection = GetSelectionRange();
+    return {GetCaretPosition(), selection.GetStart(), selection.GetEnd(), m_edits};
+}
+
 void CRichTextCtrl::Paste() {
-    if (!CanPaste() || IsReadingClipboard()) return;
+    if (!CanPaste()) return;
     if (const std::optional<std::size_t> own = OwnClipboardTextLength()) {
         // This program's own data, which the toolkit reads at once; its text is measured where
-        // it lies.
+        // it lies. A read of another program's still waiting was an earlier paste: replaced.
+        GiveUpClipboardReadFor(*this);
         std::unique_ptr<CStatusDisplay> status = PasteStatus(*own);
         wxRichTextCtrl::Paste();
         KeepStatusUntilIdle(std::move(status));
@@ -106,11 +124,27 @@ void CRichTextCtrl::Paste() {
     }
     // Another program's, asked without waiting for its owner: the toolkit's paste would wait
     // in a loop the user cannot leave. Its text, else its picture.
-    const std::vector<wxDataFormat> formats = {wxDataFormat(wxDF_UNICODETEXT),
-                                               wxDataFormat(wxDF_TEXT), wxDataFormat(wxDF_BITMAP)};
-    ReadClipboard(*this, formats, [this](const std::vector<SClipboardBytes>& read) {
-        if (!IsEditable() || !PasteRead(read)) TellNothingPasted(this);
-    });
+    const std::vector<ClipboardChoice> choices = {
+        {wxDataFormat(wxDF_UNICODETEXT), wxDataFormat(wxDF_TEXT), wxDataFormat(wxDF_BITMAP)}};
+    ReadClipboard(
+        *this, choices,
+        [this, place = PastePlace()](const auto& read) {
+            // Into the text as the user left it at the paste, or nowhere.
+            if (PastePlace() != place) {
+                TellAboutPaste(this,
+                               TranslateToWx("jek.CEditTextDialog.PasteGivenUp",
+                                             "The paste was given up: the text or its selection "
+                                             "changed before the clipboard's owner answered"));
+                return;
+            }
+            for (const SClipboardBytes& data : read) {
+                // A text longer than the editor's text may be: refused before anything is made of
+                // it, with the limit's message.
+                if (data.Refused()) CheckPlainTextBytes(data.offered, ClipboardText(data));
+            }
+            if (!IsEditable() || !PasteRead(read)) TellNothingPasted(this);
+        },
+        CZipCatalogue::MaxRichTextBytes);
 }
 
 bool CRichTextCtrl::PasteRead(const std::vector<SClipboardBytes>& read) {

@@ -7,6 +7,7 @@
 #include <wx/richtext/richtextctrl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,8 +37,9 @@ public:
     void CopyBuffer(wxRichTextBuffer& target);
     // Pastes the clipboard's text or picture, a status window shown first when the text is long,
     // until the control shows what was pasted. Another program's data is pasted once its owner
-    // has answered, the program running on meanwhile; a paste that brings nothing changes
-    // nothing and says so.
+    // has answered, the program running on meanwhile, where the caret and selection were at the
+    // paste: an answer that comes after the user changed the text, the caret or the selection is
+    // given up, and the user told. A paste that brings nothing changes nothing and says so.
     void Paste() override;
     // Whether the clipboard offers what the control pastes (text, its own rich text, a
     // picture) and the control takes it, as the clipboard's owner last told: asked in idle time
@@ -53,12 +55,25 @@ protected:
                         const wxRect& rect, const wxRect& parentRect, int flags) override;
 
 private:
+    // Where a paste goes: the caret, the selection, and the text as the number of its changes.
+    struct SPastePlace {
+        long caret;
+        long selectionStart;
+        long selectionEnd;
+        std::uint64_t edits;
+        bool operator==(const SPastePlace&) const = default;
+    };
+    SPastePlace PastePlace() const;
+
     void OnPaint(wxPaintEvent& event);
     // Inserts what another program gave in place of the selection, as one step; false when it
     // holds no text and no picture that decodes.
     bool PasteRead(const std::vector<SClipboardBytes>& read);
     // The status window of a paste of that many characters; null for a short text.
     static std::unique_ptr<CStatusDisplay> PasteStatus(std::size_t characters);
+
+    // Changes of the text so far, whoever made them.
+    std::uint64_t m_edits = 0;
 };
 
 }  // namespace jek

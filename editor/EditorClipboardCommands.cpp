@@ -12,6 +12,7 @@
 #include "model/DataObjectGraphicDocument.h"
 #include "model/Matrix.h"
 #include "model/PackageLimits.h"
+#include "model/ZipCatalogue.h"
 #include "wxutil/ClipboardOffer.h"
 #include "wxutil/ClipboardRead.h"
 #include "wxutil/SkinServices.h"
@@ -106,10 +107,12 @@ bool CEditor::CanPaste() const {
 
 void CEditor::Paste() {
     const tolv::P<CGraphicDocument> document = GetDocument();
-    if (!document || !CanPaste() || IsReadingClipboard()) return;
+    if (!document || !CanPaste()) return;
     const CClipboard& clipboard = CClipboard::GetInstance();
     if (OwnsClipboard()) {
-        // This program's own data: the toolkit reads it at once.
+        // This program's own data: the toolkit reads it at once. A read of another program's
+        // still waiting is the user's earlier paste, which this one replaces.
+        GiveUpClipboardReadFor(*this);
         const bool pasted = clipboard.HasGraphicDocument()
                                 ? InsertPastedDocument(clipboard.PasteGraphicDocument())
                                 : InsertPastedPictureAndText(
@@ -119,36 +122,41 @@ void CEditor::Paste() {
         return;
     }
     // Another program's: asked without waiting for it, pasted when it has answered. A document
-    // in the own format is pasted alone.
+    // in the own format is pasted alone; else its picture and its text, the Unicode text before
+    // the plain one.
     const wxDataFormat documentFormat(CDataObjectGraphicDocument::FormatName);
-    std::vector<wxDataFormat> formats;
+    std::vector<ClipboardChoice> choices;
     if (clipboard.HasGraphicDocument()) {
-        formats = {documentFormat};
+        choices = {{documentFormat}};
     } else {
-        formats = {wxDataFormat(wxDF_BITMAP), wxDataFormat(wxDF_UNICODETEXT),
-                   wxDataFormat(wxDF_TEXT)};
+        choices = {{wxDataFormat(wxDF_BITMAP)},
+                   {wxDataFormat(wxDF_UNICODETEXT), wxDataFormat(wxDF_TEXT)}};
     }
-    ReadClipboard(*this, formats, [this, documentFormat](const std::vector<SClipboardBytes>& read) {
-        if (!GetDocument()) return;
-        bool pasted = false;
-        wxBitmap bitmap;
-        wxString text;
-        bool hasText = false;
-        for (const SClipboardBytes& data : read) {
-            if (data.format == documentFormat) {
-                pasted = InsertPastedDocument(
-                    CClipboard::DocumentFromBytes(data.bytes.data(), data.bytes.size()));
-            } else if (data.format == wxDataFormat(wxDF_BITMAP)) {
-                bitmap = CClipboard::BitmapFromBytes(data.bytes.data(), data.bytes.size());
-            } else if (!hasText) {
-                // The Unicode text comes first when both are offered.
-                text = ClipboardText(data);
-                hasText = true;
+    ReadClipboard(
+        *this, choices,
+        [this, documentFormat](const std::vector<SClipboardBytes>& read) {
+            if (!GetDocument()) return;
+            bool pasted = false;
+            wxBitmap bitmap;
+            wxString text;
+            for (const SClipboardBytes& data : read) {
+                // A text longer than one text may be: refused before anything is made of it.
+                if (data.Refused()) CheckPlainTextBytes(data.offered, ClipboardText(data));
             }
-        }
-        if (!pasted) pasted = InsertPastedPictureAndText(bitmap, text);
-        if (!pasted) TellNothingPasted(this);
-    });
+            for (const SClipboardBytes& data : read) {
+                if (data.format == documentFormat) {
+                    pasted = InsertPastedDocument(
+                        CClipboard::DocumentFromBytes(data.bytes.data(), data.bytes.size()));
+                } else if (data.format == wxDataFormat(wxDF_BITMAP)) {
+                    bitmap = CClipboard::BitmapFromBytes(data.bytes.data(), data.bytes.size());
+                } else {
+                    text = ClipboardText(data);
+                }
+            }
+            if (!pasted) pasted = InsertPastedPictureAndText(bitmap, text);
+            if (!pasted) TellNothingPasted(this);
+        },
+        CZipCatalogue::MaxRichTextBytes);
 }
 
 bool CEditor::InsertPastedDocument(const tolv::P<CGraphicDocument>& pasted) {
@@ -199,14 +207,15 @@ wxString CEditor::PasteName() {
 
 void CEditor::PasteAndResize() {
     const CClipboard& clipboard = CClipboard::GetInstance();
-    if (!GetDocument() || !clipboard.HasGraphicDocument() || IsReadingClipboard()) return;
+    if (!GetDocument() || !clipboard.HasGraphicDocument()) return;
     if (OwnsClipboard()) {
+        GiveUpClipboardReadFor(*this);
         if (!InsertResized(clipboard.PasteGraphicDocument())) TellNothingPasted(this);
         return;
     }
     // Another instance's document, asked without waiting for its owner.
     const wxDataFormat format(CDataObjectGraphicDocument::FormatName);
-    ReadClipboard(*this, {format}, [this](const std::vector<SClipboardBytes>& read) {
+    ReadClipboard(*this, {{format}}, [this](const std::vector<SClipboardBytes>& read) {
         if (!GetDocument()) return;
         const bool pasted =
             !read.empty() && InsertResized(CClipboard::DocumentFromBytes(

@@ -137,6 +137,11 @@ void CPackageBudget::AddText(std::uint64_t bytes, const wxRichTextBuffer& text,
         bytes, [&text] { return TextName(text); }, counts);
 }
 
+void CheckPlainTextBytes(std::uint64_t bytes, const wxString& start) {
+    if (bytes <= CZipCatalogue::MaxRichTextBytes) return;
+    CPackageBudget().AddText(bytes, start, CRichTextCounts());
+}
+
 void CPackageBudget::AddText(std::uint64_t bytes, const wxString& plain,
                              const CRichTextCounts& counts) {
     AddNamedText(

@@ -50,6 +50,13 @@ wxString PackageTextsLimit();
 // The limit of how many cells one table holds, in the same words.
 wxString PackageTableCellsLimit();
 
+// Refuses, as CPackageBudget::AddText does, a plain text of that many bytes in UTF-8 (named by its
+// first characters) that would pass what one text may take: the text's entry in a package holds
+// at least its characters' bytes. Nothing where it would not; such a text is counted whole once
+// it is made. Asked before a text is made of bytes from outside, which take several times their
+// size as a text.
+void CheckPlainTextBytes(std::uint64_t bytes, const wxString& start);
+
 // The entries of one package, added in the order they are written, as an open counts them: each
 // Add throws CPackageLimitError once the package passes a limit.
 class CPackageBudget {

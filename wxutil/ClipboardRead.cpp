@@ -8,12 +8,15 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "wxutil/ClipboardOffer.h"
+#include "wxutil/ErrorMessageBox.h"
+#include "wxutil/ErrorReport.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
@@ -23,13 +26,34 @@ namespace {
 
 // Past this the read shows the status window: an owner answers a paste at once when it answers.
 constexpr int ShowAfterMilliseconds = 400;
-// Past this the owner is taken for one that no longer answers. A live owner hands even a large
-// picture over well within it.
+// An owner silent this long since it last answered is taken for one that no longer answers. A
+// live owner hands even a large picture over well within it.
 constexpr int GiveUpAfterMilliseconds = 15000;
-// How long the word that a paste brought nothing stays up.
+// How long a word about a paste stays up.
 constexpr int NoticeMilliseconds = 3000;
 
 const wxString StatusPicture = wxS("24x24_Open.png");
+
+bool IsText(const wxDataFormat& format) {
+    return format == wxDataFormat(wxDF_UNICODETEXT) || format == wxDataFormat(wxDF_TEXT);
+}
+
+// How many of a text's first bytes name it in a refusal: a few words, cut before a character
+// whose UTF-8 bytes would not all be there.
+std::size_t NameBytes(const guchar* bytes, std::size_t size) {
+    std::size_t end = std::min<std::size_t>(size, 256);
+    if (end < size)
+        while (end > 0 && (bytes[end] & 0xC0) == 0x80) --end;
+    return end;
+}
+
+// Whether the window is gone for a paste: destroyed, or its frame closing (a frame closed is
+// destroyed only once the loop is idle, its windows still there meanwhile).
+bool Closing(const wxWindow* window) {
+    if (!window || window->IsBeingDeleted()) return true;
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(window));
+    return top && (top->IsBeingDeleted() || wxPendingDelete.Member(const_cast<wxWindow*>(top)));
+}
 
 class CReader : public wxEventFilter {
 public:
@@ -39,14 +63,28 @@ public:
         return *reader;
     }
 
-    bool Start(wxWindow& requester, const std::vector<wxDataFormat>& formats,
-               ClipboardReadDone done) {
-        if (m_read || !wxTheApp) return false;
+    bool Start(wxWindow& requester, const std::vector<ClipboardChoice>& choices,
+               ClipboardReadDone done, std::size_t textLimit) {
+        if (!wxTheApp) return false;
         GdkDisplay* display = gdk_display_get_default();
         if (!display) return false;
         m_clipboard = gtk_clipboard_get_for_display(display, GDK_SELECTION_CLIPBOARD);
-        m_read.emplace(SRead{&requester, formats, 0, {}, std::move(done), ++m_serial});
+        // One read at a time: the paste the user asked for last is the one that waits.
+        const bool replaced = m_read.has_value();
+        if (replaced) End(Ending::GivenUp);
+        m_read.emplace(
+            SRead{&requester, choices, 0, 0, {}, std::move(done), textLimit, ++m_serial});
+        // The read ends with its window; the handler goes when the read ends first.
+        requester.Bind(wxEVT_DESTROY, &CWatch::OnDestroy, &m_watch);
         wxEvtHandler::AddFilter(this);
+        m_showDue = false;
+        if (replaced) {
+            Tell(&requester, ReplacedText());
+        } else {
+            // A word about an earlier paste gives way to this one's.
+            m_notice.reset();
+            m_noticeEnd.Stop();
+        }
         m_show.StartOnce(ShowAfterMilliseconds);
         m_giveUp.StartOnce(GiveUpAfterMilliseconds);
         AskNext();
@@ -55,20 +93,30 @@ public:
 
     bool IsReading() const { return m_read.has_value(); }
 
-    void Tell(wxWindow* parent) {
+    void GiveUpFor(wxWindow& pasting) {
+        if (!m_read) return;
+        End(Ending::GivenUp);
+        Tell(&pasting, ReplacedText());
+    }
+
+    void Tell(wxWindow* parent, const wxString& message) {
         m_notice.reset();
-        m_notice = CStatusDisplay::Notice(
-            parent ? wxGetTopLevelParent(parent) : nullptr,
-            TranslateToWx("jek.CClipboard.NothingPasted", "The clipboard gave nothing to paste"),
-            StatusPicture);
+        m_noticeEnd.Stop();
+        // A frame that closes is not spoken to: the notice would go with it, or stand alone.
+        if (parent && Closing(parent)) return;
+        m_notice = CStatusDisplay::Notice(parent ? wxGetTopLevelParent(parent) : nullptr, message,
+                                          StatusPicture);
         m_noticeEnd.StartOnce(NoticeMilliseconds);
     }
 
-    // Escape gives a read under way up, wherever the keyboard is; no other key is held back.
+    // Escape gives the read up where the user asked for it: in the asking window's frame or in
+    // the read's own windows. Elsewhere (a window opened meanwhile) it does what it always does.
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
         if (!m_read || (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN)) return Event_Skip;
         if (static_cast<wxKeyEvent&>(event).GetKeyCode() != WXK_ESCAPE) return Event_Skip;
+        const auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (!window || !Asking(*window)) return Event_Skip;
         // Not from inside the filter: the end removes it.
         const std::uint64_t serial = m_read->serial;
         wxTheApp->CallAfter([this, serial] {
@@ -80,46 +128,88 @@ public:
 private:
     struct SRead {
         wxWeakRef<wxWindow> requester;
-        std::vector<wxDataFormat> formats;
-        std::size_t next;
+        std::vector<ClipboardChoice> choices;
+        // The choice asked now, and its format.
+        std::size_t choice;
+        std::size_t format;
         std::vector<SClipboardBytes> read;
         ClipboardReadDone done;
+        std::size_t textLimit;
         std::uint64_t serial;
     };
     enum class Ending { Answered, GivenUp };
 
+    // Hears of the requester's destruction.
+    class CWatch : public wxEvtHandler {
+    public:
+        void OnDestroy(wxWindowDestroyEvent& event) {
+            event.Skip();
+            CReader& reader = Get();
+            if (reader.m_read && event.GetEventObject() == reader.m_read->requester.get())
+                reader.End(Ending::GivenUp);
+        }
+    };
+
     CReader() {
-        m_show.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowStatus(); });
-        m_giveUp.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (!m_read) return;
-            // Told as a read that brought nothing.
-            m_read->read.clear();
-            End(Ending::Answered);
+        m_show.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            m_showDue = true;
+            ShowStatus();
         });
-        m_noticeEnd.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_notice.reset(); });
+        m_giveUp.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            // What came before the owner fell silent is pasted; nothing came is told so.
+            if (m_read) End(Ending::Answered);
+        });
+        m_noticeEnd.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            m_notice.reset();
+            // The wait's own window, held back while the word stood.
+            if (m_showDue) ShowStatus();
+        });
+    }
+
+    static wxString ReplacedText() {
+        return TranslateToWx("jek.CClipboard.Replaced",
+                             "The earlier paste, still waiting for the clipboard's owner, was "
+                             "given up for this one");
+    }
+
+    // Whether the window is in the asking window's frame or is one of the read's windows.
+    bool Asking(const wxWindow& window) const {
+        const wxWindow* requester = m_read->requester.get();
+        if (!requester) return false;
+        const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
+        if (top && top == wxGetTopLevelParent(const_cast<wxWindow*>(requester))) return true;
+        return (m_status && m_status->Holds(window)) || (m_notice && m_notice->Holds(window));
     }
 
     void ShowStatus() {
-        if (!m_read) return;
+        if (!m_read || m_status || m_notice) return;
         wxWindow* requester = m_read->requester.get();
+        if (Closing(requester)) return;
         // A notice: the program goes on taking input, Escape among it.
         m_status = CStatusDisplay::Notice(
-            requester ? wxGetTopLevelParent(requester) : nullptr,
+            wxGetTopLevelParent(requester),
             TranslateToWx("jek.CClipboard.Waiting",
                           "Waiting for the clipboard's owner to answer (Escape gives up)"),
             StatusPicture);
     }
 
-    // Asks for the next format the owner offers; ends the read when none is left.
+    // Asks for the next format the owner offers in the choice under way, else in the next
+    // choice; ends the read when none is left.
     void AskNext() {
         SRead& read = *m_read;
-        while (read.next < read.formats.size() && !ClipboardOffers(read.formats[read.next]))
-            ++read.next;
-        if (read.next == read.formats.size()) {
+        while (read.choice < read.choices.size()) {
+            const ClipboardChoice& choice = read.choices[read.choice];
+            while (read.format < choice.size() && !ClipboardOffers(choice[read.format]))
+                ++read.format;
+            if (read.format < choice.size()) break;
+            ++read.choice;
+            read.format = 0;
+        }
+        if (read.choice == read.choices.size()) {
             End(Ending::Answered);
             return;
         }
-        const GdkAtom format = read.formats[read.next].GetFormatId();
+        const GdkAtom format = read.choices[read.choice][read.format].GetFormatId();
         gtk_clipboard_request_contents(m_clipboard, format, &CReader::OnContents,
                                        new std::uint64_t(read.serial));
     }
@@ -131,11 +221,26 @@ private:
         CReader& reader = Get();
         if (!reader.m_read || reader.m_read->serial != *serial) return;
         SRead& read = *reader.m_read;
+        // The owner lives: its silence is counted again from here.
+        reader.m_giveUp.StartOnce(GiveUpAfterMilliseconds);
         const gint length = selection ? gtk_selection_data_get_length(selection) : -1;
         const guchar* bytes = selection ? gtk_selection_data_get_data(selection) : nullptr;
-        if (length > 0 && bytes)
-            read.read.push_back({read.formats[read.next], {bytes, bytes + length}});
-        ++read.next;
+        if (length > 0 && bytes) {
+            const wxDataFormat format = read.choices[read.choice][read.format];
+            const auto size = std::size_t(length);
+            if (size > read.textLimit && IsText(format)) {
+                // Refused from its size: a text made of it, several times its bytes, would
+                // take the program's memory before a limit counted it.
+                read.read.push_back({format, {bytes, bytes + NameBytes(bytes, size)}, size});
+            } else {
+                read.read.push_back({format, {bytes, bytes + size}});
+            }
+            // The choice is made: its other formats are not asked.
+            ++read.choice;
+            read.format = 0;
+        } else {
+            ++read.format;
+        }
         reader.AskNext();
     }
 
@@ -144,19 +249,41 @@ private:
         m_read.reset();
         m_show.Stop();
         m_giveUp.Stop();
+        m_showDue = false;
         wxEvtHandler::RemoveFilter(this);
+        if (wxWindow* requester = read.requester.get())
+            requester->Unbind(wxEVT_DESTROY, &CWatch::OnDestroy, &m_watch);
         m_status.reset();
         if (ending == Ending::GivenUp) return;
-        // From the main loop, after whatever asked: an answer may come inside the ask.
+        // From the main loop, after whatever asked: an answer may come inside the ask. Handed
+        // only to a window that is still there for the user.
         wxTheApp->CallAfter([read = std::move(read)] {
-            if (read.requester) read.done(read.read);
+            wxWindow* requester = read.requester.get();
+            if (Closing(requester)) return;
+            if (!requester->IsShownOnScreen()) {
+                Get().Tell(requester,
+                           TranslateToWx("jek.CClipboard.Left",
+                                         "The paste was given up: the place it was asked for no "
+                                         "longer shows"));
+                return;
+            }
+            // Outside any handler of the toolkit's: a refusal the paste throws is told here, over
+            // the window that asked.
+            try {
+                read.done(read.read);
+            } catch (const tolv::CException& error) {
+                ShowErrorMessageBox(ToWxString(ErrorDialogText(error)), requester);
+            }
         });
     }
 
     GtkClipboard* m_clipboard = nullptr;
     std::optional<SRead> m_read;
     std::uint64_t m_serial = 0;
+    CWatch m_watch;
     wxTimer m_show;
+    // Whether the read has lasted long enough to show its status.
+    bool m_showDue = false;
     wxTimer m_giveUp;
     std::unique_ptr<CStatusDisplay> m_status;
     std::unique_ptr<CStatusDisplay> m_notice;
@@ -165,13 +292,17 @@ private:
 
 }  // namespace
 
-bool ReadClipboard(wxWindow& requester, const std::vector<wxDataFormat>& formats,
-                   ClipboardReadDone done) {
-    return CReader::Get().Start(requester, formats, std::move(done));
+bool ReadClipboard(wxWindow& requester, const std::vector<ClipboardChoice>& choices,
+                   ClipboardReadDone done, std::size_t textLimit) {
+    return CReader::Get().Start(requester, choices, std::move(done), textLimit);
 }
 
 bool IsReadingClipboard() {
     return CReader::Get().IsReading();
+}
+
+void GiveUpClipboardReadFor(wxWindow& pasting) {
+    CReader::Get().GiveUpFor(pasting);
 }
 
 wxString ClipboardText(const SClipboardBytes& read) {
@@ -183,7 +314,12 @@ wxString ClipboardText(const SClipboardBytes& read) {
 }
 
 void TellNothingPasted(wxWindow* parent) {
-    CReader::Get().Tell(parent);
+    TellAboutPaste(parent, TranslateToWx("jek.CClipboard.NothingPasted",
+                                         "The clipboard gave nothing to paste"));
+}
+
+void TellAboutPaste(wxWindow* parent, const wxString& message) {
+    CReader::Get().Tell(parent, message);
 }
 
 }  // namespace jek

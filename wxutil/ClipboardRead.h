@@ -3,8 +3,11 @@
 // only clipboard events through and spins meanwhile: an owner that had stopped answering held
 // the program, painting nothing and taking no key, until the toolkit gave up a minute later.
 // Here the owner is asked, the main loop runs on, and its answer is handed on when it comes. A
-// read that lasts more than a moment shows the status window, and Escape gives it up; one that
-// lasts too long gives itself up.
+// read that lasts more than a moment shows the status window, and Escape in the asking window
+// gives it up; one whose owner stays silent too long gives itself up.
+//
+// A read belongs to the window that asked: it ends with that window, and its notices go with the
+// window's frame, whatever order things end in.
 //
 // Data this program put on the clipboard itself is read by the toolkit at once: the reads here
 // are for another program's.
@@ -13,6 +16,7 @@
 #include <wx/dataobj.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -25,27 +29,47 @@ namespace jek {
 struct SClipboardBytes {
     wxDataFormat format;
     std::vector<std::uint8_t> bytes;
+    // The size the owner gave, where that is more than the read takes: the bytes then hold only
+    // its first characters, enough to name it.
+    std::size_t offered = 0;
+    bool Refused() const { return offered > bytes.size(); }
 };
+
+// Formats that stand for one another (a text in Unicode and in Latin-1), by the paste's
+// preference: the first the owner offers and gives something in is read, the others not asked.
+using ClipboardChoice = std::vector<wxDataFormat>;
 
 using ClipboardReadDone = std::function<void(const std::vector<SClipboardBytes>& read)>;
 
-// Asks the clipboard's owner for each of the formats that it offers (ClipboardOffers), one after
-// the other, and calls done from the main loop with what came, in the formats' order: a format
-// the owner refused or gave empty is left out, and so are all when the owner did not answer in
-// time. done is not called when the user gave the read up or the requester was destroyed
-// meanwhile. False, done never called, while another read is under way (one paste at a time) or
-// when the clipboard cannot be asked.
-bool ReadClipboard(wxWindow& requester, const std::vector<wxDataFormat>& formats,
-                   ClipboardReadDone done);
+// Asks the clipboard's owner, choice after choice, for the formats of each choice that it offers
+// (ClipboardOffers) until one brings something, and calls done from the main loop with what came,
+// in the choices' order. An owner that stays silent longer than a live one would, counted from its
+// last answer, is given up: what it gave before is kept. done is not called when the user gave the
+// read up, when the requester was destroyed or is closing, or when it no longer shows (the user
+// left it, and is told). A read asked while another waits replaces it, and the user is told the
+// first was given up. An error done throws (a paste refused by a limit) is shown over the
+// requester in the program's error box. False, done never called, when the clipboard cannot be
+// asked.
+//
+// A text (wxDF_UNICODETEXT, wxDF_TEXT) of more than textLimit bytes is not taken: it comes
+// Refused, measured as it arrived, before anything of it was copied or made into a text.
+bool ReadClipboard(wxWindow& requester, const std::vector<ClipboardChoice>& choices,
+                   ClipboardReadDone done, std::size_t textLimit = SIZE_MAX);
 
 // Whether a read is under way.
 bool IsReadingClipboard();
+
+// Gives up the read under way, if any, for a paste in that window that does not need one (the
+// program's own data), and tells the user so there.
+void GiveUpClipboardReadFor(wxWindow& pasting);
 
 // The text of a text format as the owner gave it: UTF-8 for the toolkit's Unicode text, Latin-1
 // for the plain one; a terminating zero some owners add is no character.
 wxString ClipboardText(const SClipboardBytes& read);
 
-// Tells the user once, in the status window for a few seconds, that a paste brought nothing.
+// Tells the user once, in the status window over the window's frame for a few seconds, that a
+// paste brought nothing, or why it was given up. Nothing when the frame is closing.
 void TellNothingPasted(wxWindow* parent);
+void TellAboutPaste(wxWindow* parent, const wxString& message);
 
 }  // namespace jek

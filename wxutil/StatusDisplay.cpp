@@ -73,6 +73,10 @@ void CStatusDisplay::Show(bool show) {
     if (m_display) m_display->Show(show);
 }
 
+bool CStatusDisplay::Holds(const wxWindow& window) const {
+    return m_display && m_display->Holds(window);
+}
+
 void KeepStatusUntilIdle(std::unique_ptr<CStatusDisplay> status) {
     if (!status || !wxTheApp) return;
     // Pending calls run once the toolkit has drawn what was asked before them.

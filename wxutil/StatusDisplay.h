@@ -24,6 +24,8 @@ public:
     virtual void SetLabel(const wxString& label) = 0;
     // Hides the window while another one asks the user something, and shows it again.
     virtual void Show(bool show) = 0;
+    // Whether the window is the status window or one of its own.
+    virtual bool Holds(const wxWindow&) const { return false; }
 };
 
 class IStatusDisplayProvider {
@@ -67,6 +69,7 @@ public:
     void SetValue(int value) override;
     void SetLabel(const wxString& label) override;
     void Show(bool show) override;
+    bool Holds(const wxWindow& window) const override;
     bool IsShown() const { return m_display != nullptr; }
 
 private:

@@ -1,6 +1,8 @@
 #include "app/wizard/StatusFrameDisplay.h"
 
+#include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <optional>
@@ -28,38 +30,48 @@ public:
         m_disabler = std::make_unique<wxWindowDisabler>(frame);
     }
     ~CStatusFrameDisplay() override {
-        m_frame->Hide();
+        if (m_frame) m_frame->Hide();
         if (!m_focuses) {
-            m_frame->Destroy();
+            if (m_frame) m_frame->Destroy();
             return;
         }
         ProcessPendingEvents();
-        m_frame->Destroy();
+        if (m_frame) m_frame->Destroy();
         // The windows come back only after the last pump, which still runs inside the operation.
         m_disabler.reset();
         m_focuses->Restore();
     }
 
+    // The frame goes with its parent's frame, which may close before the display ends (a notice
+    // over an editor the user closed): then there is nothing left to change.
     void SetRange(int range) override {
+        if (!m_frame) return;
         m_frame->ProgressBar->SetRange(range);
         m_frame->ProgressBar->SetValue(0);
         m_frame->ProgressBar->Show();
         m_frame->FitContent();
     }
-    void SetValue(int value) override { m_frame->ProgressBar->SetValue(value); }
+    void SetValue(int value) override {
+        if (m_frame) m_frame->ProgressBar->SetValue(value);
+    }
     void SetLabel(const wxString& label) override {
+        if (!m_frame) return;
         m_frame->StatusLabel->SetLabel(label);
         m_frame->FitContent();
     }
     // The toolkit may show a frame only once it has its size, from the event loop: the pump
     // lets that happen now, so that a later hide is not undone by a show still pending.
     void Show(bool show) override {
+        if (!m_frame) return;
         m_frame->Show(show);
         ProcessPendingEvents();
     }
+    bool Holds(const wxWindow& window) const override {
+        return m_frame && wxGetTopLevelParent(const_cast<wxWindow*>(&window)) == m_frame.get();
+    }
 
 private:
-    CStatusFrame* m_frame;
+    wxWeakRef<CStatusFrame> m_frame;
     std::optional<CWindowFocuses> m_focuses;
     std::unique_ptr<wxWindowDisabler> m_disabler;
 };

@@ -7,6 +7,8 @@
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,7 +22,9 @@ namespace jek::testing {
 // gives the text it was given in each of them (refusing every format without one); or, made
 // silent, answers nothing, as a program that hangs: whoever waits for its answer waits until the
 // toolkit gives up. It may stop answering after it told its formats, as a program that hangs
-// while it holds the clipboard.
+// while it holds the clipboard; hold the requests that come and answer them later, as a program
+// that hung for a while; answer each request only a while after it came, as a slow program; or
+// give an empty text, as a program that copied nothing.
 class COtherClipboardOwner {
 public:
     enum class Answers { Yes, Never };
@@ -50,46 +54,71 @@ public:
     }
     // From now on answers nothing, still owning the clipboard.
     void StopAnswering() { m_answers = Answers::Never; }
+    // From now on keeps each request unanswered until AnswerHeld.
+    void HoldAnswers() { m_holding = true; }
+    // Answers the requests held, and those to come.
+    void AnswerHeld() { m_holding = false; }
+    // Answers each request that long after it came.
+    void AnswerAfter(std::chrono::milliseconds delay) { m_delay = delay; }
+    // Gives an empty text in each format it offers, instead of refusing them.
+    void GiveEmpty() { m_empty = true; }
+    // The requests for data (not for the formats) answered so far, each known to the X server.
+    int DataAnswers() const { return m_dataAnswers; }
 
     COtherClipboardOwner(const COtherClipboardOwner&) = delete;
     COtherClipboardOwner& operator=(const COtherClipboardOwner&) = delete;
 
 private:
+    struct SHeld {
+        XSelectionRequestEvent request;
+        std::chrono::steady_clock::time_point due;
+    };
+
     void Serve() {
+        std::deque<SHeld> waiting;
         while (!m_stop) {
             while (XPending(m_display)) {
                 XEvent event;
                 XNextEvent(m_display, &event);
                 if (event.type != SelectionRequest || m_answers == Answers::Never) continue;
-                const XSelectionRequestEvent& request = event.xselectionrequest;
-                XSelectionEvent answer{};
-                answer.type = SelectionNotify;
-                answer.display = m_display;
-                answer.requestor = request.requestor;
-                answer.selection = request.selection;
-                answer.target = request.target;
-                answer.time = request.time;
-                answer.property = None;
-                if (request.target == m_targets) {
-                    XChangeProperty(m_display, request.requestor, request.property, XA_ATOM, 32,
-                                    PropModeReplace,
-                                    reinterpret_cast<const unsigned char*>(m_formats.data()),
-                                    int(m_formats.size()));
-                    answer.property = request.property;
-                } else if (!m_text.empty() && Offered(request.target)) {
-                    XChangeProperty(m_display, request.requestor, request.property, request.target,
-                                    8, PropModeReplace,
-                                    reinterpret_cast<const unsigned char*>(m_text.data()),
-                                    int(m_text.size()));
-                    answer.property = request.property;
-                }
-                XSendEvent(m_display, request.requestor, False, NoEventMask,
-                           reinterpret_cast<XEvent*>(&answer));
-                XFlush(m_display);
+                waiting.push_back(
+                    {event.xselectionrequest, std::chrono::steady_clock::now() + m_delay.load()});
+            }
+            while (!m_holding && !waiting.empty() &&
+                   waiting.front().due <= std::chrono::steady_clock::now()) {
+                Answer(waiting.front().request);
+                waiting.pop_front();
             }
             pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
             poll(&wait, 1, 10);
         }
+    }
+
+    void Answer(const XSelectionRequestEvent& request) {
+        XSelectionEvent answer{};
+        answer.type = SelectionNotify;
+        answer.display = m_display;
+        answer.requestor = request.requestor;
+        answer.selection = request.selection;
+        answer.target = request.target;
+        answer.time = request.time;
+        answer.property = None;
+        if (request.target == m_targets) {
+            XChangeProperty(
+                m_display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(m_formats.data()), int(m_formats.size()));
+            answer.property = request.property;
+        } else if ((m_empty || !m_text.empty()) && Offered(request.target)) {
+            XChangeProperty(m_display, request.requestor, request.property, request.target, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(m_text.data()),
+                            m_empty ? 0 : int(m_text.size()));
+            answer.property = request.property;
+        }
+        XSendEvent(m_display, request.requestor, False, NoEventMask,
+                   reinterpret_cast<XEvent*>(&answer));
+        // Counted once the server has it: whoever asks next hears of it after the answer.
+        XSync(m_display, False);
+        if (request.target != m_targets) ++m_dataAnswers;
     }
 
     bool Offered(Atom format) const {
@@ -105,6 +134,10 @@ private:
     Atom m_clipboard = 0;
     Atom m_targets = 0;
     std::vector<Atom> m_formats;
+    std::atomic<bool> m_holding{false};
+    std::atomic<std::chrono::milliseconds> m_delay{std::chrono::milliseconds(0)};
+    std::atomic<bool> m_empty{false};
+    std::atomic<int> m_dataAnswers{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
