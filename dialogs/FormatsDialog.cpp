@@ -129,9 +129,7 @@ CFormatsDialog::~CFormatsDialog() {
 
 bool CFormatsDialog::Execute(const CDocumentFormat* current) {
     // The project's own copy is shown as it is, not the user's format that took its id.
-    if (current && current->m_temporary) {
-        m_temporary = tolv::P<CDocumentFormat>(const_cast<CDocumentFormat*>(current));
-    }
+    m_current = tolv::P<CDocumentFormat>(const_cast<CDocumentFormat*>(current));
     FillList();
     if (m_list->GetItemCount() > 0 && (!current || current->m_id.empty())) {
         SelectRow(0);
@@ -153,7 +151,7 @@ void CFormatsDialog::FillList() {
     for (std::int32_t index = 0; index < m_manager->GetFormatCount(); ++index) {
         const tolv::P<CDocumentFormat> format = m_manager->GetFormat(index);
         if (!format->SupportsTarget(m_target)) continue;
-        if (format->m_temporary && format != m_temporary) continue;
+        if (format->m_temporary && format != m_current) continue;
         const long row = m_list->InsertItem(m_list->GetItemCount(), format->GetDisplayName(),
                                             format->m_readOnly ? 1 : -1);
         m_list->SetItemData(row, index);

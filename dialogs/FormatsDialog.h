@@ -85,8 +85,10 @@ private:
     IWizardHost* m_mainWizard;
     CFormatsManager* m_manager;
     IFormatsInUse* m_inUse;
-    // The project's own temporary format, listed beside the user's and the standard ones.
-    tolv::P<CDocumentFormat> m_temporary;
+    // The target's own format, listed beside the user's and the standard ones also once it is the
+    // project's own temporary copy: as the project was opened on it, or as a save here (another
+    // copy's change merged, the user's delete) left it with the project only.
+    tolv::P<CDocumentFormat> m_current;
     bool m_filling = false;
     wxListCtrl* m_list = nullptr;
     CView* m_view = nullptr;

@@ -588,6 +588,25 @@ TEST_F(FormatsDialogTest, ADeletedFormatStaysWithTheOpenProject) {
     EXPECT_EQ(project->GetDocument(TargetDVDCase)->m_items.size(), 1u);
 }
 
+// The dialog opened on the project's format keeps listing it when its own save leaves the
+// format with the project only: the user sees the copy the project goes on with, not the format
+// that now has its id or nothing at all.
+TEST_F(FormatsDialogTest, TheProjectsFormatStaysListedWhenTheDialogsSaveLeavesItToTheProject) {
+    CDocumentFormat* alpha = files.manager->FindFormat(wxS("u.alpha"));
+    const tolv::P<CProject> project = ProjectOn(alpha);
+    CProjectFormatsInUse inUse(*project);
+    dialog = new CFormatsDialog(nullptr, TargetDVDCase, &host, files.manager.get(), &inUse);
+    Execute(alpha, [&] {
+        Select("alpha");
+        prompts.answers = {wxID_YES};
+        dialog->OnDelete();
+        ASSERT_TRUE(alpha->m_temporary);
+        EXPECT_GE(Row(Utf8(alpha->GetDisplayName())), 0);
+        EXPECT_LT(Row("alpha"), 0);
+    });
+    EXPECT_EQ(project->GetDocument(TargetDVDCase)->GetFormat().get(), alpha);
+}
+
 // A project on its own copy of a format opens the dialog on that copy, not on the user's format
 // that has its id; the copy is no format of the database to delete.
 TEST_F(FormatsDialogTest, TheProjectsOwnCopyIsShownNotTheFormatOfItsId) {
