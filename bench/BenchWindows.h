@@ -46,6 +46,27 @@ inline void RunFor(std::chrono::milliseconds time) {
     loop.Run();
 }
 
+// Runs the program's loop until the window shows on the screen with its client area, for at most
+// ten seconds; whether it does. Under a window manager, or at a screen scale above 1, a frame
+// gets its size and its native windows only a while after Show: a bitmap of the size a window
+// has before then has none, and a window not yet on the screen cannot take the mouse.
+inline bool WaitUntilShown(wxWindow& window) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto native = [&window] {
+#ifdef __WXGTK__
+        return window.GTKGetDrawingWindow() != nullptr;
+#else
+        return true;
+#endif
+    };
+    while (!window.IsShownOnScreen() || !native() || window.GetClientSize().x < 1 ||
+           window.GetClientSize().y < 1) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        RunFor(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // A frame at the screen's corner with that client size, shown; made on the first call and kept.
 inline wxFrame* BenchFrame(const wxSize& clientSize) {
     static wxFrame* frame = [&clientSize] {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/BenchWindows.h"
 #include "bench/GuiBenchMain.h"
 #include "editor/DragMoveController.h"
 #include "editor/Editor.h"
@@ -76,7 +77,8 @@ struct Fixture {
         editor = new CEditor(panel);
         editor->SetSize(Width, Height);
         frame->Show();
-        wxTheApp->Yield(true);
+        // A drag takes the mouse, which only a window on the screen can.
+        shown = WaitUntilShown(*editor);
         editor->SetReadOnly(false);
         editor->SetDocument(Design(picture));
         Paint();
@@ -91,6 +93,7 @@ struct Fixture {
     wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
     CEditor* editor = nullptr;
+    bool shown = false;
 };
 
 void BM_FullRepaint(benchmark::State& state) {
@@ -101,6 +104,10 @@ BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_MoveDragFrame(benchmark::State& state) {
     Fixture fixture;
+    if (!fixture.shown) {
+        state.SkipWithError("the editor did not show");
+        return;
+    }
     CEditor& editor = *fixture.editor;
     const tolv::P<CGraphicDocument> document = editor.GetDocument();
     // Every tenth element: texts, images, shapes and tables of contents among them.

@@ -11,7 +11,9 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
@@ -26,14 +28,32 @@ inline int RunToolkitBenchmarks(int argc, char** argv) {
     return 0;
 }
 
+// The screen's geometry ("-screen 0 WxHxD") in the screen's pixels for one of that many pixels in
+// the toolkit's, at the toolkit's scale (GDK_SCALE): a run at scale 2 has the room a run at scale
+// 1 has, and its windows and clicks lie on the screen as they do there. xvfb-run's own screen
+// when none is named.
+inline std::string ScaledScreen(const char* screen) {
+    const char* text = screen ? screen : "-screen 0 640x480x8";
+    const char* given = std::getenv("GDK_SCALE");
+    const int scale = given ? std::atoi(given) : 1;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    if (scale <= 1 || std::sscanf(text, "-screen 0 %dx%dx%d", &width, &height, &depth) != 3)
+        return text;
+    return "-screen 0 " + std::to_string(width * scale) + "x" + std::to_string(height * scale) +
+           "x" + std::to_string(depth);
+}
+
 // Without a display, runs the program again under xvfb-run (on a screen of the given geometry
-// when one is named) and never returns; with one, returns at once.
+// in the toolkit's pixels when one is named) and never returns; with one, returns at once.
 inline void RunOnDisplay(int argc, char** argv, const char* screen = nullptr) {
     if (std::getenv("DISPLAY")) return;
     std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
-    if (screen) {
+    std::string scaled = ScaledScreen(screen);
+    if (screen || std::getenv("GDK_SCALE")) {
         args.push_back(const_cast<char*>("-s"));
-        args.push_back(const_cast<char*>(screen));
+        args.push_back(scaled.data());
     }
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/shell/ZindarexApp.h"
+#include "bench/BenchWindows.h"
 #include "bench/GuiBenchMain.h"
 #include "formats/SheetFormat.h"
 #include "model/GraphicCircle.h"
@@ -105,6 +106,11 @@ void BM_PrintPreviewRefreshAndPaint(benchmark::State& state) {
         new wxFrame(nullptr, wxID_ANY, wxS("preview"), wxDefaultPosition, wxSize(Width, Height));
     auto* page = new CBenchPrintPanel(frame);
     frame->Show();
+    if (!WaitUntilShown(*page->GetPreview())) {
+        frame->Destroy();
+        state.SkipWithError("the preview did not show");
+        return;
+    }
     page->SetPrintout(Printout());
     page->RefreshPreview();
     wxBitmap bitmap(page->GetPreview()->GetClientSize());
@@ -124,6 +130,11 @@ void PaintPlainView(benchmark::State& state, bool masked) {
         new wxFrame(nullptr, wxID_ANY, wxS("view"), wxDefaultPosition, wxSize(Width, Height));
     auto* view = new CView(frame, wxID_ANY);
     frame->Show();
+    if (!WaitUntilShown(*view)) {
+        frame->Destroy();
+        state.SkipWithError("the view did not show");
+        return;
+    }
     const tolv::P<CPrintoutDocument> printout = Printout();
     const tolv::P<CGraphicDocument> papers = CGraphicDocument::NewInstance();
     std::vector<tolv::P<CGraphicDocument>> designs;

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checklst.h>
-#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -66,12 +65,7 @@ const CMenuEntry separator{0, nullptr, nullptr, nullptr, wxITEM_SEPARATOR, nullp
 
 CEditTableDialog::CEditTableDialog(wxWindow* parent)
     : CModalFrame(parent, Text("jek.CEditTableDialog.Title", "Table Editor"), wxSize(600, 500),
-                  wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, wxS("dialog")) {
-    wxClientDC dc(this);
-    const wxSize ppi = dc.GetPPI();
-    if (ppi.x > 0) m_pixelsPerMmX = ppi.x / 25.4;
-    if (ppi.y > 0) m_pixelsPerMmY = ppi.y / 25.4;
-}
+                  wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, wxS("dialog")) {}
 
 void CEditTableDialog::Attach(const tolv::P<CGraphicDocument>& document,
                               const tolv::P<CGraphicElement>& element) {
@@ -104,8 +98,9 @@ bool CEditTableDialog::Edit(int mode, CGraphicTable& table) {
     // they take is the table's, whose last columns were then cut off.
     FillColumnList();
     Layout();
-    const double wanted = GetSize().x + (m_pixelsPerMmX * table.GetSize().width + tableSpare -
-                                         m_tableCtrl->GetSize().x);
+    // The table's printed size as the table control shows it, in the window's own pixels.
+    const double wanted = GetSize().x + (m_tableCtrl->GetPixelsPerMmX() * table.GetSize().width +
+                                         tableSpare - m_tableCtrl->GetSize().x);
     const int width = int(std::clamp(wanted, double(minimumWidth), double(maximumWidth)));
     SetSize(width, GetSize().y);
     // Centred on the main window as it shows.

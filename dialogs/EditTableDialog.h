@@ -135,8 +135,6 @@ private:
     CColorComboBox* m_colourBox = nullptr;
     bool m_programChange = false;
     bool m_showContentIds = false;
-    double m_pixelsPerMmX = 96 / 25.4;
-    double m_pixelsPerMmY = 96 / 25.4;
     int m_mode = 0;
     wxButton* m_newRowButton = nullptr;
     wxButton* m_removeButton = nullptr;

@@ -45,7 +45,10 @@ wxBitmap ScaledBitmap(int width, int height, double scale, int depth) {
 
 wxSize LogicalPpi(const wxDC& dc) {
     const wxSize ppi = dc.GetPPI();
-    const double scale = ContentScale(dc);
+    // A window's context made before the window shows has the screen's resolution and scale, but
+    // a graphics context still at scale 1: the larger of the two scales is the one the
+    // resolution was given for.
+    const double scale = std::max(ContentScale(dc), dc.GetContentScaleFactor());
     if (!(scale > 1)) return ppi;
     return {int(std::lround(ppi.x / scale)), int(std::lround(ppi.y / scale))};
 }

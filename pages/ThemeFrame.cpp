@@ -169,6 +169,11 @@ bool CThemeFrame::NewTheme() {
 }
 
 void CThemeFrame::RebuildPages() {
+    // A notebook gives the keyboard to the first page it is given, and so do the notebooks the
+    // item pages are made of: in a frame that has the keyboard the toolkit then moved it through
+    // windows that were never shown, and that one page of each item page never shows. A disabled
+    // notebook's windows take no keyboard, so nothing moves it until the pages stand.
+    m_notebook->Disable();
     m_notebook->Hide();
     m_pages.clear();
     m_notebook->DeleteAllPages();
@@ -219,8 +224,12 @@ void CThemeFrame::RebuildPages() {
     }
     UpdateThumbnailView();
     m_notebook->Layout();
+    m_notebook->Enable();
     m_notebook->Show();
     Layout();
+    // The window that had the keyboard went with the old pages: the notebook takes it, as it
+    // does when the frame first shows.
+    if (IsActive() && !FindFocus()) m_notebook->SetFocus();
 }
 
 void CThemeFrame::UpdateThumbnailView() {

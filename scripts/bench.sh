@@ -2,6 +2,8 @@
 # Builds the Release tree (build/release) and runs every benchmark program in it, one after the
 # other. Arguments go to each program, e.g. --benchmark_filter=UTF8 or --benchmark_format=json.
 #   VELLUMOR_BUILD_ROOT  where the build trees go (default: <source root>/build)
+#   GDK_SCALE=2          draws as on a high-density screen, for the drawing benchmarks' costs at
+#                        twice the pixels beside those of a run without it
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -10,6 +10,7 @@
 #include "foundation/platform/StreamFactory.h"
 #include "foundation/platform/StreamManager.h"
 #include "foundation/platform/System.h"
+#include "foundation/platform/URIError.h"
 
 namespace tolv {
 
@@ -188,12 +189,12 @@ void CTextFileLog::countFailure(const char* reason) {
     // Later failures have the same cause as a rule; one report tells it, the count the rest.
     // Straight to the standard error, not through GLib's log: a program that passes that log's
     // warnings into this one would be back here inside GLib's handler, and GLib ends a process
-    // whose handler logs again.
+    // whose handler logs again. The log is named as the path the user opens, not as its URI.
     if (m_failures++ == 0) {
         std::fprintf(
             stderr, "%s: the log %s cannot be written (%s); further failures are only counted\n",
             program_invocation_short_name,
-            toStdString(m_uri ? m_uri->toDisplayString() : String("<new log>")).c_str(), reason);
+            toStdString(m_uri ? toWindowsPath(*m_uri, true) : String("<new log>")).c_str(), reason);
     }
 }
 

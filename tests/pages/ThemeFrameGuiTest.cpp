@@ -1,6 +1,7 @@
 // The theme editor window under Xvfb: its title and pages, the changed mark, the save paths with
 // and without the exactness check, the unsaved-changes question, the thumbnail and how it is
 // saved, the commands that reach only the shown page, and the failures it reports.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
@@ -28,12 +29,14 @@
 #include "project/Item.h"
 #include "project/Theme.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/app/startup/ToolkitLines.h"
 #include "tests/editor/TestOperations.h"
 #include "tests/model/EncodedPicture.h"
 #include "tests/model/PaintedImage.h"
 #include "tests/pages/DesignPageFixture.h"
 #include "tests/pages/ThemesFolder.h"
 #include "tests/project/PackageSupport.h"
+#include "tests/support/CapturedStandardError.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/WorkArea.h"
 
@@ -718,6 +721,30 @@ TEST_F(ThemeFrameGuiTest, NewAndOpenBuildThePagesWithTheLayoutAndScaleOfTheFirst
             EXPECT_NEAR(now[i].shown.width, first[i].shown.width, 0.01);
             EXPECT_NEAR(now[i].shown.height, first[i].shown.height, 0.01);
         }
+    }
+}
+
+// New Theme, by its key, while the frame has the keyboard: the pages made anew write nothing of
+// the toolkit's on the standard error (a focus that moved through windows that never showed wrote
+// two lines for each), and the keyboard is on the notebook again.
+TEST_F(ThemeFrameGuiTest, NewThemeByItsKeyWritesNoToolkitLine) {
+    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsShownOnScreen(); }));
+    frame->Raise();
+    ASSERT_TRUE(testing::WaitFor([&] { return frame->IsActive(); }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        testing::CCapturedStandardError captured;
+        const wxWeakRef<wxWindow> before(frame->GetNotebook()->GetPage(0));
+        wxUIActionSimulator().Char('N', wxMOD_CONTROL);
+        // The pages made anew: the old ones gone, as many new ones.
+        ASSERT_TRUE(testing::WaitFor(
+            [&] { return !before && frame->GetNotebook()->GetPageCount() == 11; }));
+        ASSERT_TRUE(testing::Settle());
+        EXPECT_THAT(testing::ToolkitLines(captured.Release()), ::testing::IsEmpty());
+        EXPECT_EQ(frame->GetItemPages().size(), 10u);
+        // The keyboard stays in the frame, on the notebook, as when the frame first showed.
+        EXPECT_TRUE(
+            testing::WaitFor([&] { return wxWindow::FindFocus() == frame->GetNotebook(); }));
     }
 }
 

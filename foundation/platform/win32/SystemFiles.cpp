@@ -198,7 +198,7 @@ void CSystem::createFolder(const IURI& uri, bool failIfExists) {
     }
     throw CError(replaceAll(replaceAll(Translate("tolv.CSystem.CreateFolderFailed",
                                                  "Error creating the folder '%DIR%' (%MSG%)."),
-                                       String("%DIR%"), uri.toString()),
+                                       String("%DIR%"), uriToPath(uri, true)),
                             String("%MSG%"), FormatWin32Error(code)));
 }
 

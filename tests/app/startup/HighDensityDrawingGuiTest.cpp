@@ -2,6 +2,9 @@
 // 3200 x 2000 screen under openbox, with a user at the display, read back from the X server in
 // the screen's pixels.
 //
+// The table editor shows a new table at its printed size in the toolkit's pixels, at scale 2 as at
+// scale 1: it once took the screen's resolution for the toolkit's and showed it twice as large.
+//
 // Text typed into the text editor is drawn whole, at twice the size the same text has at scale 1,
 // with one caret: the editor once drew it at twice that size again while each key repainted only
 // the line's height it laid out, so the letters showed their top halves and the old caret stayed
@@ -20,16 +23,21 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "controls/ModalFrame.h"
 #include "controls/RichTextCtrl.h"
+#include "controls/TableCtrl.h"
+#include "dialogs/EditTableDialog.h"
 #include "dialogs/EditTextDialog.h"
 #include "editor/Editor.h"
 #include "editor/PrintPreview.h"
@@ -415,6 +423,165 @@ TEST_F(HighDensityDrawingGuiTest, TypedTextIsWholeAtTwiceItsSizeWithOneCaret) {
         user.join();
         for (const std::string& what : faults) ADD_FAILURE() << what;
     });
+}
+
+// What the table editor shows of a new table, measured in the toolkit's pixels from the screen
+// of a run at one scale: the first text of the grid's cells (its ink), the widths of the columns,
+// the window's width, which leaves room for the table at that size, and, at scale 2, how much of that text's detail is finer than 2 x 2 pixels against the menu
+// bar's texts.
+struct STableShown {
+    double textWidth = 0;
+    double textHeight = 0;
+    std::vector<double> columns;
+    double detail = 0;
+    double menuDetail = 0;
+    int window = 0;
+};
+
+// The line the run at one scale writes, and what the parent reads back from it.
+constexpr const char* TableLine = "table editor shows";
+
+std::optional<STableShown> ReadTableLine(const std::string& output) {
+    const std::size_t at = output.find(TableLine);
+    if (at == std::string::npos) return std::nullopt;
+    std::istringstream line(output.substr(at + std::strlen(TableLine), output.find('\n', at) - at));
+    STableShown shown;
+    std::size_t count = 0;
+    line >> shown.textWidth >> shown.textHeight >> shown.detail >> shown.menuDetail >>
+        shown.window >> count;
+    shown.columns.resize(count);
+    for (double& width : shown.columns) line >> width;
+    if (!line) return std::nullopt;
+    return shown;
+}
+
+TEST(HighDensityTableEditorGuiTest, TheTableShowsAtItsPrintedSizeAtTheScreensResolution) {
+    if (std::getenv(WorldVariable)) {
+        // The run at one scale: a new table on the first design, opened in the table editor.
+        CDisplayUser screen;
+        wxFrame* frame = testing::StartedFrame(screen);
+        ASSERT_NE(frame, nullptr);
+        const double scale = frame->GetContentScaleFactor();
+        testing::CQuitWhenDone quit(*frame);
+        CEditor* canvas = testing::FirstDesignCanvas(*frame, true);
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_TRUE(testing::WaitFor([&] { return canvas->IsShownOnScreen(); }));
+        std::vector<std::string> faults;
+        std::thread user([&] {
+            const auto scaled = [scale](wxWindow& window, const wxRect& client) {
+                const wxPoint at = window.ClientToScreen(client.GetTopLeft());
+                return SArea{int(at.x * scale), int(at.y * scale), int(client.width * scale),
+                             int(client.height * scale)};
+            };
+            // The editor runs its own loop: opened from the program's loop, not waited for.
+            wxTheApp->CallAfter([canvas] { canvas->EditSelected(); });
+            struct SGrid {
+                bool shown = false;
+                SArea text;
+                SArea menu;
+                std::vector<double> columns;
+                int window = 0;
+            };
+            SGrid grid;
+            CDisplayUser::Until([&] {
+                InProgram([&] {
+                    auto* dialog = testing::RunningFrame<CEditTableDialog>();
+                    CTableCtrl* table = dialog ? dialog->GetTableCtrl() : nullptr;
+                    if (!table || !table->IsShownOnScreen()) return;
+                    const CGraphicTable& model = *table->GetTable();
+                    const ttm::CMatrix& view = table->GetViewMatrix();
+                    grid.columns.clear();
+                    for (int c = 0; c < model.GetColCount(); ++c) {
+                        if (!model.GetCol(c)->IsVisible()) continue;
+                        const double width = model.GetCol(c)->GetLayoutWidth();
+                        const CDoublePoint from = ttm::CMatrix::TransformPoint(view, {0, 0});
+                        const CDoublePoint to = ttm::CMatrix::TransformPoint(view, {width, 0});
+                        grid.columns.push_back(to.x - from.x);
+                    }
+                    for (int r = 0; r < model.GetRowCount() && !grid.shown; ++r) {
+                        for (int c = 0; c < model.GetColCount() && !grid.shown; ++c) {
+                            const tolv::P<CGraphicTable::CCell> cell = model.GetCell(r, c);
+                            const wxRichTextBuffer* text = cell->ReadText();
+                            if (!model.GetCol(c)->IsVisible() || !text || text->GetText().empty())
+                                continue;
+                            // The cell inside its frame lines.
+                            const CDoubleRect box =
+                                ttm::CMatrix::TransformRect(view, table->GetCellRect(*cell));
+                            const wxRect inside = wxRect(int(box.x) + 2, int(box.y) + 2,
+                                                         int(box.width) - 3, int(box.height) - 3)
+                                                      .Intersect(wxRect(table->GetClientSize()));
+                            grid.text = scaled(*table, inside);
+                            grid.shown = !inside.IsEmpty();
+                        }
+                    }
+                    grid.window = dialog->GetSize().x;
+                    if (wxMenuBar* bar = dialog->GetMenuBar())
+                        grid.menu = scaled(*bar, wxRect(bar->GetClientSize()));
+                });
+                return grid.shown;
+            });
+            if (!grid.shown) {
+                faults.push_back("the table editor showed no text in its grid");
+            } else {
+                // Drawn once the text's ink shows.
+                wxImage text;
+                wxRect ink;
+                CDisplayUser::Until([&] {
+                    text = Shown(grid.text);
+                    ink = text.IsOk() ? InkBox(text) : wxRect();
+                    return !ink.IsEmpty();
+                });
+                const double detail = ink.IsEmpty() ? 0 : FineDetail(text.GetSubImage(ink));
+                const double menu = FineDetail(Shown(grid.menu));
+                std::string line =
+                    std::string(TableLine) + " " + std::to_string(ink.width / scale) + " " +
+                    std::to_string(ink.height / scale) + " " + std::to_string(detail) + " " +
+                    std::to_string(menu) + " " + std::to_string(grid.window) + " " +
+                    std::to_string(grid.columns.size());
+                for (const double width : grid.columns) line += " " + std::to_string(width);
+                std::printf("%s\n", line.c_str());
+            }
+            wxTheApp->CallAfter([] {
+                if (auto* dialog = testing::RunningFrame<CEditTableDialog>())
+                    testing::Press(dialog->FindWindow(CEditTableDialog::IdCancel));
+            });
+            CDisplayUser::Until([] {
+                bool open = true;
+                InProgram([&] { open = testing::RunningFrame<CEditTableDialog>() != nullptr; });
+                return !open;
+            });
+            quit.Done();
+        });
+        wxTheApp->OnRun();
+        user.join();
+        for (const std::string& what : faults) ADD_FAILURE() << what;
+        return;
+    }
+    std::map<int, STableShown> shown;
+    for (const int scale : {1, Scale}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const std::string output = testing::RunCaseInEmptyWorld(
+            "tablescale", WorldVariable, Screen, {{"GDK_SCALE", std::to_string(scale)}});
+        const std::optional<STableShown> read = ReadTableLine(output);
+        ASSERT_TRUE(read.has_value()) << output;
+        shown[scale] = *read;
+    }
+    const STableShown& flat = shown[1];
+    const STableShown& dense = shown[Scale];
+    // The same sizes in the toolkit's pixels, within a pixel.
+    EXPECT_GT(flat.textWidth, 0);
+    EXPECT_NEAR(dense.textWidth, flat.textWidth, 1.0);
+    EXPECT_NEAR(dense.textHeight, flat.textHeight, 1.0);
+    ASSERT_EQ(dense.columns.size(), flat.columns.size());
+    ASSERT_FALSE(flat.columns.empty());
+    for (std::size_t c = 0; c < flat.columns.size(); ++c)
+        EXPECT_NEAR(dense.columns[c], flat.columns[c], 1.0) << "column " << c;
+    // The controls beside the table may take a pixel or two more or less.
+    EXPECT_NEAR(dense.window, flat.window, 4);
+    // Drawn at the screen's resolution: near the toolkit's own texts, where a text drawn at half
+    // the resolution and doubled has no detail finer than 2 x 2 pixels.
+    EXPECT_GE(dense.detail, dense.menuDetail / 3)
+        << "the menu bar holds " << dense.menuDetail << " of its detail finer than 2 x 2 pixels";
 }
 
 }  // namespace

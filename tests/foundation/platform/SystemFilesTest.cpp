@@ -278,13 +278,13 @@ TEST_F(SystemFilesTest, ARecursiveDeleteStaysInsideItsFolder) {
 }
 
 TEST_F(SystemFilesTest, FoldersAreCreatedWithTheirParents) {
-    const P<IURI> nested = uriOf(at("a/b/c"));
+    const P<IURI> nested = uriOf(at("a/b c/d"));
     system->createFolder(*nested, true);
-    EXPECT_TRUE(fs::is_directory(at("a/b/c")));
+    EXPECT_TRUE(fs::is_directory(at("a/b c/d")));
     system->createFolder(*nested, false);
+    // The folder named as the path the user opens, its space as it is.
     EXPECT_EQ(messageOf<CError>([&] { system->createFolder(*nested, true); }),
-              "Error creating the folder '" + toStdString(nested->toString()) + "' (" +
-                  std::strerror(EEXIST) + ").");
+              "Error creating the folder '" + at("a/b c/d") + "' (" + std::strerror(EEXIST) + ").");
     // A file under the name is no folder, whether or not an existing folder would do.
     writeFile(at("file"), "x");
     for (const bool failIfExists : {false, true}) {

@@ -210,6 +210,31 @@ TEST_F(TextFileLogTest, AnEntryCutOffByAFullDiskLeavesTheNextOnALineOfItsOwn) {
     EXPECT_EQ(log->getFailureCount(), 1);
 }
 
+// The one line a failing log writes names the log as the path the user opens: in a folder whose
+// name holds a space and a letter beyond ASCII, as the program's own folder does, not the URI's
+// escapes of them.
+TEST_F(TextFileLogTest, TheFailureLineNamesTheLogByAPathThatExists) {
+    const std::string folder = at("Quoravel Vellumor \xc3\xa9");
+    std::filesystem::create_directory(folder);
+    SmallDisk disk(folder);
+    const std::string path = disk.path("program.log");
+    const P<CTextFileLog> log = newObject<CTextFileLog>(*uriOf(path));
+    log->log(ILog::LevelInfo, "", "first", at140509());
+    disk.makeFull(static_cast<std::int64_t>(readFile(path).size()));
+    const String entry(("entry " + std::string(40, 'p')).c_str());
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 200 && log->getFailureCount() == 0; ++i)
+        log->log(ILog::LevelInfo, "", entry, at140509());
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(log->getFailureCount(), 1) << (disk.isMounted() ? "tmpfs" : "file-size limit");
+    std::smatch named;
+    ASSERT_TRUE(std::regex_search(reported, named, std::regex("the log (.*) cannot be written")))
+        << reported;
+    const std::filesystem::path shown(named[1].str());
+    EXPECT_EQ(shown.string(), path);
+    EXPECT_TRUE(std::filesystem::is_directory(shown.parent_path())) << reported;
+}
+
 TEST_F(TextFileLogTest, TheMinimumLevelDropsEntriesBelowIt) {
     const P<CTextFileLog> log = openLog();
     EXPECT_EQ(log->getMinLevel(), ILog::LevelInfo);
