@@ -417,8 +417,12 @@ void CEditor::UpdateHandles() {
 
 void CEditor::OnElementMouseDown(wxMouseEvent& event, CGraphicBase* graphic) {
     // Another button during a drag neither selects nor opens the menu, nor ends the drag: the
-    // left button's release does.
+    // left button's release does. The same while the left button holds a press whose first
+    // motion the toolkit has not handed over yet: on a busy machine the second button may come
+    // before it, and its menu would take the pointer and the drag with it. (The second button's
+    // own event may not carry the held left button in its state, so the press decides.)
     if (m_dragController) return;
+    if (m_press && !event.LeftDown()) return;
     m_press.reset();
     const wxPoint point = LogicalPoint(event);
     const int x = point.x;

@@ -465,6 +465,31 @@ TEST_F(EditorMouseTest, ARightClickDuringALeftDragNeitherEndsNorSplitsIt) {
     EXPECT_NEAR(landed.y - centre.y, 10, 1);
 }
 
+// On a busy machine the second button may be handled before the press's first motion: it opens
+// no menu, which would take the pointer and the drag with it, and the drag then goes the whole way.
+TEST_F(EditorMouseTest, ARightClickBeforeThePressFirstMotionLeavesThePressToDrag) {
+    editor->AddToSelection(first, true);
+    Paint();
+    const wxPoint centre = Window(first->GetCenter().x, first->GetCenter().y);
+    const wxPoint from = Window(14, 14);
+    MoveTo(from);
+    sim.MouseDown();
+    Settle();
+    ASSERT_FALSE(editor->IsDragging());
+    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    Settle();
+    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    Settle();
+    DragBy(from, 30, 20);
+    ASSERT_TRUE(editor->IsDragging());
+    sim.MouseUp();
+    EXPECT_TRUE(WaitFor([&] { return !editor->IsDragging(); }));
+    EXPECT_EQ(editor->GetHistory()->GetCount(), 1);
+    const wxPoint landed = Window(first->GetCenter().x, first->GetCenter().y);
+    EXPECT_NEAR(landed.x - centre.x, 30, 1);
+    EXPECT_NEAR(landed.y - centre.y, 20, 1);
+}
+
 TEST_F(EditorMouseTest, DuringADragEveryKeyPressIsOneStepAndNothingCancels) {
     // A drag goes on while its button is held: here one held on the empty canvas.
     MoveTo(Window(100, 100));
