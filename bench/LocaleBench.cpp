@@ -18,6 +18,7 @@
 #include "app/locale/LocaleManager.h"
 #include "app/locale/MessageCatalog.h"
 #include "app/locale/TableTranslationsLoader.h"
+#include "tests/PlatformPackages.h"
 #include "tests/app/LanguageFileWriter.h"
 
 namespace {
@@ -92,8 +93,12 @@ BENCH_RATIO(BM_SetLanguage5000Keys, BM_ToolkitMoCatalog5000Texts);
 
 int main(int argc, char** argv) {
     wxInitializer toolkit(argc, argv);
+    // A language file is read through the platform's streams, started as the program starts them.
+    testsupport::LoadPlatformPackages();
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RunBenchmarksAndRatios();
     benchmark::Shutdown();
+    testsupport::UnloadPlatformPackages();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Projects whose texts cost as much memory as a package may make them cost: several different
-// texts, each as large as a text entry may be (CZipCatalogue::MaxRichTextBytes), of paragraphs
+// texts sharing out what one package's texts may hold (CZipCatalogue::MaxPackageTextBytes and
+// MaxPackageParagraphs), none larger than a text entry may be (MaxRichTextBytes), of paragraphs
 // of one character ("letters") or of empty paragraphs ("empty"), the densest forms a text takes
 // in memory. BM_OpenTexts/N opens a project of N such texts of one-character paragraphs. Run
 // with --resident N [letters|empty] instead, it prints the time and the peak memory of one open
@@ -10,6 +11,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -38,9 +40,20 @@ using namespace jek;
 
 const char* const StandardFormats = VELLUMOR_SOURCE_DIR "/resources/data/formats.xml";
 
+// The bytes of each of that many texts: their share of what a package's texts may unpack to.
+std::size_t TextBytes(int count) {
+    return std::min(CZipCatalogue::MaxRichTextBytes,
+                    CZipCatalogue::MaxPackageTextBytes / std::size_t(count));
+}
+
+// The paragraphs of each of that many texts: their share of those a package's texts may hold.
+std::size_t TextParagraphs(int count) {
+    return std::size_t(CZipCatalogue::MaxPackageParagraphs / std::uint64_t(count));
+}
+
 // A rich-text document of exactly `size` bytes: one paragraph after another, each holding the
-// letter or nothing, then blank lines up to the size.
-std::string TextDocument(std::size_t size, char letter, bool empty) {
+// letter or nothing, at most `paragraphs` of them, then blank lines up to the size.
+std::string TextDocument(std::size_t size, std::size_t paragraphs, char letter, bool empty) {
     const std::string head =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<richtext version=\"1.0.0.0\" "
         "xmlns=\"http://www.wxwidgets.org\"><paragraphlayout>\n";
@@ -50,7 +63,9 @@ std::string TextDocument(std::size_t size, char letter, bool empty) {
               : std::string("<paragraph><text>") + letter + "</text></paragraph>\n";
     std::string document = head;
     document.reserve(size);
-    while (document.size() + paragraph.size() + tail.size() <= size) document += paragraph;
+    for (std::size_t made = 0;
+         made < paragraphs && document.size() + paragraph.size() + tail.size() <= size; ++made)
+        document += paragraph;
     document.append(size - document.size() - tail.size(), '\n');
     return document + tail;
 }
@@ -64,7 +79,7 @@ const std::string& Folder() {
 }
 
 // A project of `count` texts on the jewel case's front, saved, its texts then replaced by
-// different documents of the largest size a text may have.
+// different documents, together as large and of as many paragraphs as a package's texts may be.
 wxString TextsProject(int count, bool empty) {
     const wxString path = wxString::FromUTF8(Folder() + "/texts" + std::to_string(count) +
                                              (empty ? "-empty" : "-letters") + ".jekprj");
@@ -100,7 +115,7 @@ wxString TextsProject(int count, bool empty) {
         }
         delete entry;
         const std::string document =
-            TextDocument(CZipCatalogue::MaxRichTextBytes, char('a' + replaced % 26), empty);
+            TextDocument(TextBytes(count), TextParagraphs(count), char('a' + replaced % 26), empty);
         to.PutNextEntry(name);
         to.Write(document.data(), document.size());
         ++replaced;
@@ -119,13 +134,14 @@ void BM_OpenTexts(benchmark::State& state) {
         const tolv::P<CProject> project = CProject::NewInstance();
         try {
             project->Load(path);
-        } catch (const wxutil::CWXError&) {
-            state.SkipWithError("the project did not open");
+        } catch (const wxutil::CWXError& error) {
+            state.SkipWithError(
+                ("the project did not open: " + error.GetWxMessage().utf8_string()).c_str());
             break;
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * state.range(0) *
-                                                      CZipCatalogue::MaxRichTextBytes));
+                                                      TextBytes(int(state.range(0)))));
 }
 BENCHMARK(BM_OpenTexts)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -140,7 +156,7 @@ int MeasureResident(int count, bool empty) {
     const std::string command =
         "'" + self + "' --open-package '" + path.utf8_string() + "' " + std::to_string(count);
     std::printf("%d texts of %zu bytes of %s paragraphs, a package of %.1f KB\n", count,
-                CZipCatalogue::MaxRichTextBytes, empty ? "empty" : "one-character",
+                TextBytes(count), empty ? "empty" : "one-character",
                 double(std::filesystem::file_size(path.utf8_string())) / 1e3);
     std::fflush(stdout);
     return std::system(command.c_str()) == 0 ? 0 : 1;

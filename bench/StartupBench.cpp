@@ -308,17 +308,29 @@ Run StartOnce(DisplayWatch& screen, const Program& program) {
     };
 
     // The frame: a mapped top-level window with the title, the title set before or after mapping.
+    // A window manager reparents a top-level window into a frame of its own before it maps it,
+    // and the root then hears only of the manager's frame: each new top-level window is watched
+    // itself from its creation, for its mapping and its title.
     Window frame = None;
     std::set<Window> mapped;
+    const auto isMapped = [&](Window window) {
+        mapped.insert(window);
+        if (fits(window)) frame = window;
+    };
     while (frame == None) {
         if (Clock::now() - start > RunLimit || process.Ended()) return failed("no frame came");
         XEvent event;
         if (!screen.NextEvent(event, milliseconds(50))) continue;
-        if (event.type == MapNotify && !event.xmap.override_redirect) {
-            const Window window = event.xmap.window;
-            mapped.insert(window);
-            XSelectInput(screen.X(), window, PropertyChangeMask);
-            if (fits(window)) frame = window;
+        if (event.type == CreateNotify && !event.xcreatewindow.override_redirect) {
+            const Window window = event.xcreatewindow.window;
+            XSelectInput(screen.X(), window, StructureNotifyMask | PropertyChangeMask);
+            // Mapped before it was watched: its own MapNotify went by unheard.
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(screen.X(), window, &attributes) &&
+                attributes.map_state != IsUnmapped)
+                isMapped(window);
+        } else if (event.type == MapNotify && !event.xmap.override_redirect) {
+            isMapped(event.xmap.window);
         } else if (event.type == UnmapNotify) {
             mapped.erase(event.xunmap.window);
         } else if (event.type == PropertyNotify && screen.IsTitleAtom(event.xproperty.atom) &&

@@ -225,18 +225,24 @@ std::vector<SReader> Readers(const std::filesystem::path& folder) {
     };
 }
 
-// A package whose texts all name one rich-text document of about that many MiB: the load's time
-// and how far it raises the process's peak resident memory (the elements share one buffer, so
-// one text or four cost the same).
+// A package whose texts all name one rich-text document of that many MiB at most, and never
+// more than a package's text entry may unpack to (CZipCatalogue::MaxRichTextBytes): the load's
+// time and how far it raises the process's peak resident memory (the elements share one buffer,
+// so one text or four cost the same).
 std::string SharedTextPackage(std::size_t mebibytes) {
+    const std::size_t size = std::min(mebibytes * MiB, CZipCatalogue::MaxRichTextBytes);
     std::string document =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<richtext version=\"1.0.0.0\" "
         "xmlns=\"http://www.wxwidgets.org\"><paragraphlayout>\n";
-    for (int i = 0; document.size() < mebibytes * MiB; ++i) {
-        document += "<paragraph><text>Line " + std::to_string(i) +
-                    " of a long text that every element of the package names</text></paragraph>\n";
+    const std::string tail = "</paragraphlayout></richtext>\n";
+    for (int i = 0;; ++i) {
+        const std::string line =
+            "<paragraph><text>Line " + std::to_string(i) +
+            " of a long text that every element of the package names</text></paragraph>\n";
+        if (document.size() + line.size() + tail.size() > size) break;
+        document += line;
     }
-    document += "</paragraphlayout></richtext>\n";
+    document += tail;
     return Packed(wxS("shared.xml"), document);
 }
 
@@ -254,9 +260,15 @@ void BM_SharedTextPackageLoad(benchmark::State& state) {
         wxZipInputStream zip(in);
         const tolv::P<CZipCatalogue> catalogue = CZipCatalogue::NewInstance(&zip);
         std::vector<tolv::P<CGraphicText>> loaded;
-        for (int i = 0; i < texts; ++i) {
-            loaded.push_back(CGraphicText::NewInstance());
-            loaded.back()->FromXml(&node, &zip, catalogue.get());
+        try {
+            for (int i = 0; i < texts; ++i) {
+                loaded.push_back(CGraphicText::NewInstance());
+                loaded.back()->FromXml(&node, &zip, catalogue.get());
+            }
+        } catch (const wxutil::CWXError& error) {
+            state.SkipWithError(
+                ("the package was refused: " + error.GetWxMessage().utf8_string()).c_str());
+            break;
         }
         growth = std::max(growth, testsupport::PeakKiB() - before);
         state.PauseTiming();
@@ -266,9 +278,9 @@ void BM_SharedTextPackageLoad(benchmark::State& state) {
     state.counters["peak_MiB"] = double(growth) / 1024;
 }
 BENCHMARK(BM_SharedTextPackageLoad)
-    ->Args({16, 1})
-    ->Args({16, 4})
-    ->Args({60, 4})
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Args({4, 4})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
