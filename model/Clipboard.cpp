@@ -14,9 +14,13 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicImage.h"
 #include "model/GraphicText.h"
+#include "model/PackageLimits.h"
 #include "model/TypedFind.h"
 #include "model/ZipCatalogue.h"
 #include "wxutil/ClipboardOffer.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -162,6 +166,30 @@ wxBitmap CClipboard::BitmapFromBytes(const void* data, std::size_t size) {
     wxImage image;
     if (!image.LoadFile(in, wxBITMAP_TYPE_PNG) || !image.IsOk()) return wxNullBitmap;
     return wxBitmap(image);
+}
+
+SClipboardLimits CClipboard::PasteLimits() {
+    return {CZipCatalogue::MaxRichTextBytes, CZipCatalogue::MaxImageBytes,
+            CDataObjectGraphicDocument::MaxPayloadBytes};
+}
+
+void CClipboard::CheckPasteSizes(const std::vector<SClipboardBytes>& read) {
+    for (const SClipboardBytes& data : read) {
+        if (!data.Refused()) continue;
+        if (data.format == wxDataFormat(wxDF_UNICODETEXT) ||
+            data.format == wxDataFormat(wxDF_TEXT)) {
+            CheckPlainTextBytes(data.offered, ClipboardText(data));
+        } else if (data.format == wxDataFormat(wxDF_BITMAP)) {
+            CheckPictureBytes(data.offered);
+        } else {
+            throw wxutil::CWXError(SubstKey(
+                TranslateToWx("jek.CClipboard.ElementsTooLarge",
+                              "The elements on the clipboard take more than %LIMIT% MiB, more "
+                              "than one paste may take. Copy fewer of them."),
+                wxS("LIMIT"),
+                wxString::Format(wxS("%zu"), CDataObjectGraphicDocument::MaxPayloadBytes >> 20)));
+        }
+    }
 }
 
 }  // namespace jek
