@@ -142,14 +142,19 @@ public:
             InProgram([&] { offered = ClipboardOffers(format); });
             return offered;
         });
-        if (!offered) ADD_FAILURE() << "the program never learnt what the other program offers";
+        if (!offered) {
+            ADD_FAILURE() << "the program never learnt what the other program offers";
+            return;
+        }
+        m_offered = true;
         before = Content(at);
         InProgram([&] { m_boxes = at.boxes.texts.size(); });
     }
 
-    // The place given the keyboard, the peak reset, then Ctrl+V; false when the place never had
-    // the keyboard.
+    // The place given the keyboard, the peak reset, then Ctrl+V; false when the program never
+    // learnt of the other program or the place never had the keyboard.
     bool Press() {
+        if (!m_offered) return false;
         Window target = XWindowOf(m_at.frame);
         InProgram([&] {
             if (m_at.editor) {
@@ -221,6 +226,7 @@ public:
 private:
     SAtHand& m_at;
     CPiecesClipboardOwner::SData m_data;
+    bool m_offered = false;
     std::size_t m_boxes = 0;
     long m_base = 0;
 };
@@ -236,7 +242,9 @@ void Endless(SAtHand& at) {
     data.announced = data.piece;
     CPaste paste(at, data, Text);
     if (!paste.Press()) return;
-    const SSaid said = paste.Until(Outcomes, [&] { return paste.owner->Capped(); });
+    // Or once the program has taken more than it may.
+    const SSaid said =
+        paste.Until(Outcomes, [&] { return paste.owner->Sent() > TextLimit + 2 * data.piece; });
     EXPECT_NE(said.boxes.find("more than 4 MiB"), std::string::npos)
         << "pieces without end were not refused by the text limit; boxes:\n"
         << said.boxes << "notices:\n"
@@ -253,8 +261,7 @@ void TextOverLimit(SAtHand& at) {
     data.total = data.announced = 6 * MiB;
     CPaste paste(at, data, Text);
     if (!paste.Press()) return;
-    const SSaid said =
-        paste.Until(Outcomes, [&] { return paste.owner->Capped() || paste.owner->Finished(); });
+    const SSaid said = paste.Until(Outcomes, [&] { return paste.owner->Sent() > data.piece; });
     EXPECT_NE(said.boxes.find("more than 4 MiB"), std::string::npos)
         << "the text was not refused by its limit; boxes:\n"
         << said.boxes << "notices:\n"
@@ -277,7 +284,7 @@ void RefusedFromItsSize(SAtHand& at, const wxDataFormat& format, const char* wha
     data.announced = 300 * MiB;
     CPaste paste(at, data, format);
     if (!paste.Press()) return;
-    const SSaid said = paste.Until(Outcomes, [&] { return paste.owner->Capped(); });
+    const SSaid said = paste.Until(Outcomes, [&] { return paste.owner->Taken() > 0; });
     EXPECT_NE(said.boxes.find("more than 256 MiB"), std::string::npos)
         << "the " << what << " was not refused by its limit; boxes:\n"
         << said.boxes << "notices:\n"
@@ -458,6 +465,12 @@ TEST_P(PasteInPiecesGuiTest, EachPieceAnswersAndTheTransferEndsWithTheRead) {
             for (const SCase& paste : Cases) {
                 if (place == Place::DesignPage ? !paste.onPage : !(paste.inEditor && at.editor))
                     continue;
+                // A case after a wait that hung would find the program's steps running after
+                // their waits.
+                if (testing::GuardLeft(testing::Guard::Condition).count() == 0) {
+                    ADD_FAILURE() << "no time left for " << paste.name;
+                    break;
+                }
                 std::printf("%s\n", paste.name);
                 SCOPED_TRACE(paste.name);
                 paste.steps(at);
