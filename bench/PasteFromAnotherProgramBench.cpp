@@ -158,7 +158,8 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
         bool refused = false;
         std::optional<Clock::time_point> over;
         std::string failed;
-        const auto limit = Clock::now() + std::chrono::seconds(300);
+        const auto pasted = Clock::now();
+        const auto limit = pasted + std::chrono::seconds(300);
         while (!refused && failed.empty() && Clock::now() < limit) {
             try {
                 wxTheApp->Yield(true);
@@ -180,6 +181,14 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
         state.PauseTiming();
         peak = std::max(peak, StatusBytes("VmHWM:"));
         if (!refused && failed.empty()) failed = "no refusal within 300 s";
+        // How far the program had come when it stopped without a refusal.
+        if (!failed.empty()) {
+            failed += " (after " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         Clock::now() - pasted)
+                                         .count()) +
+                      " ms; peak " + std::to_string(StatusBytes("VmHWM:") >> 20) + " MiB)";
+        }
         // The other program gone, and the program told so, before the next run asks.
         owner.reset();
         const auto gone = Clock::now() + std::chrono::seconds(20);

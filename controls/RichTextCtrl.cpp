@@ -138,7 +138,11 @@ void CRichTextCtrl::Paste() {
             // A text longer than the editor's text may be, or a picture larger than one may be:
             // refused before anything is made of it, with the limit's message.
             CClipboard::CheckPasteSizes(read);
-            if (!IsEditable() || !PasteRead(read)) TellNothingPasted(this);
+            if (!IsEditable()) {
+                TellNothingPasted(this);
+            } else if (!PasteRead(read)) {
+                TellNothingPasted(this, read);
+            }
         },
         CClipboard::PasteLimits());
 }

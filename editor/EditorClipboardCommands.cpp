@@ -151,7 +151,7 @@ void CEditor::Paste() {
                 }
             }
             if (!pasted) pasted = InsertPastedPictureAndText(bitmap, text);
-            if (!pasted) TellNothingPasted(this);
+            if (!pasted) TellNothingPasted(this, read);
         },
         CClipboard::PasteLimits());
 }
@@ -220,7 +220,7 @@ void CEditor::PasteAndResize() {
             const bool pasted =
                 !read.empty() && InsertResized(CClipboard::DocumentFromBytes(
                                      read.front().bytes.data(), read.front().bytes.size()));
-            if (!pasted) TellNothingPasted(this);
+            if (!pasted) TellNothingPasted(this, read);
         },
         CClipboard::PasteLimits());
 }

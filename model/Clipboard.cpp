@@ -15,6 +15,7 @@
 #include "model/GraphicImage.h"
 #include "model/GraphicText.h"
 #include "model/PackageLimits.h"
+#include "model/PictureFile.h"
 #include "model/TypedFind.h"
 #include "model/ZipCatalogue.h"
 #include "wxutil/ClipboardOffer.h"
@@ -175,7 +176,15 @@ SClipboardLimits CClipboard::PasteLimits() {
 
 void CClipboard::CheckPasteSizes(const std::vector<SClipboardBytes>& read) {
     for (const SClipboardBytes& data : read) {
-        if (!data.Refused()) continue;
+        if (!data.Refused()) {
+            if (data.format != wxDataFormat(wxDF_BITMAP)) continue;
+            const wxString tooLarge = PictureTooLargeReason(data.bytes.data(), data.bytes.size());
+            if (tooLarge.empty()) continue;
+            throw wxutil::CWXError(
+                SubstKey(TranslateToWx("jek.CClipboard.PictureTooLarge",
+                                       "The picture on the clipboard is too large: %REASON%."),
+                         wxS("REASON"), tooLarge));
+        }
         if (data.format == wxDataFormat(wxDF_UNICODETEXT) ||
             data.format == wxDataFormat(wxDF_TEXT)) {
             CheckPlainTextBytes(data.offered, ClipboardText(data));

@@ -53,7 +53,8 @@ public:
     // largest payload. Past them a paste could not be saved, or would not be read.
     static SClipboardLimits PasteLimits();
     // Refuses with its limit's message, before anything is made of the read, a paste of which the
-    // read refused a format for its size (SClipboardBytes::Refused).
+    // read refused a format for its size (SClipboardBytes::Refused), or whose picture claims more
+    // pixels than a picture may have.
     static void CheckPasteSizes(const std::vector<SClipboardBytes>& read);
 
     // The plain text a text element goes out as.

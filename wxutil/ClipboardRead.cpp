@@ -410,6 +410,15 @@ void TellNothingPasted(wxWindow* parent) {
                                          "The clipboard gave nothing to paste"));
 }
 
+void TellNothingPasted(wxWindow* parent, const std::vector<SClipboardBytes>& read) {
+    const bool came = std::any_of(read.begin(), read.end(),
+                                  [](const SClipboardBytes& data) { return !data.bytes.empty(); });
+    if (!came) return TellNothingPasted(parent);
+    TellAboutPaste(parent, TranslateToWx("jek.CClipboard.Unreadable",
+                                         "The clipboard's owner gave data that could not be "
+                                         "read: nothing was pasted"));
+}
+
 void TellAboutPaste(wxWindow* parent, const wxString& message) {
     CReader::Get().Tell(parent, message);
 }

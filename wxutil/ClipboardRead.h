@@ -85,6 +85,9 @@ wxString ClipboardText(const SClipboardBytes& read);
 // Tells the user once, in the status window over the window's frame for a few seconds, that a
 // paste brought nothing, or why it was given up. Nothing when the frame is closing.
 void TellNothingPasted(wxWindow* parent);
+// The same for a paste of what the read brought, of which nothing could be made: that the owner
+// gave nothing only where it did.
+void TellNothingPasted(wxWindow* parent, const std::vector<SClipboardBytes>& read);
 void TellAboutPaste(wxWindow* parent, const wxString& message);
 
 }  // namespace jek

@@ -9,6 +9,10 @@
 //                    message before a piece of it is taken
 //   DesignOverLimit  (design page) 300 MiB of elements in the program's own format from another
 //                    copy of it: refused with that limit's message before a piece is taken
+//   PictureTooManyPixels, PictureUnreadable
+//                    a picture that came whole, whose header claims 40000 x 40000 pixels: refused
+//                    with the pixel limit's message; bytes that are no picture: said to be
+//                    unreadable, not that the clipboard gave nothing
 //   OwnerDies        the owner's connection closes after a few pieces: the paste is given up and
 //                    said so, without waiting for the owner's silence to count
 //   Escape           Escape while slow pieces come: the transfer stops (the asker's window goes)
@@ -235,7 +239,8 @@ const wxDataFormat Text(wxDF_UNICODETEXT);
 const wxDataFormat Picture(wxDF_BITMAP);
 
 // The owner's silence being counted shows as "nothing to paste"; a refusal as a message box.
-const std::vector<std::string> Outcomes = {"nothing to paste", "given up", "stopped before"};
+const std::vector<std::string> Outcomes = {"nothing to paste", "given up", "stopped before",
+                                           "could not be read"};
 
 void Endless(SAtHand& at) {
     CPiecesClipboardOwner::SData data;
@@ -301,6 +306,37 @@ void PictureOverLimit(SAtHand& at) {
 
 void DesignOverLimit(SAtHand& at) {
     RefusedFromItsSize(at, wxDataFormat(CDataObjectGraphicDocument::FormatName), "design");
+}
+
+// A picture that came whole but is none the program makes: one whose header claims more pixels
+// than a picture may have is refused saying so; bytes that are no picture are said to be
+// unreadable, not "nothing".
+void PictureNotMade(SAtHand& at, const std::string& bytes, const std::string& said) {
+    CPiecesClipboardOwner::SData data;
+    data.format = "image/png";
+    data.pattern = bytes;
+    data.total = data.announced = bytes.size();
+    CPaste paste(at, data, Picture);
+    if (!paste.Press()) return;
+    const SSaid shown = paste.Until(Outcomes, [] { return false; });
+    EXPECT_NE((shown.boxes + shown.notices).find(said), std::string::npos)
+        << "boxes:\n"
+        << shown.boxes << "notices:\n"
+        << shown.notices;
+    paste.PeakUnder(256 * MiB);
+    paste.NothingPasted();
+}
+
+void PictureTooManyPixels(SAtHand& at) {
+    // The signature and a header of 40000 x 40000 pixels.
+    const char header[] =
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x9c\x40\0\0\x9c\x40\x08\x06\0\0\0\0\0\0\0";
+    PictureNotMade(at, std::string(header, sizeof header - 1),
+                   "40000 x 40000 pixels, more than a picture may have");
+}
+
+void PictureUnreadable(SAtHand& at) {
+    PictureNotMade(at, "no picture at all", "could not be read");
 }
 
 void OwnerDies(SAtHand& at) {
@@ -410,14 +446,18 @@ struct SCase {
 };
 
 const SCase Cases[] = {
-    {"Endless", Endless, true, true},
+    // Those that end by themselves first: a program that took on without end before would meet
+    // the cases after it still taking.
     {"TextOverLimit", TextOverLimit, true, true},
+    {"PictureTooManyPixels", PictureTooManyPixels, true, true},
+    {"PictureUnreadable", PictureUnreadable, true, true},
+    {"Slow", Slow, true, true},
+    {"Endless", Endless, true, true},
     {"PictureOverLimit", PictureOverLimit, true, true},
     // The editor takes no elements.
     {"DesignOverLimit", DesignOverLimit, true, false},
     {"OwnerDies", OwnerDies, true, true},
     {"Escape", Escape, true, true},
-    {"Slow", Slow, true, true},
     // Last: it closes the editor.
     {"Close", Close, false, true},
 };
