@@ -58,7 +58,8 @@ struct SClipboardLimits {
 // (ClipboardOffers) until one brings something, and calls done from the main loop with what came,
 // in the choices' order. An owner that stays silent longer than a live one would, counted from its
 // last answer (each piece of a large one is an answer), is given up: what it gave before is kept,
-// and an owner that stopped in the middle of a transfer leaves nothing pasted, the user told so.
+// and an owner that stopped in the middle of a transfer, or went away there, leaves nothing
+// pasted, the user told so.
 // done is not called when the user gave the read up, when the requester was destroyed or is
 // closing, or when it no longer shows (the user left it, and is told). A read asked while another
 // waits replaces it, and the user is told the first was given up. An error done throws (a paste
