@@ -215,6 +215,19 @@ void AddUserFormats(const std::vector<const char*>& names) {
     manager.Save();
 }
 
+// Scripted prompts that count, for the user's thread, the messages shown: a question or a
+// refusal is counted inside the handler that shows it, whatever that handler does afterwards.
+class CCountedPrompts : public testing::CScriptedPrompts {
+public:
+    int ShowMessage(wxWindow* parent, const wxString& text, const wxString& caption,
+                    long style) override {
+        const int answer = CScriptedPrompts::ShowMessage(parent, text, caption, style);
+        ++shown;
+        return answer;
+    }
+    std::atomic<std::size_t> shown{0};
+};
+
 TEST(LockHeldElsewhereGuiTest, AFormatsDeleteWithTheLockHeldLeavesTheDialogAnswering) {
     ShowMeasured(testing::InOwnWorld(WorldVariable, "1600x1000x24", [] {
         CDisplayUser screen;
@@ -223,7 +236,7 @@ TEST(LockHeldElsewhereGuiTest, AFormatsDeleteWithTheLockHeldLeavesTheDialogAnswe
         AddUserFormats({"Mine 1", "Mine 2", "Mine 3"});
         const std::string formats = CFormatsManager::GetInstance()->GetUserFile().utf8_string();
         ASSERT_TRUE(Says(FileText(formats), "Mine 3"));
-        testing::CScriptedPrompts prompts;
+        CCountedPrompts prompts;
         testing::CPromptsScope scope(prompts);
         CAnswerWatch watch;
         // The formats file's lock is held from before the dialog opens.
@@ -231,7 +244,12 @@ TEST(LockHeldElsewhereGuiTest, AFormatsDeleteWithTheLockHeldLeavesTheDialogAnswe
         holder.emplace(formats + ".lock");
         ASSERT_TRUE(holder->Holding());
 
+        std::atomic<bool> userDone{false};
         std::thread user([&] {
+            struct SDone {
+                std::atomic<bool>& done;
+                ~SDone() { done = true; }
+            } done{userDone};
             CDisplayUser hand;
             const auto fail = [&](const std::string& what) {
                 ADD_FAILURE() << what;
@@ -246,11 +264,7 @@ TEST(LockHeldElsewhereGuiTest, AFormatsDeleteWithTheLockHeldLeavesTheDialogAnswe
                     return shown != None && hand.ActiveWindow() == shown;
                 }))
                 return fail("the formats dialog never had the keyboard");
-            std::size_t messages = 0;
-            const auto count = [&] {
-                InProgram([&] { messages = prompts.messages.size(); });
-                return messages;
-            };
+            const auto count = [&] { return prompts.shown.load(); };
             // Chooses the user format of that name and deletes it, Yes to the question; true
             // once the question has been asked.
             const auto deleteFormat = [&](const char* name) {
@@ -336,16 +350,19 @@ TEST(LockHeldElsewhereGuiTest, AFormatsDeleteWithTheLockHeldLeavesTheDialogAnswe
             });
         });
 
+        // Once the user is done and the dialog gone, the quit, No to saving the session's
+        // project.
+        testing::CWhenReady quit(
+            [&] { return userDone && !testing::RunningDialog<CFormatsDialog>(); },
+            [&] {
+                prompts.answers.push_back(wxID_NO);
+                testing::Press(testing::Named<wxWindow>(frame, "QuitButton"));
+            });
         testing::CMainLoop loop;
-        const bool quit = loop.Run([&] {
-            // The dialog runs its loop here until the user's thread ends it; then the quit, No
-            // to saving the session's project.
-            testing::Press(testing::Named<wxWindow>(frame, "JewelCaseFormatButton"));
-            prompts.answers.push_back(wxID_NO);
-            testing::Press(testing::Named<wxWindow>(frame, "QuitButton"));
-        });
+        const bool quitted = loop.Run(
+            [&] { testing::Press(testing::Named<wxWindow>(frame, "JewelCaseFormatButton")); });
         user.join();
-        EXPECT_TRUE(quit) << "the quit did not end the program";
+        EXPECT_TRUE(quitted) << "the quit did not end the program";
 
         ASSERT_GE(prompts.messages.size(), 4u);
         for (const std::size_t refusal : {std::size_t(1), std::size_t(3)}) {
