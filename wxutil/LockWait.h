@@ -63,7 +63,8 @@ public:
     // the main loop (between the acts of the starting loop where the attempts are so), after the
     // notice has gone. The owner's frame shows the notice (`waiting`) and takes the Escape that
     // gives the wait up; without an owner, or once it has gone, neither. `ended` must not
-    // destroy this object.
+    // destroy this object. A wait whose attempts run between acts is stopped by its owner when
+    // the starting loop ends: no act of that loop comes after.
     void Start(wxWindow* owner, const wxString& waiting, Attempts attempts,
                std::function<bool()> attempt, std::function<void(Ending)> ended);
     bool IsWaiting() const { return m_waiting; }

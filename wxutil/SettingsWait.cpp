@@ -64,8 +64,9 @@ public:
         SStore& entry = EntryOf(store);
         if (entry.wait.IsWaiting()) return;
         entry.failure = 0;
+        // The frame the user is in: the notice shows over it, and Escape there gives up.
         wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-        if (wxWindow* active = wxGetActiveWindow()) owner = active;
+        if (wxWindow* active = wxGetActiveWindow()) owner = wxGetTopLevelParent(active);
         entry.wait.Start(
             owner,
             TranslateToWx("jek.CRegistryConfig.Waiting",
