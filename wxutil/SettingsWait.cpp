@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -95,10 +96,12 @@ public:
     void Finish() {
         for (const std::unique_ptr<SStore>& entry : m_stores) {
             if (!entry->store || !entry->store->hasWaiting()) continue;
-            // A wait that never ran (no main loop) has the whole bound from now.
-            const auto deadline = entry->wait.IsWaiting()
-                                      ? entry->wait.Deadline()
-                                      : std::chrono::steady_clock::now() + CLockWait::Bound;
+            // A wait that never ran (no main loop) has the whole bound from now; none waits
+            // longer than the end's own bound.
+            const auto now = std::chrono::steady_clock::now();
+            const auto deadline =
+                std::min(entry->wait.IsWaiting() ? entry->wait.Deadline() : now + CLockWait::Bound,
+                         now + SettingsEndBound);
             entry->wait.Stop();
             std::uint32_t code = entry->store->writeWaiting();
             while (code == KeyStore::LockHeldElsewhere &&

@@ -103,7 +103,7 @@ TEST_F(SettingsWaitGuiTest, ALockKeptPastTheBoundDropsTheWritesAndSaysOnceWhich)
     EXPECT_TRUE(holder.Holding());
 }
 
-TEST_F(SettingsWaitGuiTest, AtTheEndAKeptWriteHasTheRestOfItsBoundThenGoesToStandardError) {
+TEST_F(SettingsWaitGuiTest, AtTheEndAKeptWriteHasTheEndsBoundThenGoesToStandardError) {
     testsupport::CLockHolder holder(Settings() + ".lock");
     ASSERT_TRUE(holder.Holding());
     const auto written = Clock::now();
@@ -112,8 +112,8 @@ TEST_F(SettingsWaitGuiTest, AtTheEndAKeptWriteHasTheRestOfItsBoundThenGoesToStan
     FinishSettingsWrites();
     const auto ended = Clock::now() - written;
     const std::string said = error.Release();
-    EXPECT_GE(ended, CLockWait::Bound) << "given up before the bound";
-    EXPECT_LE(ended, CLockWait::Bound + Slack) << "the end waited long after the bound";
+    EXPECT_GE(ended, SettingsEndBound) << "given up before the bound";
+    EXPECT_LE(ended, SettingsEndBound + Slack) << "the end waited long after the bound";
     EXPECT_TRUE(Says(said, "/print-cutmarks")) << said;
     EXPECT_TRUE(Says(said, "another copy of the program keeps it locked")) << said;
     EXPECT_EQ(said.find("/print-cutmarks"), said.rfind("/print-cutmarks")) << said;

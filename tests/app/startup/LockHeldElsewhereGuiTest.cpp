@@ -149,7 +149,7 @@ TEST(LockHeldElsewhereGuiTest, AltF4WithTheSettingsLockHeldEndsWithinTheBound) {
 
         EXPECT_TRUE(endedItself) << "the close did not end the program";
         ASSERT_TRUE(close.at) << "the close never reached the program";
-        EXPECT_LE(end - *close.at, CLockWait::Bound + EndSlack)
+        EXPECT_LE(end - *close.at, SettingsEndBound + EndSlack)
             << "the end took " << Milliseconds(end - *close.at) << " ms";
         EXPECT_EQ(Count(said, "were not kept"), 1u) << said;
         EXPECT_TRUE(Says(said, "/print-cutmarks")) << said;
