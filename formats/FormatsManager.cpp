@@ -111,6 +111,26 @@ private:
     int m_fd = -1;
 };
 
+// A formats file as the program writes it: well-formed, and no text in it longer than a person
+// types. False with the reason otherwise.
+bool LoadFormatsFile(wxXmlDocument& document, const wxString& fileName, wxString& reason) {
+    if (!LoadXmlFile(document, fileName, reason)) return false;
+    const auto tooLong = [](const wxString& text) {
+        return text.length() > CFormatsManager::MaxTextLength;
+    };
+    for (const wxXmlNode* node = document.GetRoot(); node; node = NextXmlNode(*node)) {
+        bool found = tooLong(node->GetName()) || tooLong(node->GetContent());
+        for (const wxXmlAttribute* a = node->GetAttributes(); a && !found; a = a->GetNext())
+            found = tooLong(a->GetName()) || tooLong(a->GetValue());
+        if (found) {
+            reason = wxString::Format(wxS("it holds a text of more than %zu characters"),
+                                      CFormatsManager::MaxTextLength);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SameXml(const wxXmlNode* a, const wxXmlNode* b);
 
 bool SameChildren(const wxXmlNode* a, const wxXmlNode* b) {
@@ -210,7 +230,7 @@ bool CFormatsManager::SetAside(const wxString& fileName) {
 bool CFormatsManager::Load(const wxString& fileName, bool readOnly) {
     wxXmlDocument document;
     wxString reason;
-    if (!LoadXmlFile(document, fileName, reason)) {
+    if (!LoadFormatsFile(document, fileName, reason)) {
         LogWarning(wxString::Format(wxS("The paper formats file \"%s\" is not readable XML: %s"),
                                     fileName, reason));
         return false;
@@ -283,7 +303,7 @@ bool CFormatsManager::ReadUserFileAgain(std::vector<tolv::P<CDocumentFormat>>& f
     if (!wxFileName::Exists(m_userFile, ReadableFiles)) return false;
     wxXmlDocument document;
     wxString reason;
-    if (!LoadXmlFile(document, m_userFile, reason)) {
+    if (!LoadFormatsFile(document, m_userFile, reason)) {
         LogWarning(wxString::Format(wxS("The paper formats file \"%s\" is not readable XML: %s"),
                                     m_userFile, reason));
         if (SetAside(m_userFile)) return false;
