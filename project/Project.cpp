@@ -544,6 +544,18 @@ void CProject::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCata
     }
 }
 
+void CProject::DropFormatsOfOtherProjects() const {
+    CFormatsManager* manager = CFormatsManager::GetInstance();
+    for (std::int32_t i = manager->GetFormatCount() - 1; i >= 0; --i) {
+        const CDocumentFormat* format = manager->GetFormat(i).get();
+        if (!format->m_temporary) continue;
+        const bool mine = std::any_of(m_documents.begin(), m_documents.end(), [&](const auto& d) {
+            return d->GetFormat().get() == format;
+        });
+        if (!mine) manager->RemoveFormat(format);
+    }
+}
+
 bool CProject::Save(const wxString& fileName, const ReplaceChangedFile& replaceChanged) {
     const wxString path = FullPathOf(fileName);
     const wxScopedCharBuffer name = path.fn_str();
@@ -785,8 +797,10 @@ void CProject::LoadSettings(wxConfigBase& config) {
         const wxString id = config.Read(wxS("format"), wxString());
         if (id.empty()) continue;
         CDocumentFormat* known = manager->FindFormat(id);
-        // The last project's own copy of a format is no format of the list to start on.
-        if (known && known->m_temporary) known = nullptr;
+        // The last project's own copy of a format is no format of the list to start on, and a
+        // format that took the remembered id since may serve another target only: the target
+        // then starts on none, which the target page replaces with the default one.
+        if (known && (known->m_temporary || !known->SupportsTarget(i))) known = nullptr;
         document->SetFormat(known ? tolv::P<CDocumentFormat>(known) : NewEmptyDocumentFormat());
         m_targetsChanged = true;
     }

@@ -128,9 +128,15 @@ public:
     // covering its item as the background.
     void NewFromCoverFile(const wxString& fileName);
 
+    // Takes the temporary formats that no document of this project stands on out of the formats
+    // manager: the own copies of projects no longer open, which the lists would otherwise offer
+    // to this one. The caller runs it once this project replaced the one before (new, opened).
+    void DropFormatsOfOtherProjects() const;
+
     // The print flags and, per target, the used flag and the paper format's id.
     void SaveSettings(wxConfigBase& config) const;
-    // Meant for a fresh project.
+    // Meant for a fresh project. A remembered format that is the last project's own copy, or
+    // that does not serve its target (another format took its id since), is none.
     void LoadSettings(wxConfigBase& config);
 
     // Set by the pages when the user changes what no history records (content, targets,

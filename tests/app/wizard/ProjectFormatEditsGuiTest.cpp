@@ -224,36 +224,58 @@ TEST_F(ProjectFormatEditsGuiTest, AnEditOfTheProjectsOwnCopyIsMarkedAndSavedWith
     EXPECT_EQ(formats.find("MyJewel"), std::string::npos) << formats;
 }
 
-// File > New after a project on its own copy: every target starts on a format of the list, also
-// where the settings remember the copy's id for the target (as the last exit wrote them).
+// File > New after a project on its own copy: every target starts on a format of the list and
+// the copy is offered no more, also where the settings remember the copy's id for the target (as
+// the last exit wrote them), and where a slim case format of the list has that id now.
 TEST_F(ProjectFormatEditsGuiTest, FileNewAfterAProjectOnItsOwnCopyStartsOnTheListsFormats) {
     const std::string file = ProjectOnItsOwnCopy();
-    const CDocumentFormat* listed =
-        CFormatsManager::GetInstance()->FindDefaultFormat(TargetJewelCase, DefaultPaperId());
+    CFormatsManager& manager = *CFormatsManager::GetInstance();
+    const CDocumentFormat* listed = manager.FindDefaultFormat(TargetJewelCase, DefaultPaperId());
     ASSERT_NE(listed, nullptr);
-    for (const bool remembered : {false, true}) {
-        SCOPED_TRACE(remembered ? "the settings name the copy" : "the settings name nothing");
+    struct Case {
+        const char* what;
+        bool remembered;
+        bool slimTakesTheId;
+    };
+    const Case cases[] = {
+        {"the settings name nothing", false, false},
+        {"the settings name the copy", true, false},
+        {"the settings name an id a slim case format of the list has", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tolv::P<CDocumentFormat> slim;
+        if (c.slimTakesTheId) {
+            slim = CDocumentFormat::Create();
+            slim->CopyFrom(*manager.FindDefaultFormat(TargetSlimCase, wxPAPER_A4));
+            slim->m_id = wxS("elsewhere.1");
+            slim->m_name = wxS("Zslim");
+            manager.AddFormat(slim);
+        }
         wizard->ShowWizard();
         ASSERT_TRUE(wizard->OpenProject(wxString::FromUTF8(file)));
         const tolv::P<CDocumentFormat> own = Project().GetDocument(TargetJewelCase)->GetFormat();
         ASSERT_TRUE(own->m_temporary);
-        if (remembered) {
+        config->DeleteGroup(wxS("/target3"));
+        if (c.remembered) {
             config->Write(wxS("/target3/design"), 1L);
             config->Write(wxS("/target3/format"), own->m_id);
         }
         ASSERT_TRUE(wizard->NewProject());
         ASSERT_EQ(wizard->GetCurrentIndex(), 0);
         EXPECT_FALSE(Project().GetDocument(TargetJewelCase)->GetFormat()->m_temporary);
-        const CTargetPanel::TargetControls& jewel =
-            TargetPage()->GetTargetControls(TargetJewelCase);
+        const CTargetPanel::TargetControls& jewel = TargetPage()->GetTargetControls(TargetJewelCase);
         EXPECT_EQ(jewel.chosenFormat.get(), listed);
         EXPECT_EQ(jewel.formatsCombo->GetValue().utf8_string(),
                   listed->GetDisplayName().utf8_string());
-        // Chosen from the list, the copy still stands for the project it came with.
-        EXPECT_TRUE(own->m_temporary);
+        for (unsigned entry = 0; entry < jewel.formatsCombo->GetCount(); ++entry) {
+            EXPECT_EQ(jewel.formatsCombo->GetString(entry).Find(wxS("(Temporary)")), wxNOT_FOUND)
+                << "the last project's copy is offered";
+        }
 
         wizard->GetFrame()->Destroy();
         wizard = MakeWizard();
+        if (slim) manager.RemoveFormat(slim.get());
     }
 }
 
