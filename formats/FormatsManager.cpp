@@ -112,23 +112,10 @@ private:
 };
 
 // A formats file as the program writes it: well-formed, and no text in it longer than a person
-// types. False with the reason otherwise.
+// types, refused before such a text is copied into the tree. False with the reason otherwise.
 bool LoadFormatsFile(wxXmlDocument& document, const wxString& fileName, wxString& reason) {
-    if (!LoadXmlFile(document, fileName, reason)) return false;
-    const auto tooLong = [](const wxString& text) {
-        return text.length() > CFormatsManager::MaxTextLength;
-    };
-    for (const wxXmlNode* node = document.GetRoot(); node; node = NextXmlNode(*node)) {
-        bool found = tooLong(node->GetName()) || tooLong(node->GetContent());
-        for (const wxXmlAttribute* a = node->GetAttributes(); a && !found; a = a->GetNext())
-            found = tooLong(a->GetName()) || tooLong(a->GetValue());
-        if (found) {
-            reason = wxString::Format(wxS("it holds a text of more than %zu characters"),
-                                      CFormatsManager::MaxTextLength);
-            return false;
-        }
-    }
-    return true;
+    return LoadXmlFile(document, fileName, reason,
+                       XmlLoadLimits{.maxTextCharacters = CFormatsManager::MaxTextLength});
 }
 
 bool SameXml(const wxXmlNode* a, const wxXmlNode* b);
