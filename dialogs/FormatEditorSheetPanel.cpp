@@ -179,12 +179,24 @@ bool CFormatEditorSheetPanel::CanLeave(CProject*, int from, int to) {
     IPrompts* prompts = GetPrompts();
     const wxString information = TranslateToWx("jek.CStandAloneWizard.Information", "Information");
     bool result = true;
-    if (m_nameCtrl->GetValue().empty()) {
+    const wxString name = m_nameCtrl->GetValue();
+    if (name.empty()) {
         prompts->ShowMessage(this,
                              TranslateToWx("jek.CFormatEditorWizard.NameNeeded",
                                            "Please enter the name of the format before you "
                                            "continue."),
                              information, wxOK | wxCENTRE);
+        m_nameCtrl->SetFocus();
+        result = false;
+    } else if (name.length() > CFormatsManager::MaxTextLength) {
+        // A formats file holding a longer name would not be read again.
+        prompts->ShowMessage(
+            this,
+            SubstKey(TranslateToWx("jek.CFormatEditorWizard.NameTooLong",
+                                   "The name of the format is longer than %LIMIT% characters. "
+                                   "Please shorten it before you continue."),
+                     wxS("LIMIT"), wxString::Format(wxS("%zu"), CFormatsManager::MaxTextLength)),
+            information, wxOK | wxCENTRE);
         m_nameCtrl->SetFocus();
         result = false;
     }

@@ -149,7 +149,7 @@ bool CFormatsDialog::Execute(const CDocumentFormat* current) {
     return ok;
 }
 
-void CFormatsDialog::FillList() {
+void CFormatsDialog::FillList(const CDocumentFormat* selectedFormat) {
     m_filling = true;
     m_list->DeleteAllItems();
     m_list->Freeze();
@@ -165,9 +165,10 @@ void CFormatsDialog::FillList() {
         selected = index;
     }
     m_list->SortItems(CompareRows, reinterpret_cast<wxIntPtr>(m_manager));
-    // The last row appended stays selected; sorting the toolkit's list clears its selection, so
-    // it is selected after the sort.
-    const long row = selected < 0 ? -1 : m_list->FindItem(-1, static_cast<wxUIntPtr>(selected));
+    // The format the user acted on stays selected; otherwise the last row appended. Sorting the
+    // toolkit's list clears its selection, so the row is selected after the sort.
+    long row = selectedFormat ? FindRow(selectedFormat) : -1;
+    if (row < 0 && selected >= 0) row = m_list->FindItem(-1, static_cast<wxUIntPtr>(selected));
     if (row >= 0) SelectRow(row);
     FitColumns();
     m_list->Thaw();
@@ -211,8 +212,11 @@ void CFormatsDialog::UpdateButtons() {
 }
 
 tolv::P<CDocumentFormat> CFormatsDialog::SelectedFormat() const {
-    const long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (row < 0) return tolv::P<CDocumentFormat>();
+    return FormatOfRow(m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+tolv::P<CDocumentFormat> CFormatsDialog::FormatOfRow(long row) const {
+    if (row < 0 || row >= m_list->GetItemCount()) return tolv::P<CDocumentFormat>();
     const auto index = static_cast<std::int32_t>(m_list->GetItemData(row));
     if (index < 0 || index >= m_manager->GetFormatCount()) return tolv::P<CDocumentFormat>();
     return m_manager->GetFormat(index);
@@ -236,7 +240,7 @@ void CFormatsDialog::UpdatePreview() {
         format->AddPreview(*document);
     }
     m_view->SetDocument(document);
-    m_view->SetHintLine(format->m_readOnly);
+    m_view->SetHintLine(format->m_readOnly || format->m_temporary);
     if (format->m_readOnly) {
         wxString hint =
             TranslateToWx("jek.CFormatsDialog.ReadOnlyFormat", "%IMAGE% Format is %STATUS%");
@@ -245,6 +249,18 @@ void CFormatsDialog::UpdatePreview() {
                    wxS("font[BOLD]") +
                        TranslateToWx("jek.CFormatsDialog.WriteProtected", "write protected") +
                        wxS(" font[NORMAL]"));
+        m_view->SetHintText(hint);
+    } else if (format->m_temporary) {
+        // The project's own copy is in no formats file: what the user changes of it goes with
+        // the project.
+        wxString hint = TranslateToWx("jek.CFormatsDialog.ProjectFormat",
+                                      "%IMAGE% Format of the open project: changes are %STATUS%");
+        ReplaceKey(hint, wxS("IMAGE"), SkinImageMarkup(wxS("16x16_NotReadonly.png")));
+        ReplaceKey(
+            hint, wxS("STATUS"),
+            wxS("font[BOLD]") +
+                TranslateToWx("jek.CFormatsDialog.SavedWithProject", "saved with the project") +
+                wxS(" font[NORMAL]"));
         m_view->SetHintText(hint);
     }
     if (document->GetCount() > 0) {
@@ -368,7 +384,7 @@ void CFormatsDialog::AddEdited(const tolv::P<CDocumentFormat>& format) {
         return;
     }
     SaveFormats();
-    FillList();
+    FillList(format.get());
 }
 
 void CFormatsDialog::OnAdd() {
@@ -395,7 +411,7 @@ void CFormatsDialog::OnEdit() {
                                                           return AskDesignsGo(designs);
                                                       })) {
             SaveFormats();
-            FillList();
+            FillList(selected.get());
         }
     }
     m_list->SetFocus();
@@ -433,9 +449,13 @@ void CFormatsDialog::OnDelete() {
                                       TranslateToWx("jek.CFormatsDialog.Delete", "Delete"),
                                       wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
         if (answer == wxID_YES) {
+            // The row that followed the deleted one takes its place, or the one before the last.
+            const long row = FindRow(selected.get());
+            tolv::P<CDocumentFormat> neighbour = FormatOfRow(row + 1);
+            if (!neighbour) neighbour = FormatOfRow(row - 1);
             m_manager->DeleteFormat(selected.get(), m_inUse);
             SaveFormats();
-            FillList();
+            FillList(neighbour.get());
         }
     }
     m_list->SetFocus();

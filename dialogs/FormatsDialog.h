@@ -1,8 +1,10 @@
 // The dialog in which the user sees the paper formats that can carry one cover target and adds,
-// edits, copies and deletes the user's own formats. It hands no format back; every change is
-// written at once to the user's formats file. The open project's formats are never changed or
-// taken from it unasked: an edit that leaves designs without a place asks first, a deleted
-// format the project uses stays with it as a temporary one.
+// edits, copies and deletes the user's own formats. It hands no format back; every change of a
+// format of the list is written at once to the user's formats file, while a change of the open
+// project's own copy of its format (a temporary one) changes the project, which keeps it at its
+// next save: the preview says so. The open project's formats are never changed or taken from it
+// unasked: an edit that leaves designs without a place asks first, a deleted format the project
+// uses stays with it as a temporary one.
 #pragma once
 
 #include <wx/button.h>
@@ -36,7 +38,9 @@ public:
     // itself. A temporary current format (the project's own copy) is listed too.
     bool Execute(const CDocumentFormat* current);
 
-    void FillList();
+    // Lists the target's formats by name. The row of the given format is selected when it is
+    // listed, else the row of the last format listed in the manager's order.
+    void FillList(const CDocumentFormat* selected = nullptr);
     void UpdateButtons();
     void UpdatePreview();
 
@@ -61,6 +65,8 @@ public:
 private:
     // The selected row's format, or null.
     tolv::P<CDocumentFormat> SelectedFormat() const;
+    // The format of the row, or null for no row.
+    tolv::P<CDocumentFormat> FormatOfRow(long row) const;
     // The row of that very format, or -1.
     long FindRow(const CDocumentFormat* format) const;
     // Selects and focuses the row and scrolls it into sight.
@@ -88,8 +94,8 @@ private:
     void RefillKeepingSelection(const tolv::P<CDocumentFormat>& chosen);
     // Asks whether the designs named may go with the edit.
     bool AskDesignsGo(const std::vector<wxString>& designs);
-    // Adds a new format, saves and refills; an error box, nothing added, when the manager
-    // refuses it.
+    // Adds a new format, saves and refills with it selected; an error box, nothing added, when
+    // the manager refuses it.
     void AddEdited(const tolv::P<CDocumentFormat>& format);
 
     void OnSelectionChanged(wxListEvent& event);

@@ -111,6 +111,13 @@ private:
     int m_fd = -1;
 };
 
+// A formats file as the program writes it: well-formed, and no text in it longer than a person
+// types, refused before such a text is copied into the tree. False with the reason otherwise.
+bool LoadFormatsFile(wxXmlDocument& document, const wxString& fileName, wxString& reason) {
+    return LoadXmlFile(document, fileName, reason,
+                       XmlLoadLimits{.maxTextCharacters = CFormatsManager::MaxTextLength});
+}
+
 bool SameXml(const wxXmlNode* a, const wxXmlNode* b);
 
 bool SameChildren(const wxXmlNode* a, const wxXmlNode* b) {
@@ -210,7 +217,7 @@ bool CFormatsManager::SetAside(const wxString& fileName) {
 bool CFormatsManager::Load(const wxString& fileName, bool readOnly) {
     wxXmlDocument document;
     wxString reason;
-    if (!LoadXmlFile(document, fileName, reason)) {
+    if (!LoadFormatsFile(document, fileName, reason)) {
         LogWarning(wxString::Format(wxS("The paper formats file \"%s\" is not readable XML: %s"),
                                     fileName, reason));
         return false;
@@ -293,7 +300,7 @@ bool CFormatsManager::ReadUserFileAgain(std::vector<tolv::P<CDocumentFormat>>& f
     if (!wxFileName::Exists(m_userFile, ReadableFiles)) return false;
     wxXmlDocument document;
     wxString reason;
-    if (!LoadXmlFile(document, m_userFile, reason)) {
+    if (!LoadFormatsFile(document, m_userFile, reason)) {
         LogWarning(wxString::Format(wxS("The paper formats file \"%s\" is not readable XML: %s"),
                                     m_userFile, reason));
         if (SetAside(m_userFile)) return false;

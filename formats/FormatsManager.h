@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,15 +18,23 @@ namespace jek {
 
 class CFormatsManager : public tolv::CObject {
 public:
+    // The longest text, in characters, a formats file holds anywhere (a name, a vendor, an id,
+    // a measure): far more than anyone types into a format's name. The program writes none
+    // longer, and a file that holds one is damaged: it is refused as one that does not read,
+    // before any list copies a name of millions of characters at each of its layouts.
+    static constexpr std::size_t MaxTextLength = 1000;
+
     static tolv::P<CFormatsManager> Create();
     // The process-wide manager, made on first use; the caller takes no reference.
     static CFormatsManager* GetInstance();
 
     // Only the first call has an effect: it loads "formats.xml" from the user folder, then from
     // the data folder as read-only formats. A user file that exists but does not read is renamed
-    // aside (".bad", then ".bad.1" ...) with a log line, so no later Save overwrites it unseen.
+    // aside (".bad", then ".bad.1" ...) with a log line, so no later Save overwrites it unseen;
+    // so is one that holds a text longer than MaxTextLength.
     void Init(const wxString& dataFolder, const wxString& userFolder);
-    // Appends the formats of the file; a file that does not read adds none and answers false.
+    // Appends the formats of the file; a file that does not read, or that holds a text longer
+    // than MaxTextLength, adds none and answers false.
     bool Load(const wxString& fileName, bool readOnly);
     // One format per element child of the root, whatever the root's or the child's name.
     void ReadFormats(const wxXmlNode* root, bool readOnly);

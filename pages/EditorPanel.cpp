@@ -260,22 +260,31 @@ void CEditorPanel::FitElementColumn() {
 void CEditorPanel::ShowItem(const tolv::P<CItemBase>& item) {
     m_item = item;
     m_editor->SetDocument(item->GetGraphicDocument());
-    const tolv::P<CSheetItemFormat> format = item->GetFormat();
+    ShowItemFormat();
+    RefreshElementList(false);
+    Refresh(false);
+}
+
+void CEditorPanel::ShowItemFormat() {
+    const tolv::P<CSheetItemFormat> format = m_item->GetFormat();
+    m_shownFormat = format;
     const tolv::P<CGraphicControls> controls = CGraphicControls::NewInstance();
     if (format->AddHotspots(*controls)) m_editor->SetArrangeControls(controls);
     m_backLayer->Clear();
     format->AddPreview(*m_backLayer, 1);
+    m_frontLayer->Clear();
     format->AddOutline(*m_frontLayer, 1);
+    m_layerMask->Clear();
     if (format->AddBackgroundFill(*m_layerMask, 1)) {
         const tolv::P<CGraphicDocumentMask> mask = CGraphicDocumentMask::NewInstance();
         format->AddBackgroundFill(*mask, 4);
         m_editor->SetDocumentMask(mask);
+    } else {
+        m_editor->SetDocumentMask(nullptr);
     }
     const double overlap = format->m_backgroundOverlap;
     m_editor->SetVisibleArea(-overlap, -overlap, format->m_width + 2 * overlap,
                              format->m_height + 2 * overlap);
-    RefreshElementList(false);
-    Refresh(false);
 }
 
 wxString CEditorPanel::GetCommandLabel(int id, const wxString& accelerator) {
@@ -410,6 +419,11 @@ CEditor* CEditorPanel::CreateEditor(wxWindow* parent) {
 }
 
 void CEditorPanel::RefreshPage() {
+    if (m_shownFormat && m_item && m_item->GetFormat() &&
+        m_item->GetFormat() != m_shownFormat) {
+        ShowItemFormat();
+        Refresh(false);
+    }
     // A long text read from a file, or changed on another page, is laid out as the design first
     // paints it: the status shows until then.
     std::unique_ptr<CStatusDisplay> status;

@@ -66,6 +66,8 @@ public:
     // Selects exactly the elements of the selected rows; fires nothing.
     void SelectFromList();
 
+    // The layers around the design and its hot spots, made from the item's sheet item.
+    void ShowItemFormat();
     // The whole document at factor 1; factor n (1 to 4) of the whole document; the selection's
     // bounds (nothing without a selection).
     void ZoomAll();
@@ -82,6 +84,9 @@ public:
     wxString GetHelpTopic() override;
     // The other pages may have changed the elements meanwhile (the data page fills the texts
     // bound to the disc's content when it is left): the element list shows them as they are.
+    // An edit of the paper format may have given the item another sheet item (another size):
+    // its preview, outline, mask and hot spots are shown anew, the design and its undo steps
+    // kept.
     void RefreshPage() override;
 
     int GetTargetIndex() const { return m_targetIndex; }
@@ -154,6 +159,8 @@ private:
     wxListCtrl* m_elementList = nullptr;
     wxNotebook* m_notebook = nullptr;
     tolv::P<CItemBase> m_item;
+    // The sheet item the layers around the design were made from.
+    tolv::P<CSheetItemFormat> m_shownFormat;
     std::unique_ptr<wxImageList> m_images;
     tolv::P<CGraphicDocument> m_backLayer;
     tolv::P<CGraphicDocumentMask> m_layerMask;

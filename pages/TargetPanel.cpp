@@ -218,7 +218,14 @@ bool CTargetPanel::OpenFormatsDialog(int target, bool preselect) {
                           "database and can not be found in the list."),
             wxS("NAME"), chosen->m_name));
     }
+    CProject* project = GetProject();
+    const bool changed = project && project->IsChanged();
     const bool accepted = RunFormatsDialog(target, preselect ? chosen.get() : nullptr);
+    // An edit of a format the project stands on changed the project: the window's mark says so
+    // at once, whatever button closed the dialog.
+    if (project && project->IsChanged() != changed) {
+        if (IWizardHost* owner = GetOwner()) owner->DesignSavedStateChanged();
+    }
     if (accepted) {
         for (int i = 0; i < TargetCount; ++i) {
             FillFormatsCombo(i, m_targets[i].formatsCombo, m_targets[i].chosenFormat);
@@ -285,6 +292,9 @@ void CTargetPanel::Leave(CProject* project) {
         }
         document->SetFormat(target.chosenFormat);
     }
+    // A format of the list chosen for one target, whose id the project's own copy of a format
+    // holds for another: the copy takes an id of its own.
+    project->KeepFormatIdsApart();
 }
 
 void CTargetPanel::CreateMenus(wxMenuBar* menuBar) {

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -103,7 +102,12 @@ void CProject::Reset() {
     m_targetsChanged = false;
     m_printCutmarks = false;
     m_printColoured = false;
-    for (const tolv::P<CDocument>& document : m_documents) document->Reset();
+    for (const tolv::P<CDocument>& document : m_documents) {
+        document->Reset();
+        // A new project starts on the formats of the list: the last project's own copy of a
+        // format stays with that project.
+        if (document->GetFormat()->m_temporary) document->SetFormat(nullptr);
+    }
 }
 
 namespace {
@@ -408,18 +412,81 @@ void CProject::WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResource
     SetXmlAttrBool(root, wxS("print-coloured"), m_printColoured);
     SetXmlAttrInt(root, wxS("version"), 1);
     content.ToXml(AddXmlChild(root, wxS("content")), resources);
+    KeepFormatIdsApart();
     wxXmlNode* formats = AddXmlChild(root, wxS("formats"));
-    std::set<wxString> written;
-    for (const tolv::P<CDocument>& document : m_documents) {
-        if (!document->m_used) continue;
-        const tolv::P<CDocumentFormat> format = document->GetFormat();
-        if (!written.insert(format->m_id).second) continue;
-        format->ToXml(AddXmlChild(formats, wxS("format")));
+    // Each format once, under the id the documents name it by. Only two formats of the list can
+    // still share an id here (a user format that shadows a standard one): the later one is
+    // written under a fresh id, so that it reads back whole, as the project's own copy.
+    std::vector<std::pair<const CDocumentFormat*, wxString>> written;
+    std::vector<wxString> ids;
+    for (const tolv::P<CDocumentFormat>& format : UsedFormats()) {
+        wxString id = format->m_id;
+        const bool taken = std::any_of(
+            ids.begin(), ids.end(), [&](const wxString& other) { return EqualsNoCase(other, id); });
+        // A format without id stands for none: one such is written for all.
+        if (taken && id.empty()) {
+            written.emplace_back(format.get(), id);
+            continue;
+        }
+        if (taken) id = FreshFormatId(id, ids);
+        wxXmlNode* node = AddXmlChild(formats, wxS("format"));
+        format->ToXml(node);
+        if (id != format->m_id) SetXmlAttrText(node, wxS("id"), id);
+        written.emplace_back(format.get(), id);
+        ids.push_back(id);
     }
     for (const tolv::P<CDocument>& document : m_documents) {
         if (!document->m_used) continue;
-        document->ToXml(AddXmlChild(root, TargetTypeToXml(document->GetTargetType())), stream,
-                        resources);
+        wxXmlNode* node = AddXmlChild(root, TargetTypeToXml(document->GetTargetType()));
+        document->ToXml(node, stream, resources);
+        const auto format = std::find_if(written.begin(), written.end(), [&](const auto& entry) {
+            return entry.first == document->GetFormat().get();
+        });
+        if (format != written.end() && format->second != document->GetFormat()->m_id) {
+            SetXmlAttrText(node, wxS("format"), format->second);
+        }
+    }
+}
+
+std::vector<tolv::P<CDocumentFormat>> CProject::UsedFormats() const {
+    std::vector<tolv::P<CDocumentFormat>> formats;
+    for (const tolv::P<CDocument>& document : m_documents) {
+        if (!document->m_used) continue;
+        const tolv::P<CDocumentFormat> format = document->GetFormat();
+        if (std::find(formats.begin(), formats.end(), format) == formats.end())
+            formats.push_back(format);
+    }
+    return formats;
+}
+
+wxString CProject::FreshFormatId(const wxString& id, const std::vector<wxString>& taken) const {
+    const CFormatsManager* manager = CFormatsManager::GetInstance();
+    const auto held = [&](const wxString& candidate) {
+        return manager->FindFormat(candidate) ||
+               std::any_of(taken.begin(), taken.end(),
+                           [&](const wxString& other) { return EqualsNoCase(other, candidate); }) ||
+               std::any_of(m_documents.begin(), m_documents.end(), [&](const auto& document) {
+                   return EqualsNoCase(document->GetFormat()->m_id, candidate);
+               });
+    };
+    for (unsigned long long n = 2;; ++n) {
+        const wxString candidate = wxString::Format(wxS("%s-%llu"), id, n);
+        if (!held(candidate)) return candidate;
+    }
+}
+
+void CProject::KeepFormatIdsApart() {
+    const std::vector<tolv::P<CDocumentFormat>> used = UsedFormats();
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        CDocumentFormat& format = *used[i];
+        if (!format.m_temporary || format.m_id.empty()) continue;
+        bool shared = false;
+        for (std::size_t j = 0; j < used.size() && !shared; ++j) {
+            const CDocumentFormat& other = *used[j];
+            shared =
+                j != i && EqualsNoCase(other.m_id, format.m_id) && (!other.m_temporary || j < i);
+        }
+        if (shared) format.m_id = FreshFormatId(format.m_id, {});
     }
 }
 
@@ -463,12 +530,29 @@ void CProject::FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCata
         const tolv::P<CDocument>& document = GetDocument(TargetTypeFromXml(child->GetName()));
         document->m_used = true;
         const wxString id = child->GetAttribute(wxS("format"));
-        const auto mine = std::find_if(own.begin(), own.end(), [&](const auto& format) {
-            return EqualsNoCase(format->m_id, id);
-        });
+        // The format of exactly that id first: an older save wrote two formats whose ids
+        // differed in letter case alone.
+        auto mine = std::find_if(own.begin(), own.end(),
+                                 [&](const auto& format) { return format->m_id == id; });
+        if (mine == own.end()) {
+            mine = std::find_if(own.begin(), own.end(),
+                                [&](const auto& format) { return EqualsNoCase(format->m_id, id); });
+        }
         tolv::P<CDocumentFormat> format =
             mine != own.end() ? *mine : tolv::P<CDocumentFormat>(manager->FindFormat(id));
         document->FromXml(child, format, stream, catalogue);
+    }
+}
+
+void CProject::DropFormatsOfOtherProjects() const {
+    CFormatsManager* manager = CFormatsManager::GetInstance();
+    for (std::int32_t i = manager->GetFormatCount() - 1; i >= 0; --i) {
+        const CDocumentFormat* format = manager->GetFormat(i).get();
+        if (!format->m_temporary) continue;
+        const bool mine = std::any_of(m_documents.begin(), m_documents.end(), [&](const auto& d) {
+            return d->GetFormat().get() == format;
+        });
+        if (!mine) manager->RemoveFormat(format);
     }
 }
 
@@ -713,6 +797,10 @@ void CProject::LoadSettings(wxConfigBase& config) {
         const wxString id = config.Read(wxS("format"), wxString());
         if (id.empty()) continue;
         CDocumentFormat* known = manager->FindFormat(id);
+        // The last project's own copy of a format is no format of the list to start on, and a
+        // format that took the remembered id since may serve another target only: the target
+        // then starts on none, which the target page replaces with the default one.
+        if (known && (known->m_temporary || !known->SupportsTarget(i))) known = nullptr;
         document->SetFormat(known ? tolv::P<CDocumentFormat>(known) : NewEmptyDocumentFormat());
         m_targetsChanged = true;
     }

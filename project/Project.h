@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "foundation/core/Object.h"
 #include "model/ZipStore.h"
@@ -87,8 +88,17 @@ public:
     static wxString XmlLimitPassed(const CXmlCost& cost);
 
     // The root's attributes, "content", "formats" with each used document's paper format once,
-    // then one element per used document.
+    // then one element per used document. Two formats are never written under one id (letter
+    // case aside): each target reads back onto its own (KeepFormatIdsApart first, then a format
+    // of the list whose id another one of the list took in the file is written under a fresh
+    // one).
     void ToXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources);
+    // Gives the project's own copy of a format (a temporary one) that shares its id, letter case
+    // aside, with another used target's format a fresh id of the project's own: the formats of
+    // the list keep theirs, and of two copies the first in target order. The fresh id is the id,
+    // "-" and the first number from 2 on that no format of the formats manager or of this
+    // project has: a form the formats manager never gives a new format.
+    void KeepFormatIdsApart();
     // Reads what ToXml writes; formats the manager lacks are added to it as temporary ones.
     // What the readers throw passes through with the project partly read.
     void FromXml(const wxXmlNode* root, wxZipInputStream* stream, CZipCatalogue* catalogue);
@@ -118,9 +128,15 @@ public:
     // covering its item as the background.
     void NewFromCoverFile(const wxString& fileName);
 
+    // Takes the temporary formats that no document of this project stands on out of the formats
+    // manager: the own copies of projects no longer open, which the lists would otherwise offer
+    // to this one. The caller runs it once this project replaced the one before (new, opened).
+    void DropFormatsOfOtherProjects() const;
+
     // The print flags and, per target, the used flag and the paper format's id.
     void SaveSettings(wxConfigBase& config) const;
-    // Meant for a fresh project.
+    // Meant for a fresh project. A remembered format that is the last project's own copy, or
+    // that does not serve its target (another format took its id since), is none.
     void LoadSettings(wxConfigBase& config);
 
     // Set by the pages when the user changes what no history records (content, targets,
@@ -147,6 +163,11 @@ private:
     // ToXml with that content.
     void WriteXml(wxXmlNode* root, wxZipOutputStream* stream, CZipResources* resources,
                   const CContent& content);
+    // The used documents' formats, each object once, in target order.
+    std::vector<tolv::P<CDocumentFormat>> UsedFormats() const;
+    // The id, "-" and the first number from 2 on that neither the formats manager, nor a format
+    // of this project, nor one of the ids given has.
+    wxString FreshFormatId(const wxString& id, const std::vector<wxString>& taken) const;
 
     std::array<tolv::P<CDocument>, TargetCount> m_documents;
     const tolv::P<CContent> m_content;

@@ -1,6 +1,7 @@
 #include "project/ProjectFormatsInUse.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "project/Project.h"
 
@@ -48,8 +49,11 @@ void CProjectFormatsInUse::FormatChanged(const CDocumentFormat& format) {
     for (int target = 0; target < CProject::TargetCount; ++target) {
         const tolv::P<CDocument> document = m_project.GetDocument(target);
         if (document->GetFormat().get() != &format) continue;
+        const std::vector<tolv::P<CItem>> before = document->m_items;
         document->SetFormat(document->GetFormat());
-        m_project.m_targetsChanged = true;
+        // The pages are built anew, and their undo steps go with them, only where an item went
+        // or came: a kept item's page shows its new sheet item when it next shows.
+        if (document->m_items != before) m_project.m_targetsChanged = true;
         m_project.SetChanged(true);
     }
 }

@@ -18,7 +18,9 @@ public:
     std::vector<wxString> DesignsLostBy(const CDocumentFormat& format,
                                         const CDocumentFormat& edited) const override;
     // Every document on the format takes its items anew from it (a design whose item the
-    // format no longer has goes), and the project's pages are rebuilt when the target page is left.
+    // format no longer has goes) and the project is changed. The project's pages are rebuilt
+    // when the target page is left only where an item went or came: a rename, a move or new
+    // measures keep every page and its undo steps.
     void FormatChanged(const CDocumentFormat& format) override;
 
 private:

@@ -148,6 +148,7 @@ void CWizard::ResetProject() {
     content->SetTitle(TranslateToWx("jek.CWizard.ThisIsTheTitle", "My disc"));
     content->SetSubTitle(TranslateToWx("jek.CWizard.ThisIsTheSubtitle", "My subtitle"));
     if (wxConfigBase* config = Configuration()) m_project->LoadSettings(*config);
+    m_project->DropFormatsOfOtherProjects();
 }
 
 template <class Work>
@@ -285,6 +286,7 @@ bool CWizard::OpenProject(const wxString& fileName) {
         return true;
     });
     if (!loaded) return false;
+    m_project->DropFormatsOfOtherProjects();
     ClearChanged();
     UpdateTitle();
     RebuildPages();

@@ -1,6 +1,9 @@
 #include "foundation/platform/XmlReader.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <limits>
 
 namespace tolv::xml {
 
@@ -58,6 +61,28 @@ bool CReader::parse(const char* data, std::size_t size) {
     return m_error.empty();
 }
 
+namespace {
+
+// The characters of the UTF-8 text, counted up to one past the limit.
+std::size_t charactersUpTo(const XML_Char* text, std::size_t bytes, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < bytes && characters <= limit; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++characters;
+    }
+    return characters;
+}
+
+}  // namespace
+
+bool CReader::refuseLongText(const XML_Char* text, std::size_t bytes, std::size_t& characters) {
+    const std::size_t limit = m_limits.maxTextCharacters;
+    if (limit == std::numeric_limits<std::size_t>::max()) return false;
+    characters += charactersUpTo(text, bytes, limit - std::min(characters, limit));
+    if (characters <= limit) return false;
+    refuse("it holds a text of more than " + std::to_string(limit) + " characters");
+    return true;
+}
+
 void CReader::refuse(const std::string& reason) {
     if (m_error.empty()) m_error = reason;
     XML_StopParser(m_parser, XML_FALSE);
@@ -83,6 +108,13 @@ void CReader::onStart(void* self, const XML_Char* name, const XML_Char** attribu
                        " elements and attributes");
         return;
     }
+    reader->m_textCharacters = 0;
+    std::size_t characters = 0;
+    if (reader->refuseLongText(name, std::strlen(name), characters)) return;
+    for (const XML_Char** a = attributes; a[0]; a += 1) {
+        characters = 0;
+        if (reader->refuseLongText(a[0], std::strlen(a[0]), characters)) return;
+    }
     reader->m_nodes += elementNodes(count);
     ++reader->m_depth;
     reader->startElement(name, attributes);
@@ -92,29 +124,52 @@ void CReader::onEnd(void* self, const XML_Char*) {
     auto* reader = static_cast<CReader*>(self);
     // Expat still ends an empty element whose start was refused.
     if (reader->stopped()) return;
+    reader->m_textCharacters = 0;
     --reader->m_depth;
     reader->endElement();
 }
 
 void CReader::onText(void* self, const XML_Char* text, int length) {
-    if (auto* reader = static_cast<CReader*>(self); !reader->stopped()) reader->text(text, length);
+    auto* reader = static_cast<CReader*>(self);
+    if (reader->stopped()) return;
+    // Expat hands a run of text over in pieces: the run counts as one text.
+    if (reader->refuseLongText(text, static_cast<std::size_t>(length), reader->m_textCharacters))
+        return;
+    reader->text(text, length);
 }
 
 void CReader::onCdataStart(void* self) {
-    if (auto* reader = static_cast<CReader*>(self); !reader->stopped()) reader->startCdata();
+    auto* reader = static_cast<CReader*>(self);
+    if (reader->stopped()) return;
+    reader->m_textCharacters = 0;
+    reader->startCdata();
 }
 
 void CReader::onCdataEnd(void* self) {
-    if (auto* reader = static_cast<CReader*>(self); !reader->stopped()) reader->endCdata();
+    auto* reader = static_cast<CReader*>(self);
+    if (reader->stopped()) return;
+    reader->m_textCharacters = 0;
+    reader->endCdata();
 }
 
 void CReader::onComment(void* self, const XML_Char* text) {
-    if (auto* reader = static_cast<CReader*>(self); !reader->stopped()) reader->comment(text);
+    auto* reader = static_cast<CReader*>(self);
+    if (reader->stopped()) return;
+    reader->m_textCharacters = 0;
+    std::size_t characters = 0;
+    if (reader->refuseLongText(text, std::strlen(text), characters)) return;
+    reader->comment(text);
 }
 
 void CReader::onProcessingInstruction(void* self, const XML_Char* target, const XML_Char* data) {
-    if (auto* reader = static_cast<CReader*>(self); !reader->stopped())
-        reader->processingInstruction(target, data);
+    auto* reader = static_cast<CReader*>(self);
+    if (reader->stopped()) return;
+    reader->m_textCharacters = 0;
+    std::size_t characters = 0;
+    if (reader->refuseLongText(target, std::strlen(target), characters)) return;
+    characters = 0;
+    if (reader->refuseLongText(data, std::strlen(data), characters)) return;
+    reader->processingInstruction(target, data);
 }
 
 void CReader::onDeclaration(void* self, const XML_Char* version, const XML_Char* encoding, int) {

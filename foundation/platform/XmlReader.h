@@ -12,6 +12,7 @@
 #include <expat.h>
 
 #include <cstddef>
+#include <limits>
 #include <string>
 
 namespace tolv::xml {
@@ -26,6 +27,9 @@ struct Limits {
     // Elements and attributes of the whole document together: each becomes a node of the tree,
     // which costs some hundred bytes of memory however short it is in the document.
     std::size_t maxNodes = 2000000;
+    // Characters of one name, attribute value, run of text, comment or instruction; a document
+    // of a kind whose texts a person types is refused past them before any text is copied.
+    std::size_t maxTextCharacters = std::numeric_limits<std::size_t>::max();
 };
 
 // What one element with that many attributes counts towards maxNodes: itself and each
@@ -69,6 +73,9 @@ protected:
 private:
     // Refused: the handlers expat still calls for the current token do nothing.
     bool stopped() const { return !m_error.empty(); }
+    // Refuses the document when the text (of that many more characters, for a run of text that
+    // goes on) takes it past maxTextCharacters; whether it was refused.
+    bool refuseLongText(const XML_Char* text, std::size_t bytes, std::size_t& characters);
 
     static void onStart(void* self, const XML_Char* name, const XML_Char** attributes);
     static void onEnd(void* self, const XML_Char* name);
@@ -89,6 +96,8 @@ private:
     XML_Parser m_parser;
     int m_depth = 0;
     std::size_t m_nodes = 0;
+    // The characters of the run of text that goes on.
+    std::size_t m_textCharacters = 0;
     std::string m_error;
 };
 

@@ -71,10 +71,17 @@ protected:
 
 const char* const nameNeeded = "Please enter the name of the format before you continue.";
 const char* const invalidPaper = "The sheet size is not valid.";
+const char* const nameTooLong =
+    "The name of the format is longer than 1000 characters. Please shorten it before you "
+    "continue.";
 
 TEST_F(FormatEditorPagesTest, TheSheetPageChecksTheNameAndTheSizeOnNext) {
+    // A name that a formats file could not hold: the file would not be read again.
+    ASSERT_EQ(CFormatsManager::MaxTextLength, 1000u);
+    const std::string longest(CFormatsManager::MaxTextLength, 'n');
+    const std::string tooLong = longest + "\xC3\xA9";
     struct Case {
-        const char* name;
+        std::string name;
         const char* width;
         const char* height;
         std::vector<std::string> messages;
@@ -89,6 +96,9 @@ TEST_F(FormatEditorPagesTest, TheSheetPageChecksTheNameAndTheSizeOnNext) {
         {"A", "210", "999.1", {invalidPaper}},
         {"", "20", "297", {nameNeeded, invalidPaper}},
         {" ", "", "297", {invalidPaper}},
+        {longest, "210", "297", {}},
+        {tooLong, "210", "297", {nameTooLong}},
+        {tooLong, "20", "297", {nameTooLong, invalidPaper}},
     };
     for (const Case& c : cases) {
         prompts.messages.clear();
@@ -96,12 +106,16 @@ TEST_F(FormatEditorPagesTest, TheSheetPageChecksTheNameAndTheSizeOnNext) {
             CFormatEditorSheetPanel& page = *w.GetSheetPage();
             ChoosePaper(page, 0);
             page.m_nameCtrl->ChangeValue(wxString::FromUTF8(c.name));
+            EXPECT_EQ(page.m_nameCtrl->GetValue(), wxString::FromUTF8(c.name))
+                << "typed text arrives";
             page.m_widthCtrl->ChangeValue(wxString::FromUTF8(c.width));
             page.m_heightCtrl->ChangeValue(wxString::FromUTF8(c.height));
             w.Next();
-            EXPECT_EQ(w.GetCurrentIndex(), c.messages.empty() ? 1 : 0) << c.name << c.width;
+            EXPECT_EQ(w.GetCurrentIndex(), c.messages.empty() ? 1 : 0)
+                << c.name.size() << " " << c.width;
         });
-        EXPECT_EQ(Texts(), c.messages) << c.name << " " << c.width << " x " << c.height;
+        EXPECT_EQ(Texts(), c.messages)
+            << c.name.substr(0, 20) << " " << c.width << " x " << c.height;
         for (const auto& message : prompts.messages) EXPECT_EQ(message.caption, "Information");
     }
 }

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -298,7 +299,7 @@ TEST_F(FormatsDialogTest, TheCurrentFormatIsSelectedWhenTheDialogOpens) {
     }
 }
 
-TEST_F(FormatsDialogTest, TheLastListedFormatStaysSelectedAndPreviewedAfterEachChange) {
+TEST_F(FormatsDialogTest, TheLastListedFormatIsSelectedOnFillingAndANeighbourAfterADelete) {
     // The target's last format in the manager's order, wherever the sort put its row.
     const auto lastOfTarget = [&] {
         std::string name;
@@ -320,17 +321,88 @@ TEST_F(FormatsDialogTest, TheLastListedFormatStaysSelectedAndPreviewedAfterEachC
     EXPECT_TRUE(d.GetEditButton()->IsEnabled());
     EXPECT_EQ(Utf8(d.GetView()->GetMessage()), lastOfTarget());
 
-    // A deleted format leaves the preview with the list's new selection.
-    Select("Zulu");
-    testing::Settle();
-    EXPECT_EQ(Utf8(d.GetView()->GetMessage()), "Zulu");
-    prompts.answers = {wxID_YES};
-    d.OnDelete();
-    ASSERT_LT(Row("Zulu"), 0);
-    EXPECT_EQ(d.GetList()->GetSelectedItemCount(), 1);
-    EXPECT_EQ(selectedName(), lastOfTarget());
-    EXPECT_TRUE(d.GetDeleteButton()->IsEnabled());
-    EXPECT_EQ(Utf8(d.GetView()->GetMessage()), lastOfTarget());
+    // A deleted format leaves the row that followed it selected and previewed, or the one
+    // before it when it was listed last.
+    struct Deleted {
+        const char* name;
+        const char* neighbour;
+    };
+    const Deleted deletes[] = {{"Zulu", "alpha"}, {"\xEF\xBC\xA1 wide", "\xF0\x9F\x98\x80 smile"}};
+    for (const Deleted& c : deletes) {
+        SCOPED_TRACE(c.name);
+        Select(c.name);
+        testing::Settle();
+        EXPECT_EQ(Utf8(d.GetView()->GetMessage()), c.name);
+        prompts.answers = {wxID_YES};
+        d.OnDelete();
+        ASSERT_LT(Row(c.name), 0);
+        EXPECT_EQ(d.GetList()->GetSelectedItemCount(), 1);
+        EXPECT_EQ(selectedName(), c.neighbour);
+        EXPECT_TRUE(d.GetDeleteButton()->IsEnabled());
+        EXPECT_EQ(Utf8(d.GetView()->GetMessage()), c.neighbour);
+    }
+}
+
+// After an edit, a copy or an add, the format the user acted on is the row highlighted and
+// previewed, and Return, which edits the highlighted row, opens the editor on that very format.
+TEST_F(FormatsDialogTest, TheFormatActedOnStaysHighlightedAndReturnEditsIt) {
+    CFormatsDialog& d = Make();
+    const auto finishAs = [](const char* name, bool addItem) {
+        return [name, addItem](CFormatEditorWizard& wizard) {
+            wizard.GetSheetPage()->m_nameCtrl->SetValue(wxString::FromUTF8(name));
+            wizard.Next();
+            if (addItem) {
+                wizard.GetItemsPool()[0]->GetRow(ItemDVDCase).check->SetValue(true);
+                wizard.Next();
+                wizard.Next();
+            }
+            wizard.Finish();
+        };
+    };
+    struct Case {
+        const char* what;
+        const char* selected;
+        void (CFormatsDialog::*command)();
+        const char* name;
+        bool addItem;
+    };
+    // "Beta" is listed first and "\xEF\xBC\xA1 wide" last: neither is the one acted on.
+    const Case cases[] = {
+        {"Edit", "Zulu", &CFormatsDialog::OnEdit, "Zulu 2", false},
+        {"Copy", "alpha", &CFormatsDialog::OnCopy, "alpha copy", false},
+        {"Add", "Beta", &CFormatsDialog::OnAdd, "Added", true},
+    };
+    // What each Return opened the editor on, kept for as long as a late editor could come.
+    std::vector<std::string> edited(std::size(cases));
+    Execute(nullptr, [&] {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.what);
+            Select(c.selected);
+            WithEditor([&] { (d.*c.command)(); }, finishAs(c.name, c.addItem));
+            const long row = Row(c.name);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(d.GetList()->GetSelectedItemCount(), 1);
+            EXPECT_TRUE(d.GetList()->GetItemState(row, wxLIST_STATE_SELECTED));
+            EXPECT_TRUE(d.GetList()->GetItemState(row, wxLIST_STATE_FOCUSED));
+            EXPECT_EQ(Utf8(d.GetView()->GetMessage()), c.name);
+
+            // Return on the list, through the display: the editor opens on the format, or a
+            // write-protected one says it cannot be edited.
+            const std::size_t told = prompts.messages.size();
+            testing::WhenOpen<CFormatEditorWizard>([&edited, i](CFormatEditorWizard& wizard) {
+                edited[i] = Utf8(wizard.GetFormat()->m_name);
+                wizard.EndModal(wxID_CANCEL);
+            });
+            d.GetList()->SetFocus();
+            testing::Settle();
+            wxUIActionSimulator().Char(WXK_RETURN);
+            testing::WaitFor([&] { return !edited[i].empty() || prompts.messages.size() > told; });
+            EXPECT_EQ(edited[i], c.name);
+            EXPECT_EQ(prompts.messages.size(), told)
+                << (prompts.messages.size() > told ? prompts.messages.back().text : "");
+        }
+    });
 }
 
 TEST_F(FormatsDialogTest, ReadOnlyFormatsAreNeitherEditedNorDeleted) {
@@ -629,6 +701,40 @@ TEST_F(FormatsDialogTest, TheProjectsOwnCopyIsShownNotTheFormatOfItsId) {
         EXPECT_GE(Row(name), 0);
     });
     EXPECT_EQ(files.manager->FindFormat(wxS("u.zulu"))->m_name, wxS("Zulu"));
+}
+
+// The project's own copy of its format says that a change of it goes with the project, not to
+// the formats file; an edit of it changes the project, and the formats file not at all.
+TEST_F(FormatsDialogTest, TheProjectsOwnCopySaysItsChangesGoWithTheProject) {
+    const tolv::P<CDocumentFormat> own = CDocumentFormat::Create();
+    own->CopyFrom(*files.manager->FindFormat(wxS("u.zulu")));
+    own->m_name = wxS("Zulu as saved");
+    files.manager->AddTemporaryFormat(own);
+    const tolv::P<CProject> project = ProjectOn(own.get());
+    CProjectFormatsInUse inUse(*project);
+    dialog = new CFormatsDialog(nullptr, TargetDVDCase, &host, files.manager.get(), &inUse);
+    Execute(own.get(), [&] {
+        EXPECT_TRUE(dialog->GetView()->HasHintLine());
+        EXPECT_EQ(Utf8(dialog->GetView()->GetHintText()),
+                  "img[16x16_NotReadonly.png] Format of the open project: changes are "
+                  "font[BOLD]saved with the project font[NORMAL]");
+        WithEditor([&] { dialog->OnEdit(); },
+                   [](CFormatEditorWizard& wizard) {
+                       wizard.GetSheetPage()->m_nameCtrl->SetValue(wxS("Zulu renamed"));
+                       wizard.Next();
+                       wizard.Finish();
+                   });
+        EXPECT_GE(Row(Utf8(own->GetDisplayName())), 0);
+        EXPECT_NE(Utf8(own->GetDisplayName()).find("Zulu renamed"), std::string::npos);
+        // A format of the list says nothing of the kind.
+        Select("alpha");
+        testing::Settle();
+        EXPECT_FALSE(dialog->GetView()->HasHintLine());
+    });
+    EXPECT_TRUE(own->m_temporary);
+    EXPECT_TRUE(project->IsChanged());
+    EXPECT_EQ(files.UserFile().find("Zulu renamed"), std::string::npos);
+    EXPECT_EQ(Utf8(files.manager->FindFormat(wxS("u.zulu"))->m_name), "Zulu");
 }
 
 }  // namespace

@@ -378,10 +378,13 @@ TEST_F(FormatsManagerTest, WithoutFilesTheManagerIsEmptyAndSavesNothingUnasked) 
     EXPECT_TRUE(m_log->entries.empty()) << Logged();
 }
 
+// Every hostile document is set aside: those the XML reader takes (a 16 MB attribute, 16 MB of
+// text) hold a text longer than a formats file holds.
 TEST_F(FormatsManagerTest, AHostileUserFileIsSetAsideWholeAndTheStandardFormatsLoad) {
     const wxString standardFolder = wxS(VELLUMOR_SOURCE_DIR "/resources/data");
     for (const auto& c : testsupport::HostileXmlCases("formats")) {
         SCOPED_TRACE(c.name);
+        const char* refusal = *c.refusal ? c.refusal : "holds a text of more than";
         std::filesystem::remove_all(m_folder.path("user"));
         std::filesystem::create_directory(m_folder.path("user"));
         WriteFileBytes(UserFile(), c.text);
@@ -393,17 +396,11 @@ TEST_F(FormatsManagerTest, AHostileUserFileIsSetAsideWholeAndTheStandardFormatsL
         for (std::int32_t i = 0; i < manager->GetFormatCount(); ++i) {
             EXPECT_TRUE(manager->GetFormat(i)->m_readOnly);
         }
-        if (*c.refusal) {
-            EXPECT_FALSE(std::filesystem::exists(UserFile()));
-            EXPECT_TRUE(ReadFileBytes(UserFile() + ".bad") == c.text);
-            EXPECT_NE(Logged().find(c.refusal), std::string::npos) << Logged();
-            EXPECT_NE(Logged().find("\"" + UserFile() + "\" is not readable"), std::string::npos)
-                << Logged();
-        } else {
-            EXPECT_TRUE(ReadFileBytes(UserFile()) == c.text);
-            EXPECT_FALSE(std::filesystem::exists(UserFile() + ".bad"));
-            EXPECT_TRUE(m_log->entries.empty()) << Logged();
-        }
+        EXPECT_FALSE(std::filesystem::exists(UserFile()));
+        EXPECT_TRUE(ReadFileBytes(UserFile() + ".bad") == c.text);
+        EXPECT_NE(Logged().find(refusal), std::string::npos) << Logged();
+        EXPECT_NE(Logged().find("\"" + UserFile() + "\" is not readable"), std::string::npos)
+            << Logged();
     }
 }
 
@@ -419,6 +416,81 @@ std::vector<std::string> StoredFormats(const std::string& file) {
                          Utf8(child->GetAttribute(wxS("name"))));
     }
     return stored;
+}
+
+// A formats file holding a text longer than anyone types into a format's name (ten million
+// characters, which every list that shows the name would copy at each layout) was not written by
+// this program: it is set aside like a file that does not read, with the same log lines, and the
+// standard formats load. Texts are counted in characters; one at the bound reads. Another copy's
+// file read again at a save is set aside alike, and this copy's formats are written.
+TEST_F(FormatsManagerTest, AFormatsFileWithATextNoOneTypesIsSetAside) {
+    const std::size_t bound = CFormatsManager::MaxTextLength;
+    const auto format = [](const std::string& id, const std::string& attributes,
+                           const std::string& item, const std::string& inside = "") {
+        return "<format id=\"" + id + "\" name=\"F\" " + attributes +
+               "><sheet wx-format=\"3\"><item type=\"disc\" " + item + "/>" + inside +
+               "</sheet></format>";
+    };
+    std::string accented;
+    for (std::size_t i = 0; i < bound; ++i) accented += "\xC3\xA9";
+    struct Case {
+        const char* what;
+        std::string format;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"a vendor at the bound", format("a", "vendor=\"" + std::string(bound, 'v') + "\"", ""),
+         true},
+        {"a printer name at the bound in two-byte characters",
+         format("a", "printer-name=\"" + accented + "\"", ""), true},
+        {"a name of ten million characters",
+         "<format id=\"a\" name=\"" + std::string(10000000, 'n') + "\"/>", false},
+        {"a name one past the bound",
+         "<format id=\"a\" name=\"" + std::string(bound + 1, 'n') + "\"/>", false},
+        {"a vendor past the bound",
+         format("a", "vendor=\"" + std::string(bound + 1, 'v') + "\"", ""), false},
+        {"a printer name past the bound", format("a", "printer-name=\"" + accented + "x\"", ""),
+         false},
+        {"an id past the bound", format(std::string(bound + 1, 'i'), "", ""), false},
+        {"an item's measure past the bound",
+         format("a", "", "width=\"1" + std::string(bound, '0') + "\""), false},
+        {"a text past the bound inside a format", format("a", "", "", std::string(bound + 1, 't')),
+         false},
+    };
+    WriteFileBytes(DataFile(), FormatsFile({FormatXml("s", "", 3, {"disc"})}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_folder.path("user"));
+        std::filesystem::create_directory(m_folder.path("user"));
+        const std::string text = FormatsFile({c.format});
+        WriteFileBytes(UserFile(), text);
+        m_log->entries.clear();
+        const auto manager = Started();
+        if (c.reads) {
+            EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"a", "s ro"}));
+            EXPECT_TRUE(m_log->entries.empty()) << Logged();
+            continue;
+        }
+        EXPECT_EQ(Ids(*manager), (std::vector<std::string>{"s ro"}));
+        EXPECT_FALSE(std::filesystem::exists(UserFile()));
+        EXPECT_TRUE(ReadFileBytes(UserFile() + ".bad") == text);
+        EXPECT_NE(
+            Logged().find("holds a text of more than " + std::to_string(bound) + " characters"),
+            std::string::npos)
+            << Logged().substr(0, 1000);
+        EXPECT_NE(Logged().find("renamed to \"" + UserFile() + ".bad\""), std::string::npos)
+            << Logged().substr(0, 1000);
+
+        // The same file written meanwhile by another copy, read again at this copy's save.
+        std::filesystem::remove(UserFile() + ".bad");
+        const auto format = CDocumentFormat::Create();
+        format->m_id = wxS("mine");
+        manager->AddFormat(format);
+        WriteFileBytes(UserFile(), text);
+        ASSERT_NO_THROW(manager->Save());
+        EXPECT_TRUE(ReadFileBytes(UserFile() + ".bad") == text);
+        EXPECT_EQ(StoredFormats(UserFile()), (std::vector<std::string>{"mine "}));
+    }
 }
 
 tolv::P<CDocumentFormat> NewFormat(const CFormatsManager& manager, const char* name) {

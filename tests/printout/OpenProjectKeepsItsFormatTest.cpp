@@ -16,11 +16,11 @@
 
 #include "formats/FormatsManager.h"
 #include "model/GraphicElement.h"
-#include "printout/PrintoutDocument.h"
 #include "project/Project.h"
 #include "project/ProjectFormatsInUse.h"
 #include "tests/FileContents.h"
 #include "tests/TemporaryFolder.h"
+#include "tests/printout/PrintoutFixtures.h"
 #include "tests/project/ProjectFormats.h"
 
 namespace jek {
@@ -61,15 +61,8 @@ std::vector<std::string> PageDesigns(const CProject& project) {
 // The designs the print places, each on a sheet of the project's format.
 std::vector<std::string> PrintedDesigns(const CProject& project) {
     std::vector<std::string> designs;
-    const tolv::P<CPrintoutDocument> printout =
-        CPrintoutGenerator::NewInstance()->GenerateFromProject(project);
-    for (std::int32_t s = 0; s < printout->GetSheetCount(); ++s) {
-        const tolv::P<CPrintoutSheet> sheet = printout->GetSheet(s);
-        for (std::int32_t i = 0; i < sheet->GetItemCount(); ++i) {
-            if (const tolv::P<CItemBase> content = sheet->GetItem(i)->GetContent())
-                designs.push_back(TypeOf(*content));
-        }
-    }
+    for (const tolv::P<CItemBase>& content : testing::PrintedContents(project))
+        designs.push_back(TypeOf(*content));
     return designs;
 }
 

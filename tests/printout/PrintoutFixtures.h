@@ -10,7 +10,9 @@
 
 #include "formats/DocumentFormat.h"
 #include "model/GraphicRectangle.h"
+#include "printout/PrintoutDocument.h"
 #include "project/Item.h"
+#include "project/Project.h"
 
 namespace jek::testing {
 
@@ -35,6 +37,21 @@ inline tolv::P<CSheetFormat> MakeSheet(const std::vector<Placement>& placements)
         sheet->AddItem(item);
     }
     return sheet;
+}
+
+// The designs the project's print places, sheet by sheet, each place's in turn.
+inline std::vector<tolv::P<CItemBase>> PrintedContents(const CProject& project) {
+    std::vector<tolv::P<CItemBase>> contents;
+    const tolv::P<CPrintoutDocument> printout =
+        CPrintoutGenerator::NewInstance()->GenerateFromProject(project);
+    for (std::int32_t s = 0; s < printout->GetSheetCount(); ++s) {
+        const tolv::P<CPrintoutSheet> sheet = printout->GetSheet(s);
+        for (std::int32_t i = 0; i < sheet->GetItemCount(); ++i) {
+            if (const tolv::P<CItemBase> content = sheet->GetItem(i)->GetContent())
+                contents.push_back(content);
+        }
+    }
+    return contents;
 }
 
 // A format of the sheets, in order.

@@ -126,6 +126,34 @@ TEST(StartupGuiTest, DamagedSettingsAreSetAsideWholeAndLogged) {
     EXPECT_NE(log.find("registry.xml is damaged"), std::string::npos) << log;
 }
 
+// A formats file whose format is named by ten million characters was not written by the program:
+// it is set aside whole and logged, as a formats file that does not read is, and the program
+// shows its window as on any start.
+TEST(StartupFormatsGuiTest, AFormatsFileWithANameNoOneTypesIsSetAsideAndTheWindowShows) {
+    ProgramWorld world;
+    fs::create_directories(world.UserFolder());
+    const std::string damaged =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<formats version=\"1\"><format id=\"long\" "
+        "name=\"" +
+        std::string(10000000, 'x') +
+        "\" media-type=\"paper\"><sheet orientation=\"Portrait\" wx-format=\"9\" width=\"210\" "
+        "height=\"297\"><item type=\"jewel-case-front\" top-distance=\"10\" left-distance=\"10\" "
+        "width=\"120\" height=\"120\"/></sheet></format></formats>\n";
+    const std::string formats = world.UserFolder() + "/formats.xml";
+    { std::ofstream(formats, std::ios::binary) << damaged; }
+    testsupport::Xvfb display;
+    const std::string output = world.Path("output.txt");
+    ChildProcess program(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()), output);
+    std::string window;
+    EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [unnamed]");
+    Quit(world, display.Display(), window, program);
+    EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+    EXPECT_TRUE(ReadFile(formats + ".bad") == damaged);
+    const std::string log = ReadFile(world.UserFolder() + "/log.txt");
+    EXPECT_NE(log.find("formats.xml\" could not be read; it was renamed to"), std::string::npos)
+        << log;
+}
+
 // The cases that show the frame: suites of their own beside those without it, so that CTest
 // runs them side by side (each start of the program takes its time on a busy machine).
 TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGivesExitCode0) {
