@@ -165,7 +165,9 @@ inline int RunTool(const std::vector<std::string>& command,
 }
 
 // An X server of the test's own, on a display number it chose itself, with one screen of the
-// given size ("<width>x<height>x<depth>").
+// given size ("<width>x<height>x<depth>"). It runs without auto-repeat (-r): on a busy machine a
+// simulated key's release comes late, and the server would type the key again meanwhile; a test
+// of a held key turns it on for itself.
 class Xvfb {
 public:
     explicit Xvfb(const std::string& screen = "1280x1024x24") {
@@ -176,7 +178,7 @@ public:
         }
         const std::string fd = std::to_string(pipeEnds[1]);
         const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              screen.c_str(), "-nolisten",  "tcp",      nullptr};
+                              screen.c_str(), "-nolisten",  "tcp",      "-r",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
