@@ -377,7 +377,11 @@ TEST_F(FormatsManagerTest, WithoutFilesTheManagerIsEmptyAndSavesNothingUnasked) 
     EXPECT_TRUE(m_log->entries.empty()) << Logged();
 }
 
-TEST_F(FormatsManagerTest, AHostileUserFileIsSetAsideWholeAndTheStandardFormatsLoad) {
+// A suite of its own, so that CTest runs it beside the others: each hostile file is read beside the
+// whole of the standard formats, which under the sanitizers takes its time.
+class FormatsManagerHostileFileTest : public FormatsManagerTest {};
+
+TEST_F(FormatsManagerHostileFileTest, AHostileUserFileIsSetAsideWholeAndTheStandardFormatsLoad) {
     const wxString standardFolder = wxS(VELLUMOR_SOURCE_DIR "/resources/data");
     for (const auto& c : testsupport::HostileXmlCases("formats")) {
         SCOPED_TRACE(c.name);
