@@ -178,7 +178,9 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
     }
 }
 
-TEST(StartupRunsGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
+// Each case that starts the program and answers its windows is a suite of its own, so that CTest
+// runs them side by side: on a busy machine each start takes minutes.
+TEST(StartupDamagedProjectGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
     ProgramWorld world;
     const std::string project = world.Path("damaged.jekprj");
     { std::ofstream(project, std::ios::binary) << "PK not a package"; }
@@ -194,7 +196,7 @@ TEST(StartupRunsGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
     EXPECT_NE(log.find("Exception during 'opening " + project + "'"), std::string::npos) << log;
 }
 
-TEST(StartupRunsGuiTest, ASecondInstanceStartsAndLogsApart) {
+TEST(StartupTwoInstancesGuiTest, ASecondInstanceStartsAndLogsApart) {
     ProgramWorld world;
     testsupport::Xvfb display;
     ChildProcess first(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()),
