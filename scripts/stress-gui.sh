@@ -2,10 +2,14 @@
 # Runs the window tests (CTest label "gui") while busy loops keep every core occupied, as on a
 # machine that builds and tests other work at the same time: the tests' waits rest on conditions,
 # not on time, so they must pass there too, and within the same limit per test as in
-# scripts/test.sh, so that a green run here means the test script passes under that load. The
-# loops are this script's own processes, ended by their process ids when it exits, however it
-# exits. The test tree must be built.
-#   VELLUMOR_STRESS_LOOPS  busy loops to run (default: one per core)
+# scripts/test.sh, so that a green run here means the test script passes under that load. Five
+# loops a core is the load every suite stays under half its limit at. The loops are this
+# script's own processes, ended by their process ids when it exits, however it exits. The test
+# tree must be built.
+#   VELLUMOR_STRESS_LOOPS_PER_CORE  busy loops to run on each core (default: 5)
+#   VELLUMOR_STRESS_LOOPS  busy loops to run in all (default: the loops a core times the cores)
+#   VELLUMOR_STRESS_LABELS the CTest labels of the tests run, as a regular expression (default:
+#                          gui; "." for every test)
 #   VELLUMOR_BUILD_ROOT    where the build trees are (default: <source root>/build)
 #   VELLUMOR_TEST_TIMEOUT  the limit of one test in seconds (default: scripts/test-limit.sh)
 # At its end it names the slowest tests and the share of the limit the slowest took.
@@ -14,7 +18,9 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_ROOT=${VELLUMOR_BUILD_ROOT:-$ROOT/build}
 CORES=$(nproc)
-LOOPS=${VELLUMOR_STRESS_LOOPS:-$CORES}
+PER_CORE=${VELLUMOR_STRESS_LOOPS_PER_CORE:-5}
+LOOPS=${VELLUMOR_STRESS_LOOPS:-$((CORES * PER_CORE))}
+LABELS=${VELLUMOR_STRESS_LABELS:-gui}
 # shellcheck source=scripts/test-limit.sh
 source "$ROOT/scripts/test-limit.sh"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
@@ -48,11 +54,11 @@ start=$SECONDS
 status=0
 # In the background, so that a signal to this script is handled at once instead of after the run.
 ctest_log=$BUILD_ROOT/test/stress-gui.log
-ctest --test-dir "$BUILD_ROOT/test" -L gui -j "$CORES" --timeout "$VELLUMOR_TEST_TIMEOUT" \
+ctest --test-dir "$BUILD_ROOT/test" -L "$LABELS" -j "$CORES" --timeout "$VELLUMOR_TEST_TIMEOUT" \
   --output-on-failure --output-log "$ctest_log" "$@" &
 ctest_pid=$!
 wait "$ctest_pid" || status=$?
 ctest_pid=
 bash "$ROOT/scripts/slowest-suites.sh" "$ctest_log" 10 "$VELLUMOR_TEST_TIMEOUT"
-echo "stress-gui.sh: window tests $( ((status == 0)) && echo passed || echo FAILED) in $((SECONDS - start)) s under $LOOPS busy loops"
+echo "stress-gui.sh: tests labelled \"$LABELS\" $( ((status == 0)) && echo passed || echo FAILED) in $((SECONDS - start)) s under $LOOPS busy loops"
 exit "$status"

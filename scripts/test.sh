@@ -109,7 +109,8 @@ fi
 # The GUI tests run on Xvfb servers started here, one per parallel job, which CTest hands out as
 # the resource "display" (tests/support/on-display.sh), so that a test never waits for a server of
 # its own; the servers end with this script. Each gets a display number no server holds, and a
-# cookie, so that only this run's tests reach them.
+# cookie, so that only this run's tests reach them. They run without auto-repeat (-r): on a busy
+# machine a simulated key's release comes late, and the server would type the key again meanwhile.
 xvfb_dir=$BUILD_ROOT/test/xvfb
 xvfb_pids=()
 stop_displays() {
@@ -127,7 +128,7 @@ start_displays() {
     number=$((number + 1))
     [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
     xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" \
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -r -auth "$XAUTHORITY" \
       >"$xvfb_dir/$number.log" 2>&1 &
     pid=$!
     # Another program may have taken the number meanwhile: then this server ends at once.

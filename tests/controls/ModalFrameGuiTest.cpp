@@ -10,6 +10,7 @@
 #include "controls/ModalFrame.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/TypedText.h"
 
 namespace jek {
 namespace {
@@ -115,9 +116,8 @@ TEST_F(ModalFrameTest, KeysTypedRightAfterOpeningReachTheFrame) {
         testing::WaitFor([&] { return frame->IsActive(); });
         wxUIActionSimulator keys;
         keys.Text("abc");
-        testing::WaitFor([&] { return frame->field->GetValue() == wxS("abc"); });
+        EXPECT_TRUE(testing::WaitForTyped([&] { return frame->field->GetValue(); }, wxS("abc")));
         EXPECT_TRUE(frame->IsActive());
-        EXPECT_EQ(frame->field->GetValue(), wxS("abc"));
         frame->EndModal(5100);
     });
     frame->Hide();

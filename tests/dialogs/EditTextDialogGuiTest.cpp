@@ -20,6 +20,7 @@
 #include "dialogs/EditTextDialog.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/TypedText.h"
 
 namespace jek {
 namespace {
@@ -424,11 +425,12 @@ TEST_F(EditTextDialogTest, TypingIntoAnEmptyTextKeepsTheLettersInOrder) {
             sim.MouseClick();
             EXPECT_TRUE(testing::WaitFor([&] { return released; })) << c.name;
             text->Unbind(wxEVT_LEFT_UP, onRelease);
-            std::size_t typed = 0;
-            for (const int key : {'A', 'b', 'c'}) {
+            const wxString typed = wxS("Abc");
+            for (std::size_t keys = 1; keys <= typed.length(); ++keys) {
+                const int key = typed[keys - 1].GetValue();
                 Key(key, key == 'A' ? wxMOD_SHIFT : wxMOD_NONE);
-                ++typed;
-                EXPECT_TRUE(testing::WaitFor([&] { return text->GetValue().length() == typed; }))
+                EXPECT_TRUE(
+                    testing::WaitForTyped([&] { return text->GetValue(); }, typed.Left(keys)))
                     << c.name;
             }
             Key(WXK_RETURN, wxMOD_CONTROL);

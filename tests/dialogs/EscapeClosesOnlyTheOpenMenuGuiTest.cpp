@@ -34,6 +34,7 @@
 #include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
 #include "tests/support/ManagerReady.h"
+#include "tests/support/TypedText.h"
 #include "tests/support/WidgetOnScreen.h"
 #include "wxutil/FramePlacement.h"
 
@@ -230,7 +231,8 @@ TYPED_TEST(EscapeClosesOnlyTheOpenMenuGuiTest, TheTextEditorKeepsItsTextUntilThe
         CLoopSteps steps({[&] {
                               TestFixture::WaitForKeyboard(*editor);
                               this->sim.Text(typed.utf8_str());
-                              ASSERT_TRUE(WaitFor([&] { return text->GetValue() == typed; }));
+                              ASSERT_TRUE(
+                                  testing::WaitForTyped([&] { return text->GetValue(); }, typed));
                               OpenAndEscape(thing, this->sim);
                           },
                           [&] {

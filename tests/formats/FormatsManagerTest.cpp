@@ -378,9 +378,13 @@ TEST_F(FormatsManagerTest, WithoutFilesTheManagerIsEmptyAndSavesNothingUnasked) 
     EXPECT_TRUE(m_log->entries.empty()) << Logged();
 }
 
-// Every hostile document is set aside: those the XML reader takes (a 16 MB attribute, 16 MB of
-// text) hold a text longer than a formats file holds.
-TEST_F(FormatsManagerTest, AHostileUserFileIsSetAsideWholeAndTheStandardFormatsLoad) {
+// A suite of its own, so that CTest runs it beside the others: each hostile file is read beside the
+// whole of the standard formats, which under the sanitizers takes its time. Every hostile document
+// is set aside: those the XML reader takes (a 16 MB attribute, 16 MB of text) hold a text longer
+// than a formats file holds.
+class FormatsManagerHostileFileTest : public FormatsManagerTest {};
+
+TEST_F(FormatsManagerHostileFileTest, AHostileUserFileIsSetAsideWholeAndTheStandardFormatsLoad) {
     const wxString standardFolder = wxS(VELLUMOR_SOURCE_DIR "/resources/data");
     for (const auto& c : testsupport::HostileXmlCases("formats")) {
         SCOPED_TRACE(c.name);
@@ -423,7 +427,7 @@ std::vector<std::string> StoredFormats(const std::string& file) {
 // this program: it is set aside like a file that does not read, with the same log lines, and the
 // standard formats load. Texts are counted in characters; one at the bound reads. Another copy's
 // file read again at a save is set aside alike, and this copy's formats are written.
-TEST_F(FormatsManagerTest, AFormatsFileWithATextNoOneTypesIsSetAside) {
+TEST_F(FormatsManagerHostileFileTest, AFormatsFileWithATextNoOneTypesIsSetAside) {
     const std::size_t bound = CFormatsManager::MaxTextLength;
     const auto format = [](const std::string& id, const std::string& attributes,
                            const std::string& item, const std::string& inside = "") {

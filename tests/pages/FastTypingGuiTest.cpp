@@ -16,6 +16,9 @@
 #include "project/Item.h"
 #include "tests/pages/TableEditorOverPageFixture.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/TypedText.h"
+
+// Last: it brings the window system's headers, which define names (None, Status) as macros.
 #include "tests/support/DisplayTypist.h"
 
 namespace jek {
@@ -29,9 +32,9 @@ constexpr auto pace = 5ms;
 
 static_assert(sizeof("Recorded 2026 Mastered at Home") == 31);
 
-// Waits for a cell's text editor to show the text and confirms it then; one that has not shown
-// it when the hang guard of a condition ends is cancelled. Either way the last text it showed is
-// kept.
+// Waits for a cell's text editor to show the text and confirms it then; one that shows a text it
+// can no longer become, or has not shown it when the hang guard of a condition ends, is
+// cancelled. Either way the last text it showed is kept.
 class CEditorWatch {
 public:
     explicit CEditorWatch(const wxString& expected) : m_expected(expected) {
@@ -50,7 +53,10 @@ private:
         }
         if (!editor) return;
         m_seen = editor->GetTextCtrl()->GetValue();
-        if (m_seen != m_expected && !m_deadline.Passed()) return;
+        if (m_seen != m_expected && testing::CanStillBecome(m_seen, m_expected) &&
+            !m_deadline.Passed()) {
+            return;
+        }
         m_timer.Stop();
         m_ended = true;
         editor->EndModal(m_seen == m_expected ? 5100 : 5101);
@@ -159,17 +165,17 @@ TEST_F(FastTypingGuiTest, EveryKeyReachesTheContentGridsNewRowAndExistingCellInO
         const int row = Grid()->GetGridCursorRow();
         ASSERT_TRUE(testing::WaitFor([&] { return frame->IsActive(); }));
 
-        testing::CDisplayTypist typist;
-        typist.Type(typed, pace);
-        typist.Wait();
-        const wxString expected = wxString::FromUTF8(typed);
         // What the row shows: the open editor's text, else the cell's.
         const auto shown = [&] {
             wxTextCtrl* editor = OpenEditor();
             return editor ? editor->GetValue() : Grid()->GetCellValue(row, 0);
         };
-        testing::WaitFor([&] { return shown() == expected; });
-        EXPECT_EQ(shown(), expected);
+        const wxString before = shown();
+        testing::CDisplayTypist typist;
+        typist.Type(typed, pace);
+        typist.Wait();
+        const wxString expected = wxString::FromUTF8(typed);
+        EXPECT_TRUE(testing::WaitForTyped(shown, expected, before));
         if (Grid()->IsCellEditControlEnabled()) Grid()->DisableCellEditControl();
         EXPECT_EQ(Grid()->GetCellValue(row, 0), expected);
         EXPECT_EQ(page->GetTable()->GetRowItem(row)->GetTitle(), expected);

@@ -97,6 +97,11 @@ protected:
     CThemeFrame* frame = nullptr;
 };
 
+// The cases of the changed mark, saving, the thumbnail and closing: a suite of their own, so that
+// CTest runs the two halves of the window's cases side by side (every case builds the window with
+// its eleven pages, which on a busy machine takes its time).
+class ThemeFrameSaveGuiTest : public ThemeFrameGuiTest {};
+
 TEST_F(ThemeFrameGuiTest, ANewWindowIsUnnamedWithTheGeneralPageAndTenTitledItemPages) {
     EXPECT_EQ(Title(), "Theme Editor [unnamed]");
     wxNotebook* notebook = frame->GetNotebook();
@@ -156,7 +161,8 @@ TEST_F(ThemeFrameGuiTest, TheWholeToolBarShowsInsideTheScreen) {
     }
 }
 
-TEST_F(ThemeFrameGuiTest, AnEditMarksTheTitleAndANeverSavedThemesSaveGoesToSaveAsWithoutTheCheck) {
+TEST_F(ThemeFrameSaveGuiTest,
+       AnEditMarksTheTitleAndANeverSavedThemesSaveGoesToSaveAsWithoutTheCheck) {
     // A design that reaches out of its item: the check would ask.
     frame->GetTheme()->GetItem(0)->GetGraphicDocument()->Add(
         tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, -30.0, -30.0, 10.0, 10.0));
@@ -181,7 +187,7 @@ TEST_F(ThemeFrameGuiTest, AnEditMarksTheTitleAndANeverSavedThemesSaveGoesToSaveA
 
 // The mark follows the designs' histories and their saved state both ways, as the main
 // window's does; a changed thumbnail, which no history holds, keeps it until a save.
-TEST_F(ThemeFrameGuiTest, TheMarkGoesWhenTheDesignsAreUndoneToTheirSavedState) {
+TEST_F(ThemeFrameSaveGuiTest, TheMarkGoesWhenTheDesignsAreUndoneToTheirSavedState) {
     CEditor* editor = frame->GetItemPages()[3]->GetEditor();
     const struct Step {
         const char* name;
@@ -235,7 +241,7 @@ TEST_F(ThemeFrameGuiTest, TheMarkGoesWhenTheDesignsAreUndoneToTheirSavedState) {
     frame = nullptr;
 }
 
-TEST_F(ThemeFrameGuiTest, AnOpenedThemesSaveRunsTheCheckAndNoKeepsTheChanges) {
+TEST_F(ThemeFrameSaveGuiTest, AnOpenedThemesSaveRunsTheCheckAndNoKeepsTheChanges) {
     const tolv::P<CTheme> theme = CTheme::NewInstance();
     theme->GetItem(0)->GetGraphicDocument()->Add(
         tolv::newObject<CGraphicRectangle>(*wxBLACK_PEN, *wxRED_BRUSH, -30.0, -30.0, 10.0, 10.0));
@@ -343,7 +349,7 @@ TEST_F(ThemeFrameGuiTest, ShowContentIdsTogglesEveryPageTogetherAndShowObjectsTh
     EXPECT_FALSE(FindControl<wxWindow>(frame->GetItemPages()[0], "m_panel5")->IsShown());
 }
 
-TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
+TEST_F(ThemeFrameSaveGuiTest, OnlyA128By96ThumbnailIsTaken) {
     const struct {
         const char* name;
         int width;
@@ -391,7 +397,7 @@ TEST_F(ThemeFrameGuiTest, OnlyA128By96ThumbnailIsTaken) {
 
 // A theme keeps every picture lossless: a PNG thumbnail as the file's own bytes, a JPEG one as a
 // PNG of the JPEG's pixels.
-TEST_F(ThemeFrameGuiTest, AThumbnailFileIsSavedAsItsBytesOrItsPixels) {
+TEST_F(ThemeFrameSaveGuiTest, AThumbnailFileIsSavedAsItsBytesOrItsPixels) {
     const wxImage picture = testing::RingsPhoto(128, 96, 4, 10);
     const struct {
         const char* name;
@@ -436,7 +442,7 @@ TEST_F(ThemeFrameGuiTest, AThumbnailFileIsSavedAsItsBytesOrItsPixels) {
     }
 }
 
-TEST_F(ThemeFrameGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {
+TEST_F(ThemeFrameSaveGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {
     wxWindow* clearButton = FindControl<wxWindow>(frame, "ClearThumbnailButton");
     const auto clear = [&] {
         wxCommandEvent click(wxEVT_BUTTON, XRCID("ClearThumbnailButton"));
@@ -464,7 +470,7 @@ TEST_F(ThemeFrameGuiTest, ClearThumbnailIsOfferedOnlyWhenThereIsOne) {
     EXPECT_TRUE(FindControl<wxWindow>(frame, "ClearThumbnailButton")->IsEnabled());
 }
 
-TEST_F(ThemeFrameGuiTest, SaveAsGivesANameWithoutTheThemeExtensionTheExtension) {
+TEST_F(ThemeFrameSaveGuiTest, SaveAsGivesANameWithoutTheThemeExtensionTheExtension) {
     const struct {
         const char* typed;
         const char* written;
@@ -486,7 +492,7 @@ TEST_F(ThemeFrameGuiTest, SaveAsGivesANameWithoutTheThemeExtensionTheExtension) 
     EXPECT_FALSE(wxFileName::FileExists(Path("summer.v2")));
 }
 
-TEST_F(ThemeFrameGuiTest, SaveAsAsksBeforeTheExtensionLeadsToAnExistingFile) {
+TEST_F(ThemeFrameSaveGuiTest, SaveAsAsksBeforeTheExtensionLeadsToAnExistingFile) {
     {
         wxFile kept(Path("spring.jektheme"), wxFile::write);
         kept.Write(wxS("kept"));
@@ -511,7 +517,7 @@ TEST_F(ThemeFrameGuiTest, SaveAsAsksBeforeTheExtensionLeadsToAnExistingFile) {
     EXPECT_EQ(written->GetItem(0)->GetGraphicDocument()->GetCount(), 1);
 }
 
-TEST_F(ThemeFrameGuiTest, CloseAllAsksEveryEditorAndStopsAtCancel) {
+TEST_F(ThemeFrameSaveGuiTest, CloseAllAsksEveryEditorAndStopsAtCancel) {
     auto* second = new CThemeFrame;
     second->Show();
     wxWeakRef<CThemeFrame> first(frame);
@@ -543,7 +549,7 @@ TEST_F(ThemeFrameGuiTest, CloseAllAsksEveryEditorAndStopsAtCancel) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(ThemeFrameGuiTest, TheUnsavedChangesQuestionYesNoAndCancel) {
+TEST_F(ThemeFrameSaveGuiTest, TheUnsavedChangesQuestionYesNoAndCancel) {
     const struct {
         int answer;
         bool replaced;
@@ -576,7 +582,7 @@ TEST_F(ThemeFrameGuiTest, TheUnsavedChangesQuestionYesNoAndCancel) {
     }
 }
 
-TEST_F(ThemeFrameGuiTest, ACloseAsksWhenItMayAndClosesWhenItCannotBeVetoed) {
+TEST_F(ThemeFrameSaveGuiTest, ACloseAsksWhenItMayAndClosesWhenItCannotBeVetoed) {
     EditPage(0);
     prompts.answers.push_back(wxID_CANCEL);
     EXPECT_FALSE(frame->Close(false));
@@ -591,7 +597,7 @@ TEST_F(ThemeFrameGuiTest, ACloseAsksWhenItMayAndClosesWhenItCannotBeVetoed) {
     frame = nullptr;
 }
 
-TEST_F(ThemeFrameGuiTest, ADamagedPackageAndAFailedSaveAreReported) {
+TEST_F(ThemeFrameSaveGuiTest, ADamagedPackageAndAFailedSaveAreReported) {
     {
         wxFile damaged(Path("damaged.jektheme"), wxFile::write);
         damaged.Write(wxS("PK\x03\x04 not a package"));

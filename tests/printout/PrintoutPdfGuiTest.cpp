@@ -328,7 +328,9 @@ Box CoverBox(const wxImage& page, const CSheetItemFormat& item) {
     return testing::PixelBoxOf(page, around, IsCoverBlue);
 }
 
-TEST(PrintoutPdfGuiTest, EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMarksInPlace) {
+// A suite of its own, so that CTest runs it beside the others: it prints every standard format.
+TEST(PrintoutEveryFormatPdfGuiTest,
+     EveryStandardFormatPrintsOnItsPaperWithItsCoversAndMarksInPlace) {
     const tolv::P<CFormatsManager> formats = StandardFormats();
     ASSERT_GT(formats->GetFormatCount(), 0);
     for (std::int32_t f = 0; f < formats->GetFormatCount(); ++f) {

@@ -15,6 +15,10 @@
 
 #include "tests/support/ToolkitAssert.h"
 
+// Last: the window system's headers define names (None, Status) as macros.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 // The application object the tests run under: a test program that defines this function gives
 // its own (the program's, where a case needs how the program answers an error that escapes a
 // command); the toolkit's plain one otherwise. Null is the plain one too.
@@ -47,6 +51,9 @@ int main(int argc, char** argv) {
         GdkDisplay* display = gdk_display_get_default();
         gdk_device_warp(gdk_seat_get_pointer(gdk_display_get_default_seat(display)),
                         gdk_display_get_default_screen(display), screen.x / 2, screen.y / 2);
+        // Nor does a fresh server repeat a key (scripts/test.sh starts it so): a test of a held
+        // key that turned repeat on here has it off again.
+        if (GDK_IS_X11_DISPLAY(display)) XAutoRepeatOff(GDK_DISPLAY_XDISPLAY(display));
         gdk_display_sync(display);
     }
     const int result = RUN_ALL_TESTS();

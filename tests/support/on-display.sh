@@ -3,6 +3,8 @@
 # test one of the Xvfb servers that the script started, one per parallel job, as the resource
 # "display" (no two tests share one at a time); run any other way (ctest by hand, the program
 # itself through CTest without the resource file), the program gets a fresh server from xvfb-run.
+# Either server runs without auto-repeat (-r): on a busy machine a simulated key's release comes
+# late, and the server would type the key again meanwhile.
 set -e
 if [[ -n ${CTEST_RESOURCE_GROUP_0_DISPLAY:-} ]]; then
   id=${CTEST_RESOURCE_GROUP_0_DISPLAY#id:}
@@ -12,4 +14,4 @@ if [[ -n ${CTEST_RESOURCE_GROUP_0_DISPLAY:-} ]]; then
   export VELLUMOR_SHARED_DISPLAY=1
   exec "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -r" "$@"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/EventPump.h"
+#include "tests/support/TypedText.h"
 #include "wxutil/PendingEvents.h"
 #include "wxutil/ToolBar.h"
 
@@ -67,8 +68,7 @@ TEST_F(PendingEventsGuiTest, ThePumpRunsQueuedWorkButHoldsKeysUntilTheOperationH
     EXPECT_TRUE(queuedRan);
     EXPECT_EQ(text->GetValue(), wxString()) << "a key was handled inside the operation";
     // The operation over, the main loop handles them in their order.
-    EXPECT_TRUE(testing::WaitFor([&] { return text->GetValue() == wxS("ab"); }))
-        << text->GetValue();
+    EXPECT_TRUE(testing::WaitForTyped([&] { return text->GetValue(); }, wxS("ab")));
 }
 
 TEST_F(PendingEventsGuiTest, ThePumpAsksNoWindowForItsStates) {

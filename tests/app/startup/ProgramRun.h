@@ -164,8 +164,26 @@ inline int RunTool(const std::vector<std::string>& command,
     return code;
 }
 
+// The same for a key or a look that a user gives again when nothing came of it: the tool is killed
+// after the attempt's time (its exit code then -1), so that the caller tries again. An
+// xdotool that waited for the keyboard to come to a message box was seen, once in some fifty runs
+// on a busy machine, to send nothing and never end: the box stood without its Return until the
+// hang guard ended the test.
+inline int RunToolOnce(const std::vector<std::string>& command,
+                       const std::map<std::string, std::string>& environment, std::string* output,
+                       const std::string& scratch) {
+    // Long enough for a tool that waits for the keyboard's focus on a busy machine.
+    constexpr int AttemptSeconds = 30;
+    std::vector<std::string> bounded{"/usr/bin/timeout", "-s", "KILL",
+                                     std::to_string(AttemptSeconds)};
+    bounded.insert(bounded.end(), command.begin(), command.end());
+    return RunTool(bounded, environment, output, scratch);
+}
+
 // An X server of the test's own, on a display number it chose itself, with one screen of the
-// given size ("<width>x<height>x<depth>").
+// given size ("<width>x<height>x<depth>"). It runs without auto-repeat (-r): on a busy machine a
+// simulated key's release comes late, and the server would type the key again meanwhile; a test
+// of a held key turns it on for itself.
 class Xvfb {
 public:
     explicit Xvfb(const std::string& screen = "1280x1024x24") {
@@ -176,7 +194,7 @@ public:
         }
         const std::string fd = std::to_string(pipeEnds[1]);
         const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              screen.c_str(), "-nolisten",  "tcp",      nullptr};
+                              screen.c_str(), "-nolisten",  "tcp",      "-r",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
@@ -348,9 +366,10 @@ inline void Quit(const ProgramWorld& world, const std::string& display, const st
     const auto deadline = jek::testing::GuardEnd(Guard::Condition);
     for (bool first = true; program.Running() && std::chrono::steady_clock::now() < deadline;
          first = false) {
-        const int sent = RunTool({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},
-                                 world.Environment(display), nullptr, world.Path(""));
-        if (first) EXPECT_EQ(sent, 0);
+        const int sent = RunToolOnce({"xdotool", "windowfocus", "--sync", window, "key", "alt+F4"},
+                                     world.Environment(display), nullptr, world.Path(""));
+        // A tool that hung and was ended is no fault of the program's.
+        if (first && sent != -1) EXPECT_EQ(sent, 0);
         const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (program.Running() && std::chrono::steady_clock::now() < again) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -48,7 +48,8 @@ using testsupport::ReadFile;
 // Answers the message box or chooser of that title with the key, as a user at the keyboard would.
 // A box takes no key in its first moment on screen (a key typed ahead of it answers nothing), and
 // the chooser's completion of a typed path now and then takes a Return for itself, so, as a user
-// whose key did nothing, the key is given again while the window stands.
+// whose key did nothing, the key is given again while the window stands; a tool that gave it and
+// hung is ended, and the key given again (RunToolOnce).
 void AnswerBox(const ProgramWorld& world, const std::string& display, const std::string& title,
                const std::string& key) {
     const auto environment = world.Environment(display);
@@ -57,17 +58,20 @@ void AnswerBox(const ProgramWorld& world, const std::string& display, const std:
         << "no window \"" << title << "\" came";
     const std::string window = windows.substr(0, windows.find('\n'));
     const auto deadline = testing::GuardEnd(testing::Guard::Condition);
+    // A look that was ended tells nothing: the window may still stand.
     const auto stands = [&] {
-        return testsupport::RunTool(
-                   {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, environment,
-                   nullptr, world.Path("")) == 0;
+        const int found = testsupport::RunToolOnce(
+            {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, environment,
+            nullptr, world.Path(""));
+        return found == 0 || found == -1;
     };
     for (bool first = true; stands() && std::chrono::steady_clock::now() < deadline;
          first = false) {
         const int sent =
-            testsupport::RunTool({"xdotool", "windowfocus", "--sync", window, "key", key},
-                                 environment, nullptr, world.Path(""));
-        if (first) EXPECT_EQ(sent, 0);
+            testsupport::RunToolOnce({"xdotool", "windowfocus", "--sync", window, "key", key},
+                                     environment, nullptr, world.Path(""));
+        // A tool that hung and was ended is no fault of the box's.
+        if (first && sent != -1) EXPECT_EQ(sent, 0);
         const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (stands() && std::chrono::steady_clock::now() < again) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -202,7 +206,9 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
     }
 }
 
-TEST(StartupRunsGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
+// Each case that starts the program and answers its windows is a suite of its own, so that CTest
+// runs them side by side: on a busy machine each start takes minutes.
+TEST(StartupDamagedProjectGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
     ProgramWorld world;
     const std::string project = world.Path("damaged.jekprj");
     { std::ofstream(project, std::ios::binary) << "PK not a package"; }
@@ -218,7 +224,7 @@ TEST(StartupRunsGuiTest, AProjectThatDoesNotOpenIsShownAndANewProjectStarts) {
     EXPECT_NE(log.find("Exception during 'opening " + project + "'"), std::string::npos) << log;
 }
 
-TEST(StartupRunsGuiTest, ASecondInstanceStartsAndLogsApart) {
+TEST(StartupTwoInstancesGuiTest, ASecondInstanceStartsAndLogsApart) {
     ProgramWorld world;
     testsupport::Xvfb display;
     ChildProcess first(VELLUMOR_PROGRAM, {}, world.Environment(display.Display()),

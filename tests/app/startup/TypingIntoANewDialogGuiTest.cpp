@@ -269,15 +269,23 @@ TEST_P(TypingIntoANewDialogGuiTest, TheLettersTypedAsItShowsArriveWhole) {
     });
 }
 
+std::string CaseName(const ::testing::TestParamInfo<SCase>& info) {
+    return std::string(info.param.name);
+}
+
+// A suite for each dialog, so that CTest runs the two side by side: each case starts the program
+// under a window manager, which on a busy machine takes its time.
 INSTANTIATE_TEST_SUITE_P(
-    Schedules, TypingIntoANewDialogGuiTest,
+    SaveChooser, TypingIntoANewDialogGuiTest,
     ::testing::Values(SCase{"SaveChooserFrom50ms", Dialog::SaveChooser, 50ms},
                       SCase{"SaveChooserFrom200ms", Dialog::SaveChooser, 200ms},
-                      SCase{"SaveChooserFrom300ms", Dialog::SaveChooser, 300ms},
-                      SCase{"UrlPromptFrom50ms", Dialog::UrlPrompt, 50ms},
-                      SCase{"UrlPromptFrom200ms", Dialog::UrlPrompt, 200ms},
-                      SCase{"UrlPromptFrom300ms", Dialog::UrlPrompt, 300ms}),
-    [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
+                      SCase{"SaveChooserFrom300ms", Dialog::SaveChooser, 300ms}),
+    CaseName);
+INSTANTIATE_TEST_SUITE_P(UrlPrompt, TypingIntoANewDialogGuiTest,
+                         ::testing::Values(SCase{"UrlPromptFrom50ms", Dialog::UrlPrompt, 50ms},
+                                           SCase{"UrlPromptFrom200ms", Dialog::UrlPrompt, 200ms},
+                                           SCase{"UrlPromptFrom300ms", Dialog::UrlPrompt, 300ms}),
+                         CaseName);
 
 }  // namespace
 }  // namespace jek

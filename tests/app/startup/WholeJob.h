@@ -63,6 +63,7 @@
 #include "tests/media/freedb/FreeDBTestSupport.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EventPump.h"
+#include "tests/support/TypedText.h"
 #include "tests/wxutil/ScriptedPrompts.h"
 #include "wxutil/RegistryConfig.h"
 
@@ -326,9 +327,10 @@ inline void RunWholeJob(const std::string& world) {
     EXPECT_NE(server.bodies()[1].find("cddb+read+blues+22222222"), std::string::npos);
 
     // The title typed over the disc's, and a row of the user's own.
+    const wxString disc = title->GetValue();
     title->SelectAll();
     Type(title, TypedTitle);
-    EXPECT_TRUE(WaitFor([&] { return title->GetValue() == TypedTitle; })) << title->GetValue();
+    EXPECT_TRUE(WaitForTyped([&] { return title->GetValue(); }, TypedTitle, disc));
     // A new row opens its title for editing, with a title of its own in it.
     Press(Named<wxWindow>(frame, "NewButton"));
     ASSERT_EQ(grid->GetNumberRows(), 3);
@@ -337,10 +339,11 @@ inline void RunWholeJob(const std::string& world) {
     auto* field = dynamic_cast<wxTextCtrl*>(cell->GetControl());
     cell->DecRef();
     ASSERT_NE(field, nullptr);
+    const wxString own = field->GetValue();
     field->SelectAll();
     Type(field, TypedRow);
     // Return ends the edit with what the field holds then: it waits until the typing is there.
-    ASSERT_TRUE(WaitFor([&] { return field->GetValue() == TypedRow; })) << field->GetValue();
+    ASSERT_TRUE(WaitForTyped([&] { return field->GetValue(); }, TypedRow, own));
     wxUIActionSimulator().Char(WXK_RETURN);
     EXPECT_TRUE(WaitFor([&] { return grid->GetCellValue(2, 0) == TypedRow; }))
         << grid->GetCellValue(2, 0);
@@ -370,8 +373,7 @@ inline void RunWholeJob(const std::string& world) {
                 for (wxWindow* window : wxTopLevelWindows)
                     if (auto* open = dynamic_cast<CEditTextDialog*>(window)) editor = open;
                 Type(editor->GetTextCtrl(), words);
-                EXPECT_TRUE(WaitFor([&] { return editor->GetTextCtrl()->GetValue() == words; }))
-                    << editor->GetTextCtrl()->GetValue();
+                EXPECT_TRUE(WaitForTyped([&] { return editor->GetTextCtrl()->GetValue(); }, words));
                 Press(editor->FindWindow(CEditTextDialog::ID_OK));
             });
         // The page's key for a new text.

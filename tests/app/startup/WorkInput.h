@@ -141,12 +141,16 @@ inline bool HasKeyboard(wxWindow& window) {
 }
 
 // A key held down on the display, from a connection of the test's own, until it is let go (at the
-// latest when the object goes).
+// latest when the object goes). The display repeats it as a user's display does: the tests' X
+// servers run without auto-repeat, so that a key whose release comes late on a busy machine is
+// not typed again, and a test of a held key turns it on for itself on its own server.
 class CHeldKey {
 public:
     explicit CHeldKey(KeySym key) : m_display(XOpenDisplay(nullptr)) {
         if (!m_display) throw std::runtime_error("no display for the held key");
         m_code = XKeysymToKeycode(m_display, key);
+        XAutoRepeatOn(m_display);
+        XSync(m_display, False);
     }
     ~CHeldKey() {
         if (m_down) LetGo();
