@@ -263,6 +263,46 @@ TEST(StartupRunsGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
     EXPECT_NE(log.find("Exception during 'main loop'"), std::string::npos) << log;
 }
 
+// A suite of its own, run beside the others: its case starts the program twice.
+TEST(StartupFoldersGuiTest, TheFoldersFollowHomeAndXdgDataHomeWhateverLettersTheyHold) {
+    // Folders named with letters beyond ASCII, a home other than the account's; the settings'
+    // folder left to follow the home.
+    struct Case {
+        const char* what;
+        const char* home;
+        const char* data;
+        // Where the log lands, and the settings, below the world's folder.
+        const char* log;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME", "Heim \xc3\xa9", "D\xc3\xa4ten", "D\xc3\xa4ten/Quoravel Vellumor/log.txt",
+         "Heim \xc3\xa9/.config/Quoravel/registry.xml"},
+        {"HOME alone", "H\xc3\xa4user \xc3\xa9", nullptr,
+         "H\xc3\xa4user \xc3\xa9/.local/share/Quoravel Vellumor/log.txt",
+         "H\xc3\xa4user \xc3\xa9/.config/Quoravel/registry.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramWorld world;
+        fs::create_directories(world.Path(c.home));
+        testsupport::Xvfb display;
+        auto environment = world.Environment(display.Display());
+        environment["HOME"] = world.Path(c.home);
+        environment["XDG_DATA_HOME"] = c.data ? world.Path(c.data) : "";
+        environment["XDG_CONFIG_HOME"] = "";
+        const std::string output = world.Path("output.txt");
+        ChildProcess program(VELLUMOR_PROGRAM, {}, environment, output);
+        std::string window;
+        EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [unnamed]");
+        Quit(world, display.Display(), window, program);
+        EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+        EXPECT_NE(ReadFile(world.Path(c.log)).find("Quoravel Vellumor"), std::string::npos)
+            << c.log << " holds no log; " << ReadFile(output);
+        EXPECT_TRUE(fs::exists(world.Path(c.settings))) << c.settings;
+    }
+}
+
 // The first phase inside this process: everything it starts is there afterwards.
 TEST(StartupPhaseOneGuiTest, StartsEveryServiceWithoutWindows) {
     ProgramWorld world;
