@@ -133,14 +133,20 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
-        bool opens;
+        // The argument whose project opens; none, a new project.
+        int opens;
+        // What the program says of its command line on the standard error, once beside the usage
+        // text; nothing for none.
+        const char* told;
     };
     const Case cases[] = {
-        {"no argument", {}, false},
-        {"an existing project", {"@project"}, true},
-        {"a missing file", {"@missing"}, false},
-        {"the switch alone", {"--open"}, false},
-        {"a project under a name that is not ASCII", {"@unicode"}, true},
+        {"no argument", {}, -1, nullptr},
+        {"an existing project", {"@project"}, 0, nullptr},
+        {"a missing file", {"@missing"}, -1, nullptr},
+        {"the switch alone", {"--open"}, -1, nullptr},
+        {"a project under a name that is not ASCII", {"@unicode"}, 0, nullptr},
+        // The first opens; the second is named as unexpected once, beside the usage text.
+        {"two files", {"@project", "@missing"}, 0, "Unexpected parameter '@missing'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +167,7 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
                 arguments.push_back(argument);
             }
         }
-        if (c.opens) opened = arguments.back();
+        if (c.opens >= 0) opened = arguments[c.opens];
         testsupport::Xvfb display;
         const std::string output = world.Path("output.txt");
         ChildProcess program(VELLUMOR_PROGRAM, arguments, world.Environment(display.Display()),
@@ -171,6 +177,22 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
                   "Quoravel Vellumor [" + opened + "]");
         Quit(world, display.Display(), window, program);
         EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+        const std::string said = ReadFile(output);
+        const auto count = [&said](const std::string& text) {
+            int found = 0;
+            for (std::size_t at = said.find(text); at != std::string::npos;
+                 at = said.find(text, at + text.size()))
+                ++found;
+            return found;
+        };
+        std::string told = c.told ? c.told : "";
+        if (const std::size_t at = told.find("@missing"); at != std::string::npos)
+            told.replace(at, 8, world.Path("missing.jekprj"));
+        EXPECT_EQ(count("Unexpected parameter"), c.told ? 1 : 0) << said;
+        if (c.told) {
+            EXPECT_EQ(count(told), 1) << said;
+            EXPECT_EQ(count("Usage:"), 1) << said;
+        }
     }
 }
 
