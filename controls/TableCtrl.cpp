@@ -23,34 +23,24 @@ constexpr double millimetresPerInch = 25.4;
 constexpr int checkerSize = 8;
 const wxColour checkerGrey(210, 210, 210);
 
-// A frame of the thickness drawn inside the rectangle, as four filled bands: exact pixels on
-// every device context.
-void DrawRing(wxDC& dc, const wxRect& rect, int thickness, const wxColour& colour) {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(colour));
-    const int t = std::min({thickness, rect.width, rect.height});
-    if (t <= 0) return;
-    dc.DrawRectangle(rect.x, rect.y, rect.width, t);
-    dc.DrawRectangle(rect.x, rect.GetBottom() - t + 1, rect.width, t);
-    dc.DrawRectangle(rect.x, rect.y, t, rect.height);
-    dc.DrawRectangle(rect.GetRight() - t + 1, rect.y, t, rect.height);
-}
-
 // Squares of 8 pixels, grey first and alternating along a row; a row starts with the colour the
 // row above ended with. So every row repeats the one two rows up: two rows are drawn square by
-// square and copied down the picture.
+// square and copied down the picture. The strip is white first and its grey squares are filled
+// without an outline: at a screen scale of 2 an outlined square left pixels of its corner
+// undrawn, and a new bitmap's black showed through at every strip's edge.
 void DrawCheckerboard(wxDC& dc, int width, int height) {
     const int band = 2 * checkerSize;
     wxBitmap strip = ScaledBitmap(width, band, ContentScale(dc));
     {
         wxMemoryDC stripDC(strip);
+        stripDC.SetBackground(*wxWHITE_BRUSH);
+        stripDC.Clear();
+        stripDC.SetPen(*wxTRANSPARENT_PEN);
+        stripDC.SetBrush(wxBrush(checkerGrey, wxBRUSHSTYLE_SOLID));
         bool grey = true;
         for (int y = 0; y < band; y += checkerSize) {
             for (int x = 0; x < width; x += checkerSize) {
-                const wxColour& colour = grey ? checkerGrey : *wxWHITE;
-                stripDC.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
-                stripDC.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
-                stripDC.DrawRectangle(x, y, checkerSize, checkerSize);
+                if (grey) stripDC.DrawRectangle(x, y, checkerSize, checkerSize);
                 grey = !grey;
             }
             grey = !grey;

@@ -29,6 +29,11 @@ constexpr int resultOk = 5100;
 constexpr int resultCancel = 5101;
 constexpr int minimumWidth = 600;
 constexpr int maximumWidth = 1024;
+// The window's height inside the manager's frame: 500 with a title bar and borders of 25. Given
+// without the frame, it is the same at every screen scale: a manager draws its frame in the
+// screen's pixels, which at scale 2 are half the toolkit's, so a window sized with its frame grew
+// by half the frame.
+constexpr int windowHeight = 475;
 // Room beside the table at its printed size.
 constexpr int tableSpare = 80;
 
@@ -102,7 +107,8 @@ bool CEditTableDialog::Edit(int mode, CGraphicTable& table) {
     const double wanted = GetSize().x + (m_tableCtrl->GetPixelsPerMmX() * table.GetSize().width +
                                          tableSpare - m_tableCtrl->GetSize().x);
     const int width = int(std::clamp(wanted, double(minimumWidth), double(maximumWidth)));
-    SetSize(width, GetSize().y);
+    // The size is given with the frame the toolkit reckons with now, which it takes off again.
+    SetSize(width, windowHeight + GetSize().y - NativeSize(*this).y);
     // Centred on the main window as it shows.
     CentreOnShow(*this);
     m_tableCtrl->UpdateLayout();

@@ -81,16 +81,14 @@ void CView::PaintTo(wxDC& target, const wxRect& damaged) {
     if (m_rulers) DrawRulers(context);
     if (!m_message.empty()) DrawMessage(context);
 
-    dc.SetPen(
-        wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION), 1, wxPENSTYLE_SOLID));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, w, h);
+    // The frame and the corner between the bars as filled bands, exact at every scale: outlined,
+    // their right and bottom lines covered half their pixels on a screen of scale 2.
+    DrawRing(dc, wxRect(0, 0, w, h), 1, wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION));
     if (m_verticalBar->IsShown() && m_horizontalBar->IsShown()) {
-        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-        dc.SetPen(wxPen(face));
-        dc.SetBrush(wxBrush(face));
         const int barWidth = m_verticalBar->GetSize().x;
         const int barHeight = m_horizontalBar->GetSize().y;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
         dc.DrawRectangle(w - barWidth, h - barHeight, barWidth - 1, barHeight - 1);
     }
     if (copied.IsEmpty()) return;

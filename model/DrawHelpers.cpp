@@ -53,6 +53,17 @@ wxSize LogicalPpi(const wxDC& dc) {
     return {int(std::lround(ppi.x / scale)), int(std::lround(ppi.y / scale))};
 }
 
+void DrawRing(wxDC& dc, const wxRect& rect, int thickness, const wxColour& colour) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    const int t = std::min({thickness, rect.width, rect.height});
+    if (t <= 0) return;
+    dc.DrawRectangle(rect.x, rect.y, rect.width, t);
+    dc.DrawRectangle(rect.x, rect.GetBottom() - t + 1, rect.width, t);
+    dc.DrawRectangle(rect.x, rect.y, t, rect.height);
+    dc.DrawRectangle(rect.GetRight() - t + 1, rect.y, t, rect.height);
+}
+
 wxPen ScalePenWidth(double millimetres, const wxPen& pen, const wxDC& dc) {
     if (!(std::fabs(millimetres) >= 0.0001)) return pen;
     int width = 0;

@@ -1,7 +1,7 @@
 // Drawing helpers shared by the element painters, the views and the dialogs: pens scaled from
-// millimetres, the placeholder of an empty element, the content-id label, centred text and the
-// grey of a colour. None of them keeps state; each draws with the context it is given, so the
-// effects of an effect context apply.
+// millimetres, frames of whole pixels, the placeholder of an empty element, the content-id label,
+// centred text and the grey of a colour. None of them keeps state; each draws with the context it
+// is given, so the effects of an effect context apply.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -47,6 +47,11 @@ wxPen ScalePenWidth(double millimetres, const wxPen& pen, const CDrawContext& co
 // The pen with its width, taken as the editor's pixels, made device pixels (rounded, at least 1);
 // the pen itself when the scale is 1.
 wxPen ScalePixelPen(const wxPen& pen, const CDrawContext& context);
+
+// A frame of the thickness in logical pixels, drawn inside the rectangle as four filled bands:
+// exact pixels on every context, also at a content scale above 1, where an outlined rectangle's
+// line straddles the pixels of its edge. Leaves the context with no pen and the colour's brush.
+void DrawRing(wxDC& dc, const wxRect& rect, int thickness, const wxColour& colour);
 
 // Draws the text centred in the rectangle with the current font, only when it fits strictly.
 void DrawTextCentered(const wxString& text, const CDoubleRect& rect, wxDC& dc);

@@ -1,18 +1,19 @@
 #include "app/shell/StandardPaths.h"
 
 #include <wx/filename.h>
-#include <wx/utils.h>
 
 #include "app/shell/AppIdentity.h"
+#include "foundation/platform/DataHome.h"
+#include "wxutil/FileNameText.h"
 
 namespace wxutil {
 
 wxString UserDataFolder() {
-    wxString base;
-    if (!wxGetEnv(wxS("XDG_DATA_HOME"), &base) || !wxIsAbsolutePath(base)) {
-        base = wxGetHomeDir() + wxS("/.local/share");
-    }
-    wxFileName folder = wxFileName::DirName(base);
+    // The environment's bytes as the settings take them, named as the toolkit names files: the
+    // toolkit's own lookups read the environment through the C library's locale, which is still
+    // "C" when the folders are found, so a folder named with a letter beyond ASCII read as
+    // nothing and the account's home stood in for HOME.
+    wxFileName folder = wxFileName::DirName(jek::FileNameFromBytes(tolv::userDataHome()));
     folder.AppendDir(jek::ApplicationName);
     return folder.GetPath();
 }

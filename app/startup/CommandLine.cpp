@@ -1,8 +1,27 @@
 #include "app/startup/CommandLine.h"
 
 #include <wx/filename.h>
+#include <wx/msgout.h>
 
 namespace jek {
+
+namespace {
+
+// Takes the messages of the parse it stands around, and drops them.
+class CSilentOutput : public wxMessageOutput {
+public:
+    CSilentOutput() : m_previous(wxMessageOutput::Set(this)) {}
+    ~CSilentOutput() override { wxMessageOutput::Set(m_previous); }
+    CSilentOutput(const CSilentOutput&) = delete;
+    CSilentOutput& operator=(const CSilentOutput&) = delete;
+
+    void Output(const wxString&) override {}
+
+private:
+    wxMessageOutput* m_previous;
+};
+
+}  // namespace
 
 void AddProgramCommandLine(wxCmdLineParser& parser) {
     parser.AddParam(wxS("input file"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
@@ -11,7 +30,9 @@ void AddProgramCommandLine(wxCmdLineParser& parser) {
 
 wxString FirstParameter(wxCmdLineParser& parser) {
     // A rejected command line still names its file: the first parameter counts whatever
-    // followed it.
+    // followed it. The toolkit's own start has already told the user what it rejected, with the
+    // usage text: said again here, the message stood twice.
+    const CSilentOutput silent;
     parser.Parse(false);
     return parser.GetParamCount() > 0 ? parser.GetParam(0) : wxString();
 }

@@ -13,8 +13,8 @@ namespace jek {
 // parameter "input file" and the switch "open" ("open given file").
 void AddProgramCommandLine(wxCmdLineParser& parser);
 
-// Parses without showing the usage text (the toolkit reports an error on the standard error);
-// answers the first parameter, or the empty text when there is none.
+// Parses without a word (the toolkit's own start reports an error and the usage text on the
+// standard error); answers the first parameter, or the empty text when there is none.
 wxString FirstParameter(wxCmdLineParser& parser);
 
 // The process arguments as the toolkit's wide texts, each decoded from UTF-8 (a name that is not

@@ -105,9 +105,10 @@ TEST_F(EditTableDialogTest, TheWidthFitsTheTableWithinItsLimitsAndTheHeightStays
         tolv::P<CGraphicTable> table = MakeTable(c.widths, 2);
         Run(0, *table, [&](CTestEditTableDialog& d) {
             // GTK makes a frame no narrower than its tool bar's natural width, which a theme
-            // with wide tool buttons can push past 600.
+            // with wide tool buttons can push past 600. The height is the window's own, inside
+            // the manager's frame (none here): 475, 500 with a usual title bar and borders.
             const int toolBar = d.GetToolBar()->GetBestSize().x;
-            EXPECT_EQ(d.GetSize(), wxSize(std::max(c.width, toolBar), 500)) << c.width;
+            EXPECT_EQ(d.GetSize(), wxSize(std::max(c.width, toolBar), 475)) << c.width;
             EXPECT_LE(toolBar, 640);
             d.EndModal(5101);
         });

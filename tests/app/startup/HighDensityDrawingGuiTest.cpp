@@ -4,6 +4,10 @@
 //
 // The table editor shows a new table at its printed size in the toolkit's pixels, at scale 2 as at
 // scale 1: it once took the screen's resolution for the toolkit's and showed it twice as large.
+// Its window is as high as at scale 1 (it was sized with the manager's frame, which takes half as
+// many of the toolkit's pixels at scale 2, and grew by the other half), and the grid beyond the
+// table's column shows what it shows at scale 1 (the edges of its checkerboard's strips and of its
+// frame were drawn half a pixel short, and black dots showed every 16 pixels down its edge).
 //
 // Text typed into the text editor is drawn whole, at twice the size the same text has at scale 1,
 // with one caret: the editor once drew it at twice that size again while each key repainted only
@@ -21,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -427,8 +432,11 @@ TEST_F(HighDensityDrawingGuiTest, TypedTextIsWholeAtTwiceItsSizeWithOneCaret) {
 
 // What the table editor shows of a new table, measured in the toolkit's pixels from the screen
 // of a run at one scale: the first text of the grid's cells (its ink), the widths of the columns,
-// the window's width, which leaves room for the table at that size, and, at scale 2, how much of that text's detail is finer than 2 x 2 pixels against the menu
-// bar's texts.
+// the window's width, which leaves room for the table at that size, and its height inside the
+// manager's frame, as the X server has the window; at scale 2, how much of that text's detail is
+// finer than 2 x 2 pixels against the menu bar's texts; and the grid's strip beyond the table's
+// column, from under the column header to the grid's bottom right corner, each of its pixels the
+// grey level of the screen's pixels it covers.
 struct STableShown {
     double textWidth = 0;
     double textHeight = 0;
@@ -436,7 +444,32 @@ struct STableShown {
     double detail = 0;
     double menuDetail = 0;
     int window = 0;
+    int windowHeight = 0;
+    int stripWidth = 0;
+    int stripHeight = 0;
+    std::vector<int> strip;
 };
+
+// The grey level of each pixel of the toolkit's in the picture of the screen's pixels, row by row:
+// the mean of the scale x scale screen pixels it covers.
+std::vector<int> ToolkitGreys(const wxImage& picture, int scale) {
+    std::vector<int> greys;
+    for (int y = 0; y + scale <= picture.GetHeight(); y += scale) {
+        for (int x = 0; x + scale <= picture.GetWidth(); x += scale) {
+            int sum = 0;
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    sum += (picture.GetRed(x + dx, y + dy) * 30 +
+                            picture.GetGreen(x + dx, y + dy) * 59 +
+                            picture.GetBlue(x + dx, y + dy) * 11) /
+                           100;
+                }
+            }
+            greys.push_back(sum / (scale * scale));
+        }
+    }
+    return greys;
+}
 
 // The line the run at one scale writes, and what the parent reads back from it.
 constexpr const char* TableLine = "table editor shows";
@@ -448,9 +481,13 @@ std::optional<STableShown> ReadTableLine(const std::string& output) {
     STableShown shown;
     std::size_t count = 0;
     line >> shown.textWidth >> shown.textHeight >> shown.detail >> shown.menuDetail >>
-        shown.window >> count;
+        shown.window >> shown.windowHeight >> count;
     shown.columns.resize(count);
     for (double& width : shown.columns) line >> width;
+    line >> shown.stripWidth >> shown.stripHeight;
+    if (!line || shown.stripWidth < 0 || shown.stripHeight < 0) return std::nullopt;
+    shown.strip.resize(std::size_t(shown.stripWidth) * std::size_t(shown.stripHeight));
+    for (int& grey : shown.strip) line >> grey;
     if (!line) return std::nullopt;
     return shown;
 }
@@ -479,8 +516,11 @@ TEST(HighDensityTableEditorGuiTest, TheTableShowsAtItsPrintedSizeAtTheScreensRes
                 bool shown = false;
                 SArea text;
                 SArea menu;
+                // In the toolkit's pixels from the native window's top-left corner.
+                wxRect strip;
                 std::vector<double> columns;
                 int window = 0;
+                Window native = None;
             };
             SGrid grid;
             CDisplayUser::Until([&] {
@@ -515,6 +555,20 @@ TEST(HighDensityTableEditorGuiTest, TheTableShowsAtItsPrintedSizeAtTheScreensRes
                         }
                     }
                     grid.window = dialog->GetSize().x;
+                    grid.native = testing::XWindowOf(*dialog);
+                    // Beyond the table's column and the frame around its current cell.
+                    const CDoubleRect shown =
+                        ttm::CMatrix::TransformRect(view, model.GetBoundingRect());
+                    const CDoubleRect canvas = table->GetCanvasRect();
+                    const wxSize client = table->GetClientSize();
+                    const int left = int(std::ceil(shown.x + shown.width)) + 3;
+                    gint nativeX = 0;
+                    gint nativeY = 0;
+                    gdk_window_get_origin(gtk_widget_get_window(dialog->GetHandle()), &nativeX,
+                                          &nativeY);
+                    const wxPoint at = table->ClientToScreen(wxPoint(left, int(canvas.y)));
+                    grid.strip = wxRect(at.x - nativeX, at.y - nativeY, client.x - left,
+                                        client.y - int(canvas.y));
                     if (wxMenuBar* bar = dialog->GetMenuBar())
                         grid.menu = scaled(*bar, wxRect(bar->GetClientSize()));
                 });
@@ -533,12 +587,36 @@ TEST(HighDensityTableEditorGuiTest, TheTableShowsAtItsPrintedSizeAtTheScreensRes
                 });
                 const double detail = ink.IsEmpty() ? 0 : FineDetail(text.GetSubImage(ink));
                 const double menu = FineDetail(Shown(grid.menu));
+                // The window inside the manager's frame as the X server has it: its height, and
+                // its place, from which the strip is read. A manager may put it at an odd pixel
+                // of the screen at scale 2, half a pixel of the toolkit's off its own idea.
+                int height = 0;
+                SArea strip{0, 0, int(grid.strip.width * scale), int(grid.strip.height * scale)};
+                if (Display* display = XOpenDisplay(nullptr)) {
+                    XWindowAttributes attributes{};
+                    if (XGetWindowAttributes(display, grid.native, &attributes))
+                        height = int(attributes.height / scale);
+                    Window child = None;
+                    XTranslateCoordinates(display, grid.native, DefaultRootWindow(display), 0, 0,
+                                          &strip.x, &strip.y, &child);
+                    strip.x += int(grid.strip.x * scale);
+                    strip.y += int(grid.strip.y * scale);
+                    XCloseDisplay(display);
+                }
+                const wxImage picture = Shown(strip);
+                const int factor = int(scale);
+                const std::vector<int> greys =
+                    picture.IsOk() ? ToolkitGreys(picture, factor) : std::vector<int>();
+                const int stripWidth = picture.IsOk() ? picture.GetWidth() / factor : 0;
                 std::string line =
                     std::string(TableLine) + " " + std::to_string(ink.width / scale) + " " +
                     std::to_string(ink.height / scale) + " " + std::to_string(detail) + " " +
                     std::to_string(menu) + " " + std::to_string(grid.window) + " " +
-                    std::to_string(grid.columns.size());
+                    std::to_string(height) + " " + std::to_string(grid.columns.size());
                 for (const double width : grid.columns) line += " " + std::to_string(width);
+                line += " " + std::to_string(stripWidth) + " " +
+                        std::to_string(stripWidth > 0 ? int(greys.size()) / stripWidth : 0);
+                for (const int grey : greys) line += " " + std::to_string(grey);
                 std::printf("%s\n", line.c_str());
             }
             wxTheApp->CallAfter([] {
@@ -578,6 +656,33 @@ TEST(HighDensityTableEditorGuiTest, TheTableShowsAtItsPrintedSizeAtTheScreensRes
         EXPECT_NEAR(dense.columns[c], flat.columns[c], 1.0) << "column " << c;
     // The controls beside the table may take a pixel or two more or less.
     EXPECT_NEAR(dense.window, flat.window, 4);
+    // As high inside the manager's frame, which the manager draws in the screen's pixels.
+    EXPECT_GT(flat.windowHeight, 0);
+    EXPECT_NEAR(dense.windowHeight, flat.windowHeight, 1);
+    // The strip beyond the table's column, aligned at the grid's bottom right corner, shows what
+    // it shows at scale 1: no pixel lighter or darker by more than what smoothing gives.
+    ASSERT_GT(flat.stripWidth, 2);
+    ASSERT_GT(flat.stripHeight, 16);
+    const int width = std::min(flat.stripWidth, dense.stripWidth) - 1;
+    const int height = std::min(flat.stripHeight, dense.stripHeight);
+    int differing = 0;
+    std::string first;
+    for (int y = 1; y <= height; ++y) {
+        for (int x = 1; x <= width; ++x) {
+            const int seen = dense.strip[std::size_t((dense.stripHeight - y) * dense.stripWidth +
+                                                     dense.stripWidth - x)];
+            const int expected = flat.strip[std::size_t((flat.stripHeight - y) * flat.stripWidth +
+                                                        flat.stripWidth - x)];
+            if (std::abs(seen - expected) <= 12) continue;
+            if (differing++ == 0)
+                first = std::to_string(x) + " from the right, " + std::to_string(y) +
+                        " from the bottom: " + std::to_string(seen) + " against " +
+                        std::to_string(expected);
+        }
+    }
+    EXPECT_EQ(differing, 0)
+        << "pixels of the strip beyond the table's column differ from scale 1's, "
+        << "the first " << first;
     // Drawn at the screen's resolution: near the toolkit's own texts, where a text drawn at half
     // the resolution and doubled has no detail finer than 2 x 2 pixels.
     EXPECT_GE(dense.detail, dense.menuDetail / 3)

@@ -165,14 +165,20 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
-        bool opens;
+        // The argument whose project opens; none, a new project.
+        int opens;
+        // What the program says of its command line on the standard error, once beside the usage
+        // text; nothing for none.
+        const char* told;
     };
     const Case cases[] = {
-        {"no argument", {}, false},
-        {"an existing project", {"@project"}, true},
-        {"a missing file", {"@missing"}, false},
-        {"the switch alone", {"--open"}, false},
-        {"a project under a name that is not ASCII", {"@unicode"}, true},
+        {"no argument", {}, -1, nullptr},
+        {"an existing project", {"@project"}, 0, nullptr},
+        {"a missing file", {"@missing"}, -1, nullptr},
+        {"the switch alone", {"--open"}, -1, nullptr},
+        {"a project under a name that is not ASCII", {"@unicode"}, 0, nullptr},
+        // The first opens; the second is named as unexpected once, beside the usage text.
+        {"two files", {"@project", "@missing"}, 0, "Unexpected parameter '@missing'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,7 +199,7 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
                 arguments.push_back(argument);
             }
         }
-        if (c.opens) opened = arguments.back();
+        if (c.opens >= 0) opened = arguments[c.opens];
         testsupport::Xvfb display;
         const std::string output = world.Path("output.txt");
         ChildProcess program(VELLUMOR_PROGRAM, arguments, world.Environment(display.Display()),
@@ -203,6 +209,22 @@ TEST(StartupFrameGuiTest, TheFrameShowsTheProjectTheCommandLineNamesAndQuitGives
                   "Quoravel Vellumor [" + opened + "]");
         Quit(world, display.Display(), window, program);
         EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+        const std::string said = ReadFile(output);
+        const auto count = [&said](const std::string& text) {
+            int found = 0;
+            for (std::size_t at = said.find(text); at != std::string::npos;
+                 at = said.find(text, at + text.size()))
+                ++found;
+            return found;
+        };
+        std::string told = c.told ? c.told : "";
+        if (const std::size_t at = told.find("@missing"); at != std::string::npos)
+            told.replace(at, 8, world.Path("missing.jekprj"));
+        EXPECT_EQ(count("Unexpected parameter"), c.told ? 1 : 0) << said;
+        if (c.told) {
+            EXPECT_EQ(count(told), 1) << said;
+            EXPECT_EQ(count("Usage:"), 1) << said;
+        }
     }
 }
 
@@ -295,6 +317,46 @@ TEST(StartupRunsGuiTest, AnErrorThatEscapesACommandIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
     const std::string log = ReadFile(world.UserFolder() + "/log.txt");
     EXPECT_NE(log.find("Exception during 'main loop'"), std::string::npos) << log;
+}
+
+// A suite of its own, run beside the others: its case starts the program twice.
+TEST(StartupFoldersGuiTest, TheFoldersFollowHomeAndXdgDataHomeWhateverLettersTheyHold) {
+    // Folders named with letters beyond ASCII, a home other than the account's; the settings'
+    // folder left to follow the home.
+    struct Case {
+        const char* what;
+        const char* home;
+        const char* data;
+        // Where the log lands, and the settings, below the world's folder.
+        const char* log;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME", "Heim \xc3\xa9", "D\xc3\xa4ten", "D\xc3\xa4ten/Quoravel Vellumor/log.txt",
+         "Heim \xc3\xa9/.config/Quoravel/registry.xml"},
+        {"HOME alone", "H\xc3\xa4user \xc3\xa9", nullptr,
+         "H\xc3\xa4user \xc3\xa9/.local/share/Quoravel Vellumor/log.txt",
+         "H\xc3\xa4user \xc3\xa9/.config/Quoravel/registry.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramWorld world;
+        fs::create_directories(world.Path(c.home));
+        testsupport::Xvfb display;
+        auto environment = world.Environment(display.Display());
+        environment["HOME"] = world.Path(c.home);
+        environment["XDG_DATA_HOME"] = c.data ? world.Path(c.data) : "";
+        environment["XDG_CONFIG_HOME"] = "";
+        const std::string output = world.Path("output.txt");
+        ChildProcess program(VELLUMOR_PROGRAM, {}, environment, output);
+        std::string window;
+        EXPECT_EQ(FrameTitle(world, display.Display(), window), "Quoravel Vellumor [unnamed]");
+        Quit(world, display.Display(), window, program);
+        EXPECT_EQ(program.Wait(), 0) << ReadFile(output);
+        EXPECT_NE(ReadFile(world.Path(c.log)).find("Quoravel Vellumor"), std::string::npos)
+            << c.log << " holds no log; " << ReadFile(output);
+        EXPECT_TRUE(fs::exists(world.Path(c.settings))) << c.settings;
+    }
 }
 
 // The first phase inside this process: everything it starts is there afterwards.
