@@ -391,14 +391,33 @@ wxPoint TabOnScreen(const wxNotebook& notebook, int page) {
     return notebook.ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2));
 }
 
-// Runs the loop until a second of it takes the processor for less than a twentieth of it (or two
-// minutes have passed): what the page had to do after the last input is done.
-void RunUntilQuiet() {
-    for (int round = 0; round < 120; ++round) {
+// Runs the loop until a second of it takes the processor for less than a twentieth of it: what
+// the page had to do after the last input is done. Whether it came to rest within a minute; the
+// share of the processor its last second took goes to lastShare. A page that keeps working is
+// told, not waited for without end: each second of the loop may itself run long when a handler
+// does, so the minute is counted on the clock, not in rounds.
+bool RunUntilQuiet(double& lastShare) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    do {
         const double before = ProcessorSeconds();
+        const auto start = std::chrono::steady_clock::now();
         RunFor(std::chrono::milliseconds(1000));
-        if (ProcessorSeconds() - before < 0.05) break;
-    }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        lastShare = (ProcessorSeconds() - before) / took.count();
+        if (lastShare < 0.05) return true;
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+// Runs the loop until the page comes to rest; else skips the benchmark saying what it saw there.
+bool CameToRest(benchmark::State& state, const char* after) {
+    double share = 0;
+    if (RunUntilQuiet(share)) return true;
+    state.SkipWithError((std::string("the page did not come to rest within a minute after ") +
+                         after + ": its last second took " + std::to_string(int(share * 100)) +
+                         " % of a core")
+                            .c_str());
+    return false;
 }
 
 // The jewel case front's design page of two texts of 3.7 MB, as a user comes to rest over it:
@@ -414,7 +433,7 @@ void BM_IdleOverLongTexts(benchmark::State& state) {
     CDesignPageOfLongProject shown(state, ItemJewelCaseFront, ProjectOfTwoLongTexts());
     if (!shown.page) return;
     // What showing the page left to do (its first paint lays the texts out) is done first.
-    RunUntilQuiet();
+    if (!CameToRest(state, "it showed")) return;
     wxNotebook& notebook = *shown.page->GetNotebook();
     const wxPoint tab = TabOnScreen(notebook, 1);
     if (tab == wxDefaultPosition) {
@@ -425,7 +444,7 @@ void BM_IdleOverLongTexts(benchmark::State& state) {
     hand.MouseMove(tab);
     RunFor(std::chrono::milliseconds(100));
     hand.MouseClick();
-    RunUntilQuiet();
+    if (!CameToRest(state, "the click on the element list's tab")) return;
     if (notebook.GetSelection() != 1) {
         state.SkipWithError("the click on the tab did not show the element list");
         return;
