@@ -44,7 +44,7 @@
 
 // Last: they bring the window system's headers, which define names (None, Status, Success) as
 // macros.
-#include "tests/app/startup/UserAtTheProgram.h"
+#include "tests/app/startup/PasteUser.h"
 #include "tests/support/OtherClipboardOwner.h"
 
 namespace jek {
@@ -303,30 +303,19 @@ TEST_P(PasteLandsWhereAskedGuiTest, LandsWhereAskedOrIsGivenUpAndSaidSo) {
         ASSERT_TRUE(testing::Settle());
         testing::COtherClipboardOwner owner({"UTF8_STRING", "STRING"},
                                             testing::COtherClipboardOwner::Answers::Yes, Text);
-        std::optional<testing::CQuitWhenDone> quit;
-        std::thread user([&] {
-            CDisplayUser hand;
-            bool offered = false;
-            if (CDisplayUser::Until([&] {
-                    InProgram([&] { offered = ClipboardOffers(wxDataFormat(wxDF_UNICODETEXT)); });
-                    return offered;
-                })) {
+        testing::UserPastesWhileTheProgramRuns(
+            *frame,
+            [&](CDisplayUser& hand) {
                 SAtHand at{hand, owner, *frame, *canvas};
                 paste.steps(at);
-            } else {
-                ADD_FAILURE() << "the program never learnt what the other program offers";
-            }
-            // Whatever the case left open goes with the quit.
-            InProgram([&] {
-                if (CModalFrame* editor = testing::RunningFrame<CModalFrame>())
-                    editor->EndModal(wxID_CANCEL);
-                quit.emplace(*frame);
+            },
+            [](CDisplayUser&) {
+                // Whatever the case left open goes with the quit.
+                InProgram([] {
+                    if (CModalFrame* editor = testing::RunningFrame<CModalFrame>())
+                        editor->EndModal(wxID_CANCEL);
+                });
             });
-            quit->Done();
-        });
-        wxTheApp->OnRun();
-        user.join();
-        CZindarexApp::GetInstance()->ReleaseWindows();
     });
 }
 
