@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -103,10 +104,13 @@ private:
     }
 
     void Look() {
-        while (!m_waiting.empty() && !m_waiting.front().window) m_waiting.pop_front();
-        if (m_waiting.empty()) return;
-        if (!IsBetweenActs(*m_waiting.front().window)) {
-            m_lookAgain.StartOnce(LookAgainMilliseconds);
+        std::erase_if(m_waiting, [](const SWaiting& waiting) { return !waiting.window; });
+        // A window's works keep their order; another window's may pass them (a paste in the
+        // Text Editor lands while one for the page under it waits for the editor to close).
+        const auto ready = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                        [](const SWaiting& w) { return IsBetweenActs(*w.window); });
+        if (ready == m_waiting.end()) {
+            if (!m_waiting.empty()) m_lookAgain.StartOnce(LookAgainMilliseconds);
             return;
         }
         // Input the display has sent and the toolkit not yet handled (the release that ended a
@@ -116,8 +120,8 @@ private:
             m_lookAgain.StartOnce(LookAgainMilliseconds);
             return;
         }
-        std::function<void()> work = std::move(m_waiting.front().work);
-        m_waiting.pop_front();
+        std::function<void()> work = std::move(ready->work);
+        m_waiting.erase(ready);
         // The next one lands between acts of its own, also when this one throws.
         if (!m_waiting.empty()) LookSoon();
         work();

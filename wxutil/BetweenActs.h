@@ -23,9 +23,11 @@ bool IsBetweenActs(const wxWindow& window);
 
 // Runs the work from the main loop, after whatever runs now, once the user is between acts for
 // the window: at once when nothing is under way, else when what was under way has ended (looked
-// at again every few hundredths of a second, never waiting in a handler). Works run in the order
-// they were given, each between acts of its own. Not at all when the window has gone first; the
-// work decides itself what to do with a window that is there but closing or hidden.
+// at again every few hundredths of a second, never waiting in a handler). A window's works run in
+// the order they were given, each between acts of its own; another window's may run before them
+// meanwhile (a dialog's while its opener waits for it to close). Not at all when the window has
+// gone first; the work decides itself what to do with a window that is there but closing or
+// hidden.
 void CallBetweenActs(wxWindow& window, std::function<void()> work);
 
 }  // namespace jek
