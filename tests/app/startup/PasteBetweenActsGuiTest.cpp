@@ -10,6 +10,9 @@
 //   ThemeApply    while the Music theme, double-clicked in the theme list, is applied; the paste
 //                 is the step after the theme's: Ctrl+Z takes the paste back and the theme stays,
 //                 Ctrl+Z takes the theme back, Ctrl+Y brings the theme and Ctrl+Y the paste
+//   TextEditorMenu  in the Text Editor, all of "hello world" chosen, while the text's menu shows;
+//                 its Delete deletes the text, and the paste, its place gone, is given up and said
+//                 so (the cell editor of a table is the same editor)
 //
 // Each case runs this test program again as a process of its own on an X server with openbox: the
 // user is a thread of its own, keys and clicks going in through the X server's test extension,
@@ -29,6 +32,8 @@
 
 #include "app/shell/ZindarexApp.h"
 #include "app/wizard/Wizard.h"
+#include "controls/RichTextCtrl.h"
+#include "dialogs/EditTextDialog.h"
 #include "editor/Editor.h"
 #include "model/GraphicText.h"
 #include "model/Matrix.h"
@@ -54,6 +59,7 @@ namespace {
 
 using testing::CDisplayUser;
 using testing::InProgram;
+using testing::NoticeSays;
 using testing::XWindowOf;
 
 constexpr const char* WorldVariable = "VELLUMOR_PASTE_BETWEEN_ACTS_WORLD";
@@ -194,26 +200,24 @@ bool ChooseInMenu(SAtHand& at, const char* label) {
 
 bool OnCanvas(SAtHand& at) {
     InProgram([&] { at.canvas.SetFocus(); });
-    const Window frame = XWindowOf(at.frame);
-    if (!CDisplayUser::Until([&] { return at.hand.ActiveWindow() == frame; })) {
-        ADD_FAILURE() << "the main window never had the keyboard\n"
-                      << testing::DescribeProgramWindows();
-        return false;
-    }
-    return true;
+    return testing::Active(at.hand, XWindowOf(at.frame));
 }
 
-// Ctrl+V on the canvas, the other program holding its answer once it has been asked.
-bool AskPaste(SAtHand& at) {
+// Ctrl+V where the keyboard is, the other program holding its answer once it has been asked.
+bool HeldPaste(SAtHand& at) {
     at.owner.HoldAnswers();
     const int asked = at.owner.DataRequests();
-    if (!OnCanvas(at)) return false;
     at.hand.Key(XK_Control_L, XK_v);
     if (!CDisplayUser::Until([&] { return at.owner.DataRequests() > asked; })) {
         ADD_FAILURE() << "Ctrl+V asked the other program for nothing";
         return false;
     }
     return true;
+}
+
+// The same on the canvas.
+bool AskPaste(SAtHand& at) {
+    return OnCanvas(at) && HeldPaste(at);
 }
 
 // The other program answers now, and the program takes the answer in.
@@ -479,16 +483,64 @@ void ThemeApply(SAtHand& at) {
     }
 }
 
+void TextEditorMenu(SAtHand& at) {
+    if (!OnCanvas(at)) return;
+    CEditTextDialog* editor = testing::OpenTextEditor(at.hand);
+    ASSERT_NE(editor, nullptr);
+    CRichTextCtrl* text = nullptr;
+    InProgram([&] {
+        text = editor->GetTextCtrl();
+        text->WriteText(wxS("hello world"));
+    });
+    at.hand.Key(XK_Control_L, XK_a);
+    bool all = false;
+    CDisplayUser::Until([&] {
+        InProgram([&] { all = text->HasSelection(); });
+        return all;
+    });
+    ASSERT_TRUE(all) << "Ctrl+A chose nothing";
+    if (!HeldPaste(at)) return;
+    // Below the line, where a right click leaves the text chosen.
+    wxPoint below;
+    InProgram([&] {
+        const wxSize size = text->GetClientSize();
+        below = text->ClientToScreen(wxPoint(size.x / 3, size.y * 2 / 3));
+    });
+    at.hand.MoveTo(below.x, below.y);
+    at.hand.Press(3);
+    at.hand.Release(3);
+    if (!MenuShows(true)) {
+        ADD_FAILURE() << "the right click in the text opened no menu";
+        return;
+    }
+    if (!AnswerNow(at) || !ChooseInMenu(at, "Delete")) return;
+    // The menu closes as its entry runs.
+    if (!MenuShows(false)) {
+        ADD_FAILURE() << "the menu stayed open";
+        return;
+    }
+    std::string now;
+    InProgram([&] { now = text->GetValue().utf8_string(); });
+    ASSERT_EQ(now, "") << "the menu's Delete did not delete the text chosen";
+    at.hand.Key(XK_Control_L, XK_z);
+    CDisplayUser::Until([&] {
+        InProgram([&] { now = text->GetValue().utf8_string(); });
+        return !now.empty();
+    });
+    EXPECT_EQ(now, "hello world") << "undoing the Delete did not bring the text chosen back";
+    // The paste asked for in its place has no place left.
+    NoticeSays("The paste was given up");
+}
+
 struct SCase {
     const char* name;
     void (*steps)(SAtHand&);
 };
 
 const SCase Cases[] = {
-    {"ContextMenu", ContextMenu},
-    {"EditMenu", EditMenu},
-    {"HeldPress", HeldPress},
-    {"ThemeApply", ThemeApply},
+    {"ContextMenu", ContextMenu},       {"EditMenu", EditMenu},
+    {"HeldPress", HeldPress},           {"ThemeApply", ThemeApply},
+    {"TextEditorMenu", TextEditorMenu},
 };
 
 class PasteBetweenActsGuiTest : public ::testing::TestWithParam<SCase> {};
@@ -524,6 +576,10 @@ TEST_P(PasteBetweenActsGuiTest, TheActDoesWhatItWasBegunForAndThePasteLandsAfter
                 bool open = false;
                 InProgram([&] { open = ShownMenu() != nullptr; });
                 if (open) hand.Key(NoSymbol, XK_Escape);
+                InProgram([] {
+                    if (CModalFrame* editor = testing::RunningFrame<CModalFrame>())
+                        editor->EndModal(wxID_CANCEL);
+                });
             });
     });
 }
@@ -537,6 +593,7 @@ PASTE_CASE(0, ContextMenu);
 PASTE_CASE(1, EditMenu);
 PASTE_CASE(2, HeldPress);
 PASTE_CASE(3, ThemeApply);
+PASTE_CASE(4, TextEditorMenu);
 
 }  // namespace
 }  // namespace jek
