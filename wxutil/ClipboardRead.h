@@ -51,6 +51,9 @@ using ClipboardReadDone = std::function<void(const std::vector<SClipboardBytes>&
 // requester in the program's error box. False, done never called, when the clipboard cannot be
 // asked.
 //
+// done is called only between the user's acts (wxutil/BetweenActs.h): an answer that comes under
+// an open menu, during a held press or while an operation works waits until that has ended.
+//
 // A text (wxDF_UNICODETEXT, wxDF_TEXT) of more than textLimit bytes is not taken: it comes
 // Refused, measured as it arrived, before anything of it was copied or made into a text.
 bool ReadClipboard(wxWindow& requester, const std::vector<ClipboardChoice>& choices,
