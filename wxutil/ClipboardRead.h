@@ -11,6 +11,9 @@
 //
 // Data this program put on the clipboard itself is read by the toolkit at once: the reads here
 // are for another program's.
+//
+// The answer is handed on between the user's acts (BetweenActs.h): one that comes under an open
+// menu, during a held press or while an operation works waits until that has ended.
 #pragma once
 
 #include <wx/dataobj.h>
@@ -50,9 +53,6 @@ using ClipboardReadDone = std::function<void(const std::vector<SClipboardBytes>&
 // first was given up. An error done throws (a paste refused by a limit) is shown over the
 // requester in the program's error box. False, done never called, when the clipboard cannot be
 // asked.
-//
-// done is called only between the user's acts (wxutil/BetweenActs.h): an answer that comes under
-// an open menu, during a held press or while an operation works waits until that has ended.
 //
 // A text (wxDF_UNICODETEXT, wxDF_TEXT) of more than textLimit bytes is not taken: it comes
 // Refused, measured as it arrived, before anything of it was copied or made into a text.
