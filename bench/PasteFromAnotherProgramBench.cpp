@@ -1,15 +1,15 @@
 // A paste of a huge text that another program holds, on a design page (an editing view that checks
-// the whole project as the page does): 5, 50 and 200 MiB of words, offered by a process of its
-// own that hands them over in pieces as large selections go (INCR). Each run times Ctrl+V to the
-// refusal, and counts the program's peak memory over it (peak_MiB, from the kernel's high-water
-// mark reset before the paste) and what it held as the paste began (before_MiB). Without a refusal
-// the run says so. The program holds itself to 8 GiB of address space, so that a paste built whole
-// before its check cannot take a shared machine's memory: past it the run ends as out of memory.
-// Runs on a display; without one it starts itself again under xvfb-run.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+// the whole project as the page does): 5, 50 and 200 MiB of words, and words without end, offered
+// by a process of its own that hands them over in pieces as large selections go (INCR), 256 KiB
+// a piece at the rate given (MiB/s, the second argument; the first is the size, 0 without end),
+// announcing its size (one piece without end). Each run times Ctrl+V to the refusal, and counts
+// the program's peak memory over it (peak_MiB, from the kernel's high-water mark reset before the
+// paste) and what it held as the paste began (before_MiB). A run without a refusal says why: the
+// paste ended without one, or the program held more than 1 GiB (taking on without end), or none
+// came within 300 s. The program holds itself to 8 GiB of address space, so that a paste built
+// whole before its check cannot take a shared machine's memory: past it the run ends as out of
+// memory. Runs on a display; without one it starts itself again under xvfb-run.
 #include <benchmark/benchmark.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -21,9 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +34,9 @@
 #include "bench/LargeTexts.h"
 #include "editor/Editor.h"
 #include "model/PackageLimits.h"
+#include "tests/support/PiecesClipboardOwner.h"
 #include "wxutil/ClipboardOffer.h"
+#include "wxutil/ClipboardRead.h"
 #include "wxutil/Prompts.h"
 
 #ifndef __has_feature
@@ -50,79 +52,24 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* OwnerArgument = "--own-clipboard=";
 
-// ---- The other program: owns the clipboard with that many bytes of words, until killed. ----
+// ---- The other program: owns the clipboard with that many bytes of words, or words without
+// end, handed over in pieces at that rate, until killed. ----
 
-struct SIncr {
-    std::size_t sent = 0;
-    Atom target = 0;
-};
+constexpr std::size_t Piece = std::size_t{256} << 10;
 
-int OwnClipboard(std::size_t size) {
-    std::string text;
-    text.reserve(size);
-    const char* words[] = {"lorem ", "ipsum ", "dolor ", "sit ", "amet ", "consectetur "};
-    for (std::size_t i = 0; text.size() < size; ++i) text += words[i % 6];
-    text.resize(size);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return 1;
-    const Window window =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-    const Atom targets = XInternAtom(display, "TARGETS", False);
-    const Atom incr = XInternAtom(display, "INCR", False);
-    const Atom formats[] = {targets, XInternAtom(display, "UTF8_STRING", False), XA_STRING};
-    // A piece well within what one request may carry.
-    const std::size_t piece = std::min<std::size_t>(256 * 1024, XMaxRequestSize(display) * 2);
-    std::map<std::pair<Window, Atom>, SIncr> transfers;
-    XSetSelectionOwner(display, clipboard, window, CurrentTime);
-    XSync(display, False);
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == SelectionRequest) {
-            const XSelectionRequestEvent& request = event.xselectionrequest;
-            XSelectionEvent answer{};
-            answer.type = SelectionNotify;
-            answer.display = display;
-            answer.requestor = request.requestor;
-            answer.selection = request.selection;
-            answer.target = request.target;
-            answer.time = request.time;
-            answer.property = request.property;
-            if (request.target == targets) {
-                XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32,
-                                PropModeReplace, reinterpret_cast<const unsigned char*>(formats),
-                                3);
-            } else if (request.target == formats[1] || request.target == formats[2]) {
-                // Announced by its size, then handed over a piece each time the asker has
-                // taken the one before.
-                XSelectInput(display, request.requestor, PropertyChangeMask);
-                const long length = long(text.size());
-                XChangeProperty(display, request.requestor, request.property, incr, 32,
-                                PropModeReplace, reinterpret_cast<const unsigned char*>(&length),
-                                1);
-                transfers[{request.requestor, request.property}] = {0, request.target};
-            } else {
-                answer.property = None;
-            }
-            XSendEvent(display, request.requestor, False, NoEventMask,
-                       reinterpret_cast<XEvent*>(&answer));
-            XFlush(display);
-        } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
-            const auto found = transfers.find({event.xproperty.window, event.xproperty.atom});
-            if (found == transfers.end()) continue;
-            SIncr& transfer = found->second;
-            const std::size_t count = std::min(piece, text.size() - transfer.sent);
-            XChangeProperty(display, event.xproperty.window, event.xproperty.atom, transfer.target,
-                            8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(text.data() + transfer.sent),
-                            int(count));
-            transfer.sent += count;
-            // The empty piece after the last ends the transfer.
-            if (count == 0) transfers.erase(found);
-            XFlush(display);
-        }
-    }
+int OwnClipboard(const char* argument) {
+    unsigned long long size = 0;
+    unsigned long long rate = 0;
+    if (std::sscanf(argument, "%llu,%llu", &size, &rate) != 2 || rate == 0) return 2;
+    testing::CPiecesClipboardOwner::SData data;
+    data.piece = Piece;
+    // A size as large programs announce it; without end, one piece, as though it were all.
+    data.total = size ? std::size_t(size) << 20 : testing::CPiecesClipboardOwner::Endless;
+    data.announced = size ? data.total : Piece;
+    data.pause = std::chrono::microseconds(Piece * 1000000 / (std::size_t(rate) << 20));
+    data.cap = SIZE_MAX;
+    const testing::CPiecesClipboardOwner owner(data);
+    for (;;) pause();
 }
 
 // ---- The program pasting. ----
@@ -159,9 +106,10 @@ public:
 // The other program, started as a process of its own, until the object goes.
 class COwnerProcess {
 public:
-    explicit COwnerProcess(std::size_t size) {
+    COwnerProcess(std::int64_t size, std::int64_t rate) {
         const std::string self = "/proc/self/exe";
-        const std::string argument = OwnerArgument + std::to_string(size);
+        const std::string argument =
+            OwnerArgument + std::to_string(size) + "," + std::to_string(rate);
         char* args[] = {const_cast<char*>(self.c_str()), const_cast<char*>(argument.c_str()),
                         nullptr};
         if (posix_spawn(&m_pid, self.c_str(), nullptr, nullptr, args, environ) != 0) m_pid = -1;
@@ -177,8 +125,10 @@ private:
     pid_t m_pid = -1;
 };
 
+// Past this the program took on without end.
+constexpr std::size_t EndlessBytes = std::size_t{1} << 30;
+
 void BM_PasteOfAHugeText(benchmark::State& state) {
-    const std::size_t size = std::size_t(state.range(0)) << 20;
     LoadBenchResources();
     CBenchSkin skin;
     CNotedPrompts prompts;
@@ -192,9 +142,9 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
         state.PauseTiming();
         const std::int32_t count = design->GetCount();
         prompts.message.clear();
-        COwnerProcess owner(size);
+        std::optional<COwnerProcess> owner(std::in_place, state.range(0), state.range(1));
         const auto offered = Clock::now() + std::chrono::seconds(20);
-        while (owner.Started() && !ClipboardOffers(wxDataFormat(wxDF_UNICODETEXT)) &&
+        while (owner->Started() && !ClipboardOffers(wxDataFormat(wxDF_UNICODETEXT)) &&
                Clock::now() < offered)
             wxTheApp->Yield(true);
         if (!ClipboardOffers(wxDataFormat(wxDF_UNICODETEXT))) {
@@ -206,8 +156,10 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
         state.ResumeTiming();
         view->editor->Paste();
         bool refused = false;
+        std::optional<Clock::time_point> over;
         std::string failed;
-        const auto limit = Clock::now() + std::chrono::seconds(300);
+        const auto pasted = Clock::now();
+        const auto limit = pasted + std::chrono::seconds(300);
         while (!refused && failed.empty() && Clock::now() < limit) {
             try {
                 wxTheApp->Yield(true);
@@ -218,10 +170,30 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
             }
             if (!prompts.message.empty()) refused = true;
             if (design->GetCount() != count) failed = "the text was pasted";
+            // The read over, and a moment given to its answer, which the loop hands on later.
+            if (!over && !IsReadingClipboard()) over = Clock::now();
+            if (!refused && failed.empty() && over &&
+                Clock::now() > *over + std::chrono::seconds(2))
+                failed = "the paste ended without a refusal";
+            if (StatusBytes("VmRSS:") > EndlessBytes)
+                failed = "no refusal before the program held 1 GiB";
         }
         state.PauseTiming();
         peak = std::max(peak, StatusBytes("VmHWM:"));
         if (!refused && failed.empty()) failed = "no refusal within 300 s";
+        // How far the program had come when it stopped without a refusal.
+        if (!failed.empty()) {
+            failed += " (after " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         Clock::now() - pasted)
+                                         .count()) +
+                      " ms; peak " + std::to_string(StatusBytes("VmHWM:") >> 20) + " MiB)";
+        }
+        // The other program gone, and the program told so, before the next run asks.
+        owner.reset();
+        const auto gone = Clock::now() + std::chrono::seconds(20);
+        while (ClipboardOffers(wxDataFormat(wxDF_UNICODETEXT)) && Clock::now() < gone)
+            wxTheApp->Yield(true);
         state.ResumeTiming();
         if (!failed.empty()) {
             state.SkipWithError(failed.c_str());
@@ -235,9 +207,10 @@ void BM_PasteOfAHugeText(benchmark::State& state) {
     SetPrompts(nullptr);
 }
 BENCHMARK(BM_PasteOfAHugeText)
-    ->Arg(5)
-    ->Arg(50)
-    ->Arg(200)
+    ->Args({5, 32})
+    ->Args({50, 32})
+    ->Args({200, 32})
+    ->Args({0, 32})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -247,7 +220,7 @@ BENCHMARK(BM_PasteOfAHugeText)
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], OwnerArgument, std::strlen(OwnerArgument)) == 0)
-            return OwnClipboard(std::stoull(argv[i] + std::strlen(OwnerArgument)));
+            return OwnClipboard(argv[i] + std::strlen(OwnerArgument));
     }
 #if !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
     // The sanitizer reserves far more address space than it uses: held to the limit, it could not

@@ -15,9 +15,7 @@
 #include "model/BytesOutputStream.h"
 #include "model/Clipboard.h"
 #include "model/EffectDC.h"
-#include "model/PackageLimits.h"
 #include "model/RichTextXMLHandler.h"
-#include "model/ZipCatalogue.h"
 #include "wxutil/ClipboardOffer.h"
 #include "wxutil/ClipboardRead.h"
 #include "wxutil/StatusDisplay.h"
@@ -137,14 +135,16 @@ void CRichTextCtrl::Paste() {
                                              "changed before the clipboard's owner answered"));
                 return;
             }
-            for (const SClipboardBytes& data : read) {
-                // A text longer than the editor's text may be: refused before anything is made of
-                // it, with the limit's message.
-                if (data.Refused()) CheckPlainTextBytes(data.offered, ClipboardText(data));
+            // A text longer than the editor's text may be, or a picture larger than one may be:
+            // refused before anything is made of it, with the limit's message.
+            CClipboard::CheckPasteSizes(read);
+            if (!IsEditable()) {
+                TellNothingPasted(this);
+            } else if (!PasteRead(read)) {
+                TellNothingPasted(this, read);
             }
-            if (!IsEditable() || !PasteRead(read)) TellNothingPasted(this);
         },
-        CZipCatalogue::MaxRichTextBytes);
+        CClipboard::PasteLimits());
 }
 
 bool CRichTextCtrl::PasteRead(const std::vector<SClipboardBytes>& read) {

@@ -140,7 +140,13 @@ bool CFormatsDialog::Execute(const CDocumentFormat* current) {
     }
     UpdatePreview();
     Centre(wxBOTH);
-    return ShowModal() == wxID_OK;
+    const bool ok = ShowModal() == wxID_OK;
+    // A save that still waits for another copy's lock ends with the dialog, and says so.
+    if (m_saveWait.IsWaiting()) {
+        m_saveWait.Stop();
+        TellNotSaved(m_manager->LockedError(), GetParent());
+    }
+    return ok;
 }
 
 void CFormatsDialog::FillList() {
@@ -278,16 +284,66 @@ bool CFormatsDialog::RunEditor(const tolv::P<CDocumentFormat>& format, bool isNe
 }
 
 void CFormatsDialog::SaveFormats() {
-    try {
-        m_manager->Save(m_inUse);
-    } catch (const tolv::CException& error) {
-        // The manager's message names the file and the reason (another copy holding the lock,
-        // a lock file that does not open); the formats stay as they are here.
-        ShowErrorMessageBox(TranslateToWx("jek.CFormatsDialog.SaveFailed",
-                                          "The paper formats could not be saved.") +
-                                wxS("\n") + ToWxString(error.getMessage()),
-                            this);
+    if (m_saveWait.IsWaiting()) return;
+    m_saveError.clear();
+    if (TrySaveFormats()) {
+        if (!m_saveError.empty()) TellNotSaved(m_saveError, this);
+        return;
     }
+    m_saveWait.Start(
+        this,
+        TranslateToWx("jek.CFormatsDialog.WaitingForLock",
+                      "Waiting for another copy of the program to let go of the paper formats "
+                      "file (Escape gives up)"),
+        CLockWait::Attempts::BetweenActs,
+        [this] {
+            // Asked before the save: the list's rows point into the formats as they were.
+            const tolv::P<CDocumentFormat> chosen = SelectedFormat();
+            if (!TrySaveFormats()) return false;
+            m_chosen = chosen;
+            return true;
+        },
+        [this](CLockWait::Ending ending) { SaveWaitEnded(ending); });
+}
+
+bool CFormatsDialog::TrySaveFormats() {
+    try {
+        return m_manager->TrySave(m_inUse);
+    } catch (const tolv::CException& error) {
+        m_saveError = ToWxString(error.getMessage());
+        return true;
+    }
+}
+
+void CFormatsDialog::SaveWaitEnded(CLockWait::Ending ending) {
+    if (ending != CLockWait::Ending::Done) {
+        TellNotSaved(m_manager->LockedError(), this);
+        return;
+    }
+    if (!m_saveError.empty()) {
+        TellNotSaved(m_saveError, this);
+        m_saveError.clear();
+    }
+    RefillKeepingSelection(m_chosen);
+    m_chosen.reset();
+}
+
+void CFormatsDialog::TellNotSaved(const wxString& reason, wxWindow* over) {
+    // The manager's message names the file and the reason (another copy holding the lock, a
+    // lock file that does not open); the formats stay as they are here.
+    ShowErrorMessageBox(
+        TranslateToWx("jek.CFormatsDialog.SaveFailed", "The paper formats could not be saved.") +
+            wxS("\n") + reason,
+        over);
+}
+
+void CFormatsDialog::RefillKeepingSelection(const tolv::P<CDocumentFormat>& chosen) {
+    FillList();
+    const long row = chosen ? FindRow(chosen.get()) : -1;
+    if (row < 0) return;
+    SelectRow(row);
+    UpdateButtons();
+    UpdatePreview();
 }
 
 bool CFormatsDialog::AskDesignsGo(const std::vector<wxString>& designs) {

@@ -17,6 +17,7 @@
 #include "editor/View.h"
 #include "formats/DocumentFormat.h"
 #include "formats/FormatsInUse.h"
+#include "wxutil/LockWait.h"
 
 namespace jek {
 
@@ -70,8 +71,21 @@ private:
     bool CheckEditable(const CDocumentFormat& format);
     // Runs the editor on the format; true when it finished.
     bool RunEditor(const tolv::P<CDocumentFormat>& format, bool isNew);
-    // Saves the manager; an error box saying why when that fails.
+    // Saves the manager; an error box saying why when that fails. While another copy of the
+    // program holds the formats file's lock the save waits for it on the main loop (the dialog
+    // goes on answering, a notice says what it waits for, Escape gives up), within the bound of a
+    // lock's wait; a save asked meanwhile is that same save, which writes the formats as they are
+    // when the lock comes. Closing the dialog gives the wait up.
     void SaveFormats();
+    // One try of the save: false while another copy holds the lock; a failure of another kind is
+    // kept for the user in m_saveError.
+    bool TrySaveFormats();
+    void SaveWaitEnded(CLockWait::Ending ending);
+    // The error box of a save that failed, over the window.
+    void TellNotSaved(const wxString& reason, wxWindow* over);
+    // Fills the list again after a save that read in what another copy saved, the format the
+    // user had chosen still chosen where it is still listed.
+    void RefillKeepingSelection(const tolv::P<CDocumentFormat>& chosen);
     // Asks whether the designs named may go with the edit.
     bool AskDesignsGo(const std::vector<wxString>& designs);
     // Adds a new format, saves and refills; an error box, nothing added, when the manager
@@ -98,6 +112,10 @@ private:
     wxButton* m_copyButton = nullptr;
     wxButton* m_helpButton = nullptr;
     std::unique_ptr<wxImageList> m_images;
+    CLockWait m_saveWait;
+    wxString m_saveError;
+    // The format chosen when the save that waited was made.
+    tolv::P<CDocumentFormat> m_chosen;
 };
 
 }  // namespace jek

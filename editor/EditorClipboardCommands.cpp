@@ -12,7 +12,6 @@
 #include "model/DataObjectGraphicDocument.h"
 #include "model/Matrix.h"
 #include "model/PackageLimits.h"
-#include "model/ZipCatalogue.h"
 #include "wxutil/ClipboardOffer.h"
 #include "wxutil/ClipboardRead.h"
 #include "wxutil/SkinServices.h"
@@ -139,10 +138,8 @@ void CEditor::Paste() {
             bool pasted = false;
             wxBitmap bitmap;
             wxString text;
-            for (const SClipboardBytes& data : read) {
-                // A text longer than one text may be: refused before anything is made of it.
-                if (data.Refused()) CheckPlainTextBytes(data.offered, ClipboardText(data));
-            }
+            // A text or picture larger than one may be: refused before anything is made of it.
+            CClipboard::CheckPasteSizes(read);
             for (const SClipboardBytes& data : read) {
                 if (data.format == documentFormat) {
                     pasted = InsertPastedDocument(
@@ -154,9 +151,9 @@ void CEditor::Paste() {
                 }
             }
             if (!pasted) pasted = InsertPastedPictureAndText(bitmap, text);
-            if (!pasted) TellNothingPasted(this);
+            if (!pasted) TellNothingPasted(this, read);
         },
-        CZipCatalogue::MaxRichTextBytes);
+        CClipboard::PasteLimits());
 }
 
 bool CEditor::InsertPastedDocument(const tolv::P<CGraphicDocument>& pasted) {
@@ -215,13 +212,17 @@ void CEditor::PasteAndResize() {
     }
     // Another instance's document, asked without waiting for its owner.
     const wxDataFormat format(CDataObjectGraphicDocument::FormatName);
-    ReadClipboard(*this, {{format}}, [this](const std::vector<SClipboardBytes>& read) {
-        if (!GetDocument()) return;
-        const bool pasted =
-            !read.empty() && InsertResized(CClipboard::DocumentFromBytes(
-                                 read.front().bytes.data(), read.front().bytes.size()));
-        if (!pasted) TellNothingPasted(this);
-    });
+    ReadClipboard(
+        *this, {{format}},
+        [this](const std::vector<SClipboardBytes>& read) {
+            if (!GetDocument()) return;
+            CClipboard::CheckPasteSizes(read);
+            const bool pasted =
+                !read.empty() && InsertResized(CClipboard::DocumentFromBytes(
+                                     read.front().bytes.data(), read.front().bytes.size()));
+            if (!pasted) TellNothingPasted(this, read);
+        },
+        CClipboard::PasteLimits());
 }
 
 bool CEditor::InsertResized(const tolv::P<CGraphicDocument>& pasted) {

@@ -18,6 +18,7 @@
 #include "foundation/platform/LogManager.h"
 #include "model/XmlLoad.h"
 #include "wxutil/AtomicFileOutputStream.h"
+#include "wxutil/LockHeldText.h"
 #include "wxutil/Placeholders.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
@@ -41,10 +42,6 @@ struct InstanceTag {};
 constexpr int ReadableFiles =
     wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_FIFO | wxFILE_EXISTS_DEVICE | wxFILE_EXISTS_SOCKET;
 
-// How long a save waits for another copy's save to end: 500 times 10 ms.
-constexpr int MaxLockTries = 500;
-constexpr useconds_t LockPause = 10000;
-
 wxString SaveFailed(const wxString& file, const wxString& reason) {
     return SubstKeys(
         TranslateToWx("jek.CFormatsManager.SaveFailed",
@@ -62,7 +59,8 @@ wxString LockRefused(const wxString& file, const char* key, const char* text,
 // Held while a save reads the user file again and replaces it, so that two copies of the program
 // never both merge into the same old file. A lock file this user may only read (left by a run as
 // another user) locks as well: the lock needs no write access. Where no lock can be had, the
-// save is refused, saying why, rather than merged unguarded.
+// save is refused, saying why, rather than merged unguarded. The lock is only tried: while
+// another copy holds it, Held() answers false and the caller decides whether to try again.
 class CUserFileLock {
 public:
     explicit CUserFileLock(const wxString& file) {
@@ -71,7 +69,11 @@ public:
         // Not waiting on the open: a FIFO under the name is refused below, never waited for.
         m_fd = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            // What the user is told is why the lock file could not be made or written, not
+            // that the read-only open found nothing where the creation had failed.
+            const int created = errno;
             m_fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (m_fd < 0) errno = created;
         }
         if (m_fd < 0) {
             throw wxutil::CWXError(LockRefused(
@@ -85,27 +87,25 @@ public:
                                                "the lock file \"%LOCKFILE%\" is no regular file",
                                                lockFile, 0));
         }
-        for (int tries = 1; ::flock(m_fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
-            if (error != EWOULDBLOCK && error != EINTR) {
-                ::close(m_fd);
-                throw wxutil::CWXError(
-                    LockRefused(file, "jek.CFormatsManager.LockFailed",
-                                "the lock file \"%LOCKFILE%\" could not be locked: %ERRORDESC%",
-                                lockFile, error));
-            }
-            if (tries == MaxLockTries) {
-                ::close(m_fd);
-                throw wxutil::CWXError(
-                    SaveFailed(file, TranslateToWx("jek.CFormatsManager.FileLocked",
-                                                   "another copy of the program keeps it locked")));
-            }
-            ::usleep(LockPause);
+            if (error == EINTR) continue;
+            ::close(m_fd);
+            m_fd = -1;
+            if (error == EWOULDBLOCK) return;
+            throw wxutil::CWXError(LockRefused(
+                file, "jek.CFormatsManager.LockFailed",
+                "the lock file \"%LOCKFILE%\" could not be locked: %ERRORDESC%", lockFile, error));
         }
     }
-    ~CUserFileLock() { ::close(m_fd); }
+    ~CUserFileLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
     CUserFileLock(const CUserFileLock&) = delete;
     CUserFileLock& operator=(const CUserFileLock&) = delete;
+
+    // False while another copy of the program holds the lock.
+    bool Held() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;
@@ -240,6 +240,14 @@ void CFormatsManager::ToXml(wxXmlNode* root) const {
 }
 
 void CFormatsManager::Save(IFormatsInUse* inUse) {
+    if (!TrySave(inUse)) throw wxutil::CWXError(LockedError());
+}
+
+wxString CFormatsManager::LockedError() const {
+    return SaveFailed(m_userFile, HeldByAnotherCopyText());
+}
+
+bool CFormatsManager::TrySave(IFormatsInUse* inUse) {
     if (m_userFile.empty()) {
         throw wxutil::CWXError(
             TranslateToWx("jek.CFormatsManager.NoUserFile",
@@ -253,6 +261,7 @@ void CFormatsManager::Save(IFormatsInUse* inUse) {
                      wxS("FILENAME"), m_userFile));
     }
     const CUserFileLock lock(m_userFile);
+    if (!lock.Held()) return false;
     std::vector<tolv::P<CDocumentFormat>> onDisk;
     if (ReadUserFileAgain(onDisk)) MergeSavedBy(onDisk, inUse);
     wxXmlDocument document;
@@ -275,6 +284,7 @@ void CFormatsManager::Save(IFormatsInUse* inUse) {
     }
     stream.Commit();
     RememberSaved();
+    return true;
 }
 
 bool CFormatsManager::ReadUserFileAgain(std::vector<tolv::P<CDocumentFormat>>& formats) {

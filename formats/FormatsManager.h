@@ -39,10 +39,15 @@ public:
     // stays with the project as a temporary format, and the other copy's format of its id, if
     // any, takes its place in the list. wxutil::CWXError naming the file and the reason, the
     // formats held as they were and the old file whole, when that fails, when the lock cannot be
-    // taken (another copy keeps it for long, or the lock file does not open or is no regular
+    // taken (another copy holds it: LockedError; or the lock file does not open or is no regular
     // file), or when there is no user file (Init not run, or a user file that did not read and
-    // could not be moved).
+    // could not be moved). The lock is never waited for.
     void Save(IFormatsInUse* inUse = nullptr);
+    // As Save, but false, with nothing done, while another copy of the program holds the lock:
+    // the caller may try again, and tells the user LockedError when it gives up.
+    bool TrySave(IFormatsInUse* inUse = nullptr);
+    // The refusal of a save that another copy's lock kept from the user file.
+    wxString LockedError() const;
     // "version" "1" and a "format" child per format that is neither read-only nor temporary.
     void ToXml(wxXmlNode* root) const;
 

@@ -14,9 +14,14 @@
 #include "model/GraphicDocument.h"
 #include "model/GraphicImage.h"
 #include "model/GraphicText.h"
+#include "model/PackageLimits.h"
+#include "model/PictureFile.h"
 #include "model/TypedFind.h"
 #include "model/ZipCatalogue.h"
 #include "wxutil/ClipboardOffer.h"
+#include "wxutil/Placeholders.h"
+#include "wxutil/WXError.h"
+#include "wxutil/WxString.h"
 
 namespace jek {
 
@@ -162,6 +167,38 @@ wxBitmap CClipboard::BitmapFromBytes(const void* data, std::size_t size) {
     wxImage image;
     if (!image.LoadFile(in, wxBITMAP_TYPE_PNG) || !image.IsOk()) return wxNullBitmap;
     return wxBitmap(image);
+}
+
+SClipboardLimits CClipboard::PasteLimits() {
+    return {CZipCatalogue::MaxRichTextBytes, CZipCatalogue::MaxImageBytes,
+            CDataObjectGraphicDocument::MaxPayloadBytes};
+}
+
+void CClipboard::CheckPasteSizes(const std::vector<SClipboardBytes>& read) {
+    for (const SClipboardBytes& data : read) {
+        if (!data.Refused()) {
+            if (data.format != wxDataFormat(wxDF_BITMAP)) continue;
+            const wxString tooLarge = PictureTooLargeReason(data.bytes.data(), data.bytes.size());
+            if (tooLarge.empty()) continue;
+            throw wxutil::CWXError(
+                SubstKey(TranslateToWx("jek.CClipboard.PictureTooLarge",
+                                       "The picture on the clipboard is too large: %REASON%."),
+                         wxS("REASON"), tooLarge));
+        }
+        if (data.format == wxDataFormat(wxDF_UNICODETEXT) ||
+            data.format == wxDataFormat(wxDF_TEXT)) {
+            CheckPlainTextBytes(data.offered, ClipboardText(data));
+        } else if (data.format == wxDataFormat(wxDF_BITMAP)) {
+            CheckPictureBytes(data.offered);
+        } else {
+            throw wxutil::CWXError(SubstKey(
+                TranslateToWx("jek.CClipboard.ElementsTooLarge",
+                              "The elements on the clipboard take more than %LIMIT% MiB, more "
+                              "than one paste may take. Copy fewer of them."),
+                wxS("LIMIT"),
+                wxString::Format(wxS("%zu"), CDataObjectGraphicDocument::MaxPayloadBytes >> 20)));
+        }
+    }
 }
 
 }  // namespace jek

@@ -8,8 +8,10 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "foundation/core/Object.h"
+#include "wxutil/ClipboardRead.h"
 
 namespace jek {
 
@@ -45,6 +47,15 @@ public:
     // without a wait the user cannot leave: wxutil/ClipboardRead.h), with the same checks.
     static tolv::P<CGraphicDocument> DocumentFromBytes(const void* bytes, std::size_t size);
     static wxBitmap BitmapFromBytes(const void* bytes, std::size_t size);
+
+    // The most a paste takes of another program's clipboard in each kind of format: a text what
+    // one text may take, a picture what one picture may take in a package, the own format its
+    // largest payload. Past them a paste could not be saved, or would not be read.
+    static SClipboardLimits PasteLimits();
+    // Refuses with its limit's message, before anything is made of the read, a paste of which the
+    // read refused a format for its size (SClipboardBytes::Refused), or whose picture claims more
+    // pixels than a picture may have.
+    static void CheckPasteSizes(const std::vector<SClipboardBytes>& read);
 
     // The plain text a text element goes out as.
     static wxString PlainText(const wxString& text);

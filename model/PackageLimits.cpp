@@ -142,6 +142,11 @@ void CheckPlainTextBytes(std::uint64_t bytes, const wxString& start) {
     CPackageBudget().AddText(bytes, start, CRichTextCounts());
 }
 
+void CheckPictureBytes(std::uint64_t bytes) {
+    if (bytes <= CZipCatalogue::MaxImageBytes) return;
+    CPackageBudget().AddPicture(bytes);
+}
+
 void CPackageBudget::AddText(std::uint64_t bytes, const wxString& plain,
                              const CRichTextCounts& counts) {
     AddNamedText(

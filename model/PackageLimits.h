@@ -56,6 +56,9 @@ wxString PackageTableCellsLimit();
 // it is made. Asked before a text is made of bytes from outside, which take several times their
 // size as a text.
 void CheckPlainTextBytes(std::uint64_t bytes, const wxString& start);
+// Refuses, as CPackageBudget::AddPicture does, a picture of that many bytes that would pass what
+// one picture may take; nothing where it would not.
+void CheckPictureBytes(std::uint64_t bytes);
 
 // The entries of one package, added in the order they are written, as an open counts them: each
 // Add throws CPackageLimitError once the package passes a limit.

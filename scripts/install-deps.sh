@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev lld
-  libwxgtk3.2-dev wx3.2-headers libgtk-3-dev libglib2.0-dev libxtst-dev
+  libwxgtk3.2-dev wx3.2-headers libgtk-3-dev libglib2.0-dev libxtst-dev libxcb1-dev
   libcdio-dev libiso9660-dev libcdio-cdda-dev libcdio-paranoia-dev libmpg123-dev libchm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils fonts-liberation imagemagick poppler-utils ghostscript

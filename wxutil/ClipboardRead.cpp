@@ -18,6 +18,7 @@
 #include "wxutil/ClipboardOffer.h"
 #include "wxutil/ErrorMessageBox.h"
 #include "wxutil/ErrorReport.h"
+#include "wxutil/SelectionTransfer.h"
 #include "wxutil/StatusDisplay.h"
 #include "wxutil/WxString.h"
 
@@ -27,8 +28,9 @@ namespace {
 
 // Past this the read shows the status window: an owner answers a paste at once when it answers.
 constexpr int ShowAfterMilliseconds = 400;
-// An owner silent this long since it last answered is taken for one that no longer answers. A
-// live owner hands even a large picture over well within it.
+// An owner silent this long since it last answered (a piece of a large selection is an answer) is
+// taken for one that no longer answers. A live owner hands even a piece of a large picture over
+// well within it.
 constexpr int GiveUpAfterMilliseconds = 15000;
 // How long a word about a paste stays up.
 constexpr int NoticeMilliseconds = 3000;
@@ -39,13 +41,27 @@ bool IsText(const wxDataFormat& format) {
     return format == wxDataFormat(wxDF_UNICODETEXT) || format == wxDataFormat(wxDF_TEXT);
 }
 
-// How many of a text's first bytes name it in a refusal: a few words, cut before a character
-// whose UTF-8 bytes would not all be there.
-std::size_t NameBytes(const guchar* bytes, std::size_t size) {
-    std::size_t end = std::min<std::size_t>(size, 256);
-    if (end < size)
-        while (end > 0 && (bytes[end] & 0xC0) == 0x80) --end;
-    return end;
+// A text refused is named by at most this many of its first bytes: a few words.
+constexpr std::size_t NameByteCount = 256;
+
+// How many of the first bytes held of a text of `whole` bytes name it in a refusal: a few words,
+// cut before a character whose UTF-8 bytes are not all there.
+std::size_t NameBytes(const std::uint8_t* bytes, std::size_t held, std::size_t whole) {
+    const std::size_t end = std::min({held, whole, NameByteCount});
+    if (end == whole) return end;
+    // The start of the character the cut falls in or after.
+    std::size_t start = end;
+    while (start > 0 && (bytes[start - 1] & 0xC0) == 0x80) --start;
+    if (start == 0) return 0;
+    const std::uint8_t lead = bytes[start - 1];
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return end - (start - 1) >= length ? end : start - 1;
+}
+
+std::size_t LimitOf(const SClipboardLimits& limits, const wxDataFormat& format) {
+    if (IsText(format)) return limits.text;
+    if (format == wxDataFormat(wxDF_BITMAP)) return limits.picture;
+    return limits.other;
 }
 
 // Whether the window is gone for a paste: destroyed, or its frame closing (a frame closed is
@@ -65,16 +81,19 @@ public:
     }
 
     bool Start(wxWindow& requester, const std::vector<ClipboardChoice>& choices,
-               ClipboardReadDone done, std::size_t textLimit) {
+               ClipboardReadDone done, const SClipboardLimits& limits) {
         if (!wxTheApp) return false;
         GdkDisplay* display = gdk_display_get_default();
         if (!display) return false;
-        m_clipboard = gtk_clipboard_get_for_display(display, GDK_SELECTION_CLIPBOARD);
+        if (!m_clipboard) {
+            m_clipboard = gtk_clipboard_get_for_display(display, GDK_SELECTION_CLIPBOARD);
+            g_signal_connect(m_clipboard, "owner-change", G_CALLBACK(&CReader::OnOwnerChange),
+                             nullptr);
+        }
         // One read at a time: the paste the user asked for last is the one that waits.
         const bool replaced = m_read.has_value();
         if (replaced) End(Ending::GivenUp);
-        m_read.emplace(
-            SRead{&requester, choices, 0, 0, {}, std::move(done), textLimit, ++m_serial});
+        m_read.emplace(SRead{&requester, choices, 0, 0, {}, std::move(done), limits, ++m_serial});
         // The read ends with its window; the handler goes when the read ends first.
         requester.Bind(wxEVT_DESTROY, &CWatch::OnDestroy, &m_watch);
         wxEvtHandler::AddFilter(this);
@@ -135,7 +154,7 @@ private:
         std::size_t format;
         std::vector<SClipboardBytes> read;
         ClipboardReadDone done;
-        std::size_t textLimit;
+        SClipboardLimits limits;
         std::uint64_t serial;
     };
     enum class Ending { Answered, GivenUp };
@@ -157,14 +176,42 @@ private:
             ShowStatus();
         });
         m_giveUp.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            // What came before the owner fell silent is pasted; nothing came is told so.
-            if (m_read) End(Ending::Answered);
+            // What came before the owner fell silent is pasted; nothing came is told so. A
+            // transfer left in the middle brought nothing whole.
+            if (!m_read) return;
+            if (m_transfer && m_transfer->InPieces()) {
+                CutShort();
+            } else {
+                End(Ending::Answered);
+            }
         });
         m_noticeEnd.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             m_notice.reset();
             // The wait's own window, held back while the word stood.
             if (m_showDue) ShowStatus();
         });
+    }
+
+    // Ends the read for a transfer its owner left unfinished, and tells the user.
+    void CutShort() {
+        wxWindow* requester = m_read->requester.get();
+        End(Ending::GivenUp);
+        Tell(requester, TranslateToWx("jek.CClipboard.CutShort",
+                                      "The paste was given up: the clipboard's owner stopped "
+                                      "before it had sent all of it"));
+    }
+
+    // The clipboard's owner went away (its window or its connection to the display): a transfer
+    // from it is over, whatever it had sent.
+    static void OnOwnerChange(GtkClipboard*, GdkEvent* event, gpointer) {
+        CReader& reader = Get();
+        if (!reader.m_read || !reader.m_transfer) return;
+        if (event && event->owner_change.reason == GDK_OWNER_CHANGE_NEW_OWNER) return;
+        if (reader.m_transfer->InPieces()) {
+            reader.CutShort();
+        } else {
+            reader.End(Ending::Answered);
+        }
     }
 
     static wxString ReplacedText() {
@@ -210,9 +257,48 @@ private:
             End(Ending::Answered);
             return;
         }
-        const GdkAtom format = read.choices[read.choice][read.format].GetFormatId();
-        gtk_clipboard_request_contents(m_clipboard, format, &CReader::OnContents,
+        const wxDataFormat& format = read.choices[read.choice][read.format];
+        // On an X display, piece by piece; elsewhere the toolkit fetches the whole.
+        m_transfer = CSelectionTransfer::Start(
+            gtk_clipboard_get_display(m_clipboard), GDK_SELECTION_CLIPBOARD, format.GetFormatId(),
+            LimitOf(read.limits, format), IsText(format) ? NameByteCount + 4 : 0,
+            [this] { m_giveUp.StartOnce(GiveUpAfterMilliseconds); },
+            [this, serial = read.serial](CSelectionTransfer::SResult result) {
+                OnTransferEnd(serial, std::move(result));
+            });
+        if (m_transfer) return;
+        gtk_clipboard_request_contents(m_clipboard, format.GetFormatId(), &CReader::OnContents,
                                        new std::uint64_t(read.serial));
+    }
+
+    // The end of the transfer of the format asked now; the transfer is let go of here.
+    void OnTransferEnd(std::uint64_t serial, CSelectionTransfer::SResult result) {
+        if (!m_read || m_read->serial != serial) return;
+        SRead& read = *m_read;
+        m_giveUp.StartOnce(GiveUpAfterMilliseconds);
+        const wxDataFormat format = read.choices[read.choice][read.format];
+        using Outcome = CSelectionTransfer::Outcome;
+        if (result.outcome == Outcome::OverLimit) {
+            // Refused: a text is kept by the words that name it, and the paste refused whole,
+            // without asking for more.
+            const std::size_t name =
+                IsText(format) ? NameBytes(result.bytes.data(), result.bytes.size(), result.offered)
+                               : 0;
+            result.bytes.resize(name);
+            read.read.push_back({format, std::move(result.bytes), result.offered});
+            End(Ending::Answered);
+            return;
+        }
+        m_transfer.reset();
+        if (result.outcome == Outcome::Given && !result.bytes.empty()) {
+            read.read.push_back({format, std::move(result.bytes)});
+            // The choice is made: its other formats are not asked.
+            ++read.choice;
+            read.format = 0;
+        } else {
+            ++read.format;
+        }
+        AskNext();
     }
 
     // The owner's answer, or the toolkit's empty one when it gave up on the owner; an answer
@@ -229,13 +315,15 @@ private:
         if (length > 0 && bytes) {
             const wxDataFormat format = read.choices[read.choice][read.format];
             const auto size = std::size_t(length);
-            if (size > read.textLimit && IsText(format)) {
+            if (size > LimitOf(read.limits, format)) {
                 // Refused from its size: a text made of it, several times its bytes, would
                 // take the program's memory before a limit counted it.
-                read.read.push_back({format, {bytes, bytes + NameBytes(bytes, size)}, size});
-            } else {
-                read.read.push_back({format, {bytes, bytes + size}});
+                const std::size_t name = IsText(format) ? NameBytes(bytes, size, size) : 0;
+                read.read.push_back({format, {bytes, bytes + name}, size});
+                reader.End(Ending::Answered);
+                return;
             }
+            read.read.push_back({format, {bytes, bytes + size}});
             // The choice is made: its other formats are not asked.
             ++read.choice;
             read.format = 0;
@@ -246,6 +334,8 @@ private:
     }
 
     void End(Ending ending) {
+        // The transfer under way ends with the read: nothing more is taken from the owner.
+        m_transfer.reset();
         SRead read = std::move(*m_read);
         m_read.reset();
         m_show.Stop();
@@ -284,6 +374,8 @@ private:
 
     GtkClipboard* m_clipboard = nullptr;
     std::optional<SRead> m_read;
+    // The fetch of the format asked now, on an X display.
+    std::unique_ptr<CSelectionTransfer> m_transfer;
     std::uint64_t m_serial = 0;
     CWatch m_watch;
     wxTimer m_show;
@@ -298,8 +390,8 @@ private:
 }  // namespace
 
 bool ReadClipboard(wxWindow& requester, const std::vector<ClipboardChoice>& choices,
-                   ClipboardReadDone done, std::size_t textLimit) {
-    return CReader::Get().Start(requester, choices, std::move(done), textLimit);
+                   ClipboardReadDone done, const SClipboardLimits& limits) {
+    return CReader::Get().Start(requester, choices, std::move(done), limits);
 }
 
 bool IsReadingClipboard() {
@@ -321,6 +413,15 @@ wxString ClipboardText(const SClipboardBytes& read) {
 void TellNothingPasted(wxWindow* parent) {
     TellAboutPaste(parent, TranslateToWx("jek.CClipboard.NothingPasted",
                                          "The clipboard gave nothing to paste"));
+}
+
+void TellNothingPasted(wxWindow* parent, const std::vector<SClipboardBytes>& read) {
+    const bool came = std::any_of(read.begin(), read.end(),
+                                  [](const SClipboardBytes& data) { return !data.bytes.empty(); });
+    if (!came) return TellNothingPasted(parent);
+    TellAboutPaste(parent, TranslateToWx("jek.CClipboard.Unreadable",
+                                         "The clipboard's owner gave data that could not be "
+                                         "read: nothing was pasted"));
 }
 
 void TellAboutPaste(wxWindow* parent, const wxString& message) {

@@ -1,9 +1,13 @@
 #include "wxutil/RegistryConfig.h"
 
+#include <wx/app.h>
+
+#include <algorithm>
 #include <limits>
 #include <set>
 
 #include "foundation/platform/SettingsTree.h"
+#include "wxutil/SettingsWait.h"
 
 namespace jek {
 
@@ -174,7 +178,7 @@ bool CRegistryConfig::HasEntry(const wxString& name) const {
 }
 
 bool CRegistryConfig::Flush(bool) {
-    return true;
+    return m_local->writeWaiting() == 0;
 }
 
 bool CRegistryConfig::readValue(const wxString& key, KeyValue& value) const {
@@ -199,16 +203,37 @@ bool CRegistryConfig::writeValue(const wxString& key, std::uint32_t kind,
                                  std::vector<std::uint8_t> data) {
     std::string keyPath, valueName;
     splitEntry(key, keyPath, valueName);
-    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+    return change(nameOf(keyPath, valueName), [=](KeyNode& root) -> std::uint32_t {
         // A key deeper than the settings file can hold is refused with nothing changed.
         KeyNode* node = KeyStore::findOrCreate(root, keyPath);
         if (!node) return 1;
         std::string folded = tolv::settings::foldKeyName(valueName);
         auto it = node->values.find(folded);
         std::string name = it == node->values.end() ? valueName : it->second.name;
-        node->values[folded] = KeyValue{name, kind, std::move(data)};
+        node->values[folded] = KeyValue{name, kind, data};
         return 0;
-    }) == 0;
+    });
+}
+
+std::string CRegistryConfig::nameOf(const std::string& keyPath,
+                                    const std::string& valueName) const {
+    std::string name = keyPath.substr(std::min(keyPath.size(), m_baseKey.size()));
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    if (!valueName.empty()) name += "/" + valueName;
+    return name.empty() ? std::string("/") : name;
+}
+
+bool CRegistryConfig::change(const std::string& name, KeyStore::Change work) {
+    // Without the toolkit's windows and loop there is nobody to try the lock again later.
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!app || !app->IsGUI()) return m_local->modify(work) == 0;
+    const std::uint32_t code = m_local->modifyLater(name, std::move(work));
+    if (code != KeyStore::KeptForLater) return code == 0;
+    // In effect here from now on; written once the other program lets go of the lock, or the
+    // user is told that it was not kept.
+    WaitToWriteSettings(m_local);
+    return true;
 }
 
 bool CRegistryConfig::DoReadString(const wxString& key, wxString* value) const {
@@ -294,58 +319,63 @@ bool CRegistryConfig::RenameEntry(const wxString& oldName, const wxString& newNa
     std::string keyPath = keyPathOf(wxString());
     std::string from = tolv::settings::foldKeyName(Utf8(oldName));
     std::string to = tolv::settings::foldKeyName(Utf8(newName));
-    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+    std::string newUtf8 = Utf8(newName);
+    return change(nameOf(keyPath, newUtf8), [=](KeyNode& root) -> std::uint32_t {
         KeyNode* node = KeyStore::find(root, keyPath);
         if (!node || !node->values.count(from) || (to != from && node->values.count(to))) return 1;
         KeyValue value = std::move(node->values[from]);
         node->values.erase(from);
-        value.name = Utf8(newName);
+        value.name = newUtf8;
         node->values[to] = std::move(value);
         return 0;
-    }) == 0;
+    });
 }
 
 bool CRegistryConfig::RenameGroup(const wxString& oldName, const wxString& newName) {
     std::string keyPath = keyPathOf(wxString());
     std::string from = tolv::settings::foldKeyName(Utf8(oldName));
     std::string to = tolv::settings::foldKeyName(Utf8(newName));
-    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
-        KeyNode* node = KeyStore::find(root, keyPath);
-        if (!node || !node->children.count(from) || (to != from && node->children.count(to)))
-            return 1;
-        std::unique_ptr<KeyNode> child = std::move(node->children[from]);
-        node->children.erase(from);
-        child->name = Utf8(newName);
-        node->children[to] = std::move(child);
-        return 0;
-    }) == 0;
+    std::string newUtf8 = Utf8(newName);
+    return change(
+        nameOf(keyPath + "\\" + newUtf8, std::string()), [=](KeyNode& root) -> std::uint32_t {
+            KeyNode* node = KeyStore::find(root, keyPath);
+            if (!node || !node->children.count(from) || (to != from && node->children.count(to)))
+                return 1;
+            std::unique_ptr<KeyNode> child = std::move(node->children[from]);
+            node->children.erase(from);
+            child->name = newUtf8;
+            node->children[to] = std::move(child);
+            return 0;
+        });
 }
 
 bool CRegistryConfig::DeleteEntry(const wxString& key, bool deleteGroupIfEmpty) {
     std::string keyPath, valueName;
     splitEntry(key, keyPath, valueName);
-    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+    const std::string baseKey = m_baseKey;
+    return change(nameOf(keyPath, valueName), [=](KeyNode& root) -> std::uint32_t {
         KeyNode* node = KeyStore::find(root, keyPath);
         if (!node || node->values.erase(tolv::settings::foldKeyName(valueName)) == 0) return 1;
         if (deleteGroupIfEmpty && node->values.empty() && node->children.empty() &&
-            keyPath != m_baseKey)
+            keyPath != baseKey)
             KeyStore::remove(root, keyPath);
         return 0;
-    }) == 0;
+    });
 }
 
 bool CRegistryConfig::DeleteGroup(const wxString& key) {
     std::string keyPath = keyPathOf(key);
-    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
+    return change(nameOf(keyPath, std::string()), [=](KeyNode& root) -> std::uint32_t {
         return KeyStore::remove(root, keyPath) ? 0 : 1;
-    }) == 0;
+    });
 }
 
 bool CRegistryConfig::DeleteAll() {
-    return m_local->modify([&](KeyNode& root) -> std::uint32_t {
-        KeyStore::remove(root, m_baseKey);  // nothing to delete is no failure
+    const std::string baseKey = m_baseKey;
+    return change("/", [=](KeyNode& root) -> std::uint32_t {
+        KeyStore::remove(root, baseKey);  // nothing to delete is no failure
         return 0;
-    }) == 0;
+    });
 }
 
 }  // namespace jek

@@ -33,7 +33,8 @@ public:
     bool HasGroup(const wxString& name) const override;
     bool HasEntry(const wxString& name) const override;
 
-    // Every write reaches the file at once; nothing is left to flush.
+    // Every write reaches the file at once, unless another program's lock keeps it: those are
+    // tried once more here; false while any is still kept.
     bool Flush(bool currentOnly = false) override;
 
     bool RenameEntry(const wxString& oldName, const wxString& newName) override;
@@ -63,6 +64,12 @@ private:
     void splitEntry(const wxString& key, std::string& keyPath, std::string& valueName) const;
     bool readValue(const wxString& key, tolv::settings::KeyValue& value) const;
     bool writeValue(const wxString& key, std::uint32_t kind, std::vector<std::uint8_t> data);
+    // Applies the change to the user's store, named for the user by its config path. A change
+    // another program's lock keeps from the file is in effect at once and counts as made: it is
+    // written once the lock is let go, or the user is told that it was not kept (SettingsWait).
+    bool change(const std::string& name, tolv::settings::KeyStore::Change work);
+    // The config path ("/a/b/value") of the value in the key (none: of the key itself).
+    std::string nameOf(const std::string& keyPath, const std::string& valueName) const;
     bool nextName(bool groups, wxString& name, long& index) const;
     std::size_t countNames(bool groups, bool recursive) const;
     std::vector<std::string> namesAt(const std::string& keyPath, bool groups) const;

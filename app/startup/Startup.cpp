@@ -37,6 +37,7 @@
 #include "wxutil/ErrorReport.h"
 #include "wxutil/QuestionInputGate.h"
 #include "wxutil/RegistryConfig.h"
+#include "wxutil/SettingsWait.h"
 #include "wxutil/WXError.h"
 #include "wxutil/WxString.h"
 
@@ -254,6 +255,9 @@ int RunApplication(CZindarexApp& app, int argc, char** argv) {
     }
     // The windows and what draws for them go while the toolkit still runs.
     app.ReleaseWindows();
+    // Settings that another copy's lock kept from the file get the rest of their wait, bounded,
+    // the windows already gone: the end the user asked for is not held up by a question.
+    FinishSettingsWrites();
     wxEntryCleanup();
     return status;
 }

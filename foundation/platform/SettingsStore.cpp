@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -30,6 +31,9 @@ std::uint32_t makeFolders(const std::string& folder) {
     if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return os::lastSystemErrorCode();
     return os::ErrorSuccess;
 }
+
+static_assert(KeyStore::LockHeldElsewhere == os::ErrorLockViolation);
+static_assert(KeyStore::KeptForLater == os::ErrorIoPending);
 
 // A temporary file of a save is this old at least before another save takes it for a leftover
 // of a killed writer; a younger one may belong to a writer still at work.
@@ -69,6 +73,12 @@ void KeyStore::refresh() {
 }
 
 void KeyStore::load() {
+    loadFile();
+    // A kept change that the file as it is now refuses (its key gone) is left out.
+    for (const Waiting& waiting : m_waiting) waiting.change(m_root);
+}
+
+void KeyStore::loadFile() {
     m_loaded = true;
     m_unreadable = false;
     m_root.values.clear();
@@ -128,22 +138,62 @@ void KeyStore::read(const std::function<void(const KeyNode& root)>& look) {
     look(m_root);
 }
 
-std::uint32_t KeyStore::modify(const std::function<std::uint32_t(KeyNode& root)>& change) {
+std::uint32_t KeyStore::modify(const Change& change) {
     std::lock_guard lock(m_mutex);
+    return modifyLocked(&change);
+}
+
+std::uint32_t KeyStore::modifyLater(const std::string& name, Change change) {
+    std::lock_guard lock(m_mutex);
+    const std::uint32_t code = modifyLocked(&change);
+    if (code != LockHeldElsewhere) return code;
+    refresh();
+    if (const std::uint32_t refused = change(m_root)) return refused;
+    m_waiting.push_back(Waiting{name, std::move(change)});
+    return KeptForLater;
+}
+
+std::uint32_t KeyStore::writeWaiting() {
+    std::lock_guard lock(m_mutex);
+    if (m_waiting.empty()) return os::ErrorSuccess;
+    return modifyLocked(nullptr);
+}
+
+std::vector<std::string> KeyStore::dropWaiting() {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const Waiting& waiting : m_waiting) {
+        if (std::find(names.begin(), names.end(), waiting.name) == names.end())
+            names.push_back(waiting.name);
+    }
+    m_waiting.clear();
+    load();
+    return names;
+}
+
+bool KeyStore::hasWaiting() {
+    std::lock_guard lock(m_mutex);
+    return !m_waiting.empty();
+}
+
+std::uint32_t KeyStore::modifyLocked(const Change* change) {
     if (!m_writable) return os::ErrorAccessDenied;
     if (std::uint32_t code = makeFolders(folderOf(m_path))) return code;
-    const os::Result<os::FileLock> fileLock = os::FileLock::acquire(m_path + ".lock");
+    const os::Result<os::FileLock> fileLock = os::FileLock::tryAcquire(m_path + ".lock");
     if (!fileLock.ok()) return fileLock.code();
     // Always re-read under the file lock: a stamp can miss a change that another program made
     // within one timestamp tick, and a lost update would drop that program's settings.
     load();
     // A file that exists but cannot be read would be replaced by the change alone.
     if (m_unreadable) return os::ErrorAccessDenied;
-    std::uint32_t code = change(m_root);
-    if (code) return code;
-    code = save();
-    if (code) load();
-    return code;
+    const std::uint32_t refused = change ? (*change)(m_root) : os::ErrorSuccess;
+    if (refused && m_waiting.empty()) return refused;
+    if (const std::uint32_t code = save()) {
+        load();
+        return code;
+    }
+    m_waiting.clear();
+    return refused;
 }
 
 const KeyNode* KeyStore::find(const KeyNode& root, const std::string& keyPath) {

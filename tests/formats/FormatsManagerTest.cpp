@@ -26,6 +26,7 @@
 #include "tests/formats/XmlSupport.h"
 #include "tests/foundation/platform/CaptureLog.h"
 #include "tests/model/TestSupport.h"
+#include "tests/support/TestLimit.h"
 #include "wxutil/AtomicFileOutputStream.h"
 #include "wxutil/WXError.h"
 
@@ -512,8 +513,36 @@ bool Says(const std::string& message, const std::string& reason) {
     return message.find(reason) != std::string::npos;
 }
 
+// What the work answers, done in a child process as another user than root where the test runs
+// as root (root writes wherever it likes); a failure of its own as "child failed: <how>".
+std::string AsUnprivilegedUser(const std::function<std::string()>& work) {
+    int toParent[2];
+    if (pipe(toParent) != 0) return "child failed: no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "child failed: no fork";
+    if (child == 0) {
+        ::close(toParent[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        const std::string answer = work();
+        const bool written =
+            write(toParent[1], answer.data(), answer.size()) == ssize_t(answer.size());
+        _exit(written ? 0 : 91);
+    }
+    ::close(toParent[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = read(toParent[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, std::size_t(got));
+    ::close(toParent[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child failed: " + std::to_string(status);
+    return answer;
+}
+
 // A lock file that is a folder, or any file that is no regular file, locks nothing: the save is
-// refused, saying why, the formats kept; one this user may only read locks as well.
+// refused, saying why, the formats kept; one this user may only read locks as well. One that
+// cannot be made (the formats folder not writable) is refused for the reason its creation met.
 TEST_F(FormatsManagerTest, TheLockIsTakenOrTheSaveRefusedSayingWhy) {
     const std::string lock = UserFile() + ".lock";
     WriteFileBytes(UserFile(), FormatsFile({FormatXml("kept", "", 3, {"disc"})}));
@@ -529,8 +558,19 @@ TEST_F(FormatsManagerTest, TheLockIsTakenOrTheSaveRefusedSayingWhy) {
     EXPECT_EQ(manager->GetFormatCount(), 2);
     std::filesystem::remove(lock);
 
-    // A lock file of another user, read-only to this one: the save waits for the copy that
-    // holds the lock, and says so when it is not let go; once it is, the save goes through.
+    ASSERT_EQ(chmod(m_folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0555), 0);
+    const std::string unwritable = AsUnprivilegedUser([&] { return SaveError(*manager); });
+    ASSERT_EQ(chmod(m_folder.path("user").c_str(), 0777), 0);
+    EXPECT_TRUE(Says(unwritable, "the lock file \"" + lock + "\" could not be opened"))
+        << unwritable;
+    EXPECT_TRUE(Says(unwritable, "Permission denied")) << unwritable;
+    EXPECT_FALSE(Says(unwritable, "No such file")) << unwritable;
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_EQ(ReadFileBytes(UserFile()), old);
+
+    // A lock file of another user, read-only to this one, held by another copy: the save does
+    // not wait for it, does nothing and says so; once it is let go, the save goes through.
     WriteFileBytes(lock, "");
     ASSERT_EQ(chmod(lock.c_str(), 0444), 0);
     // Where the test runs as root, the saving copy runs as another user, for whom root's
@@ -551,8 +591,12 @@ TEST_F(FormatsManagerTest, TheLockIsTakenOrTheSaveRefusedSayingWhy) {
         ::close(held);
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
         if (::open(lock.c_str(), O_RDWR | O_CLOEXEC) >= 0) _exit(91);
+        if (manager->TrySave()) _exit(96);
         const std::string locked = SaveError(*manager);
-        const char told = Says(locked, "another copy of the program keeps it locked") ? 'y' : 'n';
+        const char told = Says(locked, "another copy of the program keeps it locked") &&
+                                  Says(locked, "could not be saved to \"" + UserFile() + "\"")
+                              ? 'y'
+                              : 'n';
         if (write(toParent[1], &told, 1) != 1) _exit(92);
         char go = 0;
         if (read(toChild[0], &go, 1) != 1) _exit(93);
@@ -615,8 +659,11 @@ TEST_F(FormatsManagerTest, FourCopiesSavingLoseNothingAndBringNothingBack) {
             if (!error.empty() && !Says(error, "another copy of the program keeps it locked"))
                 _exit(91);
         }
-        for (int tries = 0; !SaveError(*manager).empty(); ++tries) {
-            if (tries == 20) _exit(92);
+        // A save never waits for the lock: this copy tries again until the others let go.
+        const auto end = testing::GuardEnd(testing::Guard::Condition);
+        while (!SaveError(*manager).empty()) {
+            if (std::chrono::steady_clock::now() > end) _exit(92);
+            usleep(1000);
         }
         _exit(0);
     }

@@ -15,10 +15,14 @@ inline constexpr std::uint32_t ErrorFileNotFound = 2;
 inline constexpr std::uint32_t ErrorPathNotFound = 3;
 inline constexpr std::uint32_t ErrorAccessDenied = 5;
 inline constexpr std::uint32_t ErrorSharingViolation = 32;
+// Another process holds the lock a caller tried to take without waiting.
+inline constexpr std::uint32_t ErrorLockViolation = 33;
 inline constexpr std::uint32_t ErrorFileExists = 80;
 inline constexpr std::uint32_t ErrorInvalidParameter = 87;
 inline constexpr std::uint32_t ErrorDiskFull = 112;
 inline constexpr std::uint32_t ErrorAlreadyExists = 183;
+// A change that is kept, to be carried out later.
+inline constexpr std::uint32_t ErrorIoPending = 997;
 inline constexpr std::uint32_t ErrorInvalidWindowHandle = 1400;
 inline constexpr std::uint32_t ErrorNetworkReset = 10052;
 inline constexpr std::uint32_t ErrorConnectionAborted = 10053;

@@ -11,12 +11,13 @@
 
 namespace tolv::os {
 
-Result<FileLock> FileLock::acquire(const std::string& path) {
+Result<FileLock> FileLock::tryAcquire(const std::string& path) {
     // Nothing is read or written through it: a FIFO or a device that took the name does not
     // keep the open waiting for its other end or its line.
     FileLock lock(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600));
     if (lock.m_descriptor < 0) return lastFailure();
-    while (::flock(lock.m_descriptor, LOCK_EX) != 0) {
+    while (::flock(lock.m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return failure(ErrorLockViolation);
         if (errno != EINTR) return lastFailure();
     }
     return lock;

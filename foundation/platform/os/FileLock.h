@@ -1,5 +1,7 @@
 // An exclusive lock on a lock file, for programs that take turns with a read-modify-write of a
-// file beside it.
+// file beside it. The lock is only ever tried, never waited for: another process may keep it for
+// as long as it likes (a copy of the program stopped in the middle of its save), and the caller
+// decides how long to go on trying and what the user sees meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +15,9 @@ namespace tolv::os {
 
 class FileLock {
 public:
-    // Waits for the lock on the file at the path, created (private to the user) when missing;
-    // the lock is held until the answer is gone.
-    static Result<FileLock> acquire(const std::string& path);
+    // The lock on the file at the path, created (private to the user) when missing, held until
+    // the answer is gone; ErrorLockViolation at once while another open file holds it.
+    static Result<FileLock> tryAcquire(const std::string& path);
 
     FileLock(FileLock&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
     FileLock& operator=(FileLock&&) = delete;

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "foundation/platform/os/Errors.h"
 #include "foundation/platform/os/FileReplace.h"
 #include "tests/GLibWarnings.h"
+#include "tests/LockHolder.h"
 #include "tests/TemporaryFolder.h"
 #include "tests/WatchedFifo.h"
 
@@ -140,7 +144,8 @@ TEST_F(KeyStoreTest, AProcessKilledWhileSavingLeavesAWholeFile) {
     }
 }
 
-// Two programs incrementing one counter take turns under the file lock: no update is lost.
+// Two programs incrementing one counter take turns under the file lock, each trying again while
+// another holds it: no update is lost.
 TEST_F(KeyStoreTest, ConcurrentProgramsDoNotLoseEachOthersChanges) {
     constexpr int Children = 3;
     constexpr int Steps = 40;
@@ -152,15 +157,19 @@ TEST_F(KeyStoreTest, ConcurrentProgramsDoNotLoseEachOthersChanges) {
             std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
             for (int i = 0; i < Steps; ++i) {
                 std::string name = "child" + std::to_string(c);
-                std::uint32_t code = store->modify([&](KeyNode& root) {
-                    KeyValue& counter = root.values["count"];
-                    counter.name = "count";
-                    counter.kind = KindBinary;
-                    counter.data.resize(1);
-                    ++counter.data[0];
-                    root.values[name] = KeyValue{name, KindBinary, {std::uint8_t(i)}};
-                    return 0u;
-                });
+                std::uint32_t code = os::ErrorLockViolation;
+                while (code == os::ErrorLockViolation) {
+                    code = store->modify([&](KeyNode& root) {
+                        KeyValue& counter = root.values["count"];
+                        counter.name = "count";
+                        counter.kind = KindBinary;
+                        counter.data.resize(1);
+                        ++counter.data[0];
+                        root.values[name] = KeyValue{name, KindBinary, {std::uint8_t(i)}};
+                        return 0u;
+                    });
+                    if (code == os::ErrorLockViolation) usleep(1000);
+                }
                 if (code) _exit(2);
             }
             _exit(0);
@@ -177,6 +186,116 @@ TEST_F(KeyStoreTest, ConcurrentProgramsDoNotLoseEachOthersChanges) {
         ASSERT_EQ(root.values.size(), 1u + Children);
         EXPECT_EQ(root.values.at("count").data, std::vector<std::uint8_t>{Children * Steps});
     });
+}
+
+// Sets the number value of that name at the root.
+KeyStore::Change setNumber(const std::string& name, std::int32_t number) {
+    return [=](KeyNode& root) {
+        root.values[foldKeyName(name)] = KeyValue{name, KindDWord, int32ValueData(number)};
+        return 0u;
+    };
+}
+
+// The root's number values as "a=1 b=2".
+std::string numbersOf(const KeyNode& root) {
+    std::string text;
+    for (const auto& [folded, value] : root.values) {
+        if (!text.empty()) text += ' ';
+        text += value.name + "=" + std::to_string(int32OfValue(value).value_or(-1));
+    }
+    return text;
+}
+
+std::string numbersIn(KeyStore& store) {
+    std::string text;
+    store.read([&](const KeyNode& root) { text = numbersOf(root); });
+    return text;
+}
+
+std::string numbersInFile(const std::string& path) {
+    KeyNode root;
+    std::string error;
+    if (!parseKeyStoreText(readFile(path), root, error)) return "unreadable: " + error;
+    return numbersOf(root);
+}
+
+// The code of a store's call made while another program holds the lock; one that does not come
+// back within a share of the test's time has waited for the lock, which is then let go so that
+// the call ends and the test reports it.
+std::uint32_t whileHeld(testsupport::CLockHolder& holder,
+                        const std::function<std::uint32_t()>& call) {
+    std::future<std::uint32_t> answer = std::async(std::launch::async, call);
+    if (answer.wait_for(jek::testing::ReportRoom()) != std::future_status::ready) {
+        ADD_FAILURE() << "the store waited for the lock another program holds";
+        holder.LetGo();
+    }
+    return answer.get();
+}
+
+// While another program holds the file lock (another copy stopped in the middle of its save), no
+// change waits for it: one is refused, nothing changed; one kept is in effect here at once, the
+// file untouched, and once the lock is let go it is written with every change kept before it.
+TEST_F(KeyStoreTest, AChangeNeverWaitsForTheLockAnotherProgramHolds) {
+    std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+    ASSERT_EQ(store->modify(setNumber("a", 1)), os::ErrorSuccess);
+    const std::string before = readFile(m_path);
+    testsupport::CLockHolder holder(m_path + ".lock");
+    ASSERT_TRUE(holder.Holding());
+
+    EXPECT_EQ(whileHeld(holder, [&] { return store->modify(setNumber("b", 2)); }),
+              KeyStore::LockHeldElsewhere);
+    EXPECT_EQ(numbersIn(*store), "a=1");
+    EXPECT_EQ(whileHeld(holder, [&] { return store->modifyLater("/b", setNumber("b", 2)); }),
+              KeyStore::KeptForLater);
+    EXPECT_EQ(whileHeld(holder, [&] { return store->modifyLater("/c", setNumber("c", 3)); }),
+              KeyStore::KeptForLater);
+    EXPECT_EQ(whileHeld(holder, [&] { return store->modifyLater("/b", setNumber("b", 4)); }),
+              KeyStore::KeptForLater);
+    EXPECT_EQ(numbersIn(*store), "a=1 b=4 c=3");
+    EXPECT_EQ(whileHeld(holder, [&] { return store->writeWaiting(); }),
+              KeyStore::LockHeldElsewhere);
+    EXPECT_EQ(readFile(m_path), before);
+    EXPECT_TRUE(store->hasWaiting());
+
+    holder.LetGo();
+    EXPECT_EQ(store->writeWaiting(), os::ErrorSuccess);
+    EXPECT_FALSE(store->hasWaiting());
+    EXPECT_EQ(numbersInFile(m_path), "a=1 b=4 c=3");
+}
+
+// Changes kept while another program holds the lock go on top of what that program saves
+// meanwhile, in memory and in the file; dropped, they are gone from memory as they never reached
+// the file, each named once.
+TEST_F(KeyStoreTest, KeptChangesGoOnTopOfAnotherProgramsSaveOrAreDroppedWhole) {
+    std::shared_ptr<KeyStore> store = KeyStore::forFile(m_path, true);
+    ASSERT_EQ(store->modify(setNumber("a", 1)), os::ErrorSuccess);
+    {
+        testsupport::CLockHolder holder(m_path + ".lock");
+        ASSERT_TRUE(holder.Holding());
+        ASSERT_EQ(store->modifyLater("/x", setNumber("x", 1)), KeyStore::KeptForLater);
+        // The other program's save, under its lock: the file replaced whole.
+        KeyNode theirs;
+        setNumber("a", 1)(theirs);
+        setNumber("y", 2)(theirs);
+        const std::string replacement = m_path + ".theirs";
+        std::ofstream(replacement) << writeKeyStoreText(theirs);
+        ASSERT_EQ(std::rename(replacement.c_str(), m_path.c_str()), 0);
+        EXPECT_EQ(numbersIn(*store), "a=1 x=1 y=2");
+    }
+    EXPECT_EQ(store->writeWaiting(), os::ErrorSuccess);
+    EXPECT_EQ(numbersInFile(m_path), "a=1 x=1 y=2");
+
+    const std::string before = readFile(m_path);
+    testsupport::CLockHolder holder(m_path + ".lock");
+    ASSERT_TRUE(holder.Holding());
+    const std::pair<std::string, std::int32_t> kept[] = {{"x", 5}, {"z", 1}, {"x", 6}};
+    for (const auto& [name, number] : kept)
+        ASSERT_EQ(store->modifyLater("/" + name, setNumber(name, number)), KeyStore::KeptForLater);
+    EXPECT_EQ(numbersIn(*store), "a=1 x=6 y=2 z=1");
+    EXPECT_EQ(store->dropWaiting(), (std::vector<std::string>{"/x", "/z"}));
+    EXPECT_FALSE(store->hasWaiting());
+    EXPECT_EQ(numbersIn(*store), "a=1 x=1 y=2");
+    EXPECT_EQ(readFile(m_path), before);
 }
 
 TEST_F(KeyStoreTest, AReadOnlyStoreRefusesChangesAndAMissingFileIsEmpty) {

@@ -117,7 +117,7 @@ TEST(OsResultTest, AbsenceIsAValueAndAnUnreadablePlaceAFailure) {
     ASSERT_TRUE(desktop.ok());
     EXPECT_FALSE(desktop.value());
 
-    const Result<FileLock> lock = FileLock::acquire(folder.path("missing/lock"));
+    const Result<FileLock> lock = FileLock::tryAcquire(folder.path("missing/lock"));
     EXPECT_EQ(lock.code(), ErrorFileNotFound);
 }
 
