@@ -23,6 +23,9 @@ namespace {
 // menu that another client took is seen only by asking the display; a few hundredths of a second
 // after it are not noticed.
 constexpr int LookAgainMilliseconds = 50;
+// How many times in a row what waits looks again at once while the display's input is still to be
+// handled, before it looks only every few hundredths of a second.
+constexpr int MaxPromptLooks = 5;
 
 // Whether one of the program's menus shows (a menu bar's, opened by a key or a click, or a pop-up
 // menu): each shows in a pop-up window of its own.
@@ -110,16 +113,24 @@ private:
         const auto ready = std::find_if(m_waiting.begin(), m_waiting.end(),
                                         [](const SWaiting& w) { return IsBetweenActs(*w.window); });
         if (ready == m_waiting.end()) {
+            m_pendingLooks = 0;
             if (!m_waiting.empty()) m_lookAgain.StartOnce(LookAgainMilliseconds);
             return;
         }
         // Input the display has sent and the toolkit not yet handled (the release that ended a
-        // press, read while the display was asked for its buttons) belongs before the work.
+        // press, read while the display was asked for its buttons) belongs before the work: the
+        // main loop handles it before it runs what is queued, so the work looks again right
+        // after, and only should the display go on sending, every few hundredths of a second.
         GdkDisplay* display = gdk_display_get_default();
         if (display && gdk_display_has_pending(display)) {
-            m_lookAgain.StartOnce(LookAgainMilliseconds);
+            if (++m_pendingLooks < MaxPromptLooks) {
+                LookSoon();
+            } else {
+                m_lookAgain.StartOnce(LookAgainMilliseconds);
+            }
             return;
         }
+        m_pendingLooks = 0;
         std::function<void()> work = std::move(ready->work);
         m_waiting.erase(ready);
         // The next one lands between acts of its own, also when this one throws.
@@ -129,6 +140,8 @@ private:
 
     std::deque<SWaiting> m_waiting;
     bool m_lookQueued = false;
+    // Looks in a row that found the display's input still to be handled.
+    int m_pendingLooks = 0;
     wxTimer m_lookAgain;
 };
 
