@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "wxutil/BetweenActs.h"
 #include "wxutil/ClipboardOffer.h"
 #include "wxutil/ErrorMessageBox.h"
 #include "wxutil/ErrorReport.h"
@@ -345,9 +346,13 @@ private:
             requester->Unbind(wxEVT_DESTROY, &CWatch::OnDestroy, &m_watch);
         m_status.reset();
         if (ending == Ending::GivenUp) return;
-        // From the main loop, after whatever asked: an answer may come inside the ask. Handed
-        // only to a window that is still there for the user.
-        wxTheApp->CallAfter([read = std::move(read)] {
+        wxWindow* asking = read.requester.get();
+        if (!asking) return;
+        // From the main loop, after whatever asked (an answer may come inside the ask), and
+        // between the user's acts: under an open menu or a held press the paste would become what
+        // the menu's command or the drag acts on, and inside an operation's work a step recorded
+        // before it would take it back. Handed only to a window that is still there for the user.
+        CallBetweenActs(*asking, [read = std::move(read)] {
             wxWindow* requester = read.requester.get();
             if (Closing(requester)) return;
             if (!requester->IsShownOnScreen()) {

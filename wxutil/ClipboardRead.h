@@ -16,6 +16,9 @@
 //
 // Data this program put on the clipboard itself is read by the toolkit at once: the reads here
 // are for another program's.
+//
+// The answer is handed on between the user's acts (BetweenActs.h): one that comes under an open
+// menu, during a held press or while an operation works waits until that has ended.
 #pragma once
 
 #include <wx/dataobj.h>

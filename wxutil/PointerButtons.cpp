@@ -6,18 +6,23 @@ namespace jek {
 
 namespace {
 
-// The display's answer now: asked of the server, which knows the buttons under any client's grab.
-bool LeftButtonDownNow() {
+// The buttons as the display answers now: asked of the server, which knows them under any
+// client's grab.
+GdkModifierType ButtonsNow() {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display) return false;
+    if (!display) return GdkModifierType(0);
     GdkSeat* seat = gdk_display_get_default_seat(display);
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-    if (!pointer) return false;
+    if (!pointer) return GdkModifierType(0);
     GdkModifierType mask = GdkModifierType(0);
     gdk_window_get_device_position(
         gdk_screen_get_root_window(gdk_display_get_default_screen(display)), pointer, nullptr,
         nullptr, &mask);
-    return (mask & GDK_BUTTON1_MASK) != 0;
+    return mask;
+}
+
+bool LeftButtonDownNow() {
+    return (ButtonsNow() & GDK_BUTTON1_MASK) != 0;
 }
 
 }  // namespace
@@ -35,6 +40,10 @@ bool IsLeftButtonDown() {
     }
     gdk_event_free(event);
     return recorded ? down : LeftButtonDownNow();
+}
+
+bool IsAnyButtonDownNow() {
+    return (ButtonsNow() & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) != 0;
 }
 
 }  // namespace jek

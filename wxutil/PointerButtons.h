@@ -12,4 +12,8 @@ namespace jek {
 // it is read. Outside any input (a queued command, a timer), as the display answers now.
 bool IsLeftButtonDown();
 
+// Whether any of the pointer's buttons (left, middle, right) is down now, as the display answers:
+// a press held in a window, a menu or another client, whatever input the toolkit is handling.
+bool IsAnyButtonDownNow();
+
 }  // namespace jek

@@ -64,6 +64,8 @@ public:
     void GiveEmpty() { m_empty = true; }
     // The requests for data (not for the formats) answered so far, each known to the X server.
     int DataAnswers() const { return m_dataAnswers; }
+    // The requests for data that have come so far, answered or held.
+    int DataRequests() const { return m_dataRequests; }
 
     COtherClipboardOwner(const COtherClipboardOwner&) = delete;
     COtherClipboardOwner& operator=(const COtherClipboardOwner&) = delete;
@@ -80,7 +82,9 @@ private:
             while (XPending(m_display)) {
                 XEvent event;
                 XNextEvent(m_display, &event);
-                if (event.type != SelectionRequest || m_answers == Answers::Never) continue;
+                if (event.type != SelectionRequest) continue;
+                if (event.xselectionrequest.target != m_targets) ++m_dataRequests;
+                if (m_answers == Answers::Never) continue;
                 waiting.push_back(
                     {event.xselectionrequest, std::chrono::steady_clock::now() + m_delay.load()});
             }
@@ -138,6 +142,7 @@ private:
     std::atomic<std::chrono::milliseconds> m_delay{std::chrono::milliseconds(0)};
     std::atomic<bool> m_empty{false};
     std::atomic<int> m_dataAnswers{0};
+    std::atomic<int> m_dataRequests{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -171,6 +171,32 @@ public:
         XSync(m_display, False);
     }
 
+    // The pointer moved there, with a step before, so that the window below sees a move.
+    void MoveTo(int x, int y) {
+        XTestFakeMotionEvent(m_display, -1, x - 3, y - 3, CurrentTime);
+        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+        XSync(m_display, False);
+    }
+
+    // The pointer's button (1 left, 3 right) pressed and held, or let go, where the pointer is.
+    void Press(unsigned button) {
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        XSync(m_display, False);
+    }
+    void Release(unsigned button) {
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+    // The pointer moved by (dx, dy) in that many even steps, as a hand drags.
+    void MoveBy(int dx, int dy, int steps) {
+        for (int step = 0; step < steps; ++step) {
+            XTestFakeRelativeMotionEvent(m_display, dx * (step + 1) / steps - dx * step / steps,
+                                         dy * (step + 1) / steps - dy * step / steps, CurrentTime);
+        }
+        XSync(m_display, False);
+    }
+
     // The window moved and sized as a user drags its frame: asked of the manager, which decides.
     void MoveAndSize(Window window, int x, int y, int width, int height) {
         XMoveResizeWindow(m_display, window, x, y, unsigned(width), unsigned(height));

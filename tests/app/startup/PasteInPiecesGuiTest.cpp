@@ -426,7 +426,9 @@ void Slow(SAtHand& at) {
     } else {
         ++expected.elements;
     }
-    const SContent now = Content(at);
+    // The paste lands a moment after the read ended, once the user is between acts.
+    SContent now;
+    CDisplayUser::Until([&] { return !((now = Content(at)) == paste.before); });
     EXPECT_EQ(now.elements, expected.elements) << "the slow text was not pasted once";
     EXPECT_TRUE(now.text == expected.text) << "the editor holds another text than the slow one";
     if (!at.editor && now.elements == expected.elements) {

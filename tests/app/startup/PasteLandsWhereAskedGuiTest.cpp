@@ -21,7 +21,6 @@
 // program runs its own loop.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
-#include <wx/stattext.h>
 
 #include <chrono>
 #include <functional>
@@ -30,7 +29,6 @@
 #include <thread>
 
 #include "app/shell/ZindarexApp.h"
-#include "app/wizard/StatusFrame.h"
 #include "app/wizard/Wizard.h"
 #include "controls/RichTextCtrl.h"
 #include "dialogs/EditTextDialog.h"
@@ -44,7 +42,7 @@
 
 // Last: they bring the window system's headers, which define names (None, Status, Success) as
 // macros.
-#include "tests/app/startup/UserAtTheProgram.h"
+#include "tests/app/startup/PasteUser.h"
 #include "tests/support/OtherClipboardOwner.h"
 
 namespace jek {
@@ -52,21 +50,11 @@ namespace {
 
 using testing::CDisplayUser;
 using testing::InProgram;
+using testing::NoticeSays;
 using testing::XWindowOf;
 
 constexpr const char* WorldVariable = "VELLUMOR_PASTE_LANDS_WORLD";
 constexpr const char* Text = "pasted";
-
-// The labels of the status windows that show, one line each.
-std::string ShownNotices() {
-    std::string labels;
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* status = dynamic_cast<CStatusFrame*>(window);
-        if (status && status->IsShownOnScreen())
-            labels += status->StatusLabel->GetLabel().utf8_string() + "\n";
-    }
-    return labels;
-}
 
 // What the user has at hand: the display, the other program, the main window and the page.
 struct SAtHand {
@@ -76,46 +64,9 @@ struct SAtHand {
     CEditor& canvas;
 };
 
-// Waits for a notice whose label holds the words; false, with what showed, when none came.
-bool NoticeSays(const std::string& words) {
-    std::string shown;
-    if (CDisplayUser::Until([&] {
-            InProgram([&] { shown = ShownNotices(); });
-            return shown.find(words) != std::string::npos;
-        })) {
-        return true;
-    }
-    ADD_FAILURE() << "no notice said \"" << words << "\"; shown:\n" << shown;
-    return false;
-}
-
-bool Active(CDisplayUser& hand, Window window) {
-    if (window == None || !CDisplayUser::Until([&] { return hand.ActiveWindow() == window; })) {
-        ADD_FAILURE() << "the window never had the keyboard\n" << testing::DescribeProgramWindows();
-        return false;
-    }
-    CDisplayUser::Until(testing::QuestionsTakeInput);
-    return true;
-}
-
 bool OnCanvas(SAtHand& at, CEditor& canvas) {
     InProgram([&] { canvas.SetFocus(); });
-    return Active(at.hand, XWindowOf(at.frame));
-}
-
-// The Text Editor of a new text, with the keyboard.
-CEditTextDialog* OpenTextEditor(SAtHand& at) {
-    at.hand.Key(XK_Control_L, XK_t);
-    CEditTextDialog* editor = nullptr;
-    Window shown = None;
-    CDisplayUser::Until([&] {
-        InProgram([&] {
-            editor = testing::RunningFrame<CEditTextDialog>();
-            shown = editor ? XWindowOf(*editor) : None;
-        });
-        return shown != None;
-    });
-    return Active(at.hand, shown) ? editor : nullptr;
+    return testing::Active(at.hand, XWindowOf(at.frame));
 }
 
 std::int32_t Elements(CEditor& canvas) {
@@ -180,7 +131,7 @@ void SecondPasteElsewhere(SAtHand& at) {
 
 void SelectionChanged(SAtHand& at) {
     if (!OnCanvas(at, at.canvas)) return;
-    CEditTextDialog* editor = OpenTextEditor(at);
+    CEditTextDialog* editor = testing::OpenTextEditor(at.hand);
     ASSERT_NE(editor, nullptr);
     const wxString typed = wxS("hello world keep");
     InProgram([&] { editor->GetTextCtrl()->WriteText(typed); });
@@ -211,7 +162,7 @@ void EscapeInAnotherWindow(SAtHand& at) {
     if (!OnCanvas(at, at.canvas)) return;
     at.hand.Key(XK_Control_L, XK_v);
     if (!NoticeSays("Waiting for the clipboard's owner")) return;
-    CEditTextDialog* editor = OpenTextEditor(at);
+    CEditTextDialog* editor = testing::OpenTextEditor(at.hand);
     ASSERT_NE(editor, nullptr);
     at.hand.Key(NoSymbol, XK_Escape);
     bool closed = false;
@@ -303,30 +254,19 @@ TEST_P(PasteLandsWhereAskedGuiTest, LandsWhereAskedOrIsGivenUpAndSaidSo) {
         ASSERT_TRUE(testing::Settle());
         testing::COtherClipboardOwner owner({"UTF8_STRING", "STRING"},
                                             testing::COtherClipboardOwner::Answers::Yes, Text);
-        std::optional<testing::CQuitWhenDone> quit;
-        std::thread user([&] {
-            CDisplayUser hand;
-            bool offered = false;
-            if (CDisplayUser::Until([&] {
-                    InProgram([&] { offered = ClipboardOffers(wxDataFormat(wxDF_UNICODETEXT)); });
-                    return offered;
-                })) {
+        testing::UserPastesWhileTheProgramRuns(
+            *frame,
+            [&](CDisplayUser& hand) {
                 SAtHand at{hand, owner, *frame, *canvas};
                 paste.steps(at);
-            } else {
-                ADD_FAILURE() << "the program never learnt what the other program offers";
-            }
-            // Whatever the case left open goes with the quit.
-            InProgram([&] {
-                if (CModalFrame* editor = testing::RunningFrame<CModalFrame>())
-                    editor->EndModal(wxID_CANCEL);
-                quit.emplace(*frame);
+            },
+            [](CDisplayUser&) {
+                // Whatever the case left open goes with the quit.
+                InProgram([] {
+                    if (CModalFrame* editor = testing::RunningFrame<CModalFrame>())
+                        editor->EndModal(wxID_CANCEL);
+                });
             });
-            quit->Done();
-        });
-        wxTheApp->OnRun();
-        user.join();
-        CZindarexApp::GetInstance()->ReleaseWindows();
     });
 }
 
